@@ -1,0 +1,100 @@
+#include "resources/error_report.h"
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+
+#include "resources/string_table.h"
+
+namespace ringwald::resources {
+namespace {
+
+struct MessageRow {
+  int id;
+  MessageIcon icon;
+};
+
+// Searched from the top; the ids are distinct.
+constexpr MessageRow kMessageTable[] = {
+    {kMsgBtrieveError, MessageIcon::Exclamation},  {kMsgInternalError, MessageIcon::Exclamation},
+    {kMsgPaneFull, MessageIcon::Hand},             {kMsgTooManyChildren, MessageIcon::Exclamation},
+    {kMsgSpoolGeneral, MessageIcon::Exclamation},  {kMsgSpoolDisk, MessageIcon::Exclamation},
+    {kMsgNoHeap, MessageIcon::Exclamation},        {kMsgSpoolMemory, MessageIcon::Exclamation},
+};
+
+constexpr std::size_t kMaxBoxText = 159;
+constexpr std::size_t kMaxCaption = 80;
+constexpr std::size_t kMaxMessage = 256;
+constexpr std::size_t kMaxDetail = 128;  // the internal-error detail format
+
+class StderrPresenter final : public MessagePresenter {
+ public:
+  void present(const MessageBox& box) override {
+    std::cerr << box.caption << ": " << box.text << '\n';
+  }
+};
+
+StderrPresenter g_stderrPresenter;
+std::atomic<MessagePresenter*> g_presenter{&g_stderrPresenter};
+std::atomic<std::uint16_t> g_paneOverflow{0};
+
+std::string Cut(std::string_view text, std::size_t max) {
+  return std::string(text.substr(0, std::min(text.size(), max)));
+}
+
+}  // namespace
+
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
+  return g_presenter.exchange(presenter ? presenter : &g_stderrPresenter);
+}
+
+std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view> detail) {
+  const MessageRow* row = nullptr;
+  for (const auto& r : kMessageTable) {
+    if (r.id == id) {
+      row = &r;
+      break;
+    }
+  }
+  if (!row) return std::nullopt;
+  MessageBox box;
+  box.id = id;
+  box.icon = row->icon;
+  box.caption = Cut(LoadString(kMsgCaption), kMaxCaption);
+  std::string text = Cut(LoadString(id), kMaxMessage);
+  if (detail) {
+    text += "   (";
+    text += *detail;
+    text += ")      ";
+  }
+  box.text = Cut(text, kMaxBoxText);
+  return box;
+}
+
+void ShowMessage(int id, std::optional<std::string_view> detail) {
+  if (auto box = ComposeMessage(id, detail)) g_presenter.load()->present(*box);
+}
+
+int ReportInternalError(std::string_view module, int line) {
+  std::string format(LoadString(kMsgInternalErrorDetail).substr(0, kMaxDetail));
+  std::string moduleName(module);
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format.c_str(), moduleName.c_str(), line);
+  ShowMessage(kMsgInternalError, std::string_view(buffer));
+  return 1;
+}
+
+int ReportSpoolError(int code) {
+  switch (code) {
+    case -1: ShowMessage(kMsgSpoolGeneral); break;
+    case -4: ShowMessage(kMsgSpoolDisk); break;
+    case -5: ShowMessage(kMsgSpoolMemory); break;
+    default: break;
+  }
+  return 1;
+}
+
+void SetPaneOverflow(std::uint16_t value) { g_paneOverflow.store(value); }
+std::uint16_t IsPaneOverflow() { return g_paneOverflow.load(); }
+
+}  // namespace ringwald::resources

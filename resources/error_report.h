@@ -1,0 +1,64 @@
+#pragma once
+// The reporting operations every layer uses: a message of the message table by string id, an
+// internal error naming the module and source line, a spooler error code; and the one global
+// pane-overflow flag. Boxes are shown through a replaceable presenter, so the terminal program
+// prints them, the desktop program shows message boxes and tests record them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ringwald::resources {
+
+enum class MessageIcon { Exclamation, Hand };
+
+// Message ids of the message table.
+inline constexpr int kMsgCaption = 265;
+inline constexpr int kMsgInternalError = 266;
+inline constexpr int kMsgBtrieveError = 324;
+inline constexpr int kMsgPaneFull = 329;
+inline constexpr int kMsgInternalErrorDetail = 332;
+inline constexpr int kMsgNoHeap = 348;
+inline constexpr int kMsgSpoolGeneral = 361;
+inline constexpr int kMsgSpoolDisk = 362;
+inline constexpr int kMsgSpoolMemory = 363;
+inline constexpr int kMsgTooManyChildren = 434;
+
+// What one box shows; `text` is already cut to 159 characters.
+struct MessageBox {
+  int id = 0;
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::Exclamation;
+};
+
+class MessagePresenter {
+ public:
+  virtual ~MessagePresenter() = default;
+  // Shows the box and returns when the user has closed it.
+  virtual void present(const MessageBox& box) = 0;
+};
+
+// Installs the presenter used from now on (not owned; nullptr restores the default, which writes
+// "caption: text" to stderr). Returns the previous one.
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
+
+// The box of message `id`, or nullopt when the id is not in the message table.
+std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view> detail);
+
+// Shows message `id` with an optional detail ("%s   (%s)      "); ids outside the table show
+// nothing.
+void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt);
+
+// Shows message 266 with " File: %s  Line: %d" as detail. Returns 1.
+int ReportInternalError(std::string_view module, int line);
+
+// Maps a spooler code (-1, -4, -5) to its message; other codes show nothing. Returns 1.
+int ReportSpoolError(int code);
+
+// The pane-overflow flag, shared by every pane, bout and fill. Thread-safe.
+void SetPaneOverflow(std::uint16_t value);
+std::uint16_t IsPaneOverflow();
+
+}  // namespace ringwald::resources

@@ -1,0 +1,14 @@
+#include "resources/string_table.h"
+
+namespace ringwald::resources {
+namespace {
+
+constexpr StringEntry kStrings[] = {
+    {0, ""},  // placeholder until this subsystem's texts are added; id 0 is never loaded
+};
+
+}  // namespace
+
+std::span<const StringEntry> UiStrings() { return kStrings; }
+
+}  // namespace ringwald::resources
