@@ -1,0 +1,35 @@
+#pragma once
+// The block every MDI child carries: its kind, its division and the boxer keys of the window (or,
+// in a Statistics window, the sort index in the first two bytes of the first key field).
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace ringwald::app {
+
+enum ChildKind : std::uint16_t { KindBout = 0, KindRecord = 1, KindStatistics = 3 };
+
+inline constexpr std::size_t kChildKeyLength = 43;
+
+// Offset | width | meaning
+//      0 |     2 | kind (ChildKind)
+//      2 |     2 | division 0..12 (Bout, Statistics); 0 for a Record window
+//      4 |    43 | first key: Bout first boxer, Record boxer shown; Statistics: sort index in
+//        |       | the first two bytes (command of the current order minus 140)
+//     47 |    43 | second key: Bout second boxer; zero otherwise
+struct ChildInfo {
+  std::uint16_t kind = 0;
+  std::uint16_t division = 0;
+  std::array<char, kChildKeyLength> firstKey{};
+  std::array<char, kChildKeyLength> secondKey{};
+
+  std::uint16_t sortIndex() const {
+    std::uint16_t v;
+    std::memcpy(&v, firstKey.data(), sizeof v);
+    return v;
+  }
+  void setSortIndex(std::uint16_t v) { std::memcpy(firstKey.data(), &v, sizeof v); }
+};
+
+}  // namespace ringwald::app

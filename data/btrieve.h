@@ -1,0 +1,84 @@
+#pragma once
+// The record manager: the classic keyed-file call interface (one call with an operation code, a
+// position block, a data buffer and its length, a key buffer and a key number, returning a 16-bit
+// status), kept in one SQLite database per file. `BtrvCall` is the program's one wrapper: it
+// reports every status other than 0 and 9 through ShowMessage (message 324, "Operation = %d Status
+// code = %d") and returns it. `BtrvCallQuiet` does the same work without reporting.
+
+#include <cstdint>
+#include <memory>
+
+namespace ringwald::data {
+
+// Operation codes.
+inline constexpr int kBtrOpen = 0;
+inline constexpr int kBtrClose = 1;
+inline constexpr int kBtrInsert = 2;
+inline constexpr int kBtrUpdate = 3;
+inline constexpr int kBtrGetEqual = 5;
+inline constexpr int kBtrGetNext = 6;
+inline constexpr int kBtrGetFirst = 12;
+inline constexpr int kBtrCreate = 14;
+inline constexpr int kBtrBeginTransaction = 19;
+inline constexpr int kBtrEndTransaction = 20;
+inline constexpr int kBtrAbortTransaction = 21;
+
+// Status codes (see the status table of the record manager).
+inline constexpr int kBtrOk = 0;
+inline constexpr int kBtrInvalidOperation = 1;
+inline constexpr int kBtrIoError = 2;
+inline constexpr int kBtrFileNotOpen = 3;
+inline constexpr int kBtrKeyNotFound = 4;
+inline constexpr int kBtrDuplicateKey = 5;
+inline constexpr int kBtrInvalidKeyNumber = 6;
+inline constexpr int kBtrDifferentKeyNumber = 7;
+inline constexpr int kBtrInvalidPositioning = 8;
+inline constexpr int kBtrEndOfFile = 9;
+inline constexpr int kBtrKeyNotModifiable = 10;
+inline constexpr int kBtrInvalidFileName = 11;
+inline constexpr int kBtrFileNotFound = 12;
+inline constexpr int kBtrDiskFull = 18;
+inline constexpr int kBtrDataBufferLength = 22;
+inline constexpr int kBtrPageSize = 24;
+inline constexpr int kBtrCreateError = 25;
+inline constexpr int kBtrNumberOfKeys = 26;
+inline constexpr int kBtrKeyPosition = 27;
+inline constexpr int kBtrRecordLength = 28;
+inline constexpr int kBtrKeyLength = 29;
+inline constexpr int kBtrNotOurFile = 30;
+inline constexpr int kBtrAccessDenied = 46;
+inline constexpr int kBtrFileExists = 59;
+inline constexpr int kBtrRecordLocked = 84;
+inline constexpr int kBtrFileLocked = 85;
+
+// Key flags of a key spec in the Create file specification.
+inline constexpr std::uint16_t kKeyDuplicates = 0x0001;
+inline constexpr std::uint16_t kKeyModifiable = 0x0002;
+inline constexpr std::uint16_t kKeyBinary = 0x0004;
+inline constexpr std::uint16_t kKeyNull = 0x0008;
+inline constexpr std::uint16_t kKeySegmented = 0x0010;
+inline constexpr std::uint16_t kKeyAltCollating = 0x0020;
+inline constexpr std::uint16_t kKeyDescending = 0x0040;
+inline constexpr std::uint16_t kKeyExtendedType = 0x0100;
+
+struct OpenFile;  // the record manager's state of one open file
+
+// The caller-owned position block, passed unchanged from Open to Close. Its state is the open
+// file and the cursor (key number, key value, record id) of the last Get.
+struct PositionBlock {
+  std::shared_ptr<OpenFile> file;
+  PositionBlock();
+  ~PositionBlock();
+  PositionBlock(const PositionBlock&) = delete;
+  PositionBlock& operator=(const PositionBlock&) = delete;
+};
+
+// operation: one of the codes above. data/dataLength: the record buffer and its length (the
+// record manager writes the stored length back into dataLength). key: the key buffer (a path for
+// Open and Create, at least as long as the key otherwise). keyNumber: key number or open mode.
+int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
+             void* key, int keyNumber);
+int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
+                  void* key, int keyNumber);
+
+}  // namespace ringwald::data

@@ -1,0 +1,26 @@
+#pragma once
+// The 622-byte record of a division's boxer file, as the engine receives it.
+//
+// Offset | width | field
+//      0 |    16 | lastName, space padded
+//     16 |    16 | firstName, space padded
+//     32 |    11 | qualifier; trailing characters that are neither letters nor digits are fill
+//     43 |   579 | ProfileText: 101 blank-separated tokens, ending at the first NUL or the field's end
+// Bytes 0..42 are the BoxerKey.
+
+#include <array>
+#include <cstddef>
+
+namespace ringwald::engine {
+
+inline constexpr std::size_t kBoxerRecordLength = 622;
+inline constexpr std::size_t kBoxerKeyLength = 43;
+inline constexpr std::size_t kProfileOffset = 43;
+
+using BoxerKey = std::array<char, kBoxerKeyLength>;
+
+struct BoxerRecord {
+  std::array<char, kBoxerRecordLength> bytes{};
+};
+
+}  // namespace ringwald::engine
