@@ -1,0 +1,18 @@
+#pragma once
+// Each command of ringwald-cli lives in its own source file and adds itself to the app here.
+// A command's callback sets the exit status through the CommandResult it is given.
+
+#include <CLI/CLI.hpp>
+
+namespace ringwald::cli {
+
+// Exit statuses: 0 success, 1 a failure in the program's own words, 2 a usage error.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CommandResult {
+  int status = kExitOk;
+};
+
+}  // namespace ringwald::cli

@@ -1,0 +1,20 @@
+// ringwald-cli: the bout engine and the division data from a terminal.
+
+#include <iostream>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Ringwald from the terminal: fight bouts, read records and statistics."};
+  app.require_subcommand(1);
+  ringwald::cli::CommandResult result;
+  // Commands register here.
+  (void)result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : ringwald::cli::kExitUsage;
+  }
+  return result.status;
+}
