@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace ringwald::app {
+namespace ringwald::ui {
 
 enum ChildKind : std::uint16_t { KindBout = 0, KindRecord = 1, KindStatistics = 3 };
 
@@ -32,4 +32,4 @@ struct ChildInfo {
   void setSortIndex(std::uint16_t v) { std::memcpy(firstKey.data(), &v, sizeof v); }
 };
 
-}  // namespace ringwald::app
+}  // namespace ringwald::ui

@@ -1,0 +1,38 @@
+#pragma once
+// What every MDI child (Bout, Record, Statistics window) shares: its ChildInfo block, its text
+// pane (control 100), a refresh after a bout and the print command of its kind. The frame and the
+// MDI bookkeeping reach every child through this base.
+
+#include <QWidget>
+
+#include "ui/child_info.h"
+
+namespace ringwald::ui {
+
+class TextPane;
+struct SetupBlock;
+
+class MdiChild : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  ~MdiChild() override = default;
+
+  ChildInfo& info() { return m_info; }
+  const ChildInfo& info() const { return m_info; }
+
+  // The child's text pane; nullptr only while the child is being built.
+  virtual TextPane* pane() const = 0;
+
+  // Refills the child from the data files (Record and Statistics windows); Bout windows do
+  // nothing. Returns 1 on success, 0 when the fill failed or stopped on a full pane.
+  virtual int refresh() { return 1; }
+
+  // The kind's own print command (192, 193, 194) with the frame's printer setup.
+  virtual void print(const SetupBlock& setup) { (void)setup; }
+
+ protected:
+  ChildInfo m_info;
+};
+
+}  // namespace ringwald::ui
