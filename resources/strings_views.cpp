@@ -3,8 +3,12 @@
 namespace ringwald::resources {
 namespace {
 
+// The Record and Statistics windows: their header strips and title formats.
 constexpr StringEntry kStrings[] = {
-    {0, ""},  // placeholder until this subsystem's texts are added; id 0 is never loaded
+    {284, " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."},
+    {285, " Date\tOpponent\tResult\tRecord"},
+    {286, " Statistics - %s"},
+    {287, " Record - %s"},
 };
 
 }  // namespace
