@@ -1,0 +1,85 @@
+#pragma once
+// The program's command vocabulary: every menu and accelerator command id, the window-list ids,
+// the system-menu commands the hints know, and the control ids other windows reach. Menus,
+// accelerators, dispatch, hints and tests all name these constants; a QAction carries its
+// command id as QAction::data() (an int).
+
+namespace ringwald::resources {
+
+// Help popup and the F1 / F12 accelerators.
+inline constexpr int kCmdHelpIndex = 100;    // "&Index\tF1"
+inline constexpr int kCmdHelpOnHelp = 102;   // "&Help using help"
+inline constexpr int kCmdAbout = 110;        // "&About Ringwald..."
+inline constexpr int kCmdExit = 111;         // "&Exit Ringwald"
+inline constexpr int kCmdRatingSheet = 112;  // F12 only: the rating sheet
+
+// File > Statistics: command 120 + division opens that division's statistics.
+inline constexpr int kCmdStatisticsFirst = 120;  // Heavyweight
+inline constexpr int kCmdStatisticsLast = 132;   // Flyweight
+constexpr int StatisticsCommand(int division) { return kCmdStatisticsFirst + division; }
+constexpr bool IsStatisticsCommand(int id) {
+  return id >= kCmdStatisticsFirst && id <= kCmdStatisticsLast;
+}
+
+// Statistics > Sort. The sort index kept by a Statistics window is the command minus 140; 143
+// is not a sort command, 147 and 148 are sort commands with no menu item.
+inline constexpr int kCmdSortByName = 140;
+inline constexpr int kCmdSortByWins = 141;
+inline constexpr int kCmdSortByLosses = 142;
+inline constexpr int kCmdSortByKos = 144;
+inline constexpr int kCmdSortByWinLossPct = 145;
+inline constexpr int kCmdSortByKoPct = 146;
+inline constexpr int kCmdSort147 = 147;
+inline constexpr int kCmdSort148 = 148;
+constexpr bool IsSortCommand(int id) { return id >= 140 && id <= 148 && id != 143; }
+
+// Edit popup of the child menus; Copy is also Ctrl+Insert in every child accelerator table.
+inline constexpr int kCmdCopy = 182;       // "&Copy\tCtrl+Ins"
+inline constexpr int kCmdSelectAll = 185;  // "&Select All"
+
+// Printing.
+inline constexpr int kCmdPrinterSetup = 190;  // "&Printer Setup..." / "Printer &Setup..."
+inline constexpr int kCmd191 = 191;           // no menu item; its hint is empty
+inline constexpr int kCmdPrintBout = 192;     // "&Print Fight Description...\tCtrl+P"
+inline constexpr int kCmdPrintStats = 193;    // "&Print Stats report...\tCtrl+P"
+inline constexpr int kCmdPrintRecord = 194;   // "&Print Record...\tCtrl+P"
+
+// Hint-only ids (no menu item carries them).
+inline constexpr int kCmd210 = 210;
+inline constexpr int kCmd211 = 211;
+
+// Window popup.
+inline constexpr int kCmdTileHorizontally = 295;  // "Tile &Horizontally"
+inline constexpr int kCmdCascade = 296;           // "&Cascade"
+inline constexpr int kCmdArrangeIcons = 297;      // "Arrange &Icons"
+inline constexpr int kCmdCloseAll = 298;          // "Close &All"
+inline constexpr int kCmdTileVertically = 299;    // "Tile &Vertically"
+
+// The window list of the Window popup: the n-th open child (from 0) is command 300 + n.
+inline constexpr int kCmdFirstChild = 300;
+inline constexpr int kWindowListHintRows = 10;  // 300..309 carry the window-list hint
+
+// Dialog commands: Enter and Escape in a dialog (and Enter in the fight-card bar).
+inline constexpr int kCmdOk = 1;
+inline constexpr int kCmdCancel = 2;
+
+// System-menu commands (the low 4 bits are not part of the command).
+inline constexpr int kScSize = 0xF000;
+inline constexpr int kScMove = 0xF010;
+inline constexpr int kScMinimize = 0xF020;
+inline constexpr int kScMaximize = 0xF030;
+inline constexpr int kScNextWindow = 0xF040;
+inline constexpr int kScClose = 0xF060;
+inline constexpr int kScRestore = 0xF120;
+inline constexpr int kScTaskList = 0xF130;
+
+// Control ids. Every MDI child's text pane is control 100; the fight-card bar's controls.
+inline constexpr int kPaneControlId = 100;
+inline constexpr int kCardRecordButton = 100;
+inline constexpr int kCardWeightClassList = 101;
+inline constexpr int kCardRoundsList = 102;
+inline constexpr int kCardFightButton = 103;
+inline constexpr int kCardFirstBoxerList = 104;
+inline constexpr int kCardSecondBoxerList = 105;
+
+}  // namespace ringwald::resources
