@@ -7,9 +7,10 @@
 namespace ringwald::resources {
 namespace {
 
-const std::array<std::span<const StringEntry>, 6>& Tables() {
-  static const std::array<std::span<const StringEntry>, 6> tables = {
-      ReportStrings(), EngineStrings(), DataStrings(), AppStrings(), UiStrings(), ViewsStrings()};
+const std::array<std::span<const StringEntry>, 7>& Tables() {
+  static const std::array<std::span<const StringEntry>, 7> tables = {
+      ReportStrings(), EngineStrings(), DataStrings(), AppStrings(), UiStrings(), ViewsStrings(),
+      PrintStrings()};
   return tables;
 }
 

@@ -28,5 +28,6 @@ std::span<const StringEntry> DataStrings();
 std::span<const StringEntry> AppStrings();
 std::span<const StringEntry> UiStrings();
 std::span<const StringEntry> ViewsStrings();
+std::span<const StringEntry> PrintStrings();
 
 }  // namespace ringwald::resources
