@@ -1,0 +1,78 @@
+#include "engine/bout.h"
+
+#include <ctime>
+
+#include "engine/round.h"
+#include "engine/scoring.h"
+#include "resources/error_report.h"
+
+namespace ringwald::engine {
+
+void PatternSource::drawPattern(Boxer& boxer) {
+  boxer.pattern = kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
+}
+
+Bout::Bout(const BoutRequest& request, LineSink& sink, ResultPoster* poster, std::uint16_t seed)
+    : m_random(seed),
+      m_scheduledRounds(request.rounds),
+      m_division(request.division),
+      m_poster(poster),
+      m_first(*this, request.first),
+      m_second(*this, request.second),
+      m_patternSource(*this),
+      m_commentary(sink),
+      m_powerPunchHandler(*this),
+      m_cutHandler(*this),
+      m_injuryHandler(*this),
+      m_exchangeReferee(*this),
+      m_foulHandler(*this) {
+  m_first.setOpponent(m_second);
+  m_second.setOpponent(m_first);
+}
+
+Bout::~Bout() {
+  if (!m_constructed || !m_finished || resources::IsPaneOverflow() != 0 || !m_poster) return;
+  // Both are always attempted; a failure has been reported by the poster already.
+  m_poster->postResult(postingFactsOf(m_first));
+  m_poster->postResult(postingFactsOf(m_second));
+}
+
+int Bout::run() {
+  m_first.applyClassShift();
+  m_second.applyClassShift();
+  for (std::uint16_t r = 1; !m_finished && r <= m_scheduledRounds; ++r) {
+    if (resources::IsPaneOverflow() == 1) return 0;
+    Round round(*this, r);
+    m_currentRound = r;
+    round.play();
+    if (!m_finished) WriteRoundVerdict(*this);
+  }
+  if (!m_finished) DecideOnPoints(*this);
+  return resources::IsPaneOverflow() == 1 ? 0 : 1;
+}
+
+void Bout::setResult(Boxer* winner, BoutResult code) {
+  m_finished = true;
+  m_winner = winner;
+  m_result = code;
+  if (code != BoutResult::Decision && code != BoutResult::Draw) m_stoppageRound = m_currentRound;
+}
+
+PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
+  PostingFacts facts;
+  facts.division = boxer.division();
+  facts.key = boxer.key();
+  facts.historyStem = std::string(boxer.historyStem());
+  facts.opponentKey = boxer.opponent().key();
+  facts.result = m_result;
+  facts.standing = !m_winner ? Standing::Drawn : (m_winner == &boxer ? Standing::Won : Standing::Lost);
+  facts.stoppageRound = m_stoppageRound;
+  facts.scheduledRounds = m_scheduledRounds;
+  return facts;
+}
+
+std::uint16_t SeedFromClock() {
+  return static_cast<std::uint16_t>(static_cast<unsigned long long>(std::time(nullptr)) & 0xFFFFu);
+}
+
+}  // namespace ringwald::engine

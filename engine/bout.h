@@ -1,0 +1,108 @@
+#pragma once
+// One fight between two boxers of a division over a scheduled number of rounds, simulated at
+// once and narrated line by line into a LineSink. Construct, test constructed(), run() once,
+// destroy: the destructor posts both boxers' results through the poster when the bout was
+// fought to its end. Each Bout owns its random generator, so bouts on different threads are
+// independent; the pane-overflow flag is the one thing they share.
+
+#include <cstdint>
+
+#include "engine/boxer.h"
+#include "engine/boxer_record.h"
+#include "engine/commentary.h"
+#include "engine/events.h"
+#include "engine/exchange_referee.h"
+#include "engine/line_sink.h"
+#include "engine/random.h"
+#include "engine/result_poster.h"
+
+namespace ringwald::engine {
+
+// What the fight card hands to a new bout.
+struct BoutRequest {
+  BoxerRecord first;
+  BoxerRecord second;
+  std::uint16_t rounds = 0;  // 3, 6, 10, 12 or 15
+  std::int16_t division = 0;
+};
+
+// Draws a new exchange pattern for a boxer: one draw of the bout's generator.
+class PatternSource {
+ public:
+  explicit PatternSource(Bout& bout) : m_bout(bout) {}
+  void drawPattern(Boxer& boxer);
+
+ private:
+  Bout& m_bout;
+};
+
+class Bout {
+ public:
+  // seed: the generator's 16-bit seed (the desktop program passes SeedFromClock()).
+  // sink: receives the narration lines; poster: may be nullptr (nothing is posted).
+  Bout(const BoutRequest& request, LineSink& sink, ResultPoster* poster, std::uint16_t seed);
+  // Posts first's, then second's PostingFacts when the bout was constructed and finished and the
+  // pane-overflow flag is 0.
+  ~Bout();
+  Bout(const Bout&) = delete;
+  Bout& operator=(const Bout&) = delete;
+
+  bool constructed() const { return m_constructed; }
+  // Fights round after round to the end: 1 when fought and narrated to its end, 0 when the
+  // pane-overflow flag stopped it.
+  int run();
+  // Ends the bout (winner nullptr for a draw); a later call replaces the result.
+  void setResult(Boxer* winner, BoutResult code);
+
+  bool finished() const { return m_finished; }
+  BoutResult result() const { return m_result; }
+  const Boxer* winner() const { return m_winner; }
+  std::uint16_t stoppageRound() const { return m_stoppageRound; }
+  std::uint16_t scheduledRounds() const { return m_scheduledRounds; }
+  std::uint16_t currentRound() const { return m_currentRound; }
+  std::int16_t division() const { return m_division; }
+  const Boxer& first() const { return m_first; }
+  const Boxer& second() const { return m_second; }
+  Boxer& first() { return m_first; }
+  Boxer& second() { return m_second; }
+
+  // The parts the rounds, exchanges and events work with.
+  RandomGenerator& random() { return m_random; }
+  Commentary& commentary() { return m_commentary; }
+  PatternSource& patternSource() { return m_patternSource; }
+  PowerPunchHandler& powerPunchHandler() { return m_powerPunchHandler; }
+  CutHandler& cutHandler() { return m_cutHandler; }
+  InjuryHandler& injuryHandler() { return m_injuryHandler; }
+  ExchangeReferee& exchangeReferee() { return m_exchangeReferee; }
+  FoulHandler& foulHandler() { return m_foulHandler; }
+
+  // The facts posting needs of one of the two boxers (valid once finished).
+  PostingFacts postingFactsOf(const Boxer& boxer) const;
+
+ private:
+  // Declared in construction order: the generator is seeded before the boxers draw.
+  RandomGenerator m_random;
+  bool m_constructed = true;
+  bool m_finished = false;
+  std::uint16_t m_currentRound = 0;
+  std::uint16_t m_scheduledRounds = 0;
+  std::uint16_t m_stoppageRound = 0;
+  std::int16_t m_division = 0;
+  BoutResult m_result = BoutResult::Tko;
+  Boxer* m_winner = nullptr;
+  ResultPoster* m_poster = nullptr;
+  Boxer m_first;
+  Boxer m_second;
+  PatternSource m_patternSource;
+  Commentary m_commentary;
+  PowerPunchHandler m_powerPunchHandler;
+  CutHandler m_cutHandler;
+  InjuryHandler m_injuryHandler;
+  ExchangeReferee m_exchangeReferee;
+  FoulHandler m_foulHandler;
+};
+
+// Low 16 bits of the current time in seconds: the seed of a bout fought from the fight card.
+std::uint16_t SeedFromClock();
+
+}  // namespace ringwald::engine

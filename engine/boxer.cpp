@@ -1,0 +1,119 @@
+#include "engine/boxer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/bout.h"
+#include "engine/messages.h"
+
+namespace ringwald::engine {
+namespace {
+
+struct ClassLetter {
+  std::uint16_t code;
+  std::uint16_t scoringClass;
+};
+
+constexpr ClassLetter kClassLetters[] = {{'B', 0}, {'E', 1}, {'H', 2}, {'K', 3}, {'L', 4},
+                                         {'N', 5}, {'O', 6}, {'R', 7}, {'U', 8}, {'V', 9}};
+
+constexpr std::int16_t kTopClass = 9;
+constexpr std::int16_t kSkippedClass = 6;  // a shift never lands here
+
+// A name field of the key: trailing spaces go, and the text ends at a NUL as a C string would.
+template <std::size_t N>
+std::uint8_t ReadName(const char* field, std::array<char, N>& out) {
+  std::size_t length = N;
+  while (length > 0 && field[length - 1] == ' ') --length;
+  const void* nul = std::memchr(field, '\0', length);
+  if (nul) length = static_cast<std::size_t>(static_cast<const char*>(nul) - field);
+  std::memcpy(out.data(), field, length);
+  return static_cast<std::uint8_t>(length);
+}
+
+}  // namespace
+
+std::uint16_t ScoringClassOf(std::uint16_t classCode) {
+  for (const auto& letter : kClassLetters) {
+    if (letter.code == classCode) return letter.scoringClass;
+  }
+  return classCode;
+}
+
+std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {
+  int s = static_cast<std::int16_t>(scoringClass) + d;
+  if (s > kTopClass) {
+    s = kTopClass;
+  } else if (s < 0) {
+    s = 0;
+  } else if (s == kSkippedClass && d > 0) {
+    s = kSkippedClass + 1;
+  } else if (s == kSkippedClass && d < 0) {
+    s = kSkippedClass - 1;
+  }
+  return static_cast<std::uint16_t>(s);
+}
+
+Boxer::Boxer(Bout& bout, const BoxerRecord& record) : m_bout(&bout), m_division(bout.division()) {
+  std::memcpy(m_key.data(), record.bytes.data(), kBoxerKeyLength);
+  m_lastNameLength = ReadName(record.bytes.data(), m_lastName);
+  m_firstNameLength = ReadName(record.bytes.data() + 16, m_firstName);
+  std::memcpy(m_fullName.data(), m_firstName.data(), m_firstNameLength);
+  m_fullName[m_firstNameLength] = ' ';
+  std::memcpy(m_fullName.data() + m_firstNameLength + 1, m_lastName.data(), m_lastNameLength);
+  m_fullNameLength = static_cast<std::uint8_t>(m_firstNameLength + 1 + m_lastNameLength);
+
+  ReadProfileText(ProfileTextOf(record), profile);
+  scoringClass = ScoringClassOf(profile.classCode);
+
+  // A boxer with an alternate rating is judged by it on one bout in six.
+  effectiveRating = profile.tkoRating;
+  if (profile.altTkoRating > 0 && bout.random().rand() % 6 == 0) {
+    effectiveRating = profile.altTkoRating;
+  }
+  stoppageThreshold = static_cast<std::uint16_t>(effectiveRating / 2);
+  if (stoppageThreshold < kMinimumStoppageThreshold) stoppageThreshold = kMinimumStoppageThreshold;
+}
+
+void Boxer::applyClassShift() {
+  auto d = static_cast<std::int8_t>(
+      static_cast<std::uint8_t>(opponent().profile.shiftGiven - profile.shiftSelf));
+  scoringClass = ShiftedClass(scoringClass, d);
+}
+
+void Boxer::award(float points) {
+  // Whole points only count in the round: each award's fraction is lost.
+  float sum = static_cast<float>(roundPoints) + points;
+  roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(std::trunc(sum)));
+  if (roundPoints >= opponent().stoppageThreshold) {
+    bout().commentary().sayName(msg::kWinsByTko, *this);
+    bout().setResult(this, BoutResult::Tko);
+  }
+  totalPoints += points;
+}
+
+char Boxer::nextInjury() {
+  const std::size_t length = profile.injuryOrder.length;
+  if (length == 0) return '\0';
+  if (injuryCursor >= length) injuryCursor = 0;
+  return profile.injuryOrder.chars[injuryCursor++];
+}
+
+void Boxer::addKnockdownPoints(std::uint16_t points) {
+  knockdownPoints = static_cast<std::uint16_t>(knockdownPoints + points);
+  if (knockdownPoints >= stoppageThreshold) {
+    bout().commentary().sayName(msg::kWinsByTko, opponent());
+    bout().setResult(&opponent(), BoutResult::Tko);
+  }
+}
+
+void Boxer::addInjuryPoints() {
+  injuryPoints = static_cast<std::uint16_t>(injuryPoints + 2);
+  // Strictly past the threshold: reaching it is not yet enough for the physician.
+  if (injuryPoints > stoppageThreshold) {
+    bout().commentary().sayName(msg::kPhysicianStops, opponent());
+    bout().setResult(&opponent(), BoutResult::PhysicianTko);
+  }
+}
+
+}  // namespace ringwald::engine

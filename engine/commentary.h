@@ -1,0 +1,49 @@
+#pragma once
+// Turns the events of a bout into narration lines: a message of the string table formatted
+// with boxers' names and numbers ("%s", "%d"), written to the sink in the order the events
+// happen. Every operation returns 1 when the line was written and 0 when it was suppressed
+// because the pane-overflow flag is set. A sink that discards gets nothing formatted.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "engine/line_sink.h"
+
+namespace ringwald::engine {
+
+class Boxer;
+
+// Longest formatted line, before its line break.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// One argument of a line: a name for "%s" or a number for "%d", taken in turn.
+struct LineArgument {
+  std::string_view text;
+  int number = 0;
+};
+
+// Formats `format` with "%s", "%d" and "%%" from `args` in turn into `out`, at most
+// kMaxLineLength characters; returns the length. A directive with no argument left formats as
+// empty text or 0; any other directive is copied as it stands.
+std::size_t FormatLine(std::string_view format, std::span<const LineArgument> args, char* out);
+
+class Commentary {
+ public:
+  explicit Commentary(LineSink& sink) : m_sink(sink), m_discards(sink.discards()) {}
+
+  int say(int id);
+  int sayNumber(int id, int number);
+  int sayName(int id, const Boxer& boxer);
+  int sayNameNumber(int id, const Boxer& boxer, int number);
+  int sayTwoNames(int id, const Boxer& a, const Boxer& b);
+  int sayTwoTexts(int id, std::string_view a, std::string_view b);
+
+ private:
+  int write(int id, std::span<const LineArgument> args);
+
+  LineSink& m_sink;
+  bool m_discards;
+};
+
+}  // namespace ringwald::engine

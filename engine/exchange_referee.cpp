@@ -1,0 +1,160 @@
+#include "engine/exchange_referee.h"
+
+#include <array>
+
+#include "engine/bout.h"
+#include "engine/messages.h"
+
+namespace ringwald::engine {
+namespace {
+
+// Instruction bits: the same-round, round-before and any-round forms of a test.
+struct MarkerBits {
+  std::uint16_t sameRound;
+  std::uint16_t roundBefore;
+  std::uint16_t anyRound;
+};
+constexpr MarkerBits kKnockoutMarkers = {0x0001, 0x0002, 0x0004};
+constexpr MarkerBits kKnockdownMarkers = {0x0008, 0x0010, 0x0020};
+
+bool MarkerTest(std::uint16_t instructions, std::uint16_t mark, std::uint16_t round,
+                MarkerBits bits) {
+  const auto roundBefore = static_cast<std::uint16_t>(round - 1);
+  return (mark == round && (instructions & bits.sameRound)) ||
+         (mark == roundBefore && (instructions & bits.roundBefore)) ||
+         (mark != 0 && (instructions & bits.anyRound));
+}
+
+// Upper bound of the draw (1 to 80) for each count 1 to 9.
+constexpr std::array<int, 9> kCountLimits = {5, 10, 20, 30, 40, 50, 60, 70, 80};
+
+constexpr int kCountDraw = 80;
+constexpr int kLongCount = 5;  // a second count of 5 or more scores 5 points, else 4
+constexpr float kInjuryAward = 2.0f;
+
+}  // namespace
+
+bool OffenseTest(const Boxer& attacker, std::uint16_t test, std::uint16_t round) {
+  const std::uint16_t bits = attacker.profile.offInstructions;
+  switch (test) {
+    case kFlagKnockoutAfterOne:
+      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockoutMarkers);
+    case kFlagKnockdownAfterOne:
+      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockdownMarkers);
+    default:
+      return false;
+  }
+}
+
+bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint16_t test,
+                 std::uint16_t round) {
+  const std::uint16_t bits = defender.profile.defInstructions;
+  switch (test) {
+    case kFlagCut:
+      return (bits & 0x0040) != 0;
+    case kFlagKnockoutFresh:
+      return (bits & 0x0100) != 0;
+    case kFlagKnockoutAfterOne:
+      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockoutMarkers);
+    case kFlagKnockdownFresh:
+      return (bits & 0x0080) != 0;
+    case kFlagKnockdownAfterOne:
+      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockdownMarkers);
+    case kFlagInjuryByInstruction:
+      return (bits & 0x0200) != 0;
+    default:
+      return false;
+  }
+}
+
+int KnockdownCountOf(int a) {
+  for (std::size_t i = 0; i < kCountLimits.size(); ++i) {
+    if (a <= kCountLimits[i]) return static_cast<int>(i) + 1;
+  }
+  return static_cast<int>(kCountLimits.size());
+}
+
+int ExchangeReferee::knockdownCount() {
+  return KnockdownCountOf(m_bout.random().randomBelow(kCountDraw) + 1);
+}
+
+void ExchangeReferee::knockout(Boxer& a, Boxer& d) {
+  m_bout.commentary().sayTwoNames(msg::kKnocksOut, a, d);
+  m_bout.setResult(&a, BoutResult::Ko);
+}
+
+void ExchangeReferee::knockdown(Boxer& a, Boxer& d) {
+  Commentary& commentary = m_bout.commentary();
+  commentary.sayTwoNames(msg::kKnocksDown, a, d);
+  // The count the crowd hears and the count that scores are two separate draws.
+  commentary.sayNameNumber(msg::kGetsUpAtCount, d, knockdownCount());
+  const std::uint16_t points = knockdownCount() >= kLongCount ? 5 : 4;
+  a.award(static_cast<float>(points));
+  d.addKnockdownPoints(points);
+  a.knockdownsScored = static_cast<std::uint16_t>(a.knockdownsScored + 1);
+}
+
+void ExchangeReferee::resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g) {
+  Boxer& d = a.opponent();
+  const std::uint16_t round = m_bout.currentRound();
+  // kd is read anew at every step: a knockdown early in the exchange changes the later tests.
+  auto kd = [&a] { return a.knockdownsScored; };
+  auto redrawGuard = [&] {
+    m_bout.patternSource().drawPattern(d);
+    g = d.defenseFlagsOf(d.pattern.guardKind);
+  };
+
+  if ((f & kFlagKnockout) &&
+      ((kd() == 0 && (g & kOpenToKnockout)) || (kd() == 1 && (g & kOpenToKnockoutAfterOne)))) {
+    return knockout(a, d);
+  }
+  if ((f & kFlagKnockoutFresh) && kd() == 0 &&
+      ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutFresh, round))) {
+    return knockout(a, d);
+  }
+  if ((f & kFlagKnockoutAfterOne) && kd() >= 1) {
+    if ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutAfterOne, round)) {
+      return knockout(a, d);
+    }
+    if (OffenseTest(a, kFlagKnockoutAfterOne, round)) {
+      redrawGuard();
+      if (g & kOpenToKnockout) return knockout(a, d);
+    }
+  }
+  if ((f & kFlagKnockoutAfterTwo) && kd() >= 2 && (g & kOpenToKnockout)) {
+    return knockout(a, d);
+  }
+  if ((f & kFlagKnockdown) &&
+      ((kd() == 0 && (g & kOpenToKnockdown)) || (kd() == 1 && (g & kOpenToKnockdownAfterOne)))) {
+    knockdown(a, d);
+  }
+  if ((f & kFlagKnockdownFresh) && kd() == 0 &&
+      ((g & kOpenToKnockdown) || DefenseTest(a, d, kFlagKnockdownFresh, round))) {
+    knockdown(a, d);
+  }
+  if ((f & kFlagKnockdownAfterOne) && kd() >= 1) {
+    if ((g & kOpenToKnockdownAfterOne) || DefenseTest(a, d, kFlagKnockdownAfterOne, round)) {
+      knockdown(a, d);
+    } else if (OffenseTest(a, kFlagKnockdownAfterOne, round)) {
+      redrawGuard();
+      if (g & kOpenToKnockdownAfterOne) knockdown(a, d);
+    }
+  }
+  if ((f & g & kFlagInjury) != 0) {
+    a.award(kInjuryAward);
+    m_bout.injuryHandler().injure(a, d);
+  }
+  if ((f & kFlagInjuryByInstruction) &&
+      ((g & kFlagInjury) || DefenseTest(a, d, kFlagInjuryByInstruction, round))) {
+    a.award(kInjuryAward);
+    m_bout.injuryHandler().injure(a, d);
+  }
+  if (((f & g & kFlagCut) != 0) || ((f & kFlagCut) && DefenseTest(a, d, kFlagCut, round))) {
+    a.award(kInjuryAward);
+    m_bout.cutHandler().cut(a, d);
+  }
+  if (f & kFlagFoul) m_bout.foulHandler().foul(a);
+  if ((f & g & kFlagPowerPunch) != 0) m_bout.powerPunchHandler().powerPunch(a, d);
+}
+
+}  // namespace ringwald::engine

@@ -1,0 +1,29 @@
+#pragma once
+// One round of a bout: its heading, both boxers' turns (the leader first) and the round-end
+// awards. A Round lives only while run() fights it.
+
+#include <cstdint>
+
+namespace ringwald::engine {
+
+class Bout;
+class Boxer;
+
+class Round {
+ public:
+  // Writes the round heading and clears both boxers' round points.
+  Round(Bout& bout, std::uint16_t number);
+
+  void play();
+  // The attacker's part of the round: lead exchange, maybe a second one, then the follow-ups
+  // his activity for the round allows.
+  void takeTurn(Boxer& attacker, Boxer& defender);
+
+  std::uint16_t number() const { return m_number; }
+
+ private:
+  Bout& m_bout;
+  std::uint16_t m_number;
+};
+
+}  // namespace ringwald::engine

@@ -1,0 +1,51 @@
+#include "engine/scoring.h"
+
+#include "engine/bout.h"
+#include "engine/messages.h"
+
+namespace ringwald::engine {
+
+void GiveRoundEndAward(Boxer& x) {
+  x.award(x.pattern.roundValue[x.scoringClass < kScoringClasses ? x.scoringClass : 0]);
+}
+
+int RoundWinMessage(std::uint16_t margin) {
+  const auto d = static_cast<float>(margin);
+  if (d <= kCloseRound) return msg::kWinsCloseRound;
+  if (d <= kWonRound) return msg::kWinsRound;
+  if (d <= kDecisiveRound) return msg::kWinsRoundDecisively;
+  return msg::kDominatesRound;
+}
+
+void WriteRoundVerdict(Bout& bout) {
+  Commentary& commentary = bout.commentary();
+  const std::uint16_t a = bout.first().roundPoints;
+  const std::uint16_t b = bout.second().roundPoints;
+  if (static_cast<float>(a) <= kLittleOffense && static_cast<float>(b) <= kLittleOffense) {
+    commentary.say(bout.currentRound() == 1 ? msg::kFeelingOut : msg::kNoOffense);
+  }
+  if (a == b) {
+    commentary.say(msg::kRoundEven);
+    return;
+  }
+  const Boxer& winner = a > b ? bout.first() : bout.second();
+  const auto margin = static_cast<std::uint16_t>(a > b ? a - b : b - a);
+  commentary.sayName(RoundWinMessage(margin), winner);
+}
+
+void DecideOnPoints(Bout& bout) {
+  Commentary& commentary = bout.commentary();
+  commentary.say(msg::kBoutResult);
+  Boxer& first = bout.first();
+  Boxer& second = bout.second();
+  if (first.totalPoints == second.totalPoints) {
+    bout.setResult(nullptr, BoutResult::Draw);
+    commentary.say(msg::kRuledDraw);
+    return;
+  }
+  Boxer& winner = first.totalPoints > second.totalPoints ? first : second;
+  bout.setResult(&winner, BoutResult::Decision);
+  commentary.sayTwoTexts(msg::kWinsByDecision, winner.firstName(), winner.lastName());
+}
+
+}  // namespace ringwald::engine

@@ -1,0 +1,30 @@
+#pragma once
+// Points: the round-end award from a boxer's current pattern, the narrated verdict of a round
+// and the decision of a bout that went the distance.
+
+#include <cstdint>
+
+namespace ringwald::engine {
+
+class Bout;
+class Boxer;
+
+// Round-verdict margins (single precision, compared with whole round points).
+inline constexpr float kLittleOffense = 1.5f;
+inline constexpr float kCloseRound = 1.5f;
+inline constexpr float kWonRound = 5.0f;
+inline constexpr float kDecisiveRound = 9.0f;
+
+// The pattern's value for X's scoring class, awarded to X.
+void GiveRoundEndAward(Boxer& x);
+
+// The verdict message of a round won by `margin` whole points (margin > 0).
+int RoundWinMessage(std::uint16_t margin);
+
+// Writes the verdict of the round just fought (narration only).
+void WriteRoundVerdict(Bout& bout);
+
+// " Bout Result: ", then a draw on equal totals or a decision for the higher total.
+void DecideOnPoints(Bout& bout);
+
+}  // namespace ringwald::engine
