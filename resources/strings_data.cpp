@@ -3,8 +3,50 @@
 namespace ringwald::resources {
 namespace {
 
+// The division data's texts: the file extensions, the weight classes in Division order, and
+// (3000 + status) the meaning of each record-manager status, for terminal reports that name the
+// file.
 constexpr StringEntry kStrings[] = {
-    {0, ""},  // placeholder until this subsystem's texts are added; id 0 is never loaded
+    {290, ".DAT"},
+    {291, ".RAT"},
+    {390, "Heavyweight"},
+    {391, "Cruiserweight"},
+    {392, "Light Heavy"},
+    {393, "Middleweight"},
+    {394, "Jr. Middleweight"},
+    {395, "Welterweight"},
+    {396, "Jr. Welterweight"},
+    {397, "Lightweight"},
+    {398, "Jr. Lightweight"},
+    {399, "Featherweight"},
+    {400, "Jr. Featherweight"},
+    {401, "Bantamweight"},
+    {402, "Flyweight"},
+    {3001, "invalid operation"},
+    {3002, "the file could not be read or written, or is damaged"},
+    {3003, "file not open"},
+    {3004, "key value not found"},
+    {3005, "duplicate key value"},
+    {3006, "invalid key number"},
+    {3007, "key number differs from the preceding read"},
+    {3008, "no current record"},
+    {3009, "end of file"},
+    {3010, "a key that is not modifiable would change"},
+    {3011, "invalid file name"},
+    {3012, "file not found"},
+    {3018, "disk full"},
+    {3022, "record of the wrong length"},
+    {3024, "page size error"},
+    {3025, "the file could not be created"},
+    {3026, "invalid number of keys"},
+    {3027, "invalid key position"},
+    {3028, "invalid record length"},
+    {3029, "invalid key length"},
+    {3030, "not a Ringwald data file"},
+    {3046, "access denied"},
+    {3059, "file already exists"},
+    {3084, "record locked by another program"},
+    {3085, "file locked by another program"},
 };
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Reading a division's boxer file (622-byte BoxerRecords, key 0 the BoxerKey) and the listings
+// of the other files: the ratings file along any of its keys, a boxer's fight history by date.
+// Every function opens and closes its file within the call. Record-manager failures have been
+// reported (message 324) before a function returns, and LastDataFailure names the file.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/history_record.h"
+#include "data/ratings_record.h"
+#include "engine/boxer_record.h"
+
+namespace ringwald::data {
+
+using engine::BoxerRecord;
+using engine::kBoxerRecordLength;
+
+// Lists the division's boxer keys in key order. Returns 0 when the file cannot be opened; an error
+// after the first record ends the listing with what it has and still returns 1. endStatus, when
+// given, receives the status that ended the listing (9 at a normal end, 0 when it was not opened).
+int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endStatus = nullptr);
+
+// Reads the record with that key from the division's boxer file (get equal on key 0). Returns 1,
+// or 0 when the file cannot be opened or the key is not there (status 4 reported).
+int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record);
+
+// The first token of the profile text, the stem of the boxer's fight-history file (cut to 8).
+std::string HistoryStemOf(const BoxerRecord& record);
+
+// The ratings file's keys that a listing may follow: 0 name, 1 wins, 2 losses, 4 knockouts,
+// 5 win-loss percentage, 6 knockout percentage.
+bool IsRatingsSortKey(int sortKey);
+
+// Calls `each` for every ratings record of the division along `sortKey`, first to last, until it
+// returns false. Returns 0 without reading for a key that IsRatingsSortKey refuses, 0 when the
+// file cannot be opened or `each` stopped; 1 when the listing ran to its end or to an error after
+// Get First (reported). endStatus as above.
+int ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+                int* endStatus = nullptr);
+
+// Calls `each` for every record of the boxer's fight history, oldest first, until it returns
+// false. Returns 1 when there is no history file (nothing listed) or the listing reached the end;
+// 0 when the file cannot be opened, a read fails, or `each` stopped.
+int ListHistory(std::string_view historyStem,
+                const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
+
+// The last record-manager failure that one of these functions (or posting) reported on this
+// thread: the file, the operation and the status; status 0 when none since ClearDataFailure.
+struct DataFailure {
+  std::string path;
+  int operation = 0;
+  int status = 0;
+};
+const DataFailure& LastDataFailure();
+void ClearDataFailure();
+
+// A short English meaning of a record-manager status ("file not found", "key value not found").
+std::string_view StatusMeaning(int status);
+
+}  // namespace ringwald::data

@@ -1,0 +1,41 @@
+#pragma once
+// Creating the record-manager files of a division and of a fight history, with their keys. The
+// program itself creates only fight histories; the roster builder and the test fixtures make the
+// division files.
+//
+// Boxer file (.DAT): 622-byte records, key 0 the 43-byte BoxerKey, unique, ascending.
+// Ratings file (.RAT): 137-byte records, every key a plain string key over the text:
+//   key | position | length | field  | order
+//     0 |        1 |     43 | name   | ascending, unique: A to Z
+//     1 |       44 |     10 | wins   | descending: most wins first
+//     2 |       55 |     10 | losses | descending: most losses first
+//     3 |       66 |      5 | draws  | descending (no listing reads along it)
+//     4 |       72 |     10 | kos    | descending: most knockouts first
+//     5 |       83 |      5 | winPct | descending: best win-loss percentage first
+//     6 |       89 |      5 | koPct  | descending: best knockout percentage first
+// Keys 1 to 6 admit duplicates (boxers with equal figures list in the order they were inserted)
+// and are modifiable, since posting changes them.
+// History file (.REC): 114-byte records, key 0 the 11-byte date, unique, ascending.
+
+#include <string>
+#include <vector>
+
+#include "data/ratings_record.h"
+#include "engine/boxer_record.h"
+
+namespace ringwald::data {
+
+// Each creates (or overwrites) the file at `path`, then returns 1; 0 on failure (reported). The
+// directory must exist.
+int CreateBoxerFile(const std::string& path);
+int CreateRatingsFile(const std::string& path);
+int CreateHistoryFile(const std::string& path);
+
+// Writes a division's two files from scratch: the boxer file with `boxers`, and the ratings file
+// with one record per boxer, career figures from `careers` (same order; missing ones are zero).
+// Creates the division's subdirectory when needed. Returns 1, or 0 on the first failure
+// (reported; LastDataFailure names the file).
+int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& boxers,
+                       const std::vector<CareerLine>& careers);
+
+}  // namespace ringwald::data
