@@ -1,0 +1,58 @@
+#include "app/error_boxes.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+namespace ringwald::app {
+namespace {
+
+std::unique_ptr<MessageBoxPresenter> g_installed;
+resources::MessagePresenter* g_previous = nullptr;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MessageBoxPresenter::MessageBoxPresenter(QWidget* owner) : m_owner(owner) {}
+
+QMessageBox::Icon MessageBoxPresenter::IconOf(resources::MessageIcon icon) {
+  switch (icon) {
+    case resources::MessageIcon::Hand: return QMessageBox::Critical;
+    case resources::MessageIcon::Exclamation: return QMessageBox::Warning;
+  }
+  return QMessageBox::Warning;
+}
+
+void MessageBoxPresenter::present(const resources::MessageBox& box) {
+  QMessageBox message(IconOf(box.icon), FromUtf8(box.caption), FromUtf8(box.text),
+                      QMessageBox::Ok, m_owner.data());
+  message.setObjectName(QString::number(box.id));
+  message.setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
+  // The reporting operations may be called under the wait cursor of a long fill.
+  const bool overridden = QApplication::overrideCursor() != nullptr;
+  if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  exec(message);
+  if (overridden) QApplication::restoreOverrideCursor();
+}
+
+void MessageBoxPresenter::exec(QMessageBox& box) { box.exec(); }
+
+MessageBoxPresenter* InstallMessageBoxes(QWidget* frame) {
+  auto presenter = std::make_unique<MessageBoxPresenter>(frame);
+  resources::MessagePresenter* previous = resources::SetMessagePresenter(presenter.get());
+  if (!g_installed) g_previous = previous;
+  g_installed = std::move(presenter);
+  return g_installed.get();
+}
+
+void UninstallMessageBoxes() {
+  if (!g_installed) return;
+  resources::SetMessagePresenter(g_previous);
+  g_installed.reset();
+  g_previous = nullptr;
+}
+
+}  // namespace ringwald::app
