@@ -8,7 +8,7 @@ namespace {
 using K = ControlKind;
 
 constexpr DialogControl kAboutControls[] = {
-    {kIdOk, K::DefaultPushButton, "&Ok", 50, 78, 50, 14},
+    {kCmdOk, K::DefaultPushButton, "&Ok", 50, 78, 50, 14},
     {100, K::CenteredText, "Ringwald", 5, 6, 140, 10},
     {101, K::CenteredText, "Boxing simulator and record keeper", 5, 20, 140, 10},
     {102, K::CenteredText, "Version 1.1", 5, 34, 140, 10},
@@ -75,7 +75,7 @@ constexpr DialogControl kRatingControls[] = {
     {148, K::MultiLineEdit, "", 222, 2, 62, 225},
     {149, K::MultiLineEdit, "", 286, 1, 62, 225},
     {197, K::PushButton, "Save", 17, 168, 54, 28},
-    {kIdCancel, K::PushButton, "Exit", 87, 168, 55, 29},
+    {kCmdCancel, K::PushButton, "Exit", 87, 168, 55, 29},
 };
 
 constexpr DialogTemplate kTemplates[] = {

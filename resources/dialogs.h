@@ -7,15 +7,13 @@
 #include <span>
 #include <string_view>
 
+#include "resources/command_ids.h"
+
 namespace ringwald::resources {
 
 // Dialog resource ids.
 inline constexpr int kDialogAbout = 30;
 inline constexpr int kDialogRatingSheet = 34;
-
-// Standard command ids of a dialog's buttons.
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
 
 // Window styles a template may carry.
 inline constexpr std::uint32_t kWsPopup = 0x80000000u;

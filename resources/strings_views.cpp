@@ -9,6 +9,11 @@ constexpr StringEntry kStrings[] = {
     {285, " Date\tOpponent\tResult\tRecord"},
     {286, " Statistics - %s"},
     {287, " Record - %s"},
+    // The help window.
+    {2100, "Ringwald Help"},
+    {2101, "&Contents"},
+    {2102, "&Back"},
+    {2103, "&Forward"},
 };
 
 }  // namespace

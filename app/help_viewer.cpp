@@ -1,0 +1,119 @@
+#include "app/help_viewer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "resources/string_table.h"
+
+namespace ringwald::app {
+namespace {
+
+constexpr int kStrHelpCaption = 2100;
+constexpr int kStrHelpContents = 2101;
+constexpr int kStrHelpBack = 2102;
+constexpr int kStrHelpForward = 2103;
+
+QPointer<HelpViewer>& Viewer() {
+  static QPointer<HelpViewer> viewer;
+  return viewer;
+}
+
+QString Text(int id) {
+  const std::string_view text = resources::LoadString(id);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+HelpViewer* ActiveHelpViewer() { return Viewer().data(); }
+
+int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
+  const QFileInfo index(QString::fromStdString(helpPath));
+  QString page;
+  if (command == kHelpIndex) {
+    page = index.absoluteFilePath();
+  } else if (command == kHelpHelpOnHelp) {
+    page = index.absoluteDir().filePath(QString::fromUtf8(
+        kHelpOnHelpPage.data(), static_cast<qsizetype>(kHelpOnHelpPage.size())));
+  } else {
+    return 0;
+  }
+  if (!index.isFile() || !QFileInfo(page).isFile()) return 0;
+
+  QPointer<HelpViewer>& viewer = Viewer();
+  if (viewer == nullptr) viewer = new HelpViewer(owner);
+  viewer->setIndexPage(index.absoluteFilePath());
+  if (!viewer->showPage(page)) return 0;
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return 1;
+}
+
+HelpViewer::HelpViewer(QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      m_browser(new QTextBrowser(this)),
+      m_contents(new QPushButton(Text(kStrHelpContents), this)),
+      m_back(new QPushButton(Text(kStrHelpBack), this)),
+      m_forward(new QPushButton(Text(kStrHelpForward), this)) {
+  setObjectName(QStringLiteral("helpViewer"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Text(kStrHelpCaption));
+  m_browser->setObjectName(QStringLiteral("helpBrowser"));
+  m_browser->setOpenExternalLinks(true);
+  m_contents->setAutoDefault(false);
+  m_back->setAutoDefault(false);
+  m_forward->setAutoDefault(false);
+  m_back->setEnabled(false);
+  m_forward->setEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_contents);
+  buttons->addWidget(m_back);
+  buttons->addWidget(m_forward);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(m_browser, 1);
+
+  connect(m_contents, &QPushButton::clicked, this, [this] {
+    if (!m_index.isEmpty()) showPage(m_index);
+  });
+  connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+  connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+  connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
+  connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QPushButton::setEnabled);
+  connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+    const QString title = m_browser->documentTitle();
+    setWindowTitle(title.isEmpty() ? Text(kStrHelpCaption)
+                                   : Text(kStrHelpCaption) + QStringLiteral(" - ") + title);
+  });
+  auto* back = new QShortcut(QKeySequence::Back, this);
+  connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+  auto* forward = new QShortcut(QKeySequence::Forward, this);
+  connect(forward, &QShortcut::activated, m_browser, &QTextBrowser::forward);
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
+
+  resize(640, 560);
+}
+
+bool HelpViewer::showPage(const QString& path) {
+  const QFileInfo page(path);
+  if (!page.isFile()) return false;
+  m_browser->setSearchPaths({page.absolutePath()});
+  m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+  return true;
+}
+
+QString HelpViewer::currentPage() const { return m_browser->source().toLocalFile(); }
+
+}  // namespace ringwald::app

@@ -1,0 +1,171 @@
+#include "views/list_window.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/pane_font.h"
+#include "ui/printing.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr int kHeaderMaxLength = 128;
+constexpr int kStripInset = 2;      // the strip's outline stands 2 pixels inside the window
+constexpr int kHeaderTextX = 3;     // the header text and its tab origin
+constexpr int kStripBottomPad = 4;  // the strip ends 4 pixels below the text line's height
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString FormatTitle(int formatString, const std::string& argument, int maxLength) {
+  QString text = FromView(resources::LoadString(formatString));
+  const qsizetype at = text.indexOf(QStringLiteral("%s"));
+  if (at >= 0) text.replace(at, 2, QString::fromStdString(argument));
+  return text.left(maxLength);
+}
+
+ListWindow::ListWindow(const ListWindowSpec& spec, QWidget* parent)
+    : ui::MdiChild(parent), m_spec(spec) {
+  m_info.kind = spec.kind;
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(kListWindowGray));
+  setPalette(palette);
+}
+
+ListWindow::~ListWindow() {
+  // Closing any list window is what lets fills and bouts write again after a full pane.
+  resources::SetPaneOverflow(0);
+}
+
+int ListWindow::createPane() {
+  m_pane = new ui::TextPane(this);
+  ui::SetPaneFont(m_pane);
+  const std::vector<int> stops = paneTabStops();
+  m_pane->setTabStops(stops);
+  connect(m_pane, &ui::TextPane::errSpace, this, &ListWindow::onPaneOutOfSpace);
+  setFocusProxy(m_pane);
+  layoutPane();
+  return 1;
+}
+
+QString ListWindow::headerText() const {
+  return FromView(resources::LoadString(m_spec.headerString)).left(kHeaderMaxLength);
+}
+
+int ListWindow::averageCharWidth() const {
+  const QFont font = m_pane != nullptr ? m_pane->font() : ui::PaneFont();
+  return QFontMetrics(font).averageCharWidth();
+}
+
+std::vector<int> ListWindow::headerTabStops() const {
+  const int w = averageCharWidth();
+  std::vector<int> stops;
+  for (int c : m_spec.columns) stops.push_back(w * c);
+  return stops;
+}
+
+std::vector<int> ListWindow::paneTabStops() const {
+  const int w = averageCharWidth();
+  std::vector<int> stops;
+  for (int c : m_spec.columns) stops.push_back(w * (c + m_spec.paneStopShift) / 2);
+  return stops;
+}
+
+int ListWindow::headerLineHeight() const {
+  const QFontMetrics metrics(font());
+  return metrics.height() + std::max(0, metrics.leading());
+}
+
+bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
+  if (resources::IsPaneOverflow() != 0) return false;
+  pane.appendAtCaret(FromView(line));
+  return resources::IsPaneOverflow() == 0;
+}
+
+void ListWindow::print(const ui::SetupBlock& setup) {
+  if (m_pane == nullptr) return;
+  ui::PrintTabbedPane(this, m_spec.headerString, m_spec.columns, m_pane, windowTitle(), &setup);
+}
+
+void ListWindow::layoutPane() {
+  if (m_pane == nullptr) return;
+  const int h = headerLineHeight();
+  if (h <= 0) {
+    resources::ReportInternalError(m_spec.module, m_spec.layoutErrorLine);
+    return;
+  }
+  m_pane->setGeometry(0, h + kPaneTopGap, width(), std::max(0, height() - h - kPaneTopGap));
+  update();
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event) {
+  ui::MdiChild::resizeEvent(event);
+  layoutPane();
+}
+
+void ListWindow::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const int h = headerLineHeight();
+  const int left = kStripInset;
+  const int top = kStripInset;
+  const int right = width() - kStripInset;
+  const int bottom = h + kStripBottomPad;
+
+  // A raised outline: black along the bottom and the right, white along the top and the left.
+  painter.setPen(QPen(Qt::black, 0));
+  painter.drawLine(left, bottom, right, bottom);
+  painter.drawLine(right, bottom, right, top);
+  painter.setPen(QPen(Qt::white, 0));
+  painter.drawLine(right, top, left, top);
+  painter.drawLine(left, top, left, bottom);
+
+  // The header with its tabs expanded to the pixel stops, counted from the text's origin.
+  painter.setPen(Qt::black);
+  painter.setBackground(QColor::fromRgb(kListWindowGray));
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  const QFontMetrics metrics(font());
+  const std::vector<int> stops = headerTabStops();
+  const int baseline = top + 1 + metrics.ascent();
+  int x = 0;
+  const QStringList segments = headerText().split(QLatin1Char('\t'));
+  for (qsizetype i = 0; i < segments.size(); ++i) {
+    if (i > 0) {
+      auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
+      x = next != stops.end() ? *next : x + metrics.horizontalAdvance(QLatin1Char(' '));
+    }
+    painter.drawText(kHeaderTextX + x, baseline, segments[i]);
+    x += metrics.horizontalAdvance(segments[i]);
+  }
+}
+
+void ListWindow::changeEvent(QEvent* event) {
+  ui::MdiChild::changeEvent(event);
+  if (event->type() == QEvent::ParentChange) watchSubWindow();
+}
+
+void ListWindow::watchSubWindow() {
+  auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (subWindow == nullptr || m_watchingSubWindow) return;
+  if (ui::StatusLine* line = ui::GetStatusLine()) {
+    line->watchSubWindow(subWindow);
+    m_watchingSubWindow = true;
+  }
+}
+
+void ListWindow::onPaneOutOfSpace() {
+  resources::SetPaneOverflow(1);
+  resources::ShowMessage(resources::kMsgPaneFull);
+}
+
+}  // namespace ringwald::views

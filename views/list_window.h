@@ -1,0 +1,93 @@
+#pragma once
+// The shell shared by the Record and Statistics windows: an MDI child with a header strip that the
+// window draws itself (a raised outline and a tabbed column header on light gray) above a
+// read-only text pane whose lines are tab-separated columns. The header's pixel tab stops and the
+// pane's tab stops come from the same column positions, so header and columns line up. Each
+// window kind gives its values in a ListWindowSpec and fills the pane itself.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QColor>
+
+#include "ui/mdi_child.h"
+
+class QMdiArea;
+
+namespace ringwald::ui {
+class TextPane;
+}
+
+namespace ringwald::views {
+
+// The light gray of the window's background and of the header strip.
+inline constexpr QRgb kListWindowGray = qRgb(192, 192, 192);
+
+// Gap between the header strip's text line and the pane: the strip is the text height plus 4
+// from y 2, and the pane starts 2 pixels below it.
+inline constexpr int kPaneTopGap = 8;
+
+struct ListWindowSpec {
+  ui::ChildKind kind;
+  int headerString;              // the header strip's text, also the printed header
+  std::span<const int> columns;  // column positions in average character widths
+  int paneStopShift;             // the pane's stops are w * (c + shift) / 2 dialog units
+  int printCommand;              // 194 Record, 193 Statistics
+  int activationHint;            // hint shown when the window becomes active
+  const char* module;            // RECORD or STATS, for internal errors
+  int layoutErrorLine;           // internal-error line when the text metrics are missing
+};
+
+class ListWindow : public ui::MdiChild {
+  Q_OBJECT
+ public:
+  ~ListWindow() override;
+
+  ui::TextPane* pane() const override { return m_pane; }
+
+  // Prints the pane with the window's title and the column header on the printer of `setup`.
+  void print(const ui::SetupBlock& setup) override;
+
+  const ListWindowSpec& spec() const { return m_spec; }
+
+  // The header strip's text (the header string, at most 128 characters).
+  QString headerText() const;
+  // w: the average character width of the pane's font.
+  int averageCharWidth() const;
+  // The header strip's tab stops in pixels from its text origin: w * c.
+  std::vector<int> headerTabStops() const;
+  // The pane's tab stops in dialog units: w * (c + shift) / 2, signed integer division.
+  std::vector<int> paneTabStops() const;
+  // h: the height of a line of the window's font plus its external leading.
+  int headerLineHeight() const;
+
+  // Appends one line (its own "\r\n" included) at the pane's caret. False, and nothing appended,
+  // while the pane-overflow flag is set; false too when this append filled the pane.
+  static bool AppendLine(ui::TextPane& pane, std::string_view line);
+
+ protected:
+  ListWindow(const ListWindowSpec& spec, QWidget* parent);
+
+  // Makes the pane (control 100) with the pane font and the tab stops. Returns 1.
+  int createPane();
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void layoutPane();
+  void onPaneOutOfSpace();
+  void watchSubWindow();
+
+  ListWindowSpec m_spec;
+  ui::TextPane* m_pane = nullptr;
+  bool m_watchingSubWindow = false;
+};
+
+// Replaces the first "%s" of `format` with `argument` and cuts the result to `maxLength`.
+QString FormatTitle(int formatString, const std::string& argument, int maxLength);
+
+}  // namespace ringwald::views

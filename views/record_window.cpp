@@ -1,0 +1,72 @@
+#include "views/record_window.h"
+
+#include <algorithm>
+
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/history_record.h"
+#include "resources/command_ids.h"
+#include "ui/status_hints.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr char kModule[] = "RECORD";
+constexpr int kLayoutErrorLine = 388;
+constexpr int kTitleMaxLength = 128;
+
+const ListWindowSpec kRecordSpec = {
+    ui::KindRecord,       kStrRecordHeader,        kRecordColumns, 0,
+    resources::kCmdPrintRecord, ui::kHintRecordActive, kModule,        kLayoutErrorLine,
+};
+
+}  // namespace
+
+RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
+    : ListWindow(kRecordSpec, parent), m_division(request.division) {
+  setObjectName(QStringLiteral("Record"));
+}
+
+std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request, QWidget* parent) {
+  std::unique_ptr<RecordWindow> window(new RecordWindow(request, parent));
+  window->createPane();
+  std::copy_n(request.record.bytes.begin(), engine::kBoxerKeyLength,
+              window->m_info.firstKey.begin());
+  window->setWindowTitle(
+      FormatTitle(kStrRecordTitle, data::FormatBoxerName(window->boxerKey()), kTitleMaxLength));
+  // A window whose history cannot be shown whole is not made; its destruction clears the
+  // pane-overflow flag that a full pane set.
+  if (FillHistory(*window, request.record) == 0) return nullptr;
+  return window;
+}
+
+engine::BoxerKey RecordWindow::boxerKey() const {
+  engine::BoxerKey key;
+  std::copy(m_info.firstKey.begin(), m_info.firstKey.end(), key.begin());
+  return key;
+}
+
+int RecordWindow::refresh() { return refresh(m_division); }
+
+int RecordWindow::refresh(int division) {
+  engine::BoxerRecord record;
+  if (data::ReadBoxer(division, boxerKey(), record) == 0) return 0;
+  ui::TextPane* p = pane();
+  p->setRedraw(false);
+  p->setPaneText(QString());
+  const int result = FillHistory(*this, record);
+  p->setRedraw(true);
+  return result;
+}
+
+int FillHistory(RecordWindow& window, const engine::BoxerRecord& record) {
+  ui::TextPane* pane = window.pane();
+  if (pane == nullptr) return 0;
+  return data::ListHistory(data::HistoryStemOf(record), [pane](const data::HistoryRecord& r) {
+    return ListWindow::AppendLine(*pane,
+                                  data::FormatHistoryLine(data::ParseHistoryRecord(r)) + "\r\n");
+  });
+}
+
+}  // namespace ringwald::views

@@ -1,0 +1,55 @@
+#pragma once
+// The Record window: one boxer's fight history, one line per bout, oldest first, under the header
+// " Date\tOpponent\tResult\tRecord". At most one is open per boxer (the MDI bookkeeping activates
+// the open one instead of making another); after each of the boxer's bouts it is refilled.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/boxer_record.h"
+#include "views/list_window.h"
+
+namespace ringwald::views {
+
+// What the fight card's "&Record" hands a new Record window: the boxer's record and the
+// division of the boxer file it was read from.
+struct RecordRequest {
+  engine::BoxerRecord record;
+  std::uint16_t division = 0;
+};
+
+inline constexpr int kStrRecordHeader = 285;  // " Date\tOpponent\tResult\tRecord"
+inline constexpr int kStrRecordTitle = 287;   // " Record - %s"
+inline constexpr int kRecordColumns[] = {12, 47, 63};
+
+class RecordWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  // Makes the window for the request's boxer, titled and filled. Returns nullptr (and leaves no
+  // window behind) when the history cannot be read or does not fit in the pane.
+  static std::unique_ptr<RecordWindow> Create(const RecordRequest& request,
+                                              QWidget* parent = nullptr);
+
+  // The boxer shown (the ChildInfo's first key).
+  engine::BoxerKey boxerKey() const;
+  // The division of the boxer file the window was opened from.
+  int division() const { return m_division; }
+
+  // Reads the boxer again from the division's boxer file and refills the pane with redraw off.
+  // Returns 0 when the boxer cannot be read (the old lines stay) or the fill stopped (the lines
+  // appended so far stay); 1 otherwise.
+  int refresh() override;
+  int refresh(int division);
+
+ private:
+  RecordWindow(const RecordRequest& request, QWidget* parent);
+
+  int m_division = 0;
+};
+
+// Appends the boxer's history to the window's pane, a line per record in date order. Returns 1
+// when the history was shown completely (also when the boxer has none), 0 when the file cannot be
+// read or a full pane stopped the fill.
+int FillHistory(RecordWindow& window, const engine::BoxerRecord& record);
+
+}  // namespace ringwald::views

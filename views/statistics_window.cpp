@@ -1,0 +1,71 @@
+#include "views/statistics_window.h"
+
+#include "data/boxer_file.h"
+#include "data/ratings_record.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/status_hints.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr char kModule[] = "STATS";
+constexpr int kLayoutErrorLine = 438;
+constexpr int kBadSortKeyLine = 646;
+constexpr int kTitleMaxLength = 128;
+constexpr int kDivisionNameMaxLength = 64;
+
+const ListWindowSpec kStatisticsSpec = {
+    ui::KindStatistics, kStrStatisticsHeader,  kStatisticsColumns, 1,
+    resources::kCmdPrintStats, ui::kHintStatisticsActive, kModule,  kLayoutErrorLine,
+};
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(int division, QWidget* parent)
+    : ListWindow(kStatisticsSpec, parent) {
+  setObjectName(QStringLiteral("Statistics"));
+  m_info.division = static_cast<std::uint16_t>(division);
+  m_info.setSortIndex(0);
+}
+
+std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget* parent) {
+  std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(division, parent));
+  window->createPane();
+  const std::string name(
+      resources::LoadString(kStrFirstDivisionName + division).substr(0, kDivisionNameMaxLength));
+  window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
+  if (FillStatistics(*window->pane(), division, 0) == 0) return nullptr;
+  return window;
+}
+
+int StatisticsWindow::refresh() {
+  ui::TextPane* p = pane();
+  p->setRedraw(false);
+  const int result = SortStatistics(*this, kSortCommandBase + sortKey());
+  p->setRedraw(true);
+  p->viewport()->update();
+  return result;
+}
+
+int FillStatistics(ui::TextPane& pane, int division, int sortKey) {
+  if (!data::IsRatingsSortKey(sortKey)) {
+    resources::ReportInternalError(kModule, kBadSortKeyLine);
+    return 0;
+  }
+  return data::ListRatings(division, sortKey, [&pane](const data::RatingsRecord& record) {
+    return ListWindow::AppendLine(pane, data::FormatStatisticsLine(record) + "\r\n");
+  });
+}
+
+int SortStatistics(StatisticsWindow& window, int command) {
+  ui::TextPane* pane = window.pane();
+  pane->setPaneText(QString());
+  const int sortKey = command - kSortCommandBase;
+  window.info().setSortIndex(static_cast<std::uint16_t>(sortKey));
+  return FillStatistics(*pane, window.division(), sortKey);
+}
+
+}  // namespace ringwald::views

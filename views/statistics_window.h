@@ -1,0 +1,53 @@
+#pragma once
+// The Statistics window: the career figures of every boxer of one division, one line per ratings
+// record, in the order of one of the ratings file's keys (name, wins, losses, knockouts, win-loss
+// or knockout percentage). At most one is open per division; after each bout of its division it
+// is refilled in its current order.
+
+#include <memory>
+
+#include "views/list_window.h"
+
+namespace ringwald::ui {
+class TextPane;
+}
+
+namespace ringwald::views {
+
+inline constexpr int kStrStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
+inline constexpr int kStrStatisticsTitle = 286;   // " Statistics - %s"
+inline constexpr int kStrFirstDivisionName = 390;  // 390 + Division
+inline constexpr int kStatisticsColumns[] = {37, 46, 54, 61, 69, 75};
+
+// A sort command is 140 + the SortKey, the ratings key that the listing follows.
+inline constexpr int kSortCommandBase = 140;
+
+class StatisticsWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  // Makes the window of `division`, titled and filled by name. Returns nullptr (and leaves no
+  // window behind) when the ratings file cannot be opened or the table does not fit in the pane.
+  static std::unique_ptr<StatisticsWindow> Create(int division, QWidget* parent = nullptr);
+
+  int division() const { return m_info.division; }
+  // The SortKey of the current order (0 at creation).
+  int sortKey() const { return m_info.sortIndex(); }
+
+  // Refills the pane in the current order with redraw off, then repaints it.
+  int refresh() override;
+
+ private:
+  StatisticsWindow(int division, QWidget* parent);
+};
+
+// Appends the division's ratings to `pane` along `sortKey` (0, 1, 2, 4, 5 or 6), first record to
+// last. Returns 1 when the listing ran to its end (a read error after the first record ends it
+// early and still counts), 0 for another key (an internal error), a file that cannot be opened, or
+// a full pane.
+int FillStatistics(ui::TextPane& pane, int division, int sortKey);
+
+// Empties the pane, keeps command - 140 as the window's sort index (also when the fill then
+// fails) and fills the pane along that key. Returns what FillStatistics returned.
+int SortStatistics(StatisticsWindow& window, int command);
+
+}  // namespace ringwald::views
