@@ -31,6 +31,10 @@ int CreateBoxerFile(const std::string& path);
 int CreateRatingsFile(const std::string& path);
 int CreateHistoryFile(const std::string& path);
 
+// Creates a history file unless one exists at `path` (another program may be creating it at the
+// same moment); 1 when the file exists afterwards, 0 on failure (reported).
+int CreateHistoryFileIfMissing(const std::string& path);
+
 // Writes a division's two files from scratch: the boxer file with `boxers`, and the ratings file
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).
 // Creates the division's subdirectory when needed. Returns 1, or 0 on the first failure

@@ -22,6 +22,7 @@ constexpr StringEntry kStrings[] = {
     {400, "Jr. Featherweight"},
     {401, "Bantamweight"},
     {402, "Flyweight"},
+    {3000, "record-manager error"},
     {3001, "invalid operation"},
     {3002, "the file could not be read or written, or is damaged"},
     {3003, "file not open"},

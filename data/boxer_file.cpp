@@ -1,0 +1,138 @@
+#include "data/boxer_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "data/data_file.h"
+#include "data/data_path.h"
+#include "resources/string_table.h"
+
+namespace ringwald::data {
+namespace {
+
+constexpr int kStatusMeaningBase = 3000;  // string 3000 + status: the status's meaning
+constexpr std::size_t kKeyBufferLength = 255;  // at least as long as any key
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string UnsafeHistoryPath(std::string_view historyStem) {
+  return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + std::string(historyStem) + ".REC";
+}
+
+}  // namespace
+
+int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endStatus) {
+  if (endStatus) *endStatus = kBtrOk;
+  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
+  if (file.open() != kBtrOk) return 0;
+  BoxerRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    engine::BoxerKey boxer;
+    std::copy_n(record.bytes.begin(), boxer.size(), boxer.begin());
+    keys.push_back(boxer);
+    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  if (endStatus) *endStatus = status;
+  file.close();
+  return 1;
+}
+
+int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record) {
+  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
+  if (file.open() != kBtrOk) return 0;
+  char keyBuffer[kKeyBufferLength] = {};
+  std::copy(key.begin(), key.end(), keyBuffer);
+  BoxerRecord read;
+  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return 0;
+  file.close();
+  record = read;
+  return 1;
+}
+
+std::string HistoryStemOf(const BoxerRecord& record) {
+  std::string_view profile(record.bytes.data() + engine::kProfileOffset,
+                           record.bytes.size() - engine::kProfileOffset);
+  profile = profile.substr(0, profile.find('\0'));
+  std::size_t begin = 0;
+  while (begin < profile.size() && IsBlank(profile[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < profile.size() && !IsBlank(profile[end])) ++end;
+  return std::string(profile.substr(begin, std::min(end - begin, kHistoryStemMax)));
+}
+
+bool IsRatingsSortKey(int sortKey) {
+  return sortKey == 0 || sortKey == 1 || sortKey == 2 || sortKey == 4 || sortKey == 5 ||
+         sortKey == 6;
+}
+
+int ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+                int* endStatus) {
+  if (endStatus) *endStatus = kBtrOk;
+  if (!IsRatingsSortKey(sortKey)) return 0;
+  DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength);
+  if (file.open() != kBtrOk) return 0;
+  RatingsRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key, sortKey);
+  while (status == kBtrOk) {
+    if (!each(record)) {
+      if (endStatus) *endStatus = status;
+      return 0;
+    }
+    status = file.get(kBtrGetNext, record.bytes.data(), key, sortKey);
+  }
+  if (endStatus) *endStatus = status;
+  file.close();
+  return 1;
+}
+
+int ListHistory(std::string_view historyStem,
+                const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
+  if (endStatus) *endStatus = kBtrOk;
+  std::optional<std::string> path = HistoryFilePath(historyStem);
+  if (!path) {
+    ReportDataFailure(UnsafeHistoryPath(historyStem), kBtrOpen, kBtrInvalidFileName);
+    if (endStatus) *endStatus = kBtrInvalidFileName;
+    return 0;
+  }
+  if (!FileExists(*path)) {
+    if (endStatus) *endStatus = kBtrEndOfFile;
+    return 1;  // a boxer who has never fought
+  }
+  DataFile file(*path, kHistoryRecordLength);
+  int status = file.open();
+  if (status != kBtrOk) {
+    if (endStatus) *endStatus = status;
+    return 0;
+  }
+  HistoryRecord record;
+  char key[kKeyBufferLength] = {};
+  status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    if (!each(record)) {
+      if (endStatus) *endStatus = status;
+      return 0;
+    }
+    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  if (endStatus) *endStatus = status;
+  file.close();
+  return status == kBtrEndOfFile ? 1 : 0;
+}
+
+std::string_view StatusMeaning(int status) {
+  std::string_view text = resources::LoadString(kStatusMeaningBase + status);
+  return text.empty() ? resources::LoadString(kStatusMeaningBase) : text;
+}
+
+}  // namespace ringwald::data

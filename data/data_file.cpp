@@ -1,0 +1,107 @@
+#include "data/data_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "resources/error_report.h"
+
+namespace ringwald::data {
+namespace {
+
+thread_local DataFailure t_lastFailure;
+
+}  // namespace
+
+const DataFailure& LastDataFailure() { return t_lastFailure; }
+
+void ClearDataFailure() { t_lastFailure = DataFailure{}; }
+
+void NoteDataFailure(const std::string& path, int operation, int status) {
+  t_lastFailure = DataFailure{path, operation, status};
+}
+
+void ReportDataFailure(const std::string& path, int operation, int status) {
+  char detail[64];
+  std::snprintf(detail, sizeof detail, "Operation = %d Status code = %d", operation, status);
+  resources::ShowMessage(resources::kMsgBtrieveError, detail);
+  NoteDataFailure(path, operation, status);
+}
+
+DataFile::DataFile(std::string path, std::uint16_t recordLength)
+    : m_path(std::move(path)), m_recordLength(recordLength) {}
+
+DataFile::~DataFile() { close(); }
+
+int DataFile::call(int operation, void* data, std::uint16_t& length, void* key, int keyNumber,
+                   bool quiet) {
+  int status = quiet ? BtrvCallQuiet(operation, m_position, data, length, key, keyNumber)
+                     : BtrvCall(operation, m_position, data, length, key, keyNumber);
+  if (!quiet && status != kBtrOk && status != kBtrEndOfFile) {
+    NoteDataFailure(m_path, operation, status);
+  }
+  return status;
+}
+
+int DataFile::open() {
+  std::vector<char> record(m_recordLength);
+  std::vector<char> name(m_path.begin(), m_path.end());
+  name.push_back('\0');
+  std::uint16_t length = m_recordLength;
+  int status = call(kBtrOpen, record.data(), length, name.data(), 0);
+  m_open = status == kBtrOk;
+  return status;
+}
+
+int DataFile::close() {
+  if (!m_open) return kBtrOk;
+  m_open = false;
+  std::vector<char> record(m_recordLength);
+  std::vector<char> name(m_path.begin(), m_path.end());
+  name.push_back('\0');
+  std::uint16_t length = m_recordLength;
+  return call(kBtrClose, record.data(), length, name.data(), 0);
+}
+
+int DataFile::get(int operation, void* record, void* key, int keyNumber) {
+  std::uint16_t length = m_recordLength;
+  int status = call(operation, record, length, key, keyNumber);
+  if (status == kBtrOk && length != m_recordLength) {
+    // A record of another length is not one of this file's records: the file is damaged.
+    status = kBtrDataBufferLength;
+    ReportDataFailure(m_path, operation, status);
+  }
+  return status;
+}
+
+int DataFile::insert(const void* record, void* key) {
+  std::uint16_t length = m_recordLength;
+  return call(kBtrInsert, const_cast<void*>(record), length, key, 0);
+}
+
+int DataFile::insertQuiet(const void* record, void* key) {
+  std::uint16_t length = m_recordLength;
+  return call(kBtrInsert, const_cast<void*>(record), length, key, 0, true);
+}
+
+int DataFile::update(const void* record, void* key) {
+  std::uint16_t length = m_recordLength;
+  return call(kBtrUpdate, const_cast<void*>(record), length, key, 0);
+}
+
+int DataFile::beginTransaction() {
+  std::uint16_t length = 0;
+  return call(kBtrBeginTransaction, nullptr, length, nullptr, 0);
+}
+
+int DataFile::endTransaction() {
+  std::uint16_t length = 0;
+  return call(kBtrEndTransaction, nullptr, length, nullptr, 0);
+}
+
+int DataFile::abortTransaction() {
+  std::uint16_t length = 0;
+  return call(kBtrAbortTransaction, nullptr, length, nullptr, 0);
+}
+
+}  // namespace ringwald::data

@@ -1,0 +1,53 @@
+#pragma once
+// One record-manager file opened for the length of one action: opens on request, closes when it
+// goes out of scope. Every failing call is reported through BtrvCall (message 324) and noted as
+// the thread's LastDataFailure with the file's path; a read that brings back a record of another
+// length than the file's is reported the same way as status 22.
+
+#include <cstdint>
+#include <string>
+
+#include "data/btrieve.h"
+
+namespace ringwald::data {
+
+// Reports a status as BtrvCall does (message 324, "Operation = %d Status code = %d") and notes it.
+void ReportDataFailure(const std::string& path, int operation, int status);
+
+// Notes a failure that has been reported already.
+void NoteDataFailure(const std::string& path, int operation, int status);
+
+class DataFile {
+ public:
+  DataFile(std::string path, std::uint16_t recordLength);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  int open();
+  int close();  // also done by the destructor; closing a file that is not open does nothing
+
+  // Get First, Get Next or Get Equal into `record` (the file's record length).
+  int get(int operation, void* record, void* key, int keyNumber);
+  int insert(const void* record, void* key);
+  // Insert without any report, for callers that handle a status themselves.
+  int insertQuiet(const void* record, void* key);
+  int update(const void* record, void* key);
+
+  int beginTransaction();
+  int endTransaction();
+  int abortTransaction();
+
+  const std::string& path() const { return m_path; }
+
+ private:
+  int call(int operation, void* data, std::uint16_t& length, void* key, int keyNumber,
+           bool quiet = false);
+
+  std::string m_path;
+  std::uint16_t m_recordLength;
+  PositionBlock m_position;
+  bool m_open = false;
+};
+
+}  // namespace ringwald::data

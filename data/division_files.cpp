@@ -1,0 +1,140 @@
+#include "data/division_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "data/boxer_name.h"
+#include "data/data_file.h"
+#include "data/data_path.h"
+#include "data/file_spec.h"
+#include "data/history_record.h"
+
+namespace ringwald::data {
+namespace {
+
+constexpr std::uint16_t kPageSize = 1024;
+constexpr std::size_t kKeyBufferLength = 255;
+
+constexpr std::uint16_t kFigureKey = kKeyDuplicates | kKeyModifiable | kKeyDescending;
+
+int Create(const std::string& path, const std::vector<std::uint8_t>& spec, int mode,
+           bool quiet = false) {
+  std::vector<std::uint8_t> data = spec;
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  auto length = static_cast<std::uint16_t>(data.size());
+  PositionBlock position;
+  int status = quiet ? BtrvCallQuiet(kBtrCreate, position, data.data(), length, name.data(), mode)
+                     : BtrvCall(kBtrCreate, position, data.data(), length, name.data(), mode);
+  if (!quiet && status != kBtrOk) NoteDataFailure(path, kBtrCreate, status);
+  return status;
+}
+
+std::vector<std::uint8_t> FileSpec(std::uint16_t recordLength, std::vector<KeySpec> keys) {
+  return MakeFileSpec(recordLength, kPageSize, keys);
+}
+
+KeySpec Key(std::uint16_t position, std::size_t length, std::uint16_t flags) {
+  KeySpec key;
+  key.position = position;
+  key.length = static_cast<std::uint16_t>(length);
+  key.flags = flags;
+  return key;
+}
+
+std::vector<std::uint8_t> HistorySpec() {
+  return FileSpec(kHistoryRecordLength, {Key(1, kHistoryDateLength, 0)});
+}
+
+int MakeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return 1;
+  ReportDataFailure(path, kBtrCreate, kBtrCreateError);
+  return 0;
+}
+
+// Inserts the records inside one transaction: a file is written whole or, after a failure, left
+// as Create made it.
+int InsertAll(const std::string& path, std::uint16_t recordLength,
+              const std::vector<std::vector<char>>& records) {
+  DataFile file(path, recordLength);
+  if (file.open() != kBtrOk) return 0;
+  if (file.beginTransaction() != kBtrOk) return 0;
+  for (const auto& record : records) {
+    char key[kKeyBufferLength] = {};
+    if (file.insert(record.data(), key) != kBtrOk) {
+      file.abortTransaction();
+      return 0;
+    }
+  }
+  if (file.endTransaction() != kBtrOk) return 0;
+  return file.close() == kBtrOk ? 1 : 0;
+}
+
+}  // namespace
+
+int CreateBoxerFile(const std::string& path) {
+  auto spec = FileSpec(engine::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
+  return Create(path, spec, 0) == kBtrOk ? 1 : 0;
+}
+
+int CreateRatingsFile(const std::string& path) {
+  auto spec = FileSpec(kRatingsRecordLength, {
+                                                 Key(1, 43, 0),            // name
+                                                 Key(44, 10, kFigureKey),  // wins
+                                                 Key(55, 10, kFigureKey),  // losses
+                                                 Key(66, 5, kFigureKey),   // draws
+                                                 Key(72, 10, kFigureKey),  // kos
+                                                 Key(83, 5, kFigureKey),   // winPct
+                                                 Key(89, 5, kFigureKey),   // koPct
+                                             });
+  return Create(path, spec, 0) == kBtrOk ? 1 : 0;
+}
+
+int CreateHistoryFile(const std::string& path) {
+  return Create(path, HistorySpec(), 0) == kBtrOk ? 1 : 0;
+}
+
+int CreateHistoryFileIfMissing(const std::string& path) {
+  int status = Create(path, HistorySpec(), -1, true);
+  if (status == kBtrOk || status == kBtrFileExists) return 1;
+  ReportDataFailure(path, kBtrCreate, status);
+  return 0;
+}
+
+int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& boxers,
+                       const std::vector<CareerLine>& careers) {
+  std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
+  std::string_view stem = DivisionStem(division);
+  if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return 0;
+
+  std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
+  std::vector<std::vector<char>> records;
+  for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
+  if (!CreateBoxerFile(boxerPath) ||
+      !InsertAll(boxerPath, engine::kBoxerRecordLength, records)) {
+    return 0;
+  }
+
+  std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+  records.clear();
+  for (std::size_t i = 0; i < boxers.size(); ++i) {
+    engine::BoxerKey key;
+    std::copy_n(boxers[i].bytes.begin(), key.size(), key.begin());
+    RatingsRecord record;
+    if (!MakeRatingsRecord(key, i < careers.size() ? careers[i] : CareerLine{}, record)) {
+      ReportDataFailure(ratingsPath, kBtrInsert, kBtrDataBufferLength);
+      return 0;
+    }
+    records.emplace_back(record.bytes.begin(), record.bytes.end());
+  }
+  if (!CreateRatingsFile(ratingsPath) || !InsertAll(ratingsPath, kRatingsRecordLength, records)) {
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace ringwald::data
