@@ -15,4 +15,7 @@ struct CommandResult {
   int status = kExitOk;
 };
 
+// fight: one narrated bout (cmd_fight.cpp).
+void RegisterFightCommand(CLI::App& app, CommandResult& result);
+
 }  // namespace ringwald::cli

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   ringwald::cli::CommandResult result;
   // Commands register here.
-  (void)result;
+  ringwald::cli::RegisterFightCommand(app, result);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

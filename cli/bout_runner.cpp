@@ -1,0 +1,91 @@
+#include "cli/bout_runner.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+#include "cli/commands.h"
+#include "engine/line_sink.h"
+
+namespace ringwald::cli {
+namespace {
+
+class StreamLineSink final : public engine::LineSink {
+ public:
+  explicit StreamLineSink(std::ostream& out) : m_out(out) {}
+  void writeLine(std::string_view line) override {
+    m_out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    m_out.put('\n');
+  }
+
+ private:
+  std::ostream& m_out;
+};
+
+}  // namespace
+
+std::string ResultLine(const engine::Bout& bout) {
+  const engine::Boxer* winner = bout.winner();
+  const char* side = winner == &bout.first() ? "first" : winner == &bout.second() ? "second" : "none";
+  const bool stopped =
+      bout.result() != engine::BoutResult::Decision && bout.result() != engine::BoutResult::Draw;
+  std::string line = "RESULT code=" + std::to_string(static_cast<int>(bout.result())) +
+                     " winner=" + side + " stoppageRound=";
+  line += stopped ? std::to_string(bout.stoppageRound()) : std::string("-");
+  return line;
+}
+
+int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
+                    engine::ResultPoster* poster, std::ostream& out) {
+  StreamLineSink sink(out);
+  engine::Bout bout(request, sink, poster, seed);
+  if (!bout.constructed()) {
+    std::cerr << "fight: the bout could not be set up\n";
+    return kExitFailure;
+  }
+  if (bout.run() != 1 || !bout.finished()) {
+    std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
+    return kExitFailure;
+  }
+  out << ResultLine(bout) << '\n';
+  out.flush();
+  return out ? kExitOk : kExitFailure;
+}
+
+std::string ReadRawRecord(const std::string& path, engine::BoxerRecord& record) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot open the record file";
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return path + ": cannot read the record file";
+  if (!bytes.empty() && bytes.back() == '\n') {
+    bytes.pop_back();
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  }
+  if (bytes.size() < engine::kBoxerKeyLength) {
+    return path + ": record is " + std::to_string(bytes.size()) + " bytes, shorter than the " +
+           std::to_string(engine::kBoxerKeyLength) + "-byte name key";
+  }
+  if (bytes.size() > engine::kBoxerRecordLength) {
+    return path + ": record is " + std::to_string(bytes.size()) + " bytes, longer than " +
+           std::to_string(engine::kBoxerRecordLength);
+  }
+  record = engine::BoxerRecord{};
+  std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+  return {};
+}
+
+std::string ParseBoundedNumber(const std::string& text, const char* name, long low, long high,
+                               long& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
+    return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not '" + text + "'";
+  }
+  return {};
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,33 @@
+#pragma once
+// Fights one bout for the terminal: the narration, one pane line per output line, then a
+// machine-readable result line
+//   RESULT code=<0-4> winner=<first|second|none> stoppageRound=<n|->
+// Posting (when a poster is given) happens as the bout is destroyed, after the result line.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "engine/bout.h"
+#include "engine/result_poster.h"
+
+namespace ringwald::cli {
+
+// Returns kExitOk when the bout was fought to its end, kExitFailure otherwise (the reason is on
+// stderr).
+int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
+                    engine::ResultPoster* poster, std::ostream& out);
+
+// The result line of a finished bout, without line break.
+std::string ResultLine(const engine::Bout& bout);
+
+// Reads a boxer record kept as text: the 43 key bytes, then the profile text; one trailing line
+// break is ignored. Returns an empty string on success, otherwise what is wrong (naming `path`).
+std::string ReadRawRecord(const std::string& path, engine::BoxerRecord& record);
+
+// Parses a whole decimal number in [low, high]; an empty string on success, otherwise what is
+// wrong with option `name`.
+std::string ParseBoundedNumber(const std::string& text, const char* name, long low, long high,
+                               long& value);
+
+}  // namespace ringwald::cli

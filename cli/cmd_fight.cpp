@@ -1,0 +1,77 @@
+// ringwald-cli fight: one narrated bout between two boxers.
+//   fight --raw FIRST SECOND --rounds N [--seed S]   FIRST and SECOND are record files
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/bout_runner.h"
+#include "cli/commands.h"
+
+namespace ringwald::cli {
+namespace {
+
+struct FightOptions {
+  bool raw = false;
+  std::string first;
+  std::string second;
+  std::string rounds;
+  std::string seed;
+  bool seedGiven = false;
+};
+
+bool IsBoutLength(long rounds) {
+  return rounds == 3 || rounds == 6 || rounds == 10 || rounds == 12 || rounds == 15;
+}
+
+int UsageError(const std::string& what) {
+  std::cerr << "fight: " << what << '\n';
+  return kExitUsage;
+}
+
+int RunFight(const FightOptions& options) {
+  long rounds = 0;
+  if (!ParseBoundedNumber(options.rounds, "--rounds", 3, 15, rounds).empty() ||
+      !IsBoutLength(rounds)) {
+    return UsageError("--rounds must be 3, 6, 10, 12 or 15, not '" + options.rounds + "'");
+  }
+  long seed = 0;
+  if (options.seedGiven) {
+    std::string error = ParseBoundedNumber(options.seed, "--seed", 0, 65535, seed);
+    if (!error.empty()) return UsageError(error);
+  } else {
+    seed = engine::SeedFromClock();
+  }
+  if (!options.raw) return UsageError("give --raw with two record files: --raw FIRST SECOND");
+
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->rounds = static_cast<std::uint16_t>(rounds);
+  if (std::string error = ReadRawRecord(options.first, request->first); !error.empty()) {
+    return UsageError(error);
+  }
+  if (std::string error = ReadRawRecord(options.second, request->second); !error.empty()) {
+    return UsageError(error);
+  }
+  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, std::cout);
+}
+
+}  // namespace
+
+void RegisterFightCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<FightOptions>();
+  CLI::App* fight = app.add_subcommand("fight", "Fight one narrated bout between two boxers");
+  fight->add_flag("--raw", options->raw, "FIRST and SECOND are files holding one boxer record "
+                                          "as text: the 43 key bytes, then the profile text");
+  fight->add_option("first", options->first, "The first boxer")->required();
+  fight->add_option("second", options->second, "The second boxer")->required();
+  fight->add_option("--rounds", options->rounds, "Scheduled rounds: 3, 6, 10, 12 or 15")
+      ->required();
+  CLI::Option* seed = fight->add_option(
+      "--seed", options->seed, "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
+  fight->callback([options, seed, &result] {
+    options->seedGiven = seed->count() > 0;
+    result.status = RunFight(*options);
+  });
+}
+
+}  // namespace ringwald::cli
