@@ -75,6 +75,12 @@ void ShowMessage(int id, std::optional<std::string_view> detail) {
   if (auto box = ComposeMessage(id, detail)) g_presenter.load()->present(*box);
 }
 
+void PresentMessage(const MessageBox& box) {
+  MessageBox cut = box;
+  cut.text = Cut(box.text, kMaxBoxText);
+  g_presenter.load()->present(cut);
+}
+
 int ReportInternalError(std::string_view module, int line) {
   std::string format(LoadString(kMsgInternalErrorDetail).substr(0, kMaxDetail));
   std::string moduleName(module);

@@ -51,6 +51,10 @@ std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view>
 // nothing.
 void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt);
 
+// Shows a box outside the message table (printing's and printer setup's own boxes, with their
+// own caption) through the current presenter; the text is cut to 159 characters.
+void PresentMessage(const MessageBox& box);
+
 // Shows message 266 with " File: %s  Line: %d" as detail. Returns 1.
 int ReportInternalError(std::string_view module, int line);
 

@@ -1,0 +1,381 @@
+#include "ui/printing.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/setup_block.h"
+
+namespace ringwald::ui {
+namespace {
+
+constexpr int kCannotPrintId = 1700;
+constexpr int kJobNameId = 1701;  // "RW2": the document name and the "Cannot print." caption
+constexpr int kAbortCaptionId = 1702;
+constexpr int kSendingId = 1703;
+constexpr int kToSpoolerId = 1704;
+constexpr int kCancelId = 1705;
+constexpr int kFileCaptionId = 1706;
+constexpr int kFileFilterId = 1707;
+
+constexpr int kMaxTitle = 127;
+constexpr int kMaxHeader = 127;
+constexpr int kDefaultTabChars = 8;  // tabs past the last stop fall every 8 average characters
+
+// The print spooler's codes, which ReportSpoolError turns into messages.
+enum SpoolCode : int {
+  kSpoolError = -1,
+  kSpoolAppAbort = -2,
+  kSpoolUserAbort = -3,
+  kSpoolOutOfDisk = -4,
+  kSpoolOutOfMemory = -5
+};
+
+QString Text(int id, int max = -1) {
+  const std::string_view text = resources::LoadString(id);
+  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return max >= 0 ? s.left(max) : s;
+}
+
+// Program-wide print state: one job at a time.
+bool g_printing = false;
+bool g_abort = false;
+
+// "Sending" / the job's title / "to print spooler." with Cancel. Cancel or Escape sets the abort
+// flag, gives the owner back its input and closes the dialog; the window's Close is not offered.
+class PrintAbortDialog final : public QDialog {
+ public:
+  PrintAbortDialog(QWidget* owner, const QString& title)
+      : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        m_owner(owner) {
+    setObjectName(QStringLiteral("PrintAbortDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Text(kAbortCaptionId));
+    auto* layout = new QVBoxLayout(this);
+    auto addLine = [&](const QString& text, const QString& name) {
+      auto* label = new QLabel(text, this);
+      label->setAlignment(Qt::AlignCenter);
+      label->setObjectName(name);
+      layout->addWidget(label);
+    };
+    addLine(Text(kSendingId), QStringLiteral("sending"));
+    addLine(title, QStringLiteral("100"));
+    addLine(Text(kToSpoolerId), QStringLiteral("spooler"));
+    auto* cancel = new QPushButton(Text(kCancelId), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setDefault(true);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::cancel);
+    if (owner) move(owner->window()->geometry().topLeft() + QPoint(40, 40));
+  }
+
+  void reject() override { cancel(); }
+
+  // Ends the dialog without touching the abort flag (the job is over).
+  void finish() {
+    m_finished = true;
+    close();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (m_finished) {
+      QDialog::closeEvent(e);
+    } else {
+      e->ignore();
+    }
+  }
+
+ private:
+  void cancel() {
+    g_abort = true;
+    if (m_owner) m_owner->setEnabled(true);
+    finish();
+  }
+
+  QPointer<QWidget> m_owner;
+  bool m_finished = false;
+};
+
+QPointer<PrintAbortDialog> g_abortDialog;
+
+// Lets the program's windows, the abort dialog among them, answer while a page goes out.
+// Returns false once the user has cancelled.
+bool PrintAbortProc() {
+  if (!g_abort) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return !g_abort;
+}
+
+// Draws `text` from x with its tabs at the stops (device x from 0), past the last stop every
+// kDefaultTabChars average characters.
+void DrawTabbed(QPainter& painter, int x, int baseline, const QString& text,
+                const std::vector<int>& stops, const PrintJobValues& values) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int defaultTab = std::max(1, kDefaultTabChars * values.averageCharWidth);
+  qsizetype from = 0;
+  while (true) {
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'), from);
+    const QString piece = text.mid(from, tab < 0 ? -1 : tab - from);
+    if (!piece.isEmpty()) painter.drawText(QPoint(x, baseline), piece);
+    x += metrics.horizontalAdvance(piece);
+    if (tab < 0) return;
+    const auto next = std::upper_bound(stops.begin(), stops.end(), x);
+    x = next != stops.end() ? *next : (x / defaultTab + 1) * defaultTab;
+    from = tab + 1;
+  }
+}
+
+// The pane line of `block` as the printer gets it: without a line-end character, cut.
+QString PaneLine(const QTextBlock& block, int charsPerLine) {
+  QString text = block.text();
+  while (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+  return text.left(charsPerLine);
+}
+
+bool IsWholePdf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 8) return false;
+  file.seek(std::max<qint64>(0, file.size() - 32));
+  return file.readAll().contains("%%EOF");
+}
+
+// Writes the spooled document to the PDF printer's file.
+int DespoolToFile(const QString& spool, const QString& target) {
+  QFile in(spool);
+  QFile out(target);
+  if (!in.open(QIODevice::ReadOnly)) return kSpoolError;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    return kSpoolError;
+  }
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(64 * 1024);
+    errno = 0;
+    if (out.write(chunk) != chunk.size()) {
+      const int error = errno;
+      out.close();
+      return (error == ENOSPC || error == EDQUOT) ? kSpoolOutOfDisk : kSpoolError;
+    }
+  }
+  return 0;
+}
+
+// Hands the spooled document to the CUPS queue, with the queue's own options (and those of an
+// instance), the paper, copies and two-sided printing.
+int DespoolToCups(const QPrinter& printer, const QString& spool) {
+  const QString name = printer.printerName();
+  const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
+  const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                           instance.isEmpty() ? nullptr : instance.constData())) {
+    for (int i = 0; i < dest->num_options; ++i) {
+      count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+    }
+    cupsFreeDests(1, dest);
+  }
+  const QByteArray media = printer.pageLayout().pageSize().key().toUtf8();
+  count = cupsAddOption("media", media.constData(), count, &options);
+  if (printer.copyCount() > 1) {
+    count = cupsAddOption("copies", QByteArray::number(printer.copyCount()).constData(), count,
+                          &options);
+  }
+  const char* sides = "one-sided";
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: break;
+    case QPrinter::DuplexAuto:
+      sides = printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                          : "two-sided-short-edge";
+      break;
+    case QPrinter::DuplexLongSide: sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: sides = "two-sided-short-edge"; break;
+  }
+  count = cupsAddOption("sides", sides, count, &options);
+  const QByteArray file = QFile::encodeName(spool);
+  const QByteArray title = Text(kJobNameId).toUtf8();
+  const int job = cupsPrintFile(queue.constData(), file.constData(), title.constData(), count,
+                                options);
+  cupsFreeOptions(count, options);
+  return job > 0 ? 0 : kSpoolError;
+}
+
+// Where a PDF printer job goes: the file of the settings, else one the user picks ("" = none).
+QString PdfTarget(QWidget* owner, const QPrinter& printer) {
+  QString target = printer.outputFileName();
+  if (!target.isEmpty()) return target;
+  target = QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), QString(),
+                                        Text(kFileFilterId));
+  if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty()) {
+    target += QStringLiteral(".pdf");
+  }
+  return target;
+}
+
+struct PrintingGuard {
+  PrintingGuard() { g_printing = true; }
+  ~PrintingGuard() { g_printing = false; }
+};
+
+int PrintPane(QWidget* owner, int headerLines, const QString* header,
+              std::span<const int> tabPositions, const QPlainTextEdit* pane,
+              const QString& title, const SetupBlock* setup) {
+  if (g_printing || !pane) return 0;
+  PrintingGuard guard;
+  const QTextDocument* document = pane->document();
+  const int lineCount = document->blockCount();
+
+  std::unique_ptr<QPrinter> printer = CreatePrinterDC(setup);
+  if (!printer) {
+    resources::MessageBox box;
+    box.id = kCannotPrintId;
+    box.text = std::string(resources::LoadString(kCannotPrintId));
+    box.caption = std::string(resources::LoadString(kJobNameId));
+    box.icon = resources::MessageIcon::Exclamation;
+    resources::PresentMessage(box);
+    return 0;
+  }
+  const bool pdf = IsPdfPrinter(*setup);
+  const QString pdfTarget = pdf ? PdfTarget(owner, *printer) : QString();
+  if (pdf && pdfTarget.isEmpty()) return 0;
+
+  // Every job is spooled to a file of its own first, so that a cancelled or failed job sends
+  // nothing and leaves the PDF printer's file as it was.
+  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/rw2-XXXXXX.spool"));
+  const bool spoolOpen = spool.open();
+  if (spoolOpen) printer->setOutputFileName(spool.fileName());
+
+  const PrintJobValues values = ComputeJobValues(*printer);
+  const int pageCount = PageCount(lineCount, headerLines, values.linesPerPage);
+  std::vector<int> stops;
+  for (int position : tabPositions) stops.push_back(position * values.averageCharWidth);
+  std::sort(stops.begin(), stops.end());
+
+  if (owner) owner->setEnabled(false);
+  g_abort = false;
+  const QString jobTitle = title.left(kMaxTitle);
+  g_abortDialog = new PrintAbortDialog(owner, jobTitle);
+  g_abortDialog->show();
+
+  bool failed = false;
+  QPainter painter;
+  if (!spoolOpen || !painter.begin(printer.get())) {
+    // The document could not be started: nothing has been sent.
+    resources::ReportSpoolError(kSpoolError);
+    failed = true;
+  }
+  if (!failed) {
+    painter.setFont(PrinterDefaultFont(*printer));
+    const auto slotBaseline = [&](int slot) { return slot * values.lineHeight + values.ascent; };
+    painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(1)), jobTitle);
+    if (header) DrawTabbed(painter, kPrintLeftMargin, slotBaseline(3), *header, stops, values);
+
+    QTextBlock block = document->begin();
+    for (int page = 0; page < pageCount; ++page) {
+      for (int slot = page == 0 ? headerLines : 0;
+           slot < values.linesPerPage && block.isValid(); ++slot, block = block.next()) {
+        const QString line = PaneLine(block, values.charsPerLine);
+        if (header) {
+          DrawTabbed(painter, kPrintLeftMargin, slotBaseline(slot), line, stops, values);
+        } else {
+          painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(slot)), line);
+        }
+      }
+      // The end of a page: the abort procedure runs, then the next page is started.
+      int code = 0;
+      if (!PrintAbortProc()) {
+        code = kSpoolAppAbort;
+      } else if (page + 1 < pageCount && !printer->newPage()) {
+        code = kSpoolError;
+      }
+      if (code < 0) {
+        if (code != kSpoolUserAbort) resources::ReportSpoolError(code);
+        failed = true;
+        break;
+      }
+      if (g_abort) break;
+    }
+    painter.end();
+  }
+  if (!failed) {
+    // The end of the document: the spooled job goes to its printer.
+    int code = IsWholePdf(spool.fileName()) ? 0 : kSpoolOutOfDisk;
+    if (code == 0) code = pdf ? DespoolToFile(spool.fileName(), pdfTarget)
+                              : DespoolToCups(*printer, spool.fileName());
+    if (code < 0) {
+      resources::ReportSpoolError(code);
+      failed = true;
+    }
+  }
+
+  if (!g_abort) {
+    if (owner) owner->setEnabled(true);
+    if (g_abortDialog) g_abortDialog->finish();
+  }
+  g_abortDialog = nullptr;
+  return failed ? 0 : 1;
+}
+
+}  // namespace
+
+QFont PrinterDefaultFont(QPrinter& printer) {
+  (void)printer;
+  QFont font(QStringLiteral("Courier"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSize(12);
+  return font;
+}
+
+PrintJobValues ComputeJobValues(QPrinter& printer) {
+  const QFontMetrics metrics(PrinterDefaultFont(printer), &printer);
+  PrintJobValues values;
+  values.lineHeight = std::max(1, metrics.height() + metrics.leading());
+  values.averageCharWidth = std::max(1, metrics.averageCharWidth());
+  values.ascent = metrics.ascent();
+  values.charsPerLine = std::max(1, printer.width() / values.averageCharWidth);
+  values.linesPerPage = std::max(1, printer.height() / values.lineHeight);
+  return values;
+}
+
+int PageCount(int lineCount, int headerLines, int linesPerPage) {
+  linesPerPage = std::max(1, linesPerPage);
+  const int onFirstPage = std::max(0, linesPerPage - headerLines);
+  const int rest = std::max(0, lineCount - onFirstPage);
+  return 1 + (rest + linesPerPage - 1) / linesPerPage;
+}
+
+bool IsPrinting() { return g_printing; }
+
+int PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
+                  const SetupBlock* setup) {
+  return PrintPane(owner, kBoutHeaderLines, nullptr, {}, pane, title, setup);
+}
+
+int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                    const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup) {
+  const QString header = Text(headerId, kMaxHeader);
+  return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup);
+}
+
+}  // namespace ringwald::ui
