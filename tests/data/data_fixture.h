@@ -1,0 +1,95 @@
+#pragma once
+// Helpers for the division data tests: a scratch program directory, a presenter that keeps the
+// error boxes instead of showing them, and small division files built through the data layer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/division_files.h"
+#include "data/ratings_record.h"
+#include "engine/boxer_record.h"
+#include "resources/error_report.h"
+
+namespace ringwald::data::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ringwald-data-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// Keeps every box instead of showing it; installed for its lifetime.
+class BoxRecorder final : public resources::MessagePresenter {
+ public:
+  BoxRecorder() : m_previous(resources::SetMessagePresenter(this)) {}
+  ~BoxRecorder() override { resources::SetMessagePresenter(m_previous); }
+  void present(const resources::MessageBox& box) override { boxes.push_back(box); }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& box : boxes) out.push_back(box.text);
+    return out;
+  }
+  std::vector<resources::MessageBox> boxes;
+
+ private:
+  resources::MessagePresenter* m_previous;
+};
+
+// The box text BtrvCall shows for a status.
+inline std::string BtrieveBox(int operation, int status) {
+  return "Btrieve Error   (Operation = " + std::to_string(operation) +
+         " Status code = " + std::to_string(status) + ")      ";
+}
+
+// A boxer record with the given names and a profile whose first token is `stem`.
+inline engine::BoxerRecord MakeBoxer(std::string_view last, std::string_view first,
+                                     std::string_view qualifier, std::string_view stem) {
+  engine::BoxerRecord record;
+  record.bytes.fill('\0');
+  BoxerKey key = MakeBoxerKey(last, first, qualifier);
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  std::string profile = std::string(stem) + " 79 A B C none 0 1 0 X 40 0";
+  std::copy(profile.begin(), profile.end(), record.bytes.begin() + engine::kProfileOffset);
+  return record;
+}
+
+inline BoxerKey KeyOf(const engine::BoxerRecord& record) {
+  BoxerKey key;
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
+
+// Sets the program directory to a scratch directory for one test and back afterwards.
+class DataDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetProgramDirectory(m_dir.path()); }
+  void TearDown() override { SetProgramDirectory(""); }
+  const std::string& dir() const { return m_dir.path(); }
+
+ private:
+  ScratchDir m_dir;
+};
+
+}  // namespace ringwald::data::testing
