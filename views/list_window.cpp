@@ -1,5 +1,7 @@
 #include "views/list_window.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMdiSubWindow>
@@ -20,6 +22,8 @@ constexpr int kHeaderMaxLength = 128;
 constexpr int kStripInset = 2;      // the strip's outline stands 2 pixels inside the window
 constexpr int kHeaderTextX = 3;     // the header text and its tab origin
 constexpr int kStripBottomPad = 4;  // the strip ends 4 pixels below the text line's height
+
+int g_paneCapacity = 0;
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -50,6 +54,7 @@ ListWindow::~ListWindow() {
 
 int ListWindow::createPane() {
   m_pane = new ui::TextPane(this);
+  if (g_paneCapacity > 0) m_pane->setCapacity(g_paneCapacity);
   ui::SetPaneFont(m_pane);
   const std::vector<int> stops = paneTabStops();
   m_pane->setTabStops(stops);
@@ -86,6 +91,8 @@ int ListWindow::headerLineHeight() const {
   const QFontMetrics metrics(font());
   return metrics.height() + std::max(0, metrics.leading());
 }
+
+void ListWindow::SetPaneCapacity(int characters) { g_paneCapacity = characters; }
 
 bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
   if (resources::IsPaneOverflow() != 0) return false;

@@ -34,8 +34,6 @@ struct ListWindowSpec {
   int headerString;              // the header strip's text, also the printed header
   std::span<const int> columns;  // column positions in average character widths
   int paneStopShift;             // the pane's stops are w * (c + shift) / 2 dialog units
-  int printCommand;              // 194 Record, 193 Statistics
-  int activationHint;            // hint shown when the window becomes active
   const char* module;            // RECORD or STATS, for internal errors
   int layoutErrorLine;           // internal-error line when the text metrics are missing
 };
@@ -62,6 +60,10 @@ class ListWindow : public ui::MdiChild {
   std::vector<int> paneTabStops() const;
   // h: the height of a line of the window's font plus its external leading.
   int headerLineHeight() const;
+
+  // The capacity given to the panes of list windows made from now on; 0 keeps the pane's own.
+  // Lets a test drive a fill into a full pane without writing megabytes of records.
+  static void SetPaneCapacity(int characters);
 
   // Appends one line (its own "\r\n" included) at the pane's caret. False, and nothing appended,
   // while the pane-overflow flag is set; false too when this append filled the pane.

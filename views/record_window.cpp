@@ -5,8 +5,6 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/history_record.h"
-#include "resources/command_ids.h"
-#include "ui/status_hints.h"
 #include "ui/text_pane.h"
 
 namespace ringwald::views {
@@ -16,10 +14,8 @@ constexpr char kModule[] = "RECORD";
 constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
-const ListWindowSpec kRecordSpec = {
-    ui::KindRecord,       kStrRecordHeader,        kRecordColumns, 0,
-    resources::kCmdPrintRecord, ui::kHintRecordActive, kModule,        kLayoutErrorLine,
-};
+const ListWindowSpec kRecordSpec = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0, kModule,
+                                     kLayoutErrorLine};
 
 }  // namespace
 
@@ -52,12 +48,12 @@ int RecordWindow::refresh() { return refresh(m_division); }
 int RecordWindow::refresh(int division) {
   engine::BoxerRecord record;
   if (data::ReadBoxer(division, boxerKey(), record) == 0) return 0;
-  ui::TextPane* p = pane();
-  p->setRedraw(false);
-  p->setPaneText(QString());
-  const int result = FillHistory(*this, record);
-  p->setRedraw(true);
-  return result;
+  pane()->setPaneText(QString());
+  return FillHistory(*this, record);
+}
+
+ui::MdiChild* CreateRecordChild(const RecordRequest& request) {
+  return RecordWindow::Create(request).release();
 }
 
 int FillHistory(RecordWindow& window, const engine::BoxerRecord& record) {

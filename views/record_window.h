@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/requests.h"
 #include "engine/boxer_record.h"
 #include "views/list_window.h"
 
@@ -13,10 +14,7 @@ namespace ringwald::views {
 
 // What the fight card's "&Record" hands a new Record window: the boxer's record and the
 // division of the boxer file it was read from.
-struct RecordRequest {
-  engine::BoxerRecord record;
-  std::uint16_t division = 0;
-};
+using app::RecordRequest;
 
 inline constexpr int kStrRecordHeader = 285;  // " Date\tOpponent\tResult\tRecord"
 inline constexpr int kStrRecordTitle = 287;   // " Record - %s"
@@ -35,9 +33,10 @@ class RecordWindow : public ListWindow {
   // The division of the boxer file the window was opened from.
   int division() const { return m_division; }
 
-  // Reads the boxer again from the division's boxer file and refills the pane with redraw off.
-  // Returns 0 when the boxer cannot be read (the old lines stay) or the fill stopped (the lines
-  // appended so far stay); 1 otherwise.
+  // Reads the boxer again from the division's boxer file (the window's own, or `division`),
+  // empties the pane and fills it again. Returns 0 when the boxer cannot be read (the old lines
+  // stay) or the fill stopped (the lines appended so far stay); 1 otherwise. The caller turns
+  // the pane's painting off around it.
   int refresh() override;
   int refresh(int division);
 
@@ -51,5 +50,9 @@ class RecordWindow : public ListWindow {
 // when the history was shown completely (also when the boxer has none), 0 when the file cannot be
 // read or a full pane stopped the fill.
 int FillHistory(RecordWindow& window, const engine::BoxerRecord& record);
+
+// The frame's factory of Record windows (FrameHooks::createRecordWindow): the new window,
+// owned by the caller, or nullptr.
+ui::MdiChild* CreateRecordChild(const RecordRequest& request);
 
 }  // namespace ringwald::views

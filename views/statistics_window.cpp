@@ -2,10 +2,8 @@
 
 #include "data/boxer_file.h"
 #include "data/ratings_record.h"
-#include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
-#include "ui/status_hints.h"
 #include "ui/text_pane.h"
 
 namespace ringwald::views {
@@ -17,10 +15,8 @@ constexpr int kBadSortKeyLine = 646;
 constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
-const ListWindowSpec kStatisticsSpec = {
-    ui::KindStatistics, kStrStatisticsHeader,  kStatisticsColumns, 1,
-    resources::kCmdPrintStats, ui::kHintStatisticsActive, kModule,  kLayoutErrorLine,
-};
+const ListWindowSpec kStatisticsSpec = {ui::KindStatistics, kStrStatisticsHeader,
+                                         kStatisticsColumns, 1, kModule, kLayoutErrorLine};
 
 }  // namespace
 
@@ -41,14 +37,7 @@ std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget
   return window;
 }
 
-int StatisticsWindow::refresh() {
-  ui::TextPane* p = pane();
-  p->setRedraw(false);
-  const int result = SortStatistics(*this, kSortCommandBase + sortKey());
-  p->setRedraw(true);
-  p->viewport()->update();
-  return result;
-}
+int StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
 
 int FillStatistics(ui::TextPane& pane, int division, int sortKey) {
   if (!data::IsRatingsSortKey(sortKey)) {
@@ -66,6 +55,15 @@ int SortStatistics(StatisticsWindow& window, int command) {
   const int sortKey = command - kSortCommandBase;
   window.info().setSortIndex(static_cast<std::uint16_t>(sortKey));
   return FillStatistics(*pane, window.division(), sortKey);
+}
+
+ui::MdiChild* CreateStatisticsChild(int division) {
+  return StatisticsWindow::Create(division).release();
+}
+
+int SortStatisticsChild(ui::MdiChild& child, int command) {
+  auto* window = qobject_cast<StatisticsWindow*>(&child);
+  return window != nullptr ? SortStatistics(*window, command) : 0;
 }
 
 }  // namespace ringwald::views

@@ -33,7 +33,8 @@ class StatisticsWindow : public ListWindow {
   // The SortKey of the current order (0 at creation).
   int sortKey() const { return m_info.sortIndex(); }
 
-  // Refills the pane in the current order with redraw off, then repaints it.
+  // Refills the pane in the current order (SortStatistics with 140 + the sort index). The
+  // caller turns the pane's painting off around it.
   int refresh() override;
 
  private:
@@ -49,5 +50,10 @@ int FillStatistics(ui::TextPane& pane, int division, int sortKey);
 // Empties the pane, keeps command - 140 as the window's sort index (also when the fill then
 // fails) and fills the pane along that key. Returns what FillStatistics returned.
 int SortStatistics(StatisticsWindow& window, int command);
+
+// The frame's hooks (FrameHooks::createStatisticsWindow, sortStatistics): a new window owned by
+// the caller or nullptr; SortStatistics on `child` when it is a Statistics window, else 0.
+ui::MdiChild* CreateStatisticsChild(int division);
+int SortStatisticsChild(ui::MdiChild& child, int command);
 
 }  // namespace ringwald::views

@@ -1,0 +1,104 @@
+#include "views_fixture.h"
+
+#include <QtTest>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/division_files.h"
+
+namespace ringwald::testing {
+
+RecordingPresenter::RecordingPresenter() : m_previous(resources::SetMessagePresenter(this)) {}
+
+RecordingPresenter::~RecordingPresenter() { resources::SetMessagePresenter(m_previous); }
+
+std::vector<int> RecordingPresenter::ids() const {
+  std::vector<int> result;
+  for (const auto& box : boxes) result.push_back(box.id);
+  return result;
+}
+
+engine::BoxerKey KeyOf(const FixtureBoxer& boxer) {
+  return data::MakeBoxerKey(boxer.last, boxer.first, boxer.qualifier);
+}
+
+engine::BoxerRecord MakeBoxerRecord(const FixtureBoxer& boxer) {
+  engine::BoxerRecord record;
+  const engine::BoxerKey key = KeyOf(boxer);
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  // Only the first token, the history stem, is read by the windows.
+  const std::string profile = boxer.historyStem + " 79 A B C x 0 1 0 x 50 0";
+  std::memcpy(record.bytes.data() + engine::kProfileOffset, profile.data(), profile.size());
+  return record;
+}
+
+std::time_t UtcTime(int year, int month, int day, int hour) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  return timegm(&tm);
+}
+
+ProgramDirectory::ProgramDirectory() {
+  if (const char* tz = std::getenv("TZ")) {
+    m_hadTz = true;
+    m_oldTz = tz;
+  }
+  setenv("TZ", "UTC0", 1);
+  QVERIFY(m_dir.isValid());
+  data::SetProgramDirectory(path());
+}
+
+ProgramDirectory::~ProgramDirectory() {
+  data::SetProgramDirectory("");
+  if (m_hadTz) {
+    setenv("TZ", m_oldTz.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+}
+
+std::string ProgramDirectory::path() const { return m_dir.path().toStdString(); }
+
+void ProgramDirectory::writeDivision(int division, const std::vector<FixtureBoxer>& boxers) {
+  std::vector<engine::BoxerRecord> records;
+  std::vector<data::CareerLine> careers;
+  for (const auto& boxer : boxers) {
+    records.push_back(MakeBoxerRecord(boxer));
+    careers.push_back(boxer.career);
+  }
+  QCOMPARE(data::WriteDivisionFiles(division, records, careers), 1);
+}
+
+void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
+  const auto historyPath = data::HistoryFilePath(historyStem);
+  QVERIFY(historyPath.has_value());
+  QCOMPARE(data::CreateHistoryFile(*historyPath), 1);
+}
+
+void ProgramDirectory::postBout(int division, const FixtureBoxer& winner,
+                                const FixtureBoxer& loser, data::PostedResult result,
+                                std::time_t when, int round, int rounds) {
+  const bool draw = result == data::PostedResult::Draw;
+  for (int side = 0; side < 2; ++side) {
+    const FixtureBoxer& self = side == 0 ? winner : loser;
+    const FixtureBoxer& other = side == 0 ? loser : winner;
+    data::BoutPosting posting;
+    posting.division = division;
+    posting.key = KeyOf(self);
+    posting.historyStem = self.historyStem;
+    posting.opponentKey = KeyOf(other);
+    posting.result = result;
+    posting.standing = draw ? data::PostedStanding::Drawn
+                            : (side == 0 ? data::PostedStanding::Won : data::PostedStanding::Lost);
+    posting.stoppageRound = static_cast<std::uint16_t>(round);
+    posting.scheduledRounds = static_cast<std::uint16_t>(rounds);
+    QCOMPARE(data::PostBoutResult(posting, when), 1);
+  }
+}
+
+}  // namespace ringwald::testing

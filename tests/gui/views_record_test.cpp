@@ -1,0 +1,261 @@
+// The Record window: its fill from the fight-history file (order, format, the empty and the
+// missing file, an unreadable file), the full-pane path at creation and at refresh, the refresh
+// after a bout, and the shell it shares with the Statistics window (layout, columns, focus).
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include "data/data_path.h"
+#include "resources/error_report.h"
+#include "ui/text_pane.h"
+#include "views/record_window.h"
+#include "views/statistics_window.h"
+#include "views_fixture.h"
+
+using namespace ringwald;
+using ringwald::testing::FixtureBoxer;
+using ringwald::testing::ProgramDirectory;
+using ringwald::testing::RecordingPresenter;
+using ringwald::testing::UtcTime;
+
+namespace {
+
+constexpr int kDivision = 5;  // Welterweight
+
+const FixtureBoxer kSmith{"SMITH", "JOHN", "USA", "SMITH", {}};
+const FixtureBoxer kJones{"JONES", "BOB", "UK", "JONES", {}};
+const FixtureBoxer kNovak{"NOVAK", "PETR", "CZE", "NOVAK", {}};
+
+views::RecordRequest RequestFor(const FixtureBoxer& boxer) {
+  return {testing::MakeBoxerRecord(boxer), kDivision};
+}
+
+QStringList PaneLines(const ui::TextPane& pane) {
+  QStringList lines;
+  for (int i = 0; i < pane.lineCount(); ++i) lines << pane.line(i, 1024);
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString Result(const char* text) { return QString::fromLatin1(text).leftJustified(19); }
+
+}  // namespace
+
+class RecordWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    resources::SetPaneOverflow(0);
+    views::ListWindow::SetPaneCapacity(0);
+  }
+
+  void cleanup() {
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void neverFoughtShowsTitleHeaderAndEmptyPane() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    RecordingPresenter boxes;
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral(" Record - SMITH   JOHN     (USA)"));
+    QCOMPARE(window->headerText(), QStringLiteral(" Date\tOpponent\tResult\tRecord"));
+    QCOMPARE(window->info().kind, std::uint16_t{ui::KindRecord});
+    QCOMPARE(window->info().division, std::uint16_t{0});
+    QVERIFY(std::equal(window->info().firstKey.begin(), window->info().firstKey.end(),
+                       testing::KeyOf(kSmith).begin()));
+    QVERIFY(std::all_of(window->info().secondKey.begin(), window->info().secondKey.end(),
+                        [](char c) { return c == 0; }));
+    QVERIFY(window->pane()->toPlainText().isEmpty());
+    QVERIFY(boxes.boxes.empty());
+  }
+
+  void emptyHistoryFileShowsNoError() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith});
+    dir.writeEmptyHistory("SMITH");
+    RecordingPresenter boxes;
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    QVERIFY(window->pane()->toPlainText().isEmpty());
+    QVERIFY(boxes.boxes.empty());
+  }
+
+  void linesFollowTheDateKeyInTheRecordFormat() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones, kNovak});
+    // Posted out of date order: the listing follows the date key, not the order of posting.
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(1992, 3, 14), 7);
+    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::Decision, UtcTime(1991, 1, 5),
+                 0, 12);
+    dir.postBout(kDivision, kSmith, kNovak, data::PostedResult::Draw, UtcTime(2003, 11, 29));
+    RecordingPresenter boxes;
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    const QStringList expected = {
+        "1/5/1991\tJONES   BOB     (UK)\t" + Result(" <L> Dec. - 12") + "\t1-1-0, 1 Ko's",
+        "3/14/1992\tJONES   BOB     (UK)\t" + Result(" <W> KO -7") + "\t1-0-0, 1 Ko's",
+        "11/29/2003\tNOVAK   PETR     (CZE)\t" + Result(" <Draw>") + "\t1-1-1, 1 Ko's",
+    };
+    QCOMPARE(PaneLines(*window->pane()), expected);
+    QVERIFY(boxes.boxes.empty());
+  }
+
+  void unreadableHistoryFileMakesNoWindow() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith});
+    QFile file(QString::fromStdString(*data::HistoryFilePath("SMITH")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is not a history file, it is plain text and nothing else");
+    file.close();
+    RecordingPresenter boxes;
+    QVERIFY(!views::RecordWindow::Create(RequestFor(kSmith)));
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
+  }
+
+  void fullPaneAtCreationMakesNoWindow() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    for (int day = 1; day <= 3; ++day) {
+      dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, day));
+    }
+    views::ListWindow::SetPaneCapacity(130);  // two lines of about 60 characters fit
+    RecordingPresenter boxes;
+    QVERIFY(!views::RecordWindow::Create(RequestFor(kSmith)));
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
+    // The window that was not made cleared the flag again in its clean-up.
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+  }
+
+  void fullPaneAtRefreshKeepsTheLinesSoFar() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 1));
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 2));
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    const QStringList before = PaneLines(*window->pane());
+    QCOMPARE(before.size(), 2);
+    window->pane()->setCapacity(window->pane()->length() + 10);
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 3));
+    RecordingPresenter boxes;
+    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
+    QCOMPARE(PaneLines(*window->pane()), before);
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{1});
+    // While the flag stands every fill stops before its first line.
+    auto other = views::RecordWindow::Create(RequestFor(kJones));
+    QVERIFY(!other);
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});  // its clean-up cleared it
+    window->pane()->setCapacity(ui::TextPane::kDefaultCapacity);
+    QCOMPARE(window->refresh(), 1);
+    QCOMPARE(PaneLines(*window->pane()).size(), 3);
+  }
+
+  void refreshAfterABoutShowsTheNewLineInBothWindows() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Decision, UtcTime(2010, 6, 1), 0,
+                 10);
+    auto smith = views::RecordWindow::Create(RequestFor(kSmith));
+    auto jones = views::RecordWindow::Create(RequestFor(kJones));
+    QVERIFY(smith && jones);
+    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::PhysicianTko, UtcTime(2010, 7, 4),
+                 8);
+    QCOMPARE(smith->refresh(), 1);
+    QCOMPARE(jones->refresh(), 1);
+    QCOMPARE(PaneLines(*smith->pane()).last(),
+             "7/4/2010\tJONES   BOB     (UK)\t" + Result(" <L> Tko -8") + "\t1-1-0, 0 Ko's");
+    QCOMPARE(PaneLines(*jones->pane()).last(),
+             "7/4/2010\tSMITH   JOHN     (USA)\t" + Result(" <W> Tko -8") + "\t1-1-0, 1 Ko's");
+    QCOMPARE(PaneLines(*smith->pane()).size(), 2);
+  }
+
+  void refreshOfABoxerNoLongerInTheFileKeepsTheText() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(2010, 6, 1));
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    const QString before = window->pane()->toPlainText();
+    dir.writeDivision(kDivision, {kJones});
+    RecordingPresenter boxes;
+    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
+    QCOMPARE(window->pane()->toPlainText(), before);
+  }
+
+  // The header strip's pixel stops and the pane's stops come from the same columns: the Record
+  // window's stand together, the Statistics window's pane stops one character further right.
+  void headerAndPaneColumnsComeFromTheSamePositions_data() {
+    QTest::addColumn<bool>("statistics");
+    QTest::newRow("record") << false;
+    QTest::newRow("statistics") << true;
+  }
+  void headerAndPaneColumnsComeFromTheSamePositions() {
+    QFETCH(bool, statistics);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith});
+    std::unique_ptr<views::ListWindow> window;
+    if (statistics) {
+      window = views::StatisticsWindow::Create(kDivision);
+    } else {
+      window = views::RecordWindow::Create(RequestFor(kSmith));
+    }
+    QVERIFY(window);
+    const int w = window->averageCharWidth();
+    QVERIFY(w > 0);
+    const std::vector<int> header = window->headerTabStops();
+    const auto tabs = window->pane()->document()->defaultTextOption().tabs();
+    QCOMPARE(static_cast<std::size_t>(tabs.size()), window->spec().columns.size());
+    QCOMPARE(header.size(), window->spec().columns.size());
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      QCOMPARE(header[i], w * window->spec().columns[i]);
+      const double shift = statistics ? w : 0;
+      QVERIFY2(std::abs(tabs[static_cast<qsizetype>(i)].position - header[i] - shift) <= 1.0,
+               qPrintable(QStringLiteral("column %1").arg(i)));
+    }
+  }
+
+  void layoutPutsThePaneBelowTheHeaderStripOnEveryResize() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith});
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    const int h = window->headerLineHeight();
+    QVERIFY(h > 0);
+    for (QSize size : {QSize(500, 300), QSize(320, 480)}) {
+      window->resize(size);
+      QCOMPARE(window->pane()->geometry(),
+               QRect(0, h + views::kPaneTopGap, size.width(), size.height() - h - 8));
+    }
+  }
+
+  void focusGoesToThePaneAndTheBackgroundIsLightGray() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith});
+    QMdiArea area;
+    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    QVERIFY(window);
+    ui::TextPane* pane = window->pane();
+    QMdiSubWindow* sub = area.addSubWindow(window.release());
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.setActiveSubWindow(sub);
+    sub->widget()->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    QCOMPARE(sub->widget()->palette().color(QPalette::Window), QColor(192, 192, 192));
+    const QImage image = sub->widget()->grab().toImage();
+    // Inside the header strip, away from its text, the window shows its light gray.
+    QCOMPARE(image.pixelColor(image.width() - 10, 4), QColor(192, 192, 192));
+  }
+};
+
+QTEST_MAIN(RecordWindowTest)
+#include "views_record_test.moc"

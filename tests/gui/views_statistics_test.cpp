@@ -1,0 +1,208 @@
+// The Statistics window: its title and line format, the order along each ratings key, the empty
+// and the missing ratings file, a sort key no command gives, the full-pane path at creation and
+// at refresh, and the refill in the current order after a bout.
+
+#include <QApplication>
+#include <QtTest>
+
+#include "data/boxer_name.h"
+#include "resources/error_report.h"
+#include "ui/text_pane.h"
+#include "views/statistics_window.h"
+#include "views_fixture.h"
+
+using namespace ringwald;
+using ringwald::testing::FixtureBoxer;
+using ringwald::testing::ProgramDirectory;
+using ringwald::testing::RecordingPresenter;
+using ringwald::testing::UtcTime;
+
+namespace {
+
+constexpr int kDivision = 5;  // Welterweight
+
+data::CareerLine Career(std::uint32_t wins, std::uint32_t losses, std::uint16_t draws,
+                        std::uint32_t kos) {
+  data::CareerLine line;
+  line.wins = wins;
+  line.losses = losses;
+  line.draws = draws;
+  line.kos = kos;
+  const std::uint32_t total = wins + losses + draws;
+  if (total > 0) line.winPct = static_cast<float>(static_cast<double>(wins) / total);
+  if (wins > 0) line.koPct = static_cast<float>(static_cast<double>(kos) / wins);
+  return line;
+}
+
+// Every key orders these four differently.
+const FixtureBoxer kAdams{"ADAMS", "AL", "USA", "ADAMS", Career(10, 2, 0, 1)};     // .833 .100
+const FixtureBoxer kBaker{"BAKER", "BEN", "UK", "BAKER", Career(4, 6, 0, 4)};      // .400 1.000
+const FixtureBoxer kCruz{"CRUZ", "CARLOS", "MEX", "CRUZ", Career(7, 0, 1, 5)};     // .875 .714
+const FixtureBoxer kDiaz{"DIAZ", "DAVID", "PUR", "DIAZ", Career(1, 9, 2, 0)};      // .083 0.000
+const std::vector<FixtureBoxer> kBoxers = {kDiaz, kBaker, kAdams, kCruz};
+
+QStringList PaneLines(const ui::TextPane& pane) {
+  QStringList lines;
+  for (int i = 0; i < pane.lineCount(); ++i) lines << pane.line(i, 1024);
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QStringList LastNames(const ui::TextPane& pane) {
+  QStringList names;
+  for (const QString& line : PaneLines(pane)) names << line.section(QLatin1Char(' '), 0, 0);
+  return names;
+}
+
+}  // namespace
+
+class StatisticsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    resources::SetPaneOverflow(0);
+    views::ListWindow::SetPaneCapacity(0);
+  }
+
+  void cleanup() {
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void opensByNameWithTitleHeaderAndLineFormat() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    RecordingPresenter boxes;
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral(" Statistics - Welterweight"));
+    QCOMPARE(window->headerText(),
+             QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."));
+    QCOMPARE(window->info().kind, std::uint16_t{ui::KindStatistics});
+    QCOMPARE(window->info().division, std::uint16_t{kDivision});
+    QCOMPARE(window->sortKey(), 0);
+    const QStringList lines = PaneLines(*window->pane());
+    QCOMPARE(lines.size(), 4);
+    // The win percentage comes before the knockouts, unlike in the record.
+    QCOMPARE(lines[0], QStringLiteral("ADAMS   AL     (USA)\t10\t2\t0\t0.833\t1\t0.100"));
+    QCOMPARE(lines[3], QStringLiteral("DIAZ   DAVID     (PUR)\t1\t9\t2\t0.083\t0\t0.000"));
+    QCOMPARE(lines[1], QStringLiteral("BAKER   BEN     (UK)\t4\t6\t0\t0.400\t4\t1.000"));
+    QVERIFY(boxes.boxes.empty());
+  }
+
+  void eachSortCommandFollowsItsKey_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("140 name") << 140 << QStringList{"ADAMS", "BAKER", "CRUZ", "DIAZ"};
+    QTest::newRow("141 wins") << 141 << QStringList{"ADAMS", "CRUZ", "BAKER", "DIAZ"};
+    QTest::newRow("142 losses") << 142 << QStringList{"DIAZ", "BAKER", "ADAMS", "CRUZ"};
+    QTest::newRow("144 kos") << 144 << QStringList{"CRUZ", "BAKER", "ADAMS", "DIAZ"};
+    QTest::newRow("145 win pct") << 145 << QStringList{"CRUZ", "ADAMS", "BAKER", "DIAZ"};
+    QTest::newRow("146 ko pct") << 146 << QStringList{"BAKER", "CRUZ", "ADAMS", "DIAZ"};
+  }
+  void eachSortCommandFollowsItsKey() {
+    QFETCH(int, command);
+    QFETCH(QStringList, order);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    QCOMPARE(views::SortStatistics(*window, command), 1);
+    QCOMPARE(window->sortKey(), command - 140);
+    QCOMPARE(window->info().sortIndex(), std::uint16_t(command - 140));
+    QCOMPARE(LastNames(*window->pane()), order);
+  }
+
+  void aSortKeyNoCommandGivesIsAnInternalError_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("143 draws") << 143;
+    QTest::newRow("147") << 147;
+    QTest::newRow("148") << 148;
+  }
+  void aSortKeyNoCommandGivesIsAnInternalError() {
+    QFETCH(int, command);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    RecordingPresenter boxes;
+    QCOMPARE(views::SortStatistics(*window, command), 0);
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgInternalError});
+    QVERIFY(QString::fromStdString(boxes.boxes[0].text).contains("File: STATS  Line: 646"));
+    QVERIFY(window->pane()->toPlainText().isEmpty());
+    // The index is kept even so, and the refresh after a bout reuses it.
+    QCOMPARE(window->sortKey(), command - 140);
+  }
+
+  void emptyRatingsFileShowsHeaderAndEmptyPane() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {});
+    RecordingPresenter boxes;
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    QVERIFY(window->pane()->toPlainText().isEmpty());
+    QVERIFY(boxes.boxes.empty());
+  }
+
+  void missingRatingsFileMakesNoWindow() {
+    ProgramDirectory dir;
+    RecordingPresenter boxes;
+    QVERIFY(!views::StatisticsWindow::Create(kDivision));
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
+  }
+
+  void fullPaneAtCreationMakesNoWindow() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    views::ListWindow::SetPaneCapacity(100);
+    RecordingPresenter boxes;
+    QVERIFY(!views::StatisticsWindow::Create(kDivision));
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
+  }
+
+  void fullPaneAtRefreshStopsTheListing() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    window->pane()->setCapacity(100);
+    RecordingPresenter boxes;
+    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
+    QVERIFY(PaneLines(*window->pane()).size() < 4);
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{1});
+    window.reset();  // closing the window clears the flag
+  }
+
+  // After a bout the window is refilled in the order it had, with both boxers' new figures.
+  void refreshAfterABoutKeepsTheOrder_data() {
+    QTest::addColumn<int>("command");
+    for (int command : {140, 141, 142, 144, 145, 146}) {
+      QTest::newRow(qPrintable(QString::number(command))) << command;
+    }
+  }
+  void refreshAfterABoutKeepsTheOrder() {
+    QFETCH(int, command);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    QCOMPARE(views::SortStatistics(*window, command), 1);
+    // DIAZ knocks out BAKER: DIAZ 2-9-2, 1 KO (.154, .500); BAKER 4-7-0, 4 KOs (.364, 1.000).
+    dir.postBout(kDivision, kDiaz, kBaker, data::PostedResult::Ko, UtcTime(2020, 2, 2), 4);
+    QCOMPARE(window->refresh(), 1);
+    QCOMPARE(window->sortKey(), command - 140);
+
+    // The refreshed pane is what a fresh listing along the same key shows.
+    ui::TextPane fresh;
+    QCOMPARE(views::FillStatistics(fresh, kDivision, command - 140), 1);
+    const QStringList lines = PaneLines(*window->pane());
+    QCOMPARE(lines, PaneLines(fresh));
+    QVERIFY(lines.contains("DIAZ   DAVID     (PUR)\t2\t9\t2\t0.154\t1\t0.500"));
+    QVERIFY(lines.contains("BAKER   BEN     (UK)\t4\t7\t0\t0.364\t4\t1.000"));
+  }
+};
+
+QTEST_MAIN(StatisticsWindowTest)
+#include "views_statistics_test.moc"
