@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/file_spec.h"
+
 namespace ringwald::data {
 
 // Operation codes.
@@ -38,6 +40,7 @@ inline constexpr int kBtrKeyNotModifiable = 10;
 inline constexpr int kBtrInvalidFileName = 11;
 inline constexpr int kBtrFileNotFound = 12;
 inline constexpr int kBtrDiskFull = 18;
+inline constexpr int kBtrKeyBufferLength = 21;  // no key buffer where the operation needs one
 inline constexpr int kBtrDataBufferLength = 22;
 inline constexpr int kBtrPageSize = 24;
 inline constexpr int kBtrCreateError = 25;
@@ -46,10 +49,22 @@ inline constexpr int kBtrKeyPosition = 27;
 inline constexpr int kBtrRecordLength = 28;
 inline constexpr int kBtrKeyLength = 29;
 inline constexpr int kBtrNotOurFile = 30;
+inline constexpr int kBtrTransactionActive = 37;  // Begin Transaction while one is active
+inline constexpr int kBtrNoTransaction = 39;      // End or Abort Transaction without Begin
 inline constexpr int kBtrAccessDenied = 46;
 inline constexpr int kBtrFileExists = 59;
 inline constexpr int kBtrRecordLocked = 84;
 inline constexpr int kBtrFileLocked = 85;
+
+// Open modes, passed as the key number of Open. Accelerated and verify open as normal.
+inline constexpr int kOpenNormal = 0;
+inline constexpr int kOpenAccelerated = -1;
+inline constexpr int kOpenReadOnly = -2;
+inline constexpr int kOpenVerify = -3;
+inline constexpr int kOpenExclusive = -4;  // no other position block or program may open it
+
+// Key number of Create that keeps an existing file (status 59) instead of replacing it.
+inline constexpr int kCreateNoReplace = -1;
 
 // Key flags of a key spec in the Create file specification.
 inline constexpr std::uint16_t kKeyDuplicates = 0x0001;
@@ -80,5 +95,9 @@ int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& 
              void* key, int keyNumber);
 int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
                   void* key, int keyNumber);
+
+// How long a write waits for another program's write lock before it gives up with status 84 or
+// 85 (default 5000 ms).
+void SetBusyTimeout(int milliseconds);
 
 }  // namespace ringwald::data

@@ -1,0 +1,71 @@
+#pragma once
+// The storage under the record manager: one SQLite database per record-manager file. Every
+// SQLite result is mapped to a record-manager status here and nowhere else. Internal to the data
+// library; callers use BtrvCall.
+//
+// A file holds:
+//   file_info(record_length, page_size)          one row
+//   key_segment(key_number, segment, position, length, flags, extended_type, null_value)
+//   record(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, ...)
+// with an index on each key column (unique unless the key allows duplicates). A key column holds
+// the bytes whose plain order is the key's order (IndexKey), or NULL for a null key; the row id,
+// growing with every insert, orders duplicates in insertion order.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/file_spec.h"
+
+namespace ringwald::data::detail {
+
+using IndexValue = std::optional<std::vector<std::uint8_t>>;
+
+enum class OpenMode { Normal, ReadOnly, Exclusive };
+
+class Store {
+ public:
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Writes a new, empty file at `path`. An existing file is replaced unless `failIfExists`
+  // (status 59); one that is open elsewhere is not (status 25).
+  static int Create(const std::string& path, const FileLayout& layout, bool failIfExists);
+
+  // Opens the file at `path` and reads its layout. 12 when it does not exist, 30 when it is not
+  // one of ours.
+  static int Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& store);
+
+  const FileLayout& layout() const;
+  bool readOnly() const;
+
+  // Reads into `record` (the record length) and `id`. first/next walk key `key` in index order;
+  // next continues after the place (value, afterId); equal finds the first duplicate of value.
+  int first(int key, std::int64_t& id, std::uint8_t* record);
+  int next(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId,
+           std::int64_t& id, std::uint8_t* record);
+  int equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
+            std::uint8_t* record);
+
+  // `keys` holds one IndexValue per key of the layout.
+  int insert(const std::uint8_t* record, const std::vector<IndexValue>& keys, std::int64_t& id);
+  int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys);
+
+  // A transaction holds the file's write lock from begin to commit or rollback, waiting for it up
+  // to the busy timeout (85 when it never frees).
+  int begin();
+  int commit();
+  int rollback();
+  bool inTransaction() const;
+
+  struct Impl;
+
+ private:
+  explicit Store(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace ringwald::data::detail

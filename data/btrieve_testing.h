@@ -1,0 +1,13 @@
+#pragma once
+// Fault injection for tests of the record manager and the layers above it: every write that the
+// record manager makes to its files can be made to fail as a full disk or a failing device would.
+
+namespace ringwald::data {
+
+enum class SimulatedFault { None, DiskFull, IoError };
+
+// From now on, let `writesBeforeFault` writes through, then fail every further write with
+// `fault` until SimulateWriteFault(SimulatedFault::None) is called.
+void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault = 0);
+
+}  // namespace ringwald::data

@@ -1,0 +1,167 @@
+#include "data/file_spec.h"
+
+#include <cstring>
+
+#include "data/btrieve.h"
+
+namespace ringwald::data {
+namespace {
+
+constexpr std::uint16_t kPageUnit = 512;
+constexpr std::uint16_t kMaxPageSize = 4096;
+
+// Flags that change how a key is kept; binary and an extended type of "string" order exactly as
+// plain strings do, so they are accepted as well.
+constexpr std::uint16_t kImplementedKeyFlags = kKeyDuplicates | kKeyModifiable | kKeyBinary |
+                                               kKeyNull | kKeySegmented | kKeyDescending |
+                                               kKeyExtendedType;
+constexpr std::uint8_t kExtendedString = 0;
+
+// Flags that belong to the whole key and must agree across its segments.
+constexpr std::uint16_t kKeyWideFlags = kKeyDuplicates | kKeyModifiable | kKeyNull;
+
+std::uint16_t Read16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+void Write16(std::uint8_t* p, std::uint16_t value) {
+  p[0] = static_cast<std::uint8_t>(value & 0xFF);
+  p[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeFileSpec(std::uint16_t recordLength, std::uint16_t pageSize,
+                                       std::span<const KeySpec> segments,
+                                       std::uint16_t fileFlags) {
+  std::vector<std::uint8_t> spec(kFileSpecLength + kKeySpecLength * segments.size(), 0);
+  std::uint16_t keys = 0;
+  for (const KeySpec& s : segments) {
+    if (!(s.flags & kKeySegmented)) ++keys;
+  }
+  Write16(&spec[0], recordLength);
+  Write16(&spec[2], pageSize);
+  Write16(&spec[4], keys);
+  Write16(&spec[10], fileFlags);
+  std::uint8_t* p = spec.data() + kFileSpecLength;
+  for (const KeySpec& s : segments) {
+    Write16(p + 0, s.position);
+    Write16(p + 2, s.length);
+    Write16(p + 4, s.flags);
+    p[10] = s.extendedType;
+    p[11] = s.nullValue;
+    p += kKeySpecLength;
+  }
+  return spec;
+}
+
+int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout) {
+  if (spec == nullptr || length < kFileSpecLength) return kBtrDataBufferLength;
+  const auto* bytes = static_cast<const std::uint8_t*>(spec);
+  FileLayout result;
+  result.recordLength = Read16(bytes + 0);
+  result.pageSize = Read16(bytes + 2);
+  const std::uint16_t keyCount = Read16(bytes + 4);
+  const std::uint16_t fileFlags = Read16(bytes + 10);
+
+  if (result.recordLength == 0 || result.recordLength > kMaxRecordLength) return kBtrRecordLength;
+  if (result.pageSize < kPageUnit || result.pageSize > kMaxPageSize ||
+      result.pageSize % kPageUnit != 0) {
+    return kBtrPageSize;
+  }
+  if (keyCount == 0 || keyCount > kMaxKeys) return kBtrNumberOfKeys;
+  if (fileFlags != 0) return kBtrCreateError;
+
+  std::size_t offset = kFileSpecLength;
+  while (result.keys.size() < keyCount) {
+    KeyDefinition key;
+    std::uint16_t keyFlags = 0;
+    for (bool more = true; more;) {
+      if (result.segments.size() == static_cast<std::size_t>(kMaxKeys)) return kBtrNumberOfKeys;
+      if (length < offset + kKeySpecLength) return kBtrDataBufferLength;
+      const std::uint8_t* p = bytes + offset;
+      offset += kKeySpecLength;
+      KeySpec s;
+      s.position = Read16(p + 0);
+      s.length = Read16(p + 2);
+      s.flags = Read16(p + 4);
+      s.extendedType = p[10];
+      s.nullValue = p[11];
+      result.segments.push_back(s);
+
+      if (s.length == 0 || s.length > kMaxKeyLength) return kBtrKeyLength;
+      if (s.position == 0 ||
+          static_cast<std::size_t>(s.position) + s.length - 1 > result.recordLength) {
+        return kBtrKeyPosition;
+      }
+      if ((s.flags & ~kImplementedKeyFlags) != 0) return kBtrCreateError;
+      if ((s.flags & kKeyExtendedType) && s.extendedType != kExtendedString) {
+        return kBtrCreateError;
+      }
+      if (key.segments.empty()) {
+        keyFlags = s.flags & kKeyWideFlags;
+      } else if ((s.flags & kKeyWideFlags) != keyFlags) {
+        return kBtrCreateError;
+      }
+      key.segments.push_back({static_cast<std::size_t>(s.position - 1), s.length,
+                              (s.flags & kKeyDescending) != 0, s.nullValue});
+      key.length += s.length;
+      if (key.length > kMaxKeyLength) return kBtrKeyLength;
+      more = (s.flags & kKeySegmented) != 0;
+    }
+    key.duplicates = (keyFlags & kKeyDuplicates) != 0;
+    key.modifiable = (keyFlags & kKeyModifiable) != 0;
+    key.nullable = (keyFlags & kKeyNull) != 0;
+    result.keys.push_back(std::move(key));
+  }
+  layout = std::move(result);
+  return kBtrOk;
+}
+
+namespace {
+
+// `valueAt(segment)` gives the bytes of that segment.
+template <typename ValueAt>
+std::optional<std::vector<std::uint8_t>> BuildIndexKey(const KeyDefinition& key,
+                                                       ValueAt valueAt) {
+  std::vector<std::uint8_t> out;
+  out.reserve(key.length);
+  bool allNull = key.nullable;
+  for (std::size_t i = 0; i < key.segments.size(); ++i) {
+    const KeySegment& s = key.segments[i];
+    const std::uint8_t* p = valueAt(i);
+    for (std::size_t j = 0; j < s.length; ++j) {
+      if (p[j] != s.nullValue) allNull = false;
+      out.push_back(s.descending ? static_cast<std::uint8_t>(~p[j]) : p[j]);
+    }
+  }
+  if (allNull) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> IndexKey(const KeyDefinition& key,
+                                                  const std::uint8_t* record) {
+  return BuildIndexKey(key, [&](std::size_t i) { return record + key.segments[i].offset; });
+}
+
+std::optional<std::vector<std::uint8_t>> IndexKeyOfValue(const KeyDefinition& key,
+                                                         const std::uint8_t* value) {
+  std::vector<std::size_t> starts;
+  std::size_t at = 0;
+  for (const KeySegment& s : key.segments) {
+    starts.push_back(at);
+    at += s.length;
+  }
+  return BuildIndexKey(key, [&](std::size_t i) { return value + starts[i]; });
+}
+
+void CopyKeyValue(const KeyDefinition& key, const std::uint8_t* record, std::uint8_t* out) {
+  for (const KeySegment& s : key.segments) {
+    std::memcpy(out, record + s.offset, s.length);
+    out += s.length;
+  }
+}
+
+}  // namespace ringwald::data
