@@ -1,0 +1,236 @@
+#include "data/boxer_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/btrieve.h"
+#include "data/division_files.h"
+#include "data/posting.h"
+#include "data_fixture.h"
+
+namespace ringwald::data {
+namespace {
+
+using testing::BoxRecorder;
+using testing::BtrieveBox;
+using testing::KeyOf;
+using testing::MakeBoxer;
+
+constexpr int kDivision = 5;  // Welterweight
+
+CareerLine Figures(std::uint32_t wins, std::uint32_t losses, std::uint32_t kos) {
+  CareerLine line;
+  line.wins = wins;
+  line.losses = losses;
+  line.kos = kos;
+  std::uint32_t total = wins + losses;
+  line.winPct = total ? static_cast<float>(wins) / static_cast<float>(total) : 0.0f;
+  line.koPct = wins ? static_cast<float>(kos) / static_cast<float>(wins) : 0.0f;
+  return line;
+}
+
+class BoxerFileTest : public testing::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    // Inserted out of name order, with ties on some figures.
+    boxers = {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("ADAMS", "AL", "", "ADAMS"),
+              MakeBoxer("JONES", "ROY", "JR", "JONES"), MakeBoxer("BAKER", "BO", "UK", "BAKER")};
+    careers = {Figures(10, 2, 9), Figures(3, 9, 1), Figures(10, 0, 2), Figures(0, 0, 0)};
+    ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, careers), 1);
+  }
+
+  std::vector<std::string> LastNamesAlong(int sortKey) {
+    std::vector<std::string> names;
+    int end = -1;
+    EXPECT_EQ(ListRatings(kDivision, sortKey,
+                          [&](const RatingsRecord& r) {
+                            names.push_back(LastNameOf(RatingsKey(r)));
+                            return true;
+                          },
+                          &end),
+              1);
+    EXPECT_EQ(end, kBtrEndOfFile);
+    return names;
+  }
+
+  std::vector<engine::BoxerRecord> boxers;
+  std::vector<CareerLine> careers;
+};
+
+TEST_F(BoxerFileTest, ListsTheDivisionsBoxersInNameOrder) {
+  BoxRecorder boxes;
+  std::vector<BoxerKey> keys;
+  int end = -1;
+  EXPECT_EQ(ListBoxerKeys(kDivision, keys, &end), 1);
+  EXPECT_EQ(end, kBtrEndOfFile);
+  std::vector<std::string> shown;
+  for (const auto& key : keys) shown.push_back(FormatBoxerName(key));
+  EXPECT_EQ(shown, (std::vector<std::string>{"ADAMS   AL     ()", "BAKER   BO     (UK)",
+                                             "JONES   ROY     (JR)", "SMITH   JOHN     (USA)"}));
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(BoxerFileTest, ReadsABoxerByTheKeyParsedFromItsListItem) {
+  BoxerKey key;
+  ParseBoxerItem("JONES   ROY     (JR)", key);
+  engine::BoxerRecord record;
+  ASSERT_EQ(ReadBoxer(kDivision, key, record), 1);
+  EXPECT_EQ(record.bytes, boxers[2].bytes);
+  EXPECT_EQ(HistoryStemOf(record), "JONES");
+}
+
+TEST_F(BoxerFileTest, AKeyThatIsNotThereIsReportedWithItsStatus) {
+  BoxRecorder boxes;
+  BoxerKey key;
+  ParseBoxerItem("", key);  // an empty list item
+  engine::BoxerRecord record;
+  record.bytes.fill('#');
+  EXPECT_EQ(ReadBoxer(kDivision, key, record), 0);
+  EXPECT_EQ(record.bytes[0], '#');
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
+  EXPECT_EQ(LastDataFailure().path, DataFilePath(kDivision, DataFileKind::BoxerFile));
+  EXPECT_EQ(LastDataFailure().status, kBtrKeyNotFound);
+}
+
+TEST_F(BoxerFileTest, AnEmptyDivisionListsNothingAndReportsNothing) {
+  ASSERT_EQ(WriteDivisionFiles(0, {}, {}), 1);
+  BoxRecorder boxes;
+  std::vector<BoxerKey> keys;
+  int end = -1;
+  EXPECT_EQ(ListBoxerKeys(0, keys, &end), 1);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(end, kBtrEndOfFile);
+  EXPECT_EQ(ListRatings(0, 1, [](const RatingsRecord&) { return true; }), 1);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(BoxerFileTest, RatingsListAlongEachKeyMostFirstWithTiesInInsertionOrder) {
+  EXPECT_EQ(LastNamesAlong(0), (std::vector<std::string>{"ADAMS", "BAKER", "JONES", "SMITH"}));
+  EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"SMITH", "JONES", "ADAMS", "BAKER"}));
+  EXPECT_EQ(LastNamesAlong(2), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
+  EXPECT_EQ(LastNamesAlong(4), (std::vector<std::string>{"SMITH", "JONES", "ADAMS", "BAKER"}));
+  EXPECT_EQ(LastNamesAlong(5), (std::vector<std::string>{"JONES", "SMITH", "ADAMS", "BAKER"}));
+  EXPECT_EQ(LastNamesAlong(6), (std::vector<std::string>{"SMITH", "ADAMS", "JONES", "BAKER"}));
+}
+
+TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
+  BoutPosting p;
+  p.division = kDivision;
+  p.key = KeyOf(boxers[1]);  // ADAMS, 3 wins
+  p.historyStem = "ADAMS";
+  p.opponentKey = KeyOf(boxers[3]);
+  p.result = PostedResult::Ko;
+  p.standing = PostedStanding::Won;
+  p.stoppageRound = 1;
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(PostBoutResult(p, 1000000 + i), 1);  // 12 wins, 10 kos
+  EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
+  EXPECT_EQ(LastNamesAlong(4), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
+}
+
+TEST_F(BoxerFileTest, AListingStopsWhenTheCallerRefusesALine) {
+  int seen = 0;
+  EXPECT_EQ(ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++seen < 2; }), 0);
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(ListRatings(kDivision, 3, [](const RatingsRecord&) { return true; }), 0);
+}
+
+TEST_F(BoxerFileTest, ABoxerWithoutHistoryListsNothing) {
+  BoxRecorder boxes;
+  int calls = 0;
+  EXPECT_EQ(ListHistory("NEVER", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(boxes.boxes.empty());
+  // An empty history file, created but never written, ends at Get First without a report.
+  ASSERT_EQ(CreateHistoryFile(dir() + "/EMPTY.REC"), 1);
+  EXPECT_EQ(ListHistory("EMPTY", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(HistoryStemOf, TakesTheFirstTokenCutToEightCharacters) {
+  struct Case {
+    const char* profile;
+    const char* stem;
+  };
+  const Case cases[] = {{"SMITH 79 A", "SMITH"},
+                        {"  \t\nJONES 1", "JONES"},
+                        {"VERYLONGNAME 1", "VERYLONG"},
+                        {"", ""}};
+  for (const auto& c : cases) {
+    engine::BoxerRecord record = MakeBoxer("X", "Y", "Z", "");
+    std::fill(record.bytes.begin() + engine::kProfileOffset, record.bytes.end(), '\0');
+    std::string profile = c.profile;
+    std::copy(profile.begin(), profile.end(), record.bytes.begin() + engine::kProfileOffset);
+    EXPECT_EQ(HistoryStemOf(record), c.stem) << c.profile;
+  }
+  // A profile that fills its field without a NUL ends at the field's end.
+  engine::BoxerRecord full;
+  std::fill(full.bytes.begin(), full.bytes.end(), 'Q');
+  EXPECT_EQ(HistoryStemOf(full), "QQQQQQQQ");
+}
+
+// Files that are not sound division files: each failure is reported, names the file, and
+// nothing crashes.
+class BadFileTest : public testing::DataDirTest {
+ protected:
+  std::string BoxerPath() const { return DataFilePath(kDivision, DataFileKind::BoxerFile); }
+
+  void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // Lists and reads the division and returns the statuses reported.
+  std::vector<int> ReportedStatuses() {
+    BoxRecorder boxes;
+    std::vector<BoxerKey> keys;
+    ListBoxerKeys(kDivision, keys);
+    engine::BoxerRecord record;
+    ReadBoxer(kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record);
+    std::vector<int> statuses;
+    for (const auto& box : boxes.boxes) {
+      std::size_t at = box.text.find("Status code = ");
+      statuses.push_back(at == std::string::npos ? -1 : std::stoi(box.text.substr(at + 14)));
+    }
+    return statuses;
+  }
+};
+
+TEST_F(BadFileTest, MissingFile) {
+  EXPECT_EQ(ReportedStatuses(), (std::vector<int>{kBtrFileNotFound, kBtrFileNotFound}));
+  EXPECT_EQ(LastDataFailure().path, BoxerPath());
+}
+
+TEST_F(BadFileTest, NotOneOfOurFiles) {
+  WriteBytes(BoxerPath(), "HEAVY,JOHN,SMITH\nnot a database at all\n");
+  EXPECT_EQ(ReportedStatuses(), (std::vector<int>{kBtrNotOurFile, kBtrNotOurFile}));
+  EXPECT_EQ(LastDataFailure().path, BoxerPath());
+}
+
+TEST_F(BadFileTest, TruncatedFile) {
+  ASSERT_EQ(WriteDivisionFiles(kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  std::filesystem::resize_file(BoxerPath(), 1000);
+  std::vector<int> statuses = ReportedStatuses();
+  ASSERT_EQ(statuses.size(), 2u);
+  for (int status : statuses) {
+    EXPECT_TRUE(status == kBtrIoError || status == kBtrNotOurFile) << status;
+  }
+}
+
+TEST_F(BadFileTest, ARecordOfAnotherLengthIsNotTakenForABoxer) {
+  // A ratings file where the boxer file belongs: its 137-byte records are not boxer records.
+  ASSERT_EQ(WriteDivisionFiles(kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  std::filesystem::copy_file(DataFilePath(kDivision, DataFileKind::RatingsFile), BoxerPath(),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::vector<int> statuses = ReportedStatuses();
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0], kBtrDataBufferLength);
+  EXPECT_EQ(statuses[1], kBtrDataBufferLength);
+}
+
+}  // namespace
+}  // namespace ringwald::data
