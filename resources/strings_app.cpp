@@ -3,8 +3,24 @@
 namespace ringwald::resources {
 namespace {
 
+// The frame, the MDI child kinds, the fight-card bar and the Bout window (the weight classes
+// 390 to 402 are the division data's). Ids from 2000 on are
+// texts the program shows that have no number of their own elsewhere (app/app_strings.h).
 constexpr StringEntry kStrings[] = {
-    {0, ""},  // placeholder until this subsystem's texts are added; id 0 is never loaded
+    {279, "Record"},
+    {280, "Bout"},
+    {281, "Statistics"},
+    {410, "3 Rounds"},
+    {411, "6 Rounds"},
+    {412, "10 Rounds"},
+    {413, "12 Rounds"},
+    {414, "15 Rounds"},
+    {2000, " Ringwald "},
+    {2001, "&Record"},
+    {2002, "Fi&ght"},
+    {2003, "vs."},
+    {2004, "%s vs. %s "},
+    {2005, "%s vs. %s %d"},
 };
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// String ids of the frame, the MDI child kinds, the fight-card bar and the Bout window.
+
+namespace ringwald::app {
+
+// Class names of the three child kinds; CreateChild takes one of these.
+inline constexpr int kStrRecordClass = 279;
+inline constexpr int kStrBoutClass = 280;
+inline constexpr int kStrStatisticsClass = 281;
+
+// Weight classes 390 + Division (in the division data's part of the table), bout lengths 410
+// to 414.
+inline constexpr int kStrFirstDivision = 390;
+inline constexpr int kStrLastDivision = 402;
+inline constexpr int kStrFirstRounds = 410;
+inline constexpr int kStrLastRounds = 414;
+
+inline constexpr int kStrFrameTitle = 2000;         // " Ringwald "
+inline constexpr int kStrRecordButton = 2001;       // "&Record"
+inline constexpr int kStrFightButton = 2002;        // "Fi&ght"
+inline constexpr int kStrVersus = 2003;             // "vs."
+inline constexpr int kStrBoutTitle = 2004;          // "%s vs. %s "
+inline constexpr int kStrBoutTitleNumbered = 2005;  // "%s vs. %s %d"
+
+}  // namespace ringwald::app

@@ -1,0 +1,152 @@
+#include "app/bout_window.h"
+
+#include <QMdiArea>
+#include <QResizeEvent>
+#include <memory>
+#include <optional>
+
+#include "app/app_strings.h"
+#include "app/mdi.h"
+#include "app/wait_cursor.h"
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/pane_font.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::app {
+namespace {
+
+using resources::IsPaneOverflow;
+using resources::ShowMessage;
+
+std::optional<std::uint16_t> g_testSeed;
+int g_paneCapacity = 0;
+
+// Narration lines go into the pane one after another, each with its own line break.
+class PaneLineSink final : public engine::LineSink {
+ public:
+  explicit PaneLineSink(ui::TextPane& pane) : m_pane(pane) {}
+  void writeLine(std::string_view line) override {
+    QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    text += QStringLiteral("\r\n");
+    m_pane.appendAtCaret(text);
+  }
+
+ private:
+  ui::TextPane& m_pane;
+};
+
+QString Format(std::string_view format) {
+  return QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size()));
+}
+
+QString LastName(const engine::Boxer& boxer) {
+  const std::string_view name = boxer.lastName();
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// "%s vs. %s " for the first window of a pair, "%s vs. %s %d" for the n-th.
+QString BoutTitle(const QString& first, const QString& second, int n) {
+  QString title = Format(resources::LoadString(n == 1 ? kStrBoutTitle : kStrBoutTitleNumbered));
+  qsizetype at = 0;
+  for (const QString& name : {first, second}) {
+    at = title.indexOf(QLatin1String("%s"), at);
+    if (at < 0) return title;
+    title.replace(at, 2, name);
+    at += name.size();
+  }
+  if (n != 1) {
+    at = title.indexOf(QLatin1String("%d"), at);
+    if (at >= 0) title.replace(at, 2, QString::number(n));
+  }
+  return title;
+}
+
+void CopyKey(std::array<char, ui::kChildKeyLength>& to, const engine::BoxerRecord& record) {
+  std::copy_n(record.bytes.begin(), ui::kChildKeyLength, to.begin());
+}
+
+engine::BoxerKey KeyOf(const engine::BoxerRecord& record) {
+  engine::BoxerKey key{};
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
+
+}  // namespace
+
+void BoutWindow::SetSeedForTesting(std::optional<std::uint16_t> seed) { g_testSeed = seed; }
+void BoutWindow::SetPaneCapacityForTesting(int characters) { g_paneCapacity = characters; }
+
+BoutWindow::BoutWindow(const engine::BoutRequest& request) {
+  setObjectName(QStringLiteral("Bout"));
+  m_info.kind = ui::KindBout;
+  m_info.division = static_cast<std::uint16_t>(request.division);
+  CopyKey(m_info.firstKey, request.first);
+  CopyKey(m_info.secondKey, request.second);
+}
+
+ui::TextPane* BoutWindow::pane() const { return m_pane; }
+
+BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& request,
+                               engine::ResultPoster* poster) {
+  std::unique_ptr<BoutWindow> window(new BoutWindow(request));
+  if (!window->buildBout(request, poster, area)) {
+    if (!IsPaneOverflow()) ShowMessage(resources::kMsgNoHeap);
+    return nullptr;
+  }
+  // The results are posted; the open windows of the division and the two boxers show them now.
+  bool found = false;
+  if (!FindStatisticsChild(area, request.division, FindRefresh, found)) {
+    ShowMessage(resources::kMsgNoHeap);
+    return nullptr;
+  }
+  if (IsPaneOverflow()) return nullptr;
+  FindRecordChild(area, KeyOf(request.first), request.division, FindRefresh, found);
+  if (IsPaneOverflow()) return nullptr;
+  FindRecordChild(area, KeyOf(request.second), request.division, FindRefresh, found);
+  if (IsPaneOverflow()) return nullptr;
+  return window.release();
+}
+
+int BoutWindow::buildBout(const engine::BoutRequest& request, engine::ResultPoster* poster,
+                          QMdiArea* area) {
+  WaitCursor wait;
+  m_pane = new ui::TextPane(this);
+  ui::SetPaneFont(m_pane);
+  if (g_paneCapacity > 0) m_pane->setCapacity(g_paneCapacity);
+  connect(m_pane, &ui::TextPane::errSpace, this, &BoutWindow::paneOutOfSpace);
+  setFocusProxy(m_pane);
+
+  PaneLineSink sink(*m_pane);
+  const std::uint16_t seed = g_testSeed ? *g_testSeed : engine::SeedFromClock();
+  auto bout = std::make_unique<engine::Bout>(request, sink, poster, seed);
+  if (!bout->constructed()) return 0;
+  if (!bout->run()) return 0;
+
+  // Numbered when the same pair of the division is on screen already.
+  const int n = CountMatchingBouts(area, request.division, KeyOf(request.first),
+                                   KeyOf(request.second));
+  const QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
+  // Destroying the Bout posts both results, unless the pane ran full.
+  bout.reset();
+  if (IsPaneOverflow()) return 0;
+  setWindowTitle(title);
+  return 1;
+}
+
+void BoutWindow::paneOutOfSpace() {
+  resources::SetPaneOverflow(1);
+  ShowMessage(resources::kMsgPaneFull);
+}
+
+void BoutWindow::resizeEvent(QResizeEvent* event) {
+  if (m_pane) m_pane->setGeometry(0, 0, event->size().width(), event->size().height());
+  ui::MdiChild::resizeEvent(event);
+}
+
+void BoutWindow::focusInEvent(QFocusEvent* event) {
+  ui::MdiChild::focusInEvent(event);
+  if (m_pane) m_pane->setFocus();
+}
+
+}  // namespace ringwald::app

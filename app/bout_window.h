@@ -1,0 +1,52 @@
+#pragma once
+// The Bout window: the MDI child "Fi&ght" opens. The whole bout is fought while the window is
+// made: its pane is created, a Bout narrates into it, the window is titled after the two last
+// names ("%s vs. %s ", or "%s vs. %s %d" when the same pair is already on screen in the
+// division), the Bout posts both results, and the open Statistics window of the division and the
+// Record windows of both boxers are refilled. Only then does the window appear, complete.
+
+#include <QPointer>
+
+#include "engine/bout.h"
+#include "ui/mdi_child.h"
+
+class QMdiArea;
+
+namespace ringwald::engine {
+class ResultPoster;
+}
+
+namespace ringwald::app {
+
+class BoutWindow : public ui::MdiChild {
+  Q_OBJECT
+ public:
+  // Fights the bout of `request` and returns the finished window, not yet in `area`; nullptr
+  // when the creation was abandoned: the pane or the Bout could not be made (message 348), the
+  // pane ran full (message 329 shown during the bout, nothing posted), or the Statistics refresh
+  // failed (message 348, the results stay posted). `poster` receives the two results (nullptr
+  // posts nothing).
+  static BoutWindow* Create(QMdiArea* area, const engine::BoutRequest& request,
+                            engine::ResultPoster* poster);
+
+  ui::TextPane* pane() const override;
+
+  // The seed of the next bouts: the clock's unless a test fixes one (nullopt: the clock again).
+  static void SetSeedForTesting(std::optional<std::uint16_t> seed);
+  // The capacity of the next Bout windows' panes in characters (0: the pane's default), so tests
+  // can drive the overflow path.
+  static void SetPaneCapacityForTesting(int characters);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  explicit BoutWindow(const engine::BoutRequest& request);
+  int buildBout(const engine::BoutRequest& request, engine::ResultPoster* poster, QMdiArea* area);
+  void paneOutOfSpace();
+
+  QPointer<ui::TextPane> m_pane;
+};
+
+}  // namespace ringwald::app

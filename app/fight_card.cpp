@@ -1,0 +1,433 @@
+#include "app/fight_card.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "app/app_strings.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app/wait_cursor.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/status_line.h"
+
+namespace ringwald::app {
+namespace {
+
+using namespace resources;
+
+constexpr const char* kModule = "FITECARD";
+const QColor kLightGray(192, 192, 192);
+constexpr int kDefaultRoundsItem = 2;  // "10 Rounds"
+
+// Position and size of a control in dialog units. A combo box's height is that of its dropped
+// list; the closed box is as high as its font needs.
+struct ControlPlace {
+  int id;
+  int x, y, width, height;
+};
+constexpr ControlPlace kPlaces[] = {
+    {kCardRecordButton, 4, 2, 75, 13},       {kCardWeightClassList, 85, 2, 84, 134},
+    {kCardRoundsList, 177, 2, 72, 60},       {kCardFightButton, 255, 2, 75, 13},
+    {kCardFirstBoxerList, 5, 16, 147, 200},  {0, 153, 17, 27, 11},  // "vs."
+    {kCardSecondBoxerList, 181, 16, 147, 200},
+};
+// A closed combo box takes at most this many dialog units of height, so the two rows never meet.
+constexpr int kClosedComboUnits = 13;
+
+// The bar's controls in dialog order (Tab walks the tab stops among them).
+constexpr std::array<int, 6> kDialogOrder = {kCardRecordButton,   kCardWeightClassList,
+                                             kCardRoundsList,     kCardFightButton,
+                                             kCardFirstBoxerList, kCardSecondBoxerList};
+constexpr std::array<int, 5> kTabStops = {kCardWeightClassList, kCardRoundsList, kCardFightButton,
+                                          kCardFirstBoxerList, kCardSecondBoxerList};
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Boxer names are kept byte for byte, so that the text of an item reads back into its key.
+QString NameText(const std::string& name) {
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+std::string NameBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Adds `text` where a sorted list keeps it: in case-blind order, after equal items.
+void AddSorted(QComboBox& list, const QString& text) {
+  int low = 0;
+  int high = list.count();
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (QString::compare(list.itemText(middle), text, Qt::CaseInsensitive) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  list.insertItem(low, text);
+}
+
+// The leading decimal number of a text ("10 Rounds" gives 10; no digits give 0).
+std::uint16_t LeadingNumber(const QString& text) {
+  std::uint16_t value = 0;
+  for (QChar c : text) {
+    if (!c.isDigit()) break;
+    value = static_cast<std::uint16_t>(value * 10 + c.digitValue());
+  }
+  return value;
+}
+
+bool IsFocusReasonOfPopup(const QEvent* event) {
+  return static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(frame) {
+  setObjectName(QStringLiteral("FightCard"));
+  QFont barFont(QStringLiteral("Sans Serif"));
+  barFont.setPointSize(8);
+  setFont(barFont);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kLightGray);
+  setPalette(palette);
+
+  m_record = new QPushButton(Text(LoadString(kStrRecordButton)), this);
+  m_weightClasses = new QComboBox(this);
+  m_rounds = new QComboBox(this);
+  m_fight = new QPushButton(Text(LoadString(kStrFightButton)), this);
+  m_firstBoxers = new QComboBox(this);
+  m_versus = new QLabel(Text(LoadString(kStrVersus)), this);
+  m_secondBoxers = new QComboBox(this);
+  m_versus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  for (int id : kDialogOrder) {
+    QWidget* widget = control(id);
+    widget->setObjectName(QString::number(id));
+    widget->installEventFilter(this);
+  }
+  for (QPushButton* button : {m_record, m_fight}) {
+    button->setDefault(true);
+    button->setEnabled(false);
+    // The bar's own keyboard handling gives the mnemonics; Qt's would fire from anywhere.
+    button->setShortcut(QKeySequence());
+  }
+  m_record->setFocusPolicy(Qt::ClickFocus);  // no tab stop
+  m_versus->setFocusPolicy(Qt::NoFocus);
+  for (int id : kTabStops) control(id)->setFocusPolicy(Qt::StrongFocus);
+  for (std::size_t i = 0; i + 1 < kTabStops.size(); ++i) {
+    QWidget::setTabOrder(control(kTabStops[i]), control(kTabStops[i + 1]));
+  }
+  layOut();
+
+  if (ui::StatusLine* line = frame.statusLine()) {
+    for (int id : {kCardWeightClassList, kCardRoundsList, kCardFirstBoxerList,
+                   kCardSecondBoxerList}) {
+      line->watchFocus(control(id), id);
+    }
+  }
+
+  connect(m_record, &QPushButton::clicked, this, &FightCard::recordAction);
+  connect(m_fight, &QPushButton::clicked, this, &FightCard::fightAction);
+  connect(m_weightClasses, &QComboBox::currentIndexChanged, this, &FightCard::divisionChanged);
+  connect(m_firstBoxers, &QComboBox::currentIndexChanged, this, &FightCard::boxerSelectionChanged);
+  connect(m_secondBoxers, &QComboBox::currentIndexChanged, this,
+          &FightCard::boxerSelectionChanged);
+  connect(qApp, &QApplication::focusChanged, this, &FightCard::focusChanged);
+
+  WaitCursor wait;
+  const QSignalBlocker blockWeights(m_weightClasses);
+  const QSignalBlocker blockRounds(m_rounds);
+  if (!fillBoxerLists(0) || !fillRounds() || !fillWeightClasses()) return;
+  m_firstBoxers->setFocus(Qt::OtherFocusReason);
+  m_lastBarFocus = m_firstBoxers;
+  m_focusRules = true;
+}
+
+QWidget* FightCard::control(int id) const {
+  switch (id) {
+    case kCardRecordButton: return m_record;
+    case kCardWeightClassList: return m_weightClasses;
+    case kCardRoundsList: return m_rounds;
+    case kCardFightButton: return m_fight;
+    case kCardFirstBoxerList: return m_firstBoxers;
+    case kCardSecondBoxerList: return m_secondBoxers;
+    default: return nullptr;
+  }
+}
+
+int FightCard::unitsToPixelsX(int units) const {
+  // The dialog base unit across is the average width of the 52 letters of the bar's font.
+  static const QString letters =
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const QFontMetrics metrics(font());
+  const int base = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+  return units * base / 4;
+}
+
+int FightCard::unitsToPixelsY(int units) const {
+  return units * QFontMetrics(font()).height() / 8;
+}
+
+void FightCard::layOut() {
+  const int itemHeight = QFontMetrics(font()).height() + 4;
+  for (const ControlPlace& place : kPlaces) {
+    QWidget* widget = place.id ? control(place.id) : m_versus;
+    const int x = unitsToPixelsX(place.x);
+    const int y = unitsToPixelsY(place.y);
+    const int width = unitsToPixelsX(place.width);
+    int height = unitsToPixelsY(place.height);
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+      const int closed = std::min(list->sizeHint().height(), unitsToPixelsY(kClosedComboUnits));
+      list->setMaxVisibleItems(std::max(1, (height - closed) / itemHeight));
+      height = closed;
+    }
+    widget->setGeometry(x, y, width, height);
+  }
+  setFixedSize(unitsToPixelsX(kWidthUnits), unitsToPixelsY(kHeightUnits));
+}
+
+void FightCard::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), kLightGray);
+}
+
+int FightCard::fillWeightClasses() {
+  for (int id = kStrFirstDivision; id <= kStrLastDivision; ++id) {
+    if (!HasString(id)) {
+      ReportInternalError(kModule, __LINE__);
+      return 0;
+    }
+    m_weightClasses->addItem(Text(LoadString(id)));
+  }
+  m_weightClasses->setCurrentIndex(0);
+  return 1;
+}
+
+int FightCard::fillRounds() {
+  for (int id = kStrFirstRounds; id <= kStrLastRounds; ++id) {
+    if (!HasString(id)) {
+      ReportInternalError(kModule, __LINE__);
+      return 0;
+    }
+    m_rounds->addItem(Text(LoadString(id)));
+  }
+  m_rounds->setCurrentIndex(kDefaultRoundsItem);
+  return 1;
+}
+
+int FightCard::fillBoxerLists(int division) {
+  std::vector<engine::BoxerKey> keys;
+  if (!data::ListBoxerKeys(division, keys)) return 0;
+  const QSignalBlocker blockFirst(m_firstBoxers);
+  const QSignalBlocker blockSecond(m_secondBoxers);
+  for (const engine::BoxerKey& key : keys) {
+    const QString item = NameText(data::FormatBoxerName(key));
+    AddSorted(*m_firstBoxers, item);
+    AddSorted(*m_secondBoxers, item);
+  }
+  // A list shows no boxer until one is chosen.
+  m_firstBoxers->setCurrentIndex(-1);
+  m_secondBoxers->setCurrentIndex(-1);
+  return 1;
+}
+
+void FightCard::divisionChanged(int index) {
+  {
+    const QSignalBlocker blockFirst(m_firstBoxers);
+    const QSignalBlocker blockSecond(m_secondBoxers);
+    m_firstBoxers->clear();
+    m_secondBoxers->clear();
+  }
+  WaitCursor wait;
+  fillBoxerLists(index);
+}
+
+void FightCard::boxerSelectionChanged() {
+  const int first = m_firstBoxers->currentIndex();
+  const int second = m_secondBoxers->currentIndex();
+  // Both lists hold the same sorted items: equal indexes are the same boxer on both sides.
+  if (first >= 0 && second >= 0) m_fight->setEnabled(first != second);
+  m_record->setEnabled(true);
+}
+
+void FightCard::fightAction() {
+  m_boutRequest.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
+  m_boutRequest.rounds = LeadingNumber(m_rounds->currentText());
+  const std::string firstText = NameBytes(m_firstBoxers->currentText());
+  const std::string secondText = NameBytes(m_secondBoxers->currentText());
+
+  engine::BoxerKey key{};
+  data::ParseBoxerItem(firstText, key);
+  if (!data::ReadBoxer(m_boutRequest.division, key, m_boutRequest.first)) return;
+  data::ParseBoxerItem(secondText, key);
+  if (!data::ReadBoxer(m_boutRequest.division, key, m_boutRequest.second)) return;
+
+  ChildParam param;
+  param.bout = &m_boutRequest;
+  CreateChild(kStrBoutClass, 0, param);
+}
+
+void FightCard::recordAction() {
+  const int division = m_weightClasses->currentIndex();
+  m_recordRequest.division = static_cast<std::int16_t>(division);
+  QComboBox* list = (m_lastFocus == m_firstBoxers) ? m_firstBoxers : m_secondBoxers;
+  engine::BoxerKey key{};
+  data::ParseBoxerItem(NameBytes(list->currentText()), key);
+
+  bool found = false;
+  if (!FindRecordChild(m_frame.mdiArea(), key, division, FindActivate, found)) return;
+  if (!found) {
+    if (!data::ReadBoxer(division, key, m_recordRequest.record)) return;
+    ChildParam param;
+    param.record = &m_recordRequest;
+    CreateChild(kStrRecordClass, 0, param);
+  }
+  m_record->setEnabled(false);
+}
+
+void FightCard::takeFocus() {
+  QWidget* target = m_lastBarFocus;
+  if (!target || !target->isEnabled()) target = m_firstBoxers;
+  target->setFocus(Qt::OtherFocusReason);
+}
+
+void FightCard::focusChanged(QWidget* old, QWidget* now) {
+  (void)old;
+  // Reported after the focus events, so a FocusIn still finds the previous holder here.
+  m_currentFocus = now;
+  if (now && isAncestorOf(now)) m_lastBarFocus = now;
+}
+
+bool FightCard::overridesShortcut(const QKeyEvent* key) const {
+  const QKeySequence pressed(key->keyCombination());
+  if (pressed == QKeySequence(Qt::ALT | Qt::Key_R)) return m_record->isEnabled();
+  if (pressed == QKeySequence(Qt::ALT | Qt::Key_G)) return m_fight->isEnabled();
+  // The frame's accelerators do nothing while the bar has the keyboard.
+  for (const QAction* action : m_frame.acceleratorActions()) {
+    if (action->shortcut() == pressed) return true;
+  }
+  return false;
+}
+
+bool FightCard::handleKey(QObject* watched, QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers =
+      key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const QKeySequence pressed(key->keyCombination());
+  if (pressed == QKeySequence(Qt::ALT | Qt::Key_R) && m_record->isEnabled()) {
+    m_record->setFocus(Qt::ShortcutFocusReason);
+    m_record->click();
+    return true;
+  }
+  if (pressed == QKeySequence(Qt::ALT | Qt::Key_G) && m_fight->isEnabled()) {
+    m_fight->setFocus(Qt::ShortcutFocusReason);
+    m_fight->click();
+    return true;
+  }
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
+      // A focused button gives its own command; otherwise Enter is the bar's default command,
+      // the bout, whatever the state of "Fi&ght".
+      if (watched == m_record && m_record->isEnabled()) {
+        recordAction();
+      } else {
+        fightAction();
+      }
+      return true;
+    case Qt::Key_Escape:
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
+      const bool backwards = key->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+      // The tab stops in dialog order, cycling within the bar.
+      const auto here = std::find(kDialogOrder.begin(), kDialogOrder.end(),
+                                  watched->objectName().toInt());
+      const int count = static_cast<int>(kDialogOrder.size());
+      int index = here == kDialogOrder.end() ? 0 : static_cast<int>(here - kDialogOrder.begin());
+      for (int step = 0; step < count; ++step) {
+        index = (index + (backwards ? count - 1 : 1)) % count;
+        QWidget* candidate = control(kDialogOrder[index]);
+        if (candidate->isEnabled() && candidate->focusPolicy() == Qt::StrongFocus) {
+          candidate->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+          return true;
+        }
+      }
+      return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      // Arrow keys on a button move to the neighbouring control; the lists keep them.
+      if (watched != m_record && watched != m_fight) return false;
+      const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+      const auto here = std::find(kDialogOrder.begin(), kDialogOrder.end(),
+                                  watched->objectName().toInt());
+      const int count = static_cast<int>(kDialogOrder.size());
+      int index = static_cast<int>(here - kDialogOrder.begin());
+      for (int step = 0; step < count; ++step) {
+        index = (index + (forward ? 1 : count - 1)) % count;
+        QWidget* candidate = control(kDialogOrder[index]);
+        if (candidate->isEnabled()) {
+          candidate->setFocus(Qt::OtherFocusReason);
+          return true;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool FightCard::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      if (overridesShortcut(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      break;
+    case QEvent::KeyPress:
+      if (handleKey(watched, static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::FocusIn:
+      if (IsFocusReasonOfPopup(event)) break;
+      if (watched == m_firstBoxers || watched == m_secondBoxers) {
+        m_record->setEnabled(static_cast<QComboBox*>(watched)->currentIndex() >= 0);
+      } else if (watched == m_record && m_focusRules) {
+        // The focus came from the window that had it a moment ago.
+        m_lastFocus = m_currentFocus;
+      }
+      break;
+    case QEvent::FocusOut:
+      if (IsFocusReasonOfPopup(event) || !m_focusRules) break;
+      if (watched == m_record) {
+        m_record->setEnabled(false);
+      } else if ((watched == m_firstBoxers || watched == m_secondBoxers) &&
+                 QApplication::focusWidget() != m_record) {
+        m_record->setEnabled(false);
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ringwald::app

@@ -1,0 +1,466 @@
+#include "app/frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/app_strings.h"
+#include "app/fight_card.h"
+#include "app/icons.h"
+#include "app/mdi.h"
+#include "resources/accelerators.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "resources/menus.h"
+#include "resources/string_table.h"
+#include "ui/mdi_child.h"
+#include "ui/pane_font.h"
+#include "ui/setup_block.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+
+#if RINGWALD_HAVE_DIALOGS
+#include "app/dialogs.h"
+#endif
+#if RINGWALD_HAVE_HELP
+#include "app/help_viewer.h"
+#endif
+
+namespace ringwald::app {
+namespace {
+
+using namespace resources;
+
+constexpr const char* kModule = "MAIN";
+// The frame's background, the stock light-gray brush.
+const QColor kLightGray(192, 192, 192);
+// One border: the separator's width and the gap between the bar and the MDI area.
+constexpr int kBorder = 1;
+
+Frame* g_frame = nullptr;
+
+FrameHooks& HookStorage() {
+  static FrameHooks hooks;
+  return hooks;
+}
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A popup title without the leading backspace: a menu bar here keeps its popups in one row from
+// the left, so the Help popup is simply the last one.
+QString PopupTitle(std::string_view text) {
+  if (!text.empty() && text.front() == kMenuRightJustify) text.remove_prefix(1);
+  return Text(text);
+}
+
+// The key sequence of an accelerator entry: virtual keys as they are, character codes below 32
+// as Control with the letter ('@' + code).
+QKeySequence SequenceOf(const Accelerator& entry) {
+  Qt::KeyboardModifiers modifiers = entry.control ? Qt::ControlModifier : Qt::NoModifier;
+  if (entry.type == AcceleratorType::Character) {
+    if (entry.key > 0 && entry.key < 32) {
+      return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_At + entry.key)));
+    }
+    return QKeySequence(QKeyCombination(Qt::Key(entry.key)));
+  }
+  Qt::Key key = Qt::Key_unknown;
+  if (entry.key >= kVkF1 && entry.key <= kVkF12) key = Qt::Key(Qt::Key_F1 + (entry.key - kVkF1));
+  if (entry.key == kVkInsert) key = Qt::Key_Insert;
+  return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+QAction* FindAction(const QMenu* menu, int command) {
+  for (QAction* action : menu->actions()) {
+    if (action->menu()) {
+      if (QAction* inner = FindAction(action->menu(), command)) return inner;
+    } else if (ui::CommandIdOf(action) == command) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FrameHooks& Hooks() { return HookStorage(); }
+
+Frame* TheFrame() { return g_frame; }
+
+// The frame's client area: it lays the fixed children out by hand and draws the separator.
+class Frame::Client : public QWidget {
+ public:
+  explicit Client(Frame& frame) : QWidget(&frame), m_frame(frame) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kLightGray);
+    setPalette(palette);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    m_frame.relayout();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::white, kBorder, Qt::SolidLine, Qt::FlatCap));
+    const int y = m_frame.barHeight();
+    painter.drawLine(QPoint(0, y), QPoint(width(), y));
+  }
+
+ private:
+  Frame& m_frame;
+};
+
+Frame::Frame(QWidget* parent) : QMainWindow(parent) {
+  g_frame = this;
+  setWindowTitle(Text(LoadString(kStrFrameTitle)));
+  setWindowIcon(ApplicationIcon());
+  setObjectName(QStringLiteral("RWald2:Main"));
+
+  m_client = new Client(*this);
+  setCentralWidget(m_client);
+
+  // While the frame is made: its menu, the MDI area and the printer setup block.
+  setMenuAndAccelerators(kAcceleratorsFrame, kMenuFrame);
+  m_mdiArea = new QMdiArea(m_client);
+  m_mdiArea->setObjectName(QStringLiteral("mdiclient"));
+  m_mdiArea->setActivationOrder(QMdiArea::StackingOrder);
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Frame::onSubWindowActivated);
+  if (Hooks().createDefaultSetup) m_setup = Hooks().createDefaultSetup();
+
+  // Default placement: three quarters of the screen, a little in from its corner. On a display
+  // exactly 640 pixels wide the frame takes the whole width but one pixel.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    setGeometry(available.x() + available.width() / 16, available.y() + available.height() / 16,
+                available.width() * 3 / 4, available.height() * 3 / 4);
+    if (screen->geometry().width() == 640) setGeometry(0, geometry().y(), 639, geometry().height());
+  }
+
+  m_helpPath = QCoreApplication::applicationDirPath().toStdString() + "/";
+#if RINGWALD_HAVE_HELP
+  m_helpPath += kHelpDocument;
+#endif
+
+  m_statusLine = ui::CreateStatusLine(m_client);
+  m_statusLine->setMdiArea(m_mdiArea);
+  for (QMenu* popup : currentPopups()) m_statusLine->watchMenu(popup);
+
+  m_fightCard = new FightCard(*this);
+  m_fightCard->show();
+  relayout();
+}
+
+Frame::~Frame() {
+  // Children destroyed with the frame find no frame to give its menu back to.
+  g_frame = nullptr;
+}
+
+void Frame::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QMainWindow::closeEvent(event);
+}
+
+int Frame::barHeight() const {
+  return (m_fightCard && !m_fightCard->isHidden()) ? m_fightCard->height() : 0;
+}
+
+void Frame::relayout() {
+  if (!m_client || !m_mdiArea) return;
+  const int width = m_client->width();
+  const int clientHeight = m_client->height();
+  int top = 0;
+  int height = clientHeight;
+  if (m_fightCard && !m_fightCard->isHidden()) {
+    m_fightCard->move(0, 0);
+    top += m_fightCard->height();
+    height -= m_fightCard->height();
+  }
+  if (m_statusLine) {
+    m_statusLine->place(width, clientHeight);
+    height -= m_statusLine->lineHeight() - 2 * kBorder;
+  }
+  top += kBorder;
+  m_mdiArea->setGeometry(0, top, width, height - kBorder);
+  m_client->update();
+}
+
+const Frame::MenuSet& Frame::menuSet(int menuId) {
+  auto it = m_menus.find(menuId);
+  if (it != m_menus.end()) return it->second;
+
+  // Each menu is made once, the first time it is wanted, and kept for the run.
+  MenuSet set;
+  std::function<QMenu*(const MenuItem&, QWidget*)> build = [&](const MenuItem& item,
+                                                               QWidget* parent) {
+    QMenu* menu = new QMenu(PopupTitle(item.text), parent);
+    for (const MenuItem& entry : item.items) {
+      switch (entry.kind) {
+        case MenuItemKind::Command: {
+          QAction* action = menu->addAction(Text(entry.text));
+          action->setData(entry.command);
+          const int command = entry.command;
+          connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+          break;
+        }
+        case MenuItemKind::Separator:
+          menu->addSeparator();
+          break;
+        case MenuItemKind::Popup:
+          menu->addMenu(build(entry, menu));
+          break;
+      }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { initMenuPopup(menu); });
+    return menu;
+  };
+  for (const MenuItem& item : FindMenu(menuId)) {
+    if (item.kind != MenuItemKind::Popup) continue;
+    QMenu* popup = build(item, this);
+    set.popups.push_back(popup);
+  }
+  // The window list goes into the last popup that holds Tile Horizontally.
+  for (auto p = set.popups.rbegin(); p != set.popups.rend(); ++p) {
+    if (FindAction(*p, kCmdTileHorizontally)) {
+      set.windowPopup = *p;
+      break;
+    }
+  }
+  if (m_statusLine) {
+    for (QMenu* popup : set.popups) m_statusLine->watchMenu(popup);
+  }
+  return m_menus.emplace(menuId, std::move(set)).first->second;
+}
+
+void Frame::buildAcceleratorTable(int acceleratorId) {
+  if (m_accelerators.count(acceleratorId)) return;
+  std::vector<QAction*> actions;
+  for (const Accelerator& entry : FindAcceleratorTable(acceleratorId)) {
+    auto* action = new QAction(this);
+    action->setShortcut(SequenceOf(entry));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(entry.command);
+    action->setEnabled(false);
+    const int command = entry.command;
+    connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+    addAction(action);
+    actions.push_back(action);
+  }
+  m_accelerators.emplace(acceleratorId, std::move(actions));
+}
+
+int Frame::setMenuAndAccelerators(int acceleratorId, int menuId) {
+  if (auto current = m_accelerators.find(m_acceleratorId); current != m_accelerators.end()) {
+    for (QAction* action : current->second) action->setEnabled(false);
+  }
+  if (FindAcceleratorTable(acceleratorId).empty()) {
+    m_acceleratorId = 0;
+    return 0;
+  }
+  buildAcceleratorTable(acceleratorId);
+  for (QAction* action : m_accelerators[acceleratorId]) action->setEnabled(true);
+  m_acceleratorId = acceleratorId;
+
+  if (menuId != m_menuId && !FindMenu(menuId).empty()) {
+    if (auto old = m_menus.find(m_menuId); old != m_menus.end()) {
+      for (QMenu* popup : old->second.popups) menuBar()->removeAction(popup->menuAction());
+    }
+    for (QMenu* popup : menuSet(menuId).popups) menuBar()->addMenu(popup);
+    m_menuId = menuId;
+  }
+  menuBar()->update();
+  update();
+  return 1;
+}
+
+std::vector<QMenu*> Frame::currentPopups() const {
+  auto it = m_menus.find(m_menuId);
+  return it == m_menus.end() ? std::vector<QMenu*>{} : it->second.popups;
+}
+
+QAction* Frame::menuAction(int command) const {
+  for (QMenu* popup : currentPopups()) {
+    if (QAction* action = FindAction(popup, command)) return action;
+  }
+  return nullptr;
+}
+
+std::vector<QAction*> Frame::acceleratorActions() const {
+  auto it = m_accelerators.find(m_acceleratorId);
+  return it == m_accelerators.end() ? std::vector<QAction*>{} : it->second;
+}
+
+void Frame::initMenuPopup(QMenu* popup) {
+  QAction* print = FindAction(popup, kCmdPrintBout);
+  QAction* copy = FindAction(popup, kCmdCopy);
+  if (print || copy) {
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    if (!active) {
+      ReportInternalError(kModule, __LINE__);
+    } else if (print) {
+      print->setEnabled(!active->isMinimized());
+    } else {
+      QAction* selectAll = FindAction(popup, kCmdSelectAll);
+      ui::MdiChild* child = ChildOf(active);
+      ui::TextPane* pane = child ? child->pane() : nullptr;
+      const bool iconic = active->isMinimized();
+      copy->setEnabled(!iconic && pane && !pane->selection().empty());
+      if (selectAll) selectAll->setEnabled(!iconic);
+    }
+  }
+  auto set = m_menus.find(m_menuId);
+  if (set != m_menus.end() && popup == set->second.windowPopup) fillWindowList(popup);
+}
+
+void Frame::fillWindowList(QMenu* popup) {
+  for (QAction* action : m_windowListActions) {
+    if (QWidget* owner = qobject_cast<QWidget*>(action->parent())) owner->removeAction(action);
+    delete action;
+  }
+  m_windowListActions.clear();
+  const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  m_windowListActions.push_back(popup->addSeparator());
+  QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+    QAction* action = popup->addAction(number + windows[i]->windowTitle());
+    const int command = kCmdFirstChild + static_cast<int>(i);
+    action->setData(command);
+    action->setCheckable(true);
+    action->setChecked(windows[i] == active);
+    connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+    m_windowListActions.push_back(action);
+  }
+}
+
+void Frame::onSubWindowActivated(QMdiSubWindow* window) {
+  // Deactivation alone changes no menu: menu 80 comes back only when the last child goes.
+  const ui::MdiChild* child = ChildOf(window);
+  if (!child) return;
+  switch (child->info().kind) {
+    case ui::KindBout: SetChildMenu(kAcceleratorsBout, kMenuBout); break;
+    case ui::KindStatistics: SetChildMenu(kAcceleratorsStatistics, kMenuStatistics); break;
+    case ui::KindRecord: SetChildMenu(kAcceleratorsRecord, kMenuRecord); break;
+    default: break;
+  }
+}
+
+void Frame::copyOrSelectAll(int command) {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* pane = qobject_cast<ui::TextPane*>(focus)) {
+    if (command == kCmdCopy) {
+      pane->copySelection();
+    } else {
+      pane->setSelection(0, ui::TextPane::kSelectionToEnd);
+    }
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(focus)) {
+    if (command == kCmdCopy) {
+      edit->copy();
+    } else {
+      edit->selectAll();
+    }
+  }
+}
+
+void Frame::openStatistics(int division) {
+  bool found = false;
+  if (FindStatisticsChild(m_mdiArea, division, FindActivate, found) && !found) {
+    ChildParam param;
+    param.division = division;
+    CreateChild(kStrStatisticsClass, 0, param);
+  }
+}
+
+void Frame::printerSetup() {
+  if (!Hooks().printerSetup) return;
+  std::unique_ptr<ui::SetupBlock> block = Hooks().printerSetup(this, m_setup.get());
+  if (block) m_setup = std::move(block);
+}
+
+void Frame::dispatchCommand(int command) {
+  ui::MdiChild* active = ActiveChild(m_mdiArea);
+  switch (command) {
+    case kCmdHelpIndex:
+    case kCmdHelpOnHelp: {
+      int shown = 0;
+#if RINGWALD_HAVE_HELP
+      shown = ShowHelp(this, m_helpPath, command == kCmdHelpIndex ? kHelpIndex : kHelpHelpOnHelp);
+#endif
+      if (!shown) ReportInternalError(kModule, __LINE__);
+      return;
+    }
+    case kCmdAbout:
+    case kCmdRatingSheet:
+#if RINGWALD_HAVE_DIALOGS
+      RunDialog(command, this);
+#endif
+      return;
+    case kCmdExit:
+      close();
+      return;
+    case kCmdCopy:
+    case kCmdSelectAll:
+      copyOrSelectAll(command);
+      return;
+    case kCmdPrinterSetup:
+      printerSetup();
+      return;
+    case kCmdPrintBout:
+      if (active && active->pane() && Hooks().printBoutPane) {
+        Hooks().printBoutPane(this, *active->pane(), active->windowTitle(), m_setup.get());
+      }
+      return;
+    case kCmdPrintStats:
+    case kCmdPrintRecord:
+      if (active) {
+        // A frame without printer hands the child an empty block, which cannot print.
+        if (m_setup) {
+          active->print(*m_setup);
+        } else {
+          active->print(ui::SetupBlock{});
+        }
+      }
+      return;
+    case kCmdTileHorizontally:
+      m_mdiArea->tileSubWindows();
+      return;
+    case kCmdCascade:
+      m_mdiArea->cascadeSubWindows();
+      return;
+    case kCmdArrangeIcons:
+      ArrangeIcons(m_mdiArea);
+      return;
+    case kCmdCloseAll:
+      CloseAllChildren(m_mdiArea);
+      return;
+    case kCmdTileVertically:
+      TileVertically(m_mdiArea);
+      return;
+    default:
+      break;
+  }
+  if (IsStatisticsCommand(command)) {
+    openStatistics(command - kCmdStatisticsFirst);
+  } else if (IsSortCommand(command)) {
+    if (active && active->info().kind == ui::KindStatistics && Hooks().sortStatistics) {
+      Hooks().sortStatistics(*active, command);
+    }
+  } else if (command >= kCmdFirstChild) {
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const qsizetype index = command - kCmdFirstChild;
+    if (index < windows.size()) m_mdiArea->setActiveSubWindow(windows[index]);
+  }
+}
+
+}  // namespace ringwald::app

@@ -1,0 +1,151 @@
+#pragma once
+// The main window: the fight-card bar at the top, a separator line one pixel high, the MDI area
+// with the Bout, Record and Statistics windows, and the status line at the bottom, laid out by
+// hand on every resize. It carries the menus and accelerator tables (menu 80 with table 70 while
+// no child is active, the active child kind's otherwise) and dispatches every command by its id.
+//
+// Commands and where they go:
+//   100, 102   help at the index / on using help (app/help_viewer.h); failure: internal error
+//   110, 112   the About box and the rating sheet (app/dialogs.h)
+//   111        closes the frame
+//   120..132   the division's Statistics window: activated if open, else created through
+//              FrameHooks::createStatisticsWindow
+//   140..148   (not 143) FrameHooks::sortStatistics on the active child
+//   182, 185   Copy / Select All in the text pane that has the focus
+//   190        FrameHooks::printerSetup with the frame's setup block
+//   192        FrameHooks::printBoutPane with the active child's pane and title
+//   193, 194   the active child's MdiChild::print(setup) (an empty block when there is no printer)
+//   295..299   Tile Horizontally, Cascade, Arrange Icons, Close All, Tile Vertically
+//   300 + n    activates the n-th child of the Window popup's list
+//
+// Other engineers fill FrameHooks (Hooks()) before the frame is made; InstallDefaultHooks() wires
+// what the program's own libraries provide.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/requests.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace ringwald::ui {
+class MdiChild;
+class StatusLine;
+class TextPane;
+struct SetupBlock;
+}  // namespace ringwald::ui
+
+namespace ringwald::app {
+
+class FightCard;
+
+// What the frame asks of the Record and Statistics windows and of printing. An empty hook makes
+// its command do nothing (a missing window factory: no window).
+struct FrameHooks {
+  // A new Record window for the request, filled, or nullptr when its creation failed (it has
+  // reported why). Not yet in the MDI area; CreateChild adds and activates it.
+  std::function<ui::MdiChild*(const RecordRequest& request)> createRecordWindow;
+  // A new Statistics window of the division, filled in name order, or nullptr (as above).
+  std::function<ui::MdiChild*(int division)> createStatisticsWindow;
+  // Re-sorts a Statistics window for sort command 140..148. Returns 1 or 0 as its fill did.
+  std::function<int(ui::MdiChild& child, int command)> sortStatistics;
+  // The system's default printer as a setup block, nullptr when there is none. Called once, while
+  // the frame is made.
+  std::function<std::unique_ptr<ui::SetupBlock>()> createDefaultSetup;
+  // The Printer Setup dialog over `frame` for the current block (nullptr when none): returns a
+  // new block to replace it, or nullptr when the dialog was cancelled or could not open.
+  std::function<std::unique_ptr<ui::SetupBlock>(QWidget* frame, const ui::SetupBlock* current)>
+      printerSetup;
+  // Prints a Bout window's pane with its title on the block's printer (block may be nullptr).
+  std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
+                     const ui::SetupBlock* setup)>
+      printBoutPane;
+};
+
+// The program's hooks, read by the frame and CreateChild whenever a command needs one.
+FrameHooks& Hooks();
+// Fills the hooks that the views, printing and setup libraries linked into the program provide.
+void InstallDefaultHooks();
+
+class Frame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit Frame(QWidget* parent = nullptr);
+  ~Frame() override;
+
+  QMdiArea* mdiArea() const { return m_mdiArea; }
+  FightCard* fightCard() const { return m_fightCard; }
+  ui::StatusLine* statusLine() const { return m_statusLine; }
+  // The printer setup block, nullptr when no default printer is configured.
+  const ui::SetupBlock* setup() const { return m_setup.get(); }
+  // The help document's index page: the program directory, '/', the help document.
+  const std::string& helpPath() const { return m_helpPath; }
+
+  // Runs command `command` as a menu item or accelerator would.
+  void dispatchCommand(int command);
+
+  // The menu and accelerator table on the frame now (0 for no table).
+  int currentMenuId() const { return m_menuId; }
+  int currentAcceleratorId() const { return m_acceleratorId; }
+  // Puts menu `menuId` and table `acceleratorId` on the frame. Returns 0 (the frame is left
+  // without table, the menu unchanged) when the table does not exist.
+  int setMenuAndAccelerators(int acceleratorId, int menuId);
+  // The popups of the menu on the frame now, and the action of `command` in them (nullptr when
+  // the menu has none).
+  std::vector<QMenu*> currentPopups() const;
+  QAction* menuAction(int command) const;
+  // The accelerator actions of the current table (their shortcuts are live).
+  std::vector<QAction*> acceleratorActions() const;
+
+  // Enables the items of `popup` as it opens: Print Fight Description, Copy and Select All by the
+  // active child's state; fills the Window popup's list.
+  void initMenuPopup(QMenu* popup);
+
+  // Lays the fixed children out again for the current size.
+  void relayout();
+  // Height of the fight-card bar, and the top of the MDI area below the separator.
+  int barHeight() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Client;
+  struct MenuSet {
+    std::vector<QMenu*> popups;
+    QMenu* windowPopup = nullptr;  // the popup that holds 295, where the window list goes
+  };
+
+  const MenuSet& menuSet(int menuId);
+  void buildAcceleratorTable(int acceleratorId);
+  void fillWindowList(QMenu* popup);
+  void onSubWindowActivated(QMdiSubWindow* window);
+  void copyOrSelectAll(int command);
+  void openStatistics(int division);
+  void printerSetup();
+
+  Client* m_client = nullptr;
+  QMdiArea* m_mdiArea = nullptr;
+  FightCard* m_fightCard = nullptr;
+  ui::StatusLine* m_statusLine = nullptr;
+  std::unique_ptr<ui::SetupBlock> m_setup;
+  std::string m_helpPath;
+  std::map<int, MenuSet> m_menus;
+  std::map<int, std::vector<QAction*>> m_accelerators;
+  std::vector<QAction*> m_windowListActions;
+  int m_menuId = 0;
+  int m_acceleratorId = 0;
+};
+
+// The program's frame (the application state every window reads), nullptr before it exists.
+Frame* TheFrame();
+
+}  // namespace ringwald::app

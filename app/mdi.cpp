@@ -1,0 +1,277 @@
+#include "app/mdi.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QStyle>
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_strings.h"
+#include "app/bout_window.h"
+#include "app/fight_card.h"
+#include "app/frame.h"
+#include "app/icons.h"
+#include "app/resource_probe.h"
+#include "app/wait_cursor.h"
+#if RINGWALD_HAVE_BOUT_POSTER
+#include "data/bout_poster.h"
+#endif
+#include "resources/accelerators.h"
+#include "resources/error_report.h"
+#include "resources/menus.h"
+#include "resources/string_table.h"
+#include "ui/mdi_child.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::app {
+namespace {
+
+using resources::ReportInternalError;
+
+constexpr const char* kModule = "MDI";
+
+bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const engine::BoxerKey& b) {
+  return std::memcmp(a.data(), b.data(), ui::kChildKeyLength) == 0;
+}
+
+// A child of a kind, refilled with its pane's painting off; the pane is repainted afterwards.
+int RefreshChild(ui::MdiChild& child) {
+  ui::TextPane* pane = child.pane();
+  if (pane) pane->setRedraw(false);
+  const int result = child.refresh();
+  if (pane) {
+    pane->setRedraw(true);
+    pane->viewport()->update();
+  }
+  return result;
+}
+
+ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
+  FrameHooks& hooks = Hooks();
+  switch (stringId) {
+    case kStrBoutClass: {
+      if (!param.bout) return nullptr;
+#if RINGWALD_HAVE_BOUT_POSTER
+      data::BoutPoster poster;
+      return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster);
+#else
+      return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, nullptr);
+#endif
+    }
+    case kStrRecordClass:
+      if (!param.record || !hooks.createRecordWindow) return nullptr;
+      return hooks.createRecordWindow(*param.record);
+    case kStrStatisticsClass:
+      if (!hooks.createStatisticsWindow) return nullptr;
+      return hooks.createStatisticsWindow(param.division);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+ui::MdiChild* ChildOf(const QMdiSubWindow* window) {
+  return window ? qobject_cast<ui::MdiChild*>(window->widget()) : nullptr;
+}
+
+std::vector<QMdiSubWindow*> ChildrenTopDown(const QMdiArea* area) {
+  if (!area) return {};
+  const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+  return {stacked.rbegin(), stacked.rend()};
+}
+
+ui::MdiChild* ActiveChild(const QMdiArea* area) {
+  return area ? ChildOf(area->currentSubWindow()) : nullptr;
+}
+
+QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param) {
+  (void)style;
+  Frame* frame = TheFrame();
+  if (!frame) return nullptr;
+  QMdiArea* area = frame->mdiArea();
+  WaitCursor wait;
+
+  // The window system's room for one more window is the only limit on open children.
+  for (Heap heap : {Heap::User, Heap::Gdi}) {
+    const std::optional<std::uint64_t> free = CurrentResourceProbe().freeSpace(heap);
+    if (!free) return nullptr;
+    if (*free <= kMinimumFreeHeap) {
+      resources::ShowMessage(resources::kMsgTooManyChildren);
+      return nullptr;
+    }
+  }
+  if (resources::LoadString(stringId).empty()) return nullptr;
+  if (stringId != kStrBoutClass && stringId != kStrRecordClass &&
+      stringId != kStrStatisticsClass) {
+    ReportInternalError(kModule, __LINE__);
+    return nullptr;
+  }
+
+  ui::MdiChild* child = MakeChild(stringId, param);
+  if (!child) {
+    ChildDestroyed(area, nullptr);
+    return nullptr;
+  }
+  child->setWindowIcon(ChildIcon(child->info().kind));
+  QMdiSubWindow* window = area->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowIcon(ChildIcon(child->info().kind));
+  // Every child opens at the top left, filling the MDI area, not maximized.
+  window->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+  if (ui::StatusLine* line = frame->statusLine()) line->watchSubWindow(window);
+  QPointer<QMdiArea> areaGuard(area);
+  QObject::connect(window, &QObject::destroyed, area, [areaGuard, window] {
+    if (areaGuard) ChildDestroyed(areaGuard, window);
+  });
+  window->show();
+  area->setActiveSubWindow(window);
+  return window;
+}
+
+int SetChildMenu(int acceleratorId, int menuId) {
+  Frame* frame = TheFrame();
+  if (!frame) return 0;
+  return frame->setMenuAndAccelerators(acceleratorId, menuId);
+}
+
+int RestoreFrameMenu(int acceleratorId) {
+  Frame* frame = TheFrame();
+  if (!frame) return 0;
+  if (!frame->setMenuAndAccelerators(acceleratorId, resources::kMenuFrame)) return 0;
+  if (FightCard* card = frame->fightCard()) card->takeFocus();
+  return 1;
+}
+
+int RestoreFrameMenuIfIdle(QMdiArea* area) {
+  if (!area || !area->currentSubWindow()) RestoreFrameMenu(resources::kAcceleratorsFrame);
+  return 1;
+}
+
+void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
+  resources::SetPaneOverflow(0);
+  Frame* frame = TheFrame();
+  if (!frame || !area) return;
+  // The dying window may still be listed while it is torn down; it does not count.
+  const QList<QMdiSubWindow*> windows = area->subWindowList();
+  const bool anyLeft = std::any_of(windows.begin(), windows.end(),
+                                   [dying](const QMdiSubWindow* w) { return w != dying; });
+  // With others left, one of them becomes active and puts its kind's menu on the frame.
+  if (!anyLeft) RestoreFrameMenu(resources::kAcceleratorsFrame);
+}
+
+int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+  found = false;
+  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
+    ui::MdiChild* child = ChildOf(window);
+    if (!child || child->info().kind != ui::KindStatistics || child->info().division != division)
+      continue;
+    found = true;
+    if (mode == FindActivate) {
+      area->setActiveSubWindow(window);
+      return 1;
+    }
+    return RefreshChild(*child) ? 1 : 0;
+  }
+  return 1;
+}
+
+int FindRecordChild(QMdiArea* area, const engine::BoxerKey& key, int division, FindMode mode,
+                    bool& found) {
+  (void)division;  // a Record window is known by its boxer alone
+  found = false;
+  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
+    ui::MdiChild* child = ChildOf(window);
+    if (!child || child->info().kind != ui::KindRecord || !SameKey(child->info().firstKey, key))
+      continue;
+    found = true;
+    if (mode == FindActivate) {
+      area->setActiveSubWindow(window);
+      return 1;
+    }
+    return RefreshChild(*child) ? 1 : 0;
+  }
+  return 1;
+}
+
+int CountMatchingBouts(const QMdiArea* area, int division, const engine::BoxerKey& firstKey,
+                       const engine::BoxerKey& secondKey) {
+  int n = 1;
+  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
+    const ui::MdiChild* child = ChildOf(window);
+    if (!child || child->info().division != division) continue;
+    const ui::ChildInfo& info = child->info();
+    const bool firstShown = SameKey(info.firstKey, firstKey) || SameKey(info.secondKey, firstKey);
+    const bool secondShown =
+        SameKey(info.firstKey, secondKey) || SameKey(info.secondKey, secondKey);
+    if (firstShown && secondShown) ++n;
+  }
+  return n;
+}
+
+int CloseAllChildren(QMdiArea* area) {
+  area->hide();
+  for (;;) {
+    const std::vector<QMdiSubWindow*> windows = ChildrenTopDown(area);
+    if (windows.empty()) break;
+    QMdiSubWindow* window = windows.front();
+    area->removeSubWindow(window);
+    delete window;
+  }
+  area->show();
+  return 1;
+}
+
+void ArrangeIcons(QMdiArea* area) {
+  // The MDI area lines its minimized children up along its bottom whenever it is resized.
+  QResizeEvent event(area->size(), area->size());
+  QCoreApplication::sendEvent(area, &event);
+}
+
+int TileVertically(QMdiArea* area) {
+  ArrangeIcons(area);
+  const std::vector<QMdiSubWindow*> windows = ChildrenTopDown(area);
+  int n = 0;
+  int iconTop = 0;
+  for (const QMdiSubWindow* window : windows) {
+    if (window->isMinimized()) {
+      iconTop = std::max(iconTop, window->geometry().top());
+    } else {
+      ++n;
+    }
+  }
+  if (n == 0) return 1;
+
+  const int width = area->viewport()->width();
+  int height = area->viewport()->height();
+  // The grid ends where the icons begin.
+  if (iconTop != 0) height = iconTop;
+
+  QMdiSubWindow* active = area->currentSubWindow();
+  if (active && active->isMaximized()) active->showNormal();
+
+  const int caption = std::max(1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                             windows.front()));
+  const int rowsMax = std::max(1, height / (5 * caption));
+  const int rows = std::min(n, rowsMax);
+  const int rowHeight = height / rows;
+
+  auto next = windows.begin();
+  for (int r = 0; r < rows; ++r) {
+    // The last n mod rows rows hold one window more.
+    const int perRow = n / rows + ((n % rows > rows - r - 1) ? 1 : 0);
+    const int columnWidth = width / perRow;
+    for (int column = 0; column < perRow; ++column) {
+      while (next != windows.end() && (*next)->isMinimized()) ++next;
+      if (next == windows.end()) break;
+      (*next)->setGeometry(column * columnWidth, r * rowHeight, columnWidth, rowHeight);
+      ++next;
+    }
+  }
+  return 1;
+}
+
+}  // namespace ringwald::app

@@ -1,0 +1,93 @@
+#pragma once
+// The MDI children's shared bookkeeping: creating a child (wait cursor, room check, every child
+// opening at (0, 0) with the full size of the MDI area), the menu and accelerator table each kind
+// puts on the frame, the lookups that find an open child of a kind to activate or refresh it, the
+// numbering of Bout windows that show the same pair, and the hand-made window commands.
+//
+// Every walk takes the MDI area's children from the top of the stacking order down. Children are
+// ui::MdiChild widgets inside QMdiSubWindows; their ChildInfo says what they show. The "active"
+// child is the MDI area's current subwindow, whether or not the frame itself is the active window.
+
+#include <vector>
+
+#include "engine/boxer_record.h"
+#include "ui/child_info.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ringwald::engine {
+struct BoutRequest;
+}
+namespace ringwald::ui {
+class MdiChild;
+}
+
+namespace ringwald::app {
+
+struct RecordRequest;
+
+enum FindMode : int { FindActivate = 1, FindRefresh = 2 };
+
+// The creation data of a new child: the request of a Bout (280) or Record (279) window, the
+// division of a Statistics window (281).
+struct ChildParam {
+  const engine::BoutRequest* bout = nullptr;
+  const RecordRequest* record = nullptr;
+  int division = 0;
+};
+
+// The child widget of a subwindow, nullptr for anything else.
+ui::MdiChild* ChildOf(const QMdiSubWindow* window);
+// The subwindows from the top of the stacking order down.
+std::vector<QMdiSubWindow*> ChildrenTopDown(const QMdiArea* area);
+// The current subwindow's child, nullptr when none.
+ui::MdiChild* ActiveChild(const QMdiArea* area);
+
+// Makes a child of kind stringId (279 Record, 280 Bout, 281 Statistics) in the frame's MDI area
+// and activates it. Under the wait cursor; with 4096 free bytes or less in either heap of the
+// resource probe, message 434 and no window. Returns the new subwindow, or nullptr when the
+// child could not be made (the kind has reported why). A child whose creation failed has run the
+// clean-up of a destroyed child: the pane-overflow flag is cleared and the frame menu comes back
+// when no child is left. `style` is kept for the callers' sake; every child is made with 0.
+QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param);
+
+// Called when a child of a kind becomes active: table acceleratorId and menu menuId on the frame,
+// with the Window popup's window list. Returns 0, and leaves the frame without accelerators,
+// when the table does not exist.
+int SetChildMenu(int acceleratorId, int menuId);
+// Menu 80 back on the frame with table acceleratorId (always 70), focus to the fight-card bar.
+int RestoreFrameMenu(int acceleratorId);
+// RestoreFrameMenu(70) when no child is active any more. Returns 1.
+int RestoreFrameMenuIfIdle(QMdiArea* area);
+// The clean-up every child runs while it is destroyed (also when its creation was abandoned):
+// the pane-overflow flag is cleared and the frame menu comes back once no child is left beside
+// `dying` (nullptr when the child never reached the MDI area).
+void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
+
+// The division's Statistics window: activated (FindActivate) or refilled in its current order
+// with the pane's painting off meanwhile (FindRefresh). Returns 1 with found = false when there
+// is none; 0 when a refill failed.
+int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+// The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
+// or refilled from the boxer's history. Returns 1 with found = false when there is none; 0 when
+// the refill failed (the window keeps what it shows).
+int FindRecordChild(QMdiArea* area, const engine::BoxerKey& key, int division, FindMode mode,
+                    bool& found);
+
+// 1 + the number of open children of the division that show the same two boxers, in either
+// order. A new Bout window numbers its title with it.
+int CountMatchingBouts(const QMdiArea* area, int division, const engine::BoxerKey& firstKey,
+                       const engine::BoxerKey& secondKey);
+
+// "Close &All": every child destroyed at once, without asking it, with the MDI area hidden
+// meanwhile. Returns 1.
+int CloseAllChildren(QMdiArea* area);
+// "Tile &Vertically": the children that are not minimized in a grid of rows, as many rows as
+// there are children but each at least five title bars high, the last (n mod rows) rows holding
+// one child more; the grid ends where the minimized children's icons begin. Returns 1.
+int TileVertically(QMdiArea* area);
+// "Arrange &Icons": the minimized children lined up along the bottom of the MDI area.
+void ArrangeIcons(QMdiArea* area);
+
+}  // namespace ringwald::app
