@@ -1,0 +1,204 @@
+// Posting under stress: another program killed at random instants while it posts, and two
+// programs posting for the same boxers at once.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "data/history_record.h"
+#include "data/posting.h"
+#include "data_fixture.h"
+
+namespace ringwald::data {
+namespace {
+
+using testing::BoxRecorder;
+using testing::MakeBoxer;
+
+constexpr int kDivision = 3;
+constexpr std::time_t kFirstDate = 900000000;
+
+// A running posting_helper with a pipe from its stdout.
+class Helper {
+ public:
+  Helper(const std::string& dir, std::time_t firstDate, long count) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::dup2(fds[1], STDOUT_FILENO);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      std::string first = std::to_string(firstDate);
+      std::string n = std::to_string(count);
+      ::execl(POSTING_HELPER, POSTING_HELPER, dir.c_str(), first.c_str(), n.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    m_out = fds[0];
+  }
+  ~Helper() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      wait();
+    }
+    if (m_out >= 0) ::close(m_out);
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  // Blocks until the helper reports `bouts` more bouts; false when it ended first.
+  bool awaitBouts(int bouts) {
+    char buffer[64];
+    while (bouts > 0) {
+      ssize_t n = ::read(m_out, buffer, std::min<std::size_t>(sizeof buffer,
+                                                               static_cast<std::size_t>(bouts)));
+      if (n <= 0) return false;
+      bouts -= static_cast<int>(n);
+    }
+    return true;
+  }
+
+  void killNow() { ::kill(m_pid, SIGKILL); }
+
+  // The exit status, or -signal.
+  int wait() {
+    int status = 0;
+    if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid) return -1000;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_out = -1;
+};
+
+struct BoxerState {
+  std::uint32_t counted = 0;  // bouts in the ratings
+  std::size_t histories = 0;  // records in the history
+  std::vector<std::uint32_t> totals;  // bouts counted after each history record, by date
+};
+
+class PostingStressTest : public testing::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    ASSERT_EQ(WriteDivisionFiles(kDivision,
+                                 {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
+                                  MakeBoxer("JONES", "ROY", "USA", "JONES")},
+                                 {}),
+              1);
+  }
+
+  // Reads every file whole and checks each record; returns the two boxers' states.
+  std::vector<BoxerState> Check() {
+    BoxRecorder boxes;
+    std::vector<BoxerState> states;
+    std::vector<RatingsRecord> ratings;
+    EXPECT_EQ(ListRatings(kDivision, 0,
+                          [&](const RatingsRecord& r) {
+                            ratings.push_back(r);
+                            return true;
+                          }),
+              1);
+    EXPECT_EQ(ratings.size(), 2u);
+    for (const char* stem : {"JONES", "SMITH"}) {  // name order, as the ratings list
+      BoxerState state;
+      if (states.size() < ratings.size()) {
+        const RatingsRecord& r = ratings[states.size()];
+        EXPECT_TRUE(IsWellFormedCareerLine(r)) << std::string(r.bytes.data(), r.bytes.size());
+        CareerLine line = ParseCareerLine(r);
+        state.counted = line.wins + line.losses + line.draws;
+      }
+      EXPECT_EQ(ListHistory(stem,
+                            [&](const HistoryRecord& h) {
+                              EXPECT_TRUE(IsWellFormedHistoryRecord(h));
+                              HistoryEntry e = ParseHistoryRecord(h);
+                              std::uint32_t total = e.wins + e.losses + e.draws;
+                              EXPECT_LE(total, state.counted);
+                              state.totals.push_back(total);
+                              ++state.histories;
+                              return true;
+                            }),
+                1);
+      states.push_back(state);
+    }
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    return states;
+  }
+};
+
+TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMostItself) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> boutsBefore(0, 3);
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  std::vector<BoxerState> before = Check();
+  std::uint32_t posted = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    {
+      Helper helper(dir(), kFirstDate + kill * 1000, 0);
+      int bouts = boutsBefore(random);
+      ASSERT_TRUE(helper.awaitBouts(bouts)) << "the helper stopped";
+      // Then a random instant into the next bout.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
+      while (std::chrono::steady_clock::now() < deadline) {
+      }
+      helper.killNow();
+      ASSERT_EQ(helper.wait(), -SIGKILL);
+    }
+    std::vector<BoxerState> after = Check();
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t b = 0; b < after.size(); ++b) {
+      // A posting is counted whole or not at all; its history record may be lost with the kill,
+      // never one of an earlier posting.
+      long gapBefore = static_cast<long>(before[b].counted) - static_cast<long>(before[b].histories);
+      long gapAfter = static_cast<long>(after[b].counted) - static_cast<long>(after[b].histories);
+      EXPECT_GE(after[b].counted, before[b].counted);
+      EXPECT_TRUE(gapAfter == gapBefore || gapAfter == gapBefore + 1) << kill;
+      // One program posting: the figures grow from record to record.
+      for (std::size_t i = 1; i < after[b].totals.size(); ++i) {
+        EXPECT_GT(after[b].totals[i], after[b].totals[i - 1]);
+      }
+    }
+    posted += after[0].counted - before[0].counted;
+    before = after;
+  }
+  EXPECT_GT(posted, 20u) << "too few bouts were posted to tell anything";
+  // How many kills fell between a ratings update and its history record.
+  RecordProperty("historyRecordsLostWithAKill",
+                 static_cast<int>(before[0].counted - before[0].histories +
+                                  before[1].counted - before[1].histories));
+}
+
+TEST_F(PostingStressTest, TwoProgramsPostingForTheSameBoxersAreBothCounted) {
+  constexpr int kBouts = 200;
+  {
+    Helper first(dir(), kFirstDate, kBouts);
+    Helper second(dir(), kFirstDate, kBouts);  // the same dates: their history records collide
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+  }
+  std::vector<BoxerState> states = Check();
+  ASSERT_EQ(states.size(), 2u);
+  for (BoxerState& state : states) {
+    EXPECT_EQ(state.counted, 2u * kBouts);
+    EXPECT_EQ(state.histories, 2u * kBouts);
+    // Each posting wrote the figures it counted: 1 to 400, each once. Two programs may date
+    // their records in the other order than they counted them, a second apart.
+    std::sort(state.totals.begin(), state.totals.end());
+    for (std::size_t i = 0; i < state.totals.size(); ++i) EXPECT_EQ(state.totals[i], i + 1);
+  }
+}
+
+}  // namespace
+}  // namespace ringwald::data
