@@ -20,15 +20,17 @@ MessageBoxPresenter::MessageBoxPresenter(QWidget* owner) : m_owner(owner) {}
 
 QMessageBox::Icon MessageBoxPresenter::IconOf(resources::MessageIcon icon) {
   switch (icon) {
-    case resources::MessageIcon::Hand: return QMessageBox::Critical;
-    case resources::MessageIcon::Exclamation: return QMessageBox::Warning;
+    case resources::MessageIcon::Hand:
+      return QMessageBox::Critical;
+    case resources::MessageIcon::Exclamation:
+      return QMessageBox::Warning;
   }
   return QMessageBox::Warning;
 }
 
 void MessageBoxPresenter::present(const resources::MessageBox& box) {
-  QMessageBox message(IconOf(box.icon), FromUtf8(box.caption), FromUtf8(box.text),
-                      QMessageBox::Ok, m_owner.data());
+  QMessageBox message(IconOf(box.icon), FromUtf8(box.caption), FromUtf8(box.text), QMessageBox::Ok,
+                      m_owner.data());
   message.setObjectName(QString::number(box.id));
   message.setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
   // The reporting operations may be called under the wait cursor of a long fill.

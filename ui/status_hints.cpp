@@ -11,40 +11,64 @@ namespace ids = resources;
 // Menu command -> hint. 147, 148, 191, 210 and 211 have no menu item but keep their rows;
 // 194 (Print Record) has none, so highlighting it clears the line.
 constexpr MenuHintRow kMenuHints[] = {
-    {ids::kCmdHelpIndex, 450},        {ids::kCmdHelpOnHelp, 451},
-    {ids::kCmdAbout, 452},            {ids::kCmdExit, 453},
-    {ids::StatisticsCommand(0), 454},                       {ids::StatisticsCommand(1), 455},
-    {ids::StatisticsCommand(2), 456},                       {ids::StatisticsCommand(3), 457},
-    {ids::StatisticsCommand(4), 458},                       {ids::StatisticsCommand(5), 459},
-    {ids::StatisticsCommand(6), 460},                       {ids::StatisticsCommand(7), 461},
-    {ids::StatisticsCommand(8), 462},                       {ids::StatisticsCommand(9), 463},
-    {ids::StatisticsCommand(10), 464},                       {ids::StatisticsCommand(11), 465},
-    {ids::StatisticsCommand(12), 466},                       {ids::kCmdSortByName, 467},
-    {ids::kCmdSortByWins, 468},       {ids::kCmdSortByLosses, 469},
-    {ids::kCmdSortByKos, 470},        {ids::kCmdSortByWinLossPct, 471},
-    {ids::kCmdSortByKoPct, 472},      {ids::kCmdSort147, 473},
-    {ids::kCmdSort148, 474},          {ids::kCmdCopy, 475},
-    {ids::kCmdSelectAll, 476},        {ids::kCmdPrinterSetup, 477},
-    {ids::kCmd191, 478},              {ids::kCmdPrintBout, 479},
-    {ids::kCmdPrintStats, 480},       {ids::kCmdTileHorizontally, 491},
-    {ids::kCmdCascade, 492},          {ids::kCmdArrangeIcons, 493},
-    {ids::kCmdCloseAll, 494},         {ids::kCmdTileVertically, 490},
-    {ids::kCmdFirstChild + 0, kHintWindowList}, {ids::kCmdFirstChild + 1, kHintWindowList},
-    {ids::kCmdFirstChild + 2, kHintWindowList}, {ids::kCmdFirstChild + 3, kHintWindowList},
-    {ids::kCmdFirstChild + 4, kHintWindowList}, {ids::kCmdFirstChild + 5, kHintWindowList},
-    {ids::kCmdFirstChild + 6, kHintWindowList}, {ids::kCmdFirstChild + 7, kHintWindowList},
-    {ids::kCmdFirstChild + 8, kHintWindowList}, {ids::kCmdFirstChild + 9, kHintWindowList},
-    {ids::kCmd210, 1152},             {ids::kCmd211, 1157},
+    {ids::kCmdHelpIndex, 450},
+    {ids::kCmdHelpOnHelp, 451},
+    {ids::kCmdAbout, 452},
+    {ids::kCmdExit, 453},
+    {ids::StatisticsCommand(0), 454},
+    {ids::StatisticsCommand(1), 455},
+    {ids::StatisticsCommand(2), 456},
+    {ids::StatisticsCommand(3), 457},
+    {ids::StatisticsCommand(4), 458},
+    {ids::StatisticsCommand(5), 459},
+    {ids::StatisticsCommand(6), 460},
+    {ids::StatisticsCommand(7), 461},
+    {ids::StatisticsCommand(8), 462},
+    {ids::StatisticsCommand(9), 463},
+    {ids::StatisticsCommand(10), 464},
+    {ids::StatisticsCommand(11), 465},
+    {ids::StatisticsCommand(12), 466},
+    {ids::kCmdSortByName, 467},
+    {ids::kCmdSortByWins, 468},
+    {ids::kCmdSortByLosses, 469},
+    {ids::kCmdSortByKos, 470},
+    {ids::kCmdSortByWinLossPct, 471},
+    {ids::kCmdSortByKoPct, 472},
+    {ids::kCmdSort147, 473},
+    {ids::kCmdSort148, 474},
+    {ids::kCmdCopy, 475},
+    {ids::kCmdSelectAll, 476},
+    {ids::kCmdPrinterSetup, 477},
+    {ids::kCmd191, 478},
+    {ids::kCmdPrintBout, 479},
+    {ids::kCmdPrintStats, 480},
+    {ids::kCmdTileHorizontally, 491},
+    {ids::kCmdCascade, 492},
+    {ids::kCmdArrangeIcons, 493},
+    {ids::kCmdCloseAll, 494},
+    {ids::kCmdTileVertically, 490},
+    {ids::kCmdFirstChild + 0, kHintWindowList},
+    {ids::kCmdFirstChild + 1, kHintWindowList},
+    {ids::kCmdFirstChild + 2, kHintWindowList},
+    {ids::kCmdFirstChild + 3, kHintWindowList},
+    {ids::kCmdFirstChild + 4, kHintWindowList},
+    {ids::kCmdFirstChild + 5, kHintWindowList},
+    {ids::kCmdFirstChild + 6, kHintWindowList},
+    {ids::kCmdFirstChild + 7, kHintWindowList},
+    {ids::kCmdFirstChild + 8, kHintWindowList},
+    {ids::kCmdFirstChild + 9, kHintWindowList},
+    {ids::kCmd210, 1152},
+    {ids::kCmd211, 1157},
 };
 static_assert(std::size(kMenuHints) == 48);
 
 // Tested in this order: the File popup holds both Exit and the Statistics submenu and shows
 // 1150; the Statistics submenu alone shows 1158.
 constexpr PopupHintRow kPopupHints[] = {
-    {ids::kCmdExit, 1150, false},            {ids::kCmdHelpIndex, 1153, false},
-    {ids::kCmdPrintBout, 1151, true},        {ids::kCmdStatisticsFirst, 1158, false},
-    {ids::kCmdPrintStats, 1152, true},       {ids::kCmdSortByName, 1157, false},
-    {ids::kCmdCopy, 1154, true},             {ids::kCmdTileHorizontally, 1155, false},
+    {ids::kCmdExit, 1150, false},      {ids::kCmdHelpIndex, 1153, false},
+    {ids::kCmdPrintBout, 1151, true},  {ids::kCmdStatisticsFirst, 1158, false},
+    {ids::kCmdPrintStats, 1152, true}, {ids::kCmdSortByName, 1157, false},
+    {ids::kCmdCopy, 1154, true},       {ids::kCmdTileHorizontally, 1155, false},
 };
 
 int SystemCommandOffset(int systemCommand) { return (systemCommand & 0x0FFF) >> 4; }
@@ -72,20 +96,28 @@ int ChildSystemCommandHint(int systemCommand) {
 
 std::optional<int> ActivationHint(std::uint16_t kind) {
   switch (kind) {
-    case KindBout: return kHintBoutActive;
-    case KindStatistics: return kHintStatisticsActive;
-    case KindRecord: return kHintRecordActive;
-    default: return std::nullopt;
+    case KindBout:
+      return kHintBoutActive;
+    case KindStatistics:
+      return kHintStatisticsActive;
+    case KindRecord:
+      return kHintRecordActive;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<int> FightCardFocusHint(int controlId) {
   switch (controlId) {
-    case ids::kCardWeightClassList: return kHintWeightClass;
-    case ids::kCardRoundsList: return kHintRounds;
+    case ids::kCardWeightClassList:
+      return kHintWeightClass;
+    case ids::kCardRoundsList:
+      return kHintRounds;
     case ids::kCardFirstBoxerList:
-    case ids::kCardSecondBoxerList: return kHintBoxerList;
-    default: return std::nullopt;
+    case ids::kCardSecondBoxerList:
+      return kHintBoxerList;
+    default:
+      return std::nullopt;
   }
 }
 

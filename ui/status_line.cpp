@@ -222,17 +222,17 @@ void StatusLine::onMenuAboutToHide() {
 void StatusLine::onSystemMenuHovered(QAction* action) {
   if (!action || action->isSeparator()) return;
   const auto* menu = qobject_cast<QMenu*>(sender());
-  auto* window = menu ? qobject_cast<QMdiSubWindow*>(menu->property(kSubWindowProperty)
-                                                         .value<QObject*>())
-                      : nullptr;
+  auto* window =
+      menu ? qobject_cast<QMdiSubWindow*>(menu->property(kSubWindowProperty).value<QObject*>())
+           : nullptr;
   systemCommandHighlighted(window, SystemCommandOf(action));
 }
 
 void StatusLine::onSystemMenuAboutToShow() {
   const auto* menu = qobject_cast<QMenu*>(sender());
-  auto* window = menu ? qobject_cast<QMdiSubWindow*>(menu->property(kSubWindowProperty)
-                                                         .value<QObject*>())
-                      : nullptr;
+  auto* window =
+      menu ? qobject_cast<QMdiSubWindow*>(menu->property(kSubWindowProperty).value<QObject*>())
+           : nullptr;
   ShowHintFor(kHintChildSystemMenu, window);
 }
 
@@ -323,9 +323,8 @@ int SystemCommandOf(const QAction* action) {
   };
   // The subwindow's own system menu, known by its (translatable) item texts.
   static constexpr Known kKnown[] = {
-      {"&Restore", ids::kScRestore},   {"&Move", ids::kScMove},
-      {"&Size", ids::kScSize},         {"Mi&nimize", ids::kScMinimize},
-      {"Ma&ximize", ids::kScMaximize}, {"&Close", ids::kScClose},
+      {"&Restore", ids::kScRestore},   {"&Move", ids::kScMove},         {"&Size", ids::kScSize},
+      {"Mi&nimize", ids::kScMinimize}, {"Ma&ximize", ids::kScMaximize}, {"&Close", ids::kScClose},
   };
   for (const auto& known : kKnown) {
     if (action->text() == QMdiSubWindow::tr(known.text)) return known.command;

@@ -1,6 +1,8 @@
 // The desktop's message boxes: every box of the error reporting shown as a QMessageBox over the
 // frame with the program's caption, the icon of its style, its text and one OK button.
 
+#include "app/error_boxes.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/error_boxes.h"
 #include "resources/error_report.h"
 
 using ringwald::app::MessageBoxPresenter;
@@ -29,8 +30,13 @@ struct Seen {
 };
 
 Seen Look(const QMessageBox& box) {
-  return {box.objectName(), box.windowTitle(),      box.text(),       box.icon(),
-          box.standardButtons(), box.parentWidget(), box.isModal() || box.windowModality() != Qt::NonModal};
+  return {box.objectName(),
+          box.windowTitle(),
+          box.text(),
+          box.icon(),
+          box.standardButtons(),
+          box.parentWidget(),
+          box.isModal() || box.windowModality() != Qt::NonModal};
 }
 
 // Looks at the built box instead of waiting for the user.
@@ -77,8 +83,8 @@ void ErrorBoxesTest::boxesOfTheMessageTable_data() {
   QTest::addColumn<int>("icon");
   const int warning = QMessageBox::Warning;
   const int critical = QMessageBox::Critical;
-  QTest::newRow("too many windows") << 434 << QString() << "Too many Ringwald child windows are open."
-                                    << warning;
+  QTest::newRow("too many windows")
+      << 434 << QString() << "Too many Ringwald child windows are open." << warning;
   QTest::newRow("pane full") << 329 << QString()
                              << "Edit control is out of buffer space.  Try closing some windows"
                              << critical;

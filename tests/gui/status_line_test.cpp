@@ -1,6 +1,8 @@
 // The status line: the hints of its tables for menu commands, popups, system-menu commands,
 // window activation and the fight-card controls; clearing; its formatting, size and painting.
 
+#include "ui/status_line.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
 #include "ui/status_hints.h"
-#include "ui/status_line.h"
 #include "ui/text_pane.h"
 
 namespace ids = ringwald::resources;
@@ -168,8 +169,7 @@ void StatusLineTest::menuCommandHints_data() {
   QTest::newRow("help on help") << 102 << false
                                 << " Brings up help on using the Windows help system";
   QTest::newRow("about") << 110 << false << " Program information";
-  QTest::newRow("heavyweight") << 120 << false
-                               << " Show statistics for the Heavyweight division";
+  QTest::newRow("heavyweight") << 120 << false << " Show statistics for the Heavyweight division";
   QTest::newRow("light heavy") << 122 << false
                                << " Show statistics for the Light Heavyweight division";
   QTest::newRow("flyweight") << 132 << false << " Show statistics for the Flyweight division";
@@ -215,12 +215,16 @@ void StatusLineTest::popupHints_data() {
   // File holds Exit and the Statistics submenu: the Exit row comes first.
   QTest::newRow("file") << "file"
                         << " Exit the application, change printer setup, view statistics";
-  QTest::newRow("statistics submenu")
-      << "statistics" << " Show statistics for boxers of a particular weightclass";
-  QTest::newRow("help") << "help" << " Bring up application help window";
-  QTest::newRow("bout") << "bout" << " Print Ali vs. Frazier ";
-  QTest::newRow("statistics popup") << "stats" << " Print or sort data in Ali vs. Frazier  window";
-  QTest::newRow("sort") << "sort" << " Sort statistics on a particular key";
+  QTest::newRow("statistics submenu") << "statistics"
+                                      << " Show statistics for boxers of a particular weightclass";
+  QTest::newRow("help") << "help"
+                        << " Bring up application help window";
+  QTest::newRow("bout") << "bout"
+                        << " Print Ali vs. Frazier ";
+  QTest::newRow("statistics popup") << "stats"
+                                    << " Print or sort data in Ali vs. Frazier  window";
+  QTest::newRow("sort") << "sort"
+                        << " Sort statistics on a particular key";
   QTest::newRow("edit") << "edit"
                         << " Select all text in Ali vs. Frazier , copy selected text to clipboard";
   QTest::newRow("window") << "window"
@@ -269,8 +273,7 @@ void StatusLineTest::childSystemMenuHints_data() {
   QTest::newRow("minimize") << ids::kScMinimize << " Reduces Ali vs. Frazier  window to an icon";
   QTest::newRow("maximize") << ids::kScMaximize << " Enlarges Ali vs. Frazier  window to full size";
   QTest::newRow("close") << ids::kScClose << " Closes Ali vs. Frazier  window";
-  QTest::newRow("restore") << ids::kScRestore
-                           << " Restores Ali vs. Frazier  window to normal size";
+  QTest::newRow("restore") << ids::kScRestore << " Restores Ali vs. Frazier  window to normal size";
   QTest::newRow("no command") << 0 << "";
 }
 
@@ -402,9 +405,9 @@ void StatusLineTest::everyHintOfTheTablesHasItsString() {
     QVERIFY(ids::HasString(kHintFrameSystemBase + offset));
     QVERIFY(ids::HasString(kHintChildSystemBase + offset));
   }
-  for (int id : {kHintClear, kHintBoutActive, kHintStatisticsActive, kHintRecordActive,
-                 kHintWeightClass, kHintBoxerList, kHintRounds, kHintFrameSystemMenu,
-                 kHintChildSystemMenu}) {
+  for (int id :
+       {kHintClear, kHintBoutActive, kHintStatisticsActive, kHintRecordActive, kHintWeightClass,
+        kHintBoxerList, kHintRounds, kHintFrameSystemMenu, kHintChildSystemMenu}) {
     QVERIFY(ids::HasString(id));
   }
   QVERIFY(ids::LoadString(kHintClear).empty());

@@ -2,6 +2,8 @@
 // holder, Copy only through the frame's command), the requests its holders send, and the
 // capacity that raises the out-of-space notification.
 
+#include "ui/text_pane.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +21,6 @@
 #include "resources/command_ids.h"
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
-#include "ui/text_pane.h"
 
 using ringwald::ui::MdiChild;
 using ringwald::ui::TextPane;
