@@ -70,7 +70,6 @@ class PrintAbortDialog final : public QDialog {
       : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
         m_owner(owner) {
     setObjectName(QStringLiteral("PrintAbortDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Text(kAbortCaptionId));
     auto* layout = new QVBoxLayout(this);
     auto addLine = [&](const QString& text, const QString& name) {
@@ -94,18 +93,12 @@ class PrintAbortDialog final : public QDialog {
 
   // Ends the dialog without touching the abort flag (the job is over).
   void finish() {
-    m_finished = true;
-    close();
+    hide();
+    deleteLater();
   }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    if (m_finished) {
-      QDialog::closeEvent(e);
-    } else {
-      e->ignore();
-    }
-  }
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
 
  private:
   void cancel() {
@@ -115,7 +108,6 @@ class PrintAbortDialog final : public QDialog {
   }
 
   QPointer<QWidget> m_owner;
-  bool m_finished = false;
 };
 
 QPointer<PrintAbortDialog> g_abortDialog;

@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -23,11 +24,13 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+using PublicPart = std::array<std::uint8_t, kDeviceModePublicSize>;
+
+void Put16(PublicPart& out, std::size_t at, std::uint16_t v) {
   out[at] = static_cast<std::uint8_t>(v & 0xFF);
   out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+void Put32(PublicPart& out, std::size_t at, std::uint32_t v) {
   Put16(out, at, static_cast<std::uint16_t>(v & 0xFFFF));
   Put16(out, at + 2, static_cast<std::uint16_t>(v >> 16));
 }
@@ -124,7 +127,7 @@ void SetupBlock::setDeviceName(std::string_view name) {
 }
 
 std::vector<std::uint8_t> DeviceMode::encode() const {
-  std::vector<std::uint8_t> out(kDeviceModePublicSize + driverPart.size(), 0);
+  PublicPart out{};
   std::memcpy(out.data(), deviceName.data(), std::min(deviceName.size(), kDeviceNameSize - 1));
   Put16(out, 64, specVersion);
   Put16(out, 66, driverVersion);
@@ -138,8 +141,9 @@ std::vector<std::uint8_t> DeviceMode::encode() const {
   Put16(out, 86, color);
   Put16(out, 88, copies);
   Put16(out, 90, duplex);
-  std::memcpy(out.data() + kDeviceModePublicSize, driverPart.data(), driverPart.size());
-  return out;
+  std::vector<std::uint8_t> bytes(out.begin(), out.end());
+  for (char c : driverPart) bytes.push_back(static_cast<std::uint8_t>(c));
+  return bytes;
 }
 
 std::optional<DeviceMode> DeviceMode::decode(const std::vector<std::uint8_t>& bytes) {
