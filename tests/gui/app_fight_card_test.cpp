@@ -1,0 +1,331 @@
+// The fight-card bar: its controls and defaults, the enabling rules of "Fi&ght" and "&Record"
+// with the focus rules of the Record button, the Fight and Record actions, and start-up with a
+// division file that cannot be read.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/fight_card.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_name.h"
+#include "message_recorder.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "ui/mdi_child.h"
+#include "ui/status_line.h"
+
+using namespace ringwald;
+using ringwald::testing::AppProgramDirectory;
+using ringwald::testing::MessageRecorder;
+
+class FightCardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controlsTextsAndDefaults();
+  void tabOrderCyclesThroughTheTabStops();
+  void fightEnabling_data();
+  void fightEnabling();
+  void recordFocusRules_data();
+  void recordFocusRules();
+  void recordOpensTheBoxerOfTheListLastFocused();
+  void secondRecordRequestActivatesTheOpenWindow();
+  void enterFightsWhateverTheButtonSays();
+  void emptyDivisionLeavesListsEmptyAndButtonsAsTheyWere();
+  void fightWithNoBoxerChosenReportsAndOpensNothing();
+  void acceleratorsDoNothingInTheBar();
+  void focusHintsOfTheControls();
+  void startupWithMissingDivisionFile();
+
+ private:
+  app::FightCard& card() { return *m_frame->fightCard(); }
+  void choose(int firstIndex, int secondIndex);
+
+  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<MessageRecorder> m_boxes;
+  std::unique_ptr<app::Frame> m_frame;
+};
+
+void FightCardTest::init() {
+  resources::SetPaneOverflow(0);
+  m_dir = std::make_unique<AppProgramDirectory>();
+  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
+  QVERIFY(m_dir->writeDivision(1, {}));
+  m_boxes = std::make_unique<MessageRecorder>();
+  m_frame = testing::MakeShownFrame();
+}
+
+void FightCardTest::cleanup() {
+  m_frame.reset();
+  testing::FlushDeletes();
+  m_boxes.reset();
+  m_dir.reset();
+  app::Hooks() = app::FrameHooks{};
+}
+
+void FightCardTest::choose(int firstIndex, int secondIndex) {
+  if (firstIndex != -2) card().firstBoxerList()->setCurrentIndex(firstIndex);
+  if (secondIndex != -2) card().secondBoxerList()->setCurrentIndex(secondIndex);
+}
+
+void FightCardTest::controlsTextsAndDefaults() {
+  app::FightCard& bar = card();
+  QCOMPARE(bar.recordButton()->text(), QStringLiteral("&Record"));
+  QCOMPARE(bar.fightButton()->text(), QStringLiteral("Fi&ght"));
+  QCOMPARE(bar.findChild<QLabel*>()->text(), QStringLiteral("vs."));
+  QVERIFY(!bar.recordButton()->isEnabled());
+  QVERIFY(!bar.fightButton()->isEnabled());
+
+  QStringList classes;
+  for (int i = 0; i < bar.weightClassList()->count(); ++i)
+    classes << bar.weightClassList()->itemText(i);
+  QCOMPARE(classes, (QStringList{"Heavyweight", "Cruiserweight", "Light Heavy", "Middleweight",
+                                 "Jr. Middleweight", "Welterweight", "Jr. Welterweight",
+                                 "Lightweight", "Jr. Lightweight", "Featherweight",
+                                 "Jr. Featherweight", "Bantamweight", "Flyweight"}));
+  QCOMPARE(bar.weightClassList()->currentIndex(), 0);
+  QCOMPARE(bar.roundsList()->count(), 5);
+  QCOMPARE(bar.roundsList()->currentText(), QStringLiteral("10 Rounds"));
+
+  // Both lists hold the same items, kept in alphabetical order whatever the file's order.
+  for (QComboBox* list : {bar.firstBoxerList(), bar.secondBoxerList()}) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->itemText(i).section(' ', 0, 0);
+    QCOMPARE(names, (QStringList{"ADAMS", "BAKER", "MILLER", "STONE"}));
+    QCOMPARE(list->currentIndex(), -1);
+  }
+  QCOMPARE(bar.firstBoxerList()->itemText(0),
+           QString::fromStdString(data::FormatBoxerName(testing::CardKey(testing::Heavyweights()[1]))));
+  QCOMPARE(QApplication::focusWidget(), bar.firstBoxerList());
+  // The separator lies right below the bar, and the MDI area one border lower.
+  QCOMPARE(m_frame->mdiArea()->geometry().top(), bar.height() + 1);
+}
+
+void FightCardTest::tabOrderCyclesThroughTheTabStops() {
+  app::FightCard& bar = card();
+  bar.fightButton()->setEnabled(true);
+  bar.weightClassList()->setFocus();
+  QStringList visited;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  // "&Record" is no tab stop; the walk stays within the bar.
+  QCOMPARE(visited, (QStringList{"102", "103", "104", "105", "101", "102"}));
+  bar.fightButton()->setEnabled(false);
+  bar.roundsList()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), bar.firstBoxerList());  // a disabled button is skipped
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), bar.roundsList());
+}
+
+// Each step chooses an item in one list ("f2": first list, item 2); "Fi&ght" follows the pair.
+void FightCardTest::fightEnabling_data() {
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<bool>("fightEnabled");
+  QTest::newRow("one list chosen keeps the state") << QStringList{"f0"} << false;
+  QTest::newRow("two different boxers") << QStringList{"f0", "s1"} << true;
+  QTest::newRow("the same boxer on both sides") << QStringList{"f1", "s1"} << false;
+  QTest::newRow("different again after the same") << QStringList{"f1", "s1", "s2"} << true;
+  QTest::newRow("same after different") << QStringList{"f0", "s1", "f1"} << false;
+  QTest::newRow("changed in the first list") << QStringList{"f3", "s3", "f0"} << true;
+}
+
+void FightCardTest::fightEnabling() {
+  QFETCH(QStringList, steps);
+  QFETCH(bool, fightEnabled);
+  for (const QString& step : steps) {
+    QComboBox* list = step[0] == 'f' ? card().firstBoxerList() : card().secondBoxerList();
+    list->setCurrentIndex(step.mid(1).toInt());
+    QVERIFY(card().recordButton()->isEnabled());
+  }
+  QCOMPARE(card().fightButton()->isEnabled(), fightEnabled);
+}
+
+// Where the focus goes ("104", "105", "100" the Record button, "102" the rounds list) with
+// which selections; "&Record" is usable only while a list with a selection has the focus or the
+// focus has just passed from it to the button.
+void FightCardTest::recordFocusRules_data() {
+  QTest::addColumn<int>("firstSelection");
+  QTest::addColumn<int>("secondSelection");
+  QTest::addColumn<QStringList>("focusPath");
+  QTest::addColumn<bool>("recordEnabled");
+  QTest::addColumn<QString>("lastFocus");
+  QTest::newRow("list without selection") << -1 << -1 << QStringList{"104"} << false << "";
+  QTest::newRow("list with selection") << 0 << -1 << QStringList{"104"} << true << "";
+  QTest::newRow("tabbing away from the list")
+      << 0 << -1 << QStringList{"104", "102"} << false << "";
+  QTest::newRow("from the list to the button")
+      << 0 << -1 << QStringList{"104", "100"} << true << "104";
+  QTest::newRow("from the right-hand list to the button")
+      << -1 << 2 << QStringList{"105", "100"} << true << "105";
+  QTest::newRow("away from the button")
+      << 0 << 2 << QStringList{"104", "100", "102"} << false << "104";
+  QTest::newRow("back to a list without selection")
+      << 0 << -1 << QStringList{"104", "100", "105"} << false << "104";
+}
+
+void FightCardTest::recordFocusRules() {
+  QFETCH(int, firstSelection);
+  QFETCH(int, secondSelection);
+  QFETCH(QStringList, focusPath);
+  QFETCH(bool, recordEnabled);
+  QFETCH(QString, lastFocus);
+  card().roundsList()->setFocus();
+  choose(firstSelection, secondSelection);
+  for (const QString& id : focusPath) {
+    QWidget* target = card().control(id.toInt());
+    // The button takes the focus the way a click gives it.
+    target->setFocus(id == "100" ? Qt::MouseFocusReason : Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+  }
+  QCOMPARE(card().recordButton()->isEnabled(), recordEnabled);
+  QCOMPARE(card().lastFocus() ? card().lastFocus()->objectName() : QString(), lastFocus);
+}
+
+void FightCardTest::recordOpensTheBoxerOfTheListLastFocused() {
+  std::vector<std::pair<int, QString>> requests;
+  app::Hooks().createRecordWindow = [&requests](const app::RecordRequest& request) {
+    engine::BoxerKey key{};
+    std::copy_n(request.record.bytes.begin(), key.size(), key.begin());
+    requests.emplace_back(request.division, QString::fromStdString(data::LastNameOf(key)));
+    return nullptr;
+  };
+  choose(0, 3);
+  card().secondBoxerList()->setFocus();
+  QTest::mouseClick(card().recordButton(), Qt::LeftButton);
+  card().firstBoxerList()->setFocus();
+  QTest::mouseClick(card().recordButton(), Qt::LeftButton);
+  QCOMPARE(requests.size(), std::size_t{2});
+  QCOMPARE(requests[0].second, QStringLiteral("STONE"));  // the right-hand list's boxer
+  QCOMPARE(requests[1].second, QStringLiteral("ADAMS"));
+  QCOMPARE(requests[0].first, 0);
+  // Alt+R from a list with a selection is the same click.
+  card().secondBoxerList()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+  QCOMPARE(requests.size(), std::size_t{3});
+  QCOMPARE(requests[2].second, QStringLiteral("STONE"));
+  QVERIFY(!card().recordButton()->isEnabled());
+}
+
+void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
+  int made = 0;
+  const engine::BoxerKey stone = testing::CardKey(testing::Heavyweights()[0]);
+  app::Hooks().createRecordWindow = [&made, stone](const app::RecordRequest&) -> ui::MdiChild* {
+    ++made;
+    return new testing::StandInChild(ui::KindRecord, 0, stone);
+  };
+  choose(3, -2);  // STONE
+  card().firstBoxerList()->setFocus();
+  QTest::mouseClick(card().recordButton(), Qt::LeftButton);
+  QCOMPARE(made, 1);
+  QMdiSubWindow* record = m_frame->mdiArea()->currentSubWindow();
+  QVERIFY(record);
+  testing::AddStandIn(new testing::StandInChild(ui::KindStatistics, 0, {}));
+  QVERIFY(m_frame->mdiArea()->currentSubWindow() != record);
+  card().firstBoxerList()->setFocus();
+  QTest::mouseClick(card().recordButton(), Qt::LeftButton);
+  QCOMPARE(made, 1);
+  QCOMPARE(m_frame->mdiArea()->currentSubWindow(), record);
+  QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 2);
+}
+
+void FightCardTest::enterFightsWhateverTheButtonSays() {
+  choose(3, 3);
+  QVERIFY(!card().fightButton()->isEnabled());
+  card().secondBoxerList()->setFocus();
+  QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
+  QMdiSubWindow* bout = m_frame->mdiArea()->currentSubWindow();
+  QVERIFY(bout);
+  QCOMPARE(bout->windowTitle(), QStringLiteral("STONE vs. STONE "));
+  QCOMPARE(card().boutRequest().rounds, std::uint16_t{10});
+  QCOMPARE(card().boutRequest().division, std::int16_t{0});
+  QVERIFY(m_boxes->boxes.empty());
+}
+
+void FightCardTest::emptyDivisionLeavesListsEmptyAndButtonsAsTheyWere() {
+  choose(0, 1);
+  QVERIFY(card().fightButton()->isEnabled());
+  card().weightClassList()->setCurrentIndex(1);
+  QCOMPARE(card().firstBoxerList()->count(), 0);
+  QCOMPARE(card().secondBoxerList()->count(), 0);
+  QVERIFY(card().fightButton()->isEnabled());
+  QVERIFY(m_boxes->boxes.empty());
+  card().weightClassList()->setCurrentIndex(0);
+  QCOMPARE(card().firstBoxerList()->count(), 4);
+  QCOMPARE(card().firstBoxerList()->currentIndex(), -1);
+}
+
+void FightCardTest::fightWithNoBoxerChosenReportsAndOpensNothing() {
+  card().weightClassList()->setCurrentIndex(1);
+  card().fightAction();
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
+  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+}
+
+void FightCardTest::acceleratorsDoNothingInTheBar() {
+  QAction* f1 = nullptr;
+  for (QAction* action : m_frame->acceleratorActions()) {
+    if (action->shortcut() == QKeySequence(Qt::Key_F1)) f1 = action;
+  }
+  QVERIFY(f1);
+  QSignalSpy triggered(f1, &QAction::triggered);
+  card().firstBoxerList()->setFocus();
+  QTest::keyClick(card().firstBoxerList(), Qt::Key_F1);
+  QCOMPARE(triggered.count(), 0);
+  // Disconnected from help, so that the test opens no window when the key does reach it.
+  f1->disconnect(m_frame.get());
+  m_frame->setFocus();
+  QTest::keyClick(m_frame.get(), Qt::Key_F1);
+  QCOMPARE(triggered.count(), 1);
+}
+
+void FightCardTest::focusHintsOfTheControls() {
+  ui::StatusLine* line = m_frame->statusLine();
+  card().weightClassList()->setFocus();
+  QCOMPARE(line->text(), QStringLiteral(" Choose weightclass."));
+  card().roundsList()->setFocus();
+  QCOMPARE(line->text(),
+           QStringLiteral(" Use arrow keys or mouse to select the fight length in rounds"));
+  card().secondBoxerList()->setFocus();
+  QCOMPARE(line->text(), QStringLiteral(" Use arrow keys or mouse to select a boxer"));
+  card().recordButton()->setEnabled(true);
+  card().recordButton()->setFocus();
+  QCOMPARE(line->text(), QString());
+}
+
+void FightCardTest::startupWithMissingDivisionFile() {
+  m_frame.reset();
+  m_boxes->boxes.clear();
+  AppProgramDirectory empty;  // no division files at all
+  m_frame = testing::MakeShownFrame();
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
+  QVERIFY(m_boxes->boxes[0].text.find("Status code = 12") != std::string::npos);
+  QCOMPARE(m_boxes->boxes[0].caption, std::string("Ringwald Error"));
+  QCOMPARE(card().weightClassList()->count(), 0);
+  QCOMPARE(card().roundsList()->count(), 0);
+  QCOMPARE(card().firstBoxerList()->count(), 0);
+  QCOMPARE(card().secondBoxerList()->count(), 0);
+  // The frame is there with its menu; the bar's focus rules are off.
+  QCOMPARE(m_frame->currentMenuId(), 80);
+  card().recordButton()->setEnabled(true);
+  card().recordButton()->setFocus();
+  card().roundsList()->setFocus();
+  QVERIFY(card().recordButton()->isEnabled());
+  m_frame.reset();
+}
+
+QTEST_MAIN(FightCardTest)
+#include "app_fight_card_test.moc"

@@ -1,0 +1,116 @@
+#include "app_fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QtTest>
+#include <cstring>
+
+#include "app/app_strings.h"
+#include "app/mdi.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/division_files.h"
+#include "data/ratings_record.h"
+#include "ui/text_pane.h"
+
+namespace ringwald::testing {
+namespace {
+
+// The profile tokens after the history stem: class, fouls, ring order, stoppage ratings, the
+// activity of the fifteen rounds, the spare figures, the class shifts, injuries, instructions and
+// the offense and defense sets of the exchange kinds.
+constexpr const char* kProfileTail =
+    " 85 A x y none 0 K 0 X 50 0"
+    " 6 6 6 5 5 5 4 4 4 3 3 3 2 2 2"
+    " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+    " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+    " 0 0 0 0 0 0 0"
+    " A B PKLRPS 0x0000 0x0040"
+    " 0x0 0x400 0x0 0x0 0x0 0x0 0x0 0x0"
+    " 0x0 0x0 0x800000 0x10 0x200400 0x2000 0x800000 0x4000"
+    " 0x0 0x0 0xc0 0x400 0x800010 0x0 0x1010 0x2000"
+    " 0xc00 0x800000 0x10 0x0 0x2000 0x400 0x80 0x0";
+
+}  // namespace
+
+engine::BoxerKey CardKey(const CardBoxer& boxer) {
+  return data::MakeBoxerKey(boxer.last, boxer.first, boxer.qualifier);
+}
+
+engine::BoxerRecord CardRecord(const CardBoxer& boxer) {
+  engine::BoxerRecord record;
+  const engine::BoxerKey key = CardKey(boxer);
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  const std::string profile = boxer.historyStem + kProfileTail;
+  std::memcpy(record.bytes.data() + engine::kProfileOffset, profile.data(),
+              std::min(profile.size(), record.bytes.size() - engine::kProfileOffset));
+  return record;
+}
+
+AppProgramDirectory::AppProgramDirectory() { data::SetProgramDirectory(path()); }
+
+AppProgramDirectory::~AppProgramDirectory() { data::SetProgramDirectory(""); }
+
+std::string AppProgramDirectory::path() const { return m_dir.path().toStdString(); }
+
+bool AppProgramDirectory::writeDivision(int division, const std::vector<CardBoxer>& boxers) {
+  std::vector<engine::BoxerRecord> records;
+  for (const CardBoxer& boxer : boxers) records.push_back(CardRecord(boxer));
+  const std::vector<data::CareerLine> careers(boxers.size());
+  return data::WriteDivisionFiles(division, records, careers) == 1;
+}
+
+std::vector<CardBoxer> Heavyweights() {
+  return {{"STONE", "ROCKY", "USA", "HESTONE"},
+          {"ADAMS", "JOE", "UK", "HEADAMS"},
+          {"MILLER", "MAX", "GERMANY", "HEMILLER"},
+          {"BAKER", "BEN", "CANADA", "HEBAKER"}};
+}
+
+StandInChild::StandInChild(std::uint16_t kind, int division, const engine::BoxerKey& first,
+                           const engine::BoxerKey& second)
+    : m_pane(new ui::TextPane(this)) {
+  m_info.kind = kind;
+  m_info.division = static_cast<std::uint16_t>(division);
+  std::copy(first.begin(), first.end(), m_info.firstKey.begin());
+  std::copy(second.begin(), second.end(), m_info.secondKey.begin());
+  setWindowTitle(QStringLiteral("stand-in %1").arg(kind));
+}
+
+int StandInChild::refresh() {
+  ++refreshes;
+  return refreshResult;
+}
+
+void StandInChild::resizeEvent(QResizeEvent* event) {
+  m_pane->setGeometry(QRect(QPoint(0, 0), event->size()));
+  ui::MdiChild::resizeEvent(event);
+}
+
+QMdiSubWindow* AddStandIn(StandInChild* child) {
+  app::FrameHooks& hooks = app::Hooks();
+  auto previous = hooks.createStatisticsWindow;
+  hooks.createStatisticsWindow = [child](int) -> ui::MdiChild* { return child; };
+  app::ChildParam param;
+  QMdiSubWindow* window = app::CreateChild(app::kStrStatisticsClass, 0, param);
+  hooks.createStatisticsWindow = previous;
+  return window;
+}
+
+std::unique_ptr<app::Frame> MakeShownFrame() {
+  app::Hooks() = app::FrameHooks{};
+  auto frame = std::make_unique<app::Frame>();
+  frame->show();
+  frame->activateWindow();
+  if (!QTest::qWaitForWindowActive(frame.get())) qWarning("the frame did not become active");
+  return frame;
+}
+
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace ringwald::testing

@@ -1,0 +1,100 @@
+#pragma once
+// Fixtures of the desktop program's tests: a temporary program directory with small division
+// files of boxers who can fight, a stand-in MDI child of any kind, a resource probe that reports
+// what a test wants, and a shown frame.
+
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/resource_probe.h"
+#include "engine/boxer_record.h"
+#include "ui/mdi_child.h"
+
+class QMdiSubWindow;
+
+namespace ringwald::ui {
+class TextPane;
+}
+
+namespace ringwald::testing {
+
+struct CardBoxer {
+  std::string last;
+  std::string first;
+  std::string qualifier;
+  std::string historyStem;
+};
+
+// A boxer record with a complete, plain profile: every bout between two of them goes the
+// distance or ends by a stoppage, as bouts do.
+engine::BoxerRecord CardRecord(const CardBoxer& boxer);
+engine::BoxerKey CardKey(const CardBoxer& boxer);
+
+// The directory is the program directory for the fixture's lifetime.
+class AppProgramDirectory {
+ public:
+  AppProgramDirectory();
+  ~AppProgramDirectory();
+  AppProgramDirectory(const AppProgramDirectory&) = delete;
+  AppProgramDirectory& operator=(const AppProgramDirectory&) = delete;
+
+  std::string path() const;
+  // Writes the division's boxer and ratings files (career figures all zero).
+  bool writeDivision(int division, const std::vector<CardBoxer>& boxers);
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+// Four heavyweights, in an order that is not alphabetical.
+std::vector<CardBoxer> Heavyweights();
+
+// A child of any kind with a pane, for the MDI bookkeeping: it counts its refreshes.
+class StandInChild : public ui::MdiChild {
+  Q_OBJECT
+ public:
+  StandInChild(std::uint16_t kind, int division, const engine::BoxerKey& first,
+               const engine::BoxerKey& second = {});
+  ui::TextPane* pane() const override { return m_pane; }
+  int refresh() override;
+
+  int refreshes = 0;
+  int refreshResult = 1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ui::TextPane* m_pane;
+};
+
+// Puts a stand-in child into the frame's MDI area through CreateChild's path for Statistics
+// windows (the hook returns it), so it is bookkept as a real child. Returns its subwindow.
+QMdiSubWindow* AddStandIn(StandInChild* child);
+
+// Reports a fixed free space for both heaps; nullopt is "no heap".
+class FixedProbe final : public app::ResourceProbe {
+ public:
+  explicit FixedProbe(std::optional<std::uint64_t> free) : m_free(free) {
+    m_previous = app::SetResourceProbe(this);
+  }
+  ~FixedProbe() override { app::SetResourceProbe(m_previous); }
+  std::optional<std::uint64_t> freeSpace(app::Heap) override { return m_free; }
+
+ private:
+  std::optional<std::uint64_t> m_free;
+  app::ResourceProbe* m_previous = nullptr;
+};
+
+// A frame over the current program directory, shown and active. Hooks are cleared first, so no
+// printer or view library is involved unless the test sets a hook.
+std::unique_ptr<app::Frame> MakeShownFrame();
+
+// Lets deferred deletions (closed windows) happen.
+void FlushDeletes();
+
+}  // namespace ringwald::testing
