@@ -717,6 +717,7 @@ struct Store::Impl {
   FileLayout layout;
   bool readOnly = false;
   bool inTransaction = false;
+  int busyTimeoutMs = 0;
   std::shared_ptr<Generation> generation;
 
   struct KeyStatements {
@@ -752,6 +753,15 @@ struct Store::Impl {
 
   void noteWrite() { generation->fetch_add(1); }
 
+  // Follows SetBusyTimeout for connections that are already open.
+  void refreshBusyTimeout() {
+    int wanted = g_busyTimeoutMs.load();
+    if (wanted != busyTimeoutMs) {
+      sqlite3_busy_timeout(db.get(), wanted);
+      busyTimeoutMs = wanted;
+    }
+  }
+
   void syncTransactionState() { inTransaction = !sqlite3_get_autocommit(db.get()); }
 
   int statement(StmtPtr& slot, const std::string& sql, sqlite3_stmt*& out) {
@@ -778,6 +788,7 @@ struct Store::Impl {
   // Starts walking `s` (already bound) as the stream of key `key`.
   void startStream(sqlite3_stmt* s, int key, bool equalPhase) {
     endStream();
+    refreshBusyTimeout();
     stream = s;
     streamKey = key;
     streamEqualPhase = equalPhase;
@@ -856,6 +867,10 @@ int Store::Create(const std::string& path, const FileLayout& layout, bool failIf
     unlink((path + "-journal").c_str());
   }
 
+  // SQLite does not tell reliably why it could not make a file, so the directory is asked first.
+  if (faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return StatusOfErrno(errno, Context::Create);
+  }
   const std::string temporary = TemporaryPath(path);
   RemoveFileAndCompanions(temporary);
   if (int status = WriteNewFile(temporary, layout); status != kBtrOk) {
@@ -892,8 +907,10 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
+  // Read-only is the record manager's own refusal: the connection itself may write where the
+  // system lets it, so that the last one to close removes the file's journals as usual.
   const bool readOnly = mode == OpenMode::ReadOnly;
-  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int flags = SQLITE_OPEN_READWRITE;
 
   auto attempt = [&](std::string_view parameters, int openFlags) {
     int rc = OpenConnection(FileUri(path, parameters), openFlags, impl->db);
@@ -928,6 +945,7 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
   }
   impl->readOnly = impl->readOnly || readOnly || sqlite3_db_readonly(impl->db.get(), "main") == 1;
   impl->keyStatements.resize(impl->layout.keys.size());
+  impl->busyTimeoutMs = g_busyTimeoutMs.load();
   impl->generation = GenerationOf(path);
   store.reset(new Store(std::move(impl)));
   return kBtrOk;
@@ -999,6 +1017,7 @@ int Store::insert(const std::uint8_t* record, const std::vector<IndexValue>& key
   Impl& m = *m_impl;
   if (m.readOnly) return kBtrAccessDenied;
   m.endStream();
+  m.refreshBusyTimeout();
   sqlite3_stmt* s = nullptr;
   std::string sql = "INSERT INTO record(data";
   std::string values = ") VALUES(?1";
@@ -1025,6 +1044,7 @@ int Store::update(std::int64_t id, const std::uint8_t* record,
   Impl& m = *m_impl;
   if (m.readOnly) return kBtrAccessDenied;
   m.endStream();
+  m.refreshBusyTimeout();
   sqlite3_stmt* s = nullptr;
   std::string sql = "UPDATE record SET data = ?1";
   for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -1049,6 +1069,7 @@ int Store::update(std::int64_t id, const std::uint8_t* record,
 int Store::begin() {
   Impl& m = *m_impl;
   m.endStream();
+  m.refreshBusyTimeout();
   // A read-only file takes no write lock; its transaction is a consistent view of the file.
   int rc = Exec(m.db.get(), m.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
   m.syncTransactionState();

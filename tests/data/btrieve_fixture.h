@@ -31,9 +31,9 @@ inline std::vector<KeySpec> TestKeys() {
 
 // A record with the name padded to 6, wins right-aligned in 3, and the payload.
 inline std::string TestRecord(const std::string& name, int wins, const std::string& payload = "") {
-  char buf[kTestRecordLength + 1];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%-6.6s%3d%-11.11s", name.c_str(), wins, payload.c_str());
-  return std::string(buf, kTestRecordLength);
+  return std::string(buf).substr(0, kTestRecordLength);
 }
 
 // Keeps every box that would be shown.
