@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,6 +110,7 @@ class StatusLineTest : public QObject {
   void popupHints_data();
   void popupHints();
   void closingTheMenuClearsTheLine();
+  void menuBarNavigation();
   void childSystemMenuHints_data();
   void childSystemMenuHints();
   void maximizedChildSystemMenuInTheMenuBar();
@@ -263,6 +266,44 @@ void StatusLineTest::closingTheMenuClearsTheLine() {
   QCOMPARE(m_line->text(), QStringLiteral(" Quit Ringwald"));
   menus.file.hide();
   QCOMPARE(m_line->text(), QString());
+}
+
+void StatusLineTest::menuBarNavigation() {
+  QMainWindow frame;
+  StatusLine line(&frame);
+  QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* exit = AddCommand(file, ids::kCmdExit);
+  QMenu* help = frame.menuBar()->addMenu(QStringLiteral("&Help"));
+  AddCommand(help, ids::kCmdHelpIndex);
+  line.watchMenuBar(frame.menuBar());
+  frame.show();
+  frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+  QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                    frame.menuBar()->actionGeometry(file->menuAction()).center());
+  QTRY_VERIFY(file->isVisible());
+  QCOMPARE(line.text(),
+           QStringLiteral(" Exit the application, change printer setup, view statistics"));
+
+  // Moving to the next popup of the bar shows its hint; the line is not cleared on the way.
+  QTest::keyClick(file, Qt::Key_Right);
+  QTRY_VERIFY(help->isVisible());
+  QCOMPARE(line.text(), QStringLiteral(" Brings up index of help topics"));
+  QTest::keyClick(help, Qt::Key_Escape);
+  QTRY_VERIFY(!help->isVisible());
+  QCOMPARE(line.text(), QString());
+
+  // Choosing a command closes the menu first: hints the command shows stay.
+  connect(exit, &QAction::triggered, &line, [] { ShowHint(kHintBoutActive); });
+  QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                    frame.menuBar()->actionGeometry(file->menuAction()).center());
+  QTRY_VERIFY(file->isVisible());
+  QTest::keyClick(file, Qt::Key_Down);
+  QCOMPARE(line.text(), QStringLiteral(" Quit Ringwald"));
+  QTest::keyClick(file, Qt::Key_Return);
+  QTRY_VERIFY(!file->isVisible());
+  QCOMPARE(line.text(), QStringLiteral(" <Esc> closes window"));
 }
 
 void StatusLineTest::childSystemMenuHints_data() {
