@@ -47,8 +47,9 @@ int CloseOnly(TemplateDialog& dialog, DialogMessage message, int wParam) {
   return 0;
 }
 
-QIcon ApplicationIcon() {
-  QIcon icon(QStringLiteral(":/icons/ApplicationIcon.png"));
+// The program's icon is the one the frame (the owner) carries.
+QIcon ApplicationIcon(const QWidget* owner) {
+  QIcon icon = owner != nullptr ? owner->window()->windowIcon() : QIcon();
   if (icon.isNull()) icon = QApplication::windowIcon();
   if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
   return icon;
@@ -177,7 +178,7 @@ void TemplateDialog::buildControls(const DialogTemplate& dialogTemplate) {
         // An icon control takes the icon's own size; the template's size is ignored.
         auto* label = new QLabel(this);
         const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
-        label->setPixmap(ApplicationIcon().pixmap(side, side));
+        label->setPixmap(ApplicationIcon(parentWidget()).pixmap(side, side));
         label->setFixedSize(side, side);
         w = label;
         break;

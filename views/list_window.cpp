@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <QEvent>
 #include <QFontMetrics>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -12,7 +10,6 @@
 #include "resources/string_table.h"
 #include "ui/pane_font.h"
 #include "ui/printing.h"
-#include "ui/status_line.h"
 #include "ui/text_pane.h"
 
 namespace ringwald::views {
@@ -153,20 +150,6 @@ void ListWindow::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.drawText(kHeaderTextX + x, baseline, segments[i]);
     x += metrics.horizontalAdvance(segments[i]);
-  }
-}
-
-void ListWindow::changeEvent(QEvent* event) {
-  ui::MdiChild::changeEvent(event);
-  if (event->type() == QEvent::ParentChange) watchSubWindow();
-}
-
-void ListWindow::watchSubWindow() {
-  auto* subWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (subWindow == nullptr || m_watchingSubWindow) return;
-  if (ui::StatusLine* line = ui::GetStatusLine()) {
-    line->watchSubWindow(subWindow);
-    m_watchingSubWindow = true;
   }
 }
 

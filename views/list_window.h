@@ -14,8 +14,6 @@
 
 #include "ui/mdi_child.h"
 
-class QMdiArea;
-
 namespace ringwald::ui {
 class TextPane;
 }
@@ -77,16 +75,13 @@ class ListWindow : public ui::MdiChild {
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void layoutPane();
   void onPaneOutOfSpace();
-  void watchSubWindow();
 
   ListWindowSpec m_spec;
   ui::TextPane* m_pane = nullptr;
-  bool m_watchingSubWindow = false;
 };
 
 // Replaces the first "%s" of `format` with `argument` and cuts the result to `maxLength`.

@@ -230,10 +230,12 @@ class RecordWindowTest : public QObject {
     QVERIFY(window);
     const int h = window->headerLineHeight();
     QVERIFY(h > 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     for (QSize size : {QSize(500, 300), QSize(320, 480)}) {
       window->resize(size);
-      QCOMPARE(window->pane()->geometry(),
-               QRect(0, h + views::kPaneTopGap, size.width(), size.height() - h - 8));
+      QTRY_COMPARE(window->pane()->geometry(),
+                   QRect(0, h + views::kPaneTopGap, size.width(), size.height() - h - 8));
     }
   }
 
@@ -245,7 +247,9 @@ class RecordWindowTest : public QObject {
     QVERIFY(window);
     ui::TextPane* pane = window->pane();
     QMdiSubWindow* sub = area.addSubWindow(window.release());
+    area.resize(600, 400);
     area.show();
+    sub->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     area.setActiveSubWindow(sub);
     sub->widget()->setFocus();
