@@ -45,7 +45,7 @@ int Bout::run() {
     Round round(*this, r);
     m_currentRound = r;
     round.play();
-    if (!m_finished) WriteRoundVerdict(*this);
+    if (!m_finished) WriteRoundVerdict(m_commentary, m_first, m_second, r);
   }
   if (!m_finished) DecideOnPoints(*this);
   return resources::IsPaneOverflow() == 1 ? 0 : 1;

@@ -53,6 +53,8 @@ class Bout {
   int run();
   // Ends the bout (winner nullptr for a draw); a later call replaces the result.
   void setResult(Boxer* winner, BoutResult code);
+  // The round being fought; set by run() as each round begins (tests stage a round with it).
+  void setCurrentRound(std::uint16_t round) { m_currentRound = round; }
 
   bool finished() const { return m_finished; }
   BoutResult result() const { return m_result; }

@@ -17,18 +17,18 @@ int RoundWinMessage(std::uint16_t margin) {
   return msg::kDominatesRound;
 }
 
-void WriteRoundVerdict(Bout& bout) {
-  Commentary& commentary = bout.commentary();
-  const std::uint16_t a = bout.first().roundPoints;
-  const std::uint16_t b = bout.second().roundPoints;
+void WriteRoundVerdict(Commentary& commentary, const Boxer& first, const Boxer& second,
+                       std::uint16_t round) {
+  const std::uint16_t a = first.roundPoints;
+  const std::uint16_t b = second.roundPoints;
   if (static_cast<float>(a) <= kLittleOffense && static_cast<float>(b) <= kLittleOffense) {
-    commentary.say(bout.currentRound() == 1 ? msg::kFeelingOut : msg::kNoOffense);
+    commentary.say(round == 1 ? msg::kFeelingOut : msg::kNoOffense);
   }
   if (a == b) {
     commentary.say(msg::kRoundEven);
     return;
   }
-  const Boxer& winner = a > b ? bout.first() : bout.second();
+  const Boxer& winner = a > b ? first : second;
   const auto margin = static_cast<std::uint16_t>(a > b ? a - b : b - a);
   commentary.sayName(RoundWinMessage(margin), winner);
 }

@@ -21,8 +21,11 @@ void GiveRoundEndAward(Boxer& x);
 // The verdict message of a round won by `margin` whole points (margin > 0).
 int RoundWinMessage(std::uint16_t margin);
 
-// Writes the verdict of the round just fought (narration only).
-void WriteRoundVerdict(Bout& bout);
+class Commentary;
+
+// Writes the verdict of round `round` from the two boxers' round points (narration only).
+void WriteRoundVerdict(Commentary& commentary, const Boxer& first, const Boxer& second,
+                       std::uint16_t round);
 
 // " Bout Result: ", then a draw on equal totals or a decision for the higher total.
 void DecideOnPoints(Bout& bout);

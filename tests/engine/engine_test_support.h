@@ -1,0 +1,166 @@
+#pragma once
+// Helpers of the engine tests: boxer records built field by field, a sink that keeps the lines,
+// a poster that keeps the facts, and the fixture files.
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/bout.h"
+#include "resources/error_report.h"
+
+namespace ringwald::engine::testing {
+
+// A boxer record with every profile token spelled out; by default a boxer who does nothing.
+struct RecordBuilder {
+  std::string lastName = "Doe";
+  std::string firstName = "John";
+  std::string qualifier;
+  std::string historyStem = "DOEJ";
+  std::string classCode = "66";  // B: scoring class 0
+  char foulClass = 'A';
+  char ringOrder = 'M';
+  unsigned tkoRating = 30;
+  unsigned altTkoRating = 0;
+  std::array<int, 15> activity{};
+  char shiftSelf = 'A';
+  char shiftGiven = 'A';
+  std::string injuryOrder = "M";
+  unsigned offInstructions = 0;
+  unsigned defInstructions = 0;
+  std::array<std::uint32_t, 19> offense{};  // kinds 0 to 18; 0 to 2 are not written
+  std::array<std::uint32_t, 19> defense{};
+
+  RecordBuilder& names(std::string last, std::string first) {
+    lastName = std::move(last);
+    firstName = std::move(first);
+    return *this;
+  }
+  RecordBuilder& allActivity(int value) {
+    activity.fill(value);
+    return *this;
+  }
+  // Every stored offense (or defense) kind gets the same set.
+  RecordBuilder& allOffense(std::uint32_t flags) {
+    for (int k = 3; k < 19; ++k) offense[static_cast<std::size_t>(k)] = flags;
+    return *this;
+  }
+  RecordBuilder& allDefense(std::uint32_t flags) {
+    for (int k = 3; k < 19; ++k) defense[static_cast<std::size_t>(k)] = flags;
+    return *this;
+  }
+
+  std::string key() const {
+    std::string k = Pad(lastName, 16) + Pad(firstName, 16) + Pad(qualifier, 11);
+    return k.substr(0, kBoxerKeyLength);
+  }
+  std::string profileText() const {
+    std::ostringstream t;
+    t << historyStem << ' ' << classCode << ' ' << foulClass << " x y spare 0 " << ringOrder
+      << " 0 X " << tkoRating << ' ' << altTkoRating;
+    for (int a : activity) t << ' ' << a;
+    for (int i = 0; i < 30 + 7; ++i) t << " 0";
+    t << ' ' << shiftSelf << ' ' << shiftGiven << ' ' << injuryOrder << ' ' << offInstructions
+      << ' ' << defInstructions;
+    for (int k = 3; k < 19; ++k) t << " 0x" << std::hex << offense[static_cast<std::size_t>(k)];
+    for (int k = 3; k < 19; ++k) t << " 0x" << std::hex << defense[static_cast<std::size_t>(k)];
+    return t.str();
+  }
+  BoxerRecord record() const { return RecordOf(key() + profileText()); }
+
+  static std::string Pad(const std::string& s, std::size_t width) {
+    std::string out = s.substr(0, width);
+    out.resize(width, ' ');
+    return out;
+  }
+  static BoxerRecord RecordOf(const std::string& bytes) {
+    BoxerRecord r;
+    for (std::size_t i = 0; i < bytes.size() && i < r.bytes.size(); ++i) r.bytes[i] = bytes[i];
+    return r;
+  }
+};
+
+class RecordingSink : public LineSink {
+ public:
+  void writeLine(std::string_view line) override { lines.emplace_back(line); }
+  std::string text() const {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+  }
+  std::vector<std::string> lines;
+};
+
+class RecordingPoster : public ResultPoster {
+ public:
+  int postResult(const PostingFacts& facts) override {
+    posted.push_back(facts);
+    return 1;
+  }
+  std::vector<PostingFacts> posted;
+};
+
+// Clears the pane-overflow flag when it goes out of scope, whatever the test did.
+struct OverflowFlagReset {
+  OverflowFlagReset() { resources::SetPaneOverflow(0); }
+  ~OverflowFlagReset() { resources::SetPaneOverflow(0); }
+};
+
+inline std::string SourceDir() {
+  const char* dir = std::getenv("RINGWALD_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string FixturePath(const std::string& name) {
+  return SourceDir() + "/tests/engine/fixtures/" + name;
+}
+
+// A record fixture kept as text: key bytes, then the profile; one trailing line break ignored.
+inline BoxerRecord LoadRecordFixture(const std::string& name) {
+  std::string bytes = ReadFile(FixturePath(name));
+  if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
+  return RecordBuilder::RecordOf(bytes);
+}
+
+// A bout of two built records, kept on the heap with its sink.
+struct StagedBout {
+  StagedBout(const RecordBuilder& first, const RecordBuilder& second, std::uint16_t rounds = 12,
+             std::uint16_t seed = 1, ResultPoster* poster = nullptr) {
+    request.first = first.record();
+    request.second = second.record();
+    request.rounds = rounds;
+    request.division = 3;
+    bout = std::make_unique<Bout>(request, sink, poster, seed);
+  }
+  Bout& operator*() { return *bout; }
+  Bout* operator->() { return bout.get(); }
+
+  BoutRequest request;
+  RecordingSink sink;
+  std::unique_ptr<Bout> bout;
+};
+
+// Finds a generator state whose next draws satisfy `want` (given a copy of the generator).
+template <typename Predicate>
+std::uint32_t StateWhere(Predicate want) {
+  for (std::uint32_t s = 0; s < 10'000'000; ++s) {
+    RandomGenerator g;
+    g.state = s;
+    if (want(g)) return s;
+  }
+  std::abort();
+}
+
+}  // namespace ringwald::engine::testing
