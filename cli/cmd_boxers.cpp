@@ -1,0 +1,80 @@
+// ringwald-cli boxers: a division's boxers as the fight card lists them.
+//   boxers DIVISION [--csv | --json] [--data DIR]
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "cli/division_arg.h"
+#include "data/boxer_file.h"
+#include "data/btrieve.h"
+#include "data/boxer_name.h"
+
+namespace ringwald::cli {
+namespace {
+
+struct BoxersOptions {
+  DataOptions data;
+  std::string division;
+};
+
+int RunBoxers(const BoxersOptions& options) {
+  int division = ParseDivision(options.division);
+  if (division < 0) {
+    std::cerr << "boxers: '" << options.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  DataSession session(options.data);
+  std::vector<engine::BoxerKey> keys;
+  int end = 0;
+  if (!data::ListBoxerKeys(division, keys, &end)) return FailedOnData("boxers");
+  switch (options.data.format()) {
+    case OutputFormat::Text:
+      for (const auto& key : keys) std::cout << data::FormatBoxerName(key) << '\n';
+      break;
+    case OutputFormat::Csv:
+      std::cout << "last,first,qualifier,name\n";
+      for (const auto& key : keys) {
+        std::cout << CsvField(data::LastNameOf(key)) << ',' << CsvField(data::FirstNameOf(key))
+                  << ',' << CsvField(data::QualifierOf(key)) << ','
+                  << CsvField(data::FormatBoxerName(key)) << '\n';
+      }
+      break;
+    case OutputFormat::Json: {
+      nlohmann::json list = nlohmann::json::array();
+      for (const auto& key : keys) {
+        list.push_back({{"last", data::LastNameOf(key)},
+                        {"first", data::FirstNameOf(key)},
+                        {"qualifier", data::QualifierOf(key)},
+                        {"name", data::FormatBoxerName(key)}});
+      }
+      std::cout << nlohmann::json{{"division", division},
+                                  {"divisionName", DivisionName(division)},
+                                  {"boxers", list}}
+                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << '\n';
+      break;
+    }
+  }
+  // A read error after the first boxer ends the list as the fight card's does, but a script
+  // must learn of it.
+  if (end != data::kBtrEndOfFile) return FailedOnData("boxers");
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterBoxersCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<BoxersOptions>();
+  CLI::App* boxers = app.add_subcommand("boxers", "List a division's boxers as the fight card shows them");
+  boxers->add_option("division", options->division,
+                     "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
+      ->required();
+  AddDataOptions(boxers, options->data);
+  boxers->callback([options, &result] { result.status = RunBoxers(*options); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,118 @@
+// ringwald-cli record: one boxer's fight history as the Record window shows it, oldest first.
+//   record --division D BOXER [--csv | --json] [--data DIR]
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "cli/division_arg.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/history_record.h"
+#include "resources/string_table.h"
+
+namespace ringwald::cli {
+namespace {
+
+constexpr int kRecordHeader = 285;  // " Date\tOpponent\tResult\tRecord"
+
+struct RecordOptions {
+  DataOptions data;
+  std::string division;
+  std::string boxer;
+};
+
+std::string Trimmed(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  std::size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string DateText(const data::HistoryEntry& entry) {
+  data::LocalDate date = data::ToLocalDate(entry.date);
+  return std::to_string(date.month) + '/' + std::to_string(date.day) + '/' +
+         std::to_string(date.year);
+}
+
+int RunRecord(const RecordOptions& options) {
+  int division = ParseDivision(options.division);
+  if (division < 0) {
+    std::cerr << "record: '" << options.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  DataSession session(options.data);
+  engine::BoxerKey key;
+  std::string error;
+  if (int status = FindBoxer(division, options.boxer, key, error); status != kExitOk) {
+    if (status == kExitUsage) {
+      std::cerr << "record: " << error << '\n';
+      return kExitUsage;
+    }
+    return FailedOnData("record");
+  }
+  engine::BoxerRecord boxer;
+  if (!data::ReadBoxer(division, key, boxer)) return FailedOnData("record");
+
+  std::vector<data::HistoryEntry> bouts;
+  const OutputFormat format = options.data.format();
+  if (format == OutputFormat::Text) std::cout << resources::LoadString(kRecordHeader) << '\n';
+  int listed = data::ListHistory(data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
+    data::HistoryEntry entry = data::ParseHistoryRecord(r);
+    if (format == OutputFormat::Text) {
+      std::cout << data::FormatHistoryLine(entry) << '\n';
+    } else {
+      bouts.push_back(entry);
+    }
+    return true;
+  });
+
+  if (format == OutputFormat::Csv) {
+    std::cout << "date,seconds,opponent,result,wins,losses,draws,kos\n";
+    for (const auto& b : bouts) {
+      std::cout << DateText(b) << ',' << b.date << ',' << CsvField(data::FormatBoxerName(b.opponent))
+                << ',' << CsvField(Trimmed(b.resultText)) << ',' << b.wins << ',' << b.losses
+                << ',' << b.draws << ',' << b.kos << '\n';
+    }
+  } else if (format == OutputFormat::Json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& b : bouts) {
+      list.push_back({{"date", DateText(b)},
+                      {"seconds", b.date},
+                      {"opponent", data::FormatBoxerName(b.opponent)},
+                      {"result", Trimmed(b.resultText)},
+                      {"wins", b.wins},
+                      {"losses", b.losses},
+                      {"draws", b.draws},
+                      {"kos", b.kos}});
+    }
+    std::cout << nlohmann::json{{"boxer", data::FormatBoxerName(key)},
+                                {"division", division},
+                                {"divisionName", DivisionName(division)},
+                                {"bouts", list}}
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n';
+  }
+  return listed ? kExitOk : FailedOnData("record");
+}
+
+}  // namespace
+
+void RegisterRecordCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<RecordOptions>();
+  CLI::App* record =
+      app.add_subcommand("record", "Show a boxer's fight history as the Record window does");
+  record->add_option("--division", options->division, "The boxer's division: 0 to 12 or a name")
+      ->required();
+  record->add_option("boxer", options->boxer,
+                     "The boxer as the fight card shows him, or a unique start of his last name")
+      ->required();
+  AddDataOptions(record, options->data);
+  record->callback([options, &result] { result.status = RunRecord(*options); });
+}
+
+}  // namespace ringwald::cli

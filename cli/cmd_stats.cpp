@@ -1,0 +1,104 @@
+// ringwald-cli stats: a division's career figures as the Statistics window shows them.
+//   stats DIVISION [--sort name|wins|losses|kos|winpct|kopct] [--csv | --json] [--data DIR]
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "cli/division_arg.h"
+#include "data/boxer_file.h"
+#include "data/btrieve.h"
+#include "data/boxer_name.h"
+#include "data/ratings_record.h"
+#include "data/text_scan.h"
+#include "resources/string_table.h"
+
+namespace ringwald::cli {
+namespace {
+
+constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
+
+// The Statistics window's sort orders and the ratings keys they read along.
+const std::map<std::string, int> kSortKeys = {{"name", 0},   {"wins", 1},   {"losses", 2},
+                                              {"kos", 4},    {"winpct", 5}, {"kopct", 6}};
+
+struct StatsOptions {
+  DataOptions data;
+  std::string division;
+  std::string sort = "name";
+};
+
+// A percentage as shown (three decimals), as a JSON number.
+double Shown(float pct) { return std::stod(data::FormatFixed3(pct, 0)); }
+
+int RunStats(const StatsOptions& options) {
+  int division = ParseDivision(options.division);
+  if (division < 0) {
+    std::cerr << "stats: '" << options.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  DataSession session(options.data);
+  const OutputFormat format = options.data.format();
+  nlohmann::json list = nlohmann::json::array();
+  if (format == OutputFormat::Text) std::cout << resources::LoadString(kStatisticsHeader) << '\n';
+  if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,winPct,kos,koPct\n";
+  int end = 0;
+  int listed = data::ListRatings(
+      division, kSortKeys.at(options.sort),
+      [&](const data::RatingsRecord& r) {
+        data::CareerLine line = data::ParseCareerLine(r);
+        std::string name = data::FormatBoxerName(data::RatingsKey(r));
+        switch (format) {
+          case OutputFormat::Text:
+            std::cout << data::FormatStatisticsLine(r) << '\n';
+            break;
+          case OutputFormat::Csv:
+            std::cout << CsvField(name) << ',' << line.wins << ',' << line.losses << ','
+                      << line.draws << ',' << data::FormatFixed3(line.winPct, 0) << ','
+                      << line.kos << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
+            break;
+          case OutputFormat::Json:
+            list.push_back({{"name", name},
+                            {"wins", line.wins},
+                            {"losses", line.losses},
+                            {"draws", line.draws},
+                            {"winPct", Shown(line.winPct)},
+                            {"kos", line.kos},
+                            {"koPct", Shown(line.koPct)}});
+            break;
+        }
+        return true;
+      },
+      &end);
+  if (!listed) return FailedOnData("stats");
+  if (format == OutputFormat::Json) {
+    std::cout << nlohmann::json{{"division", division},
+                                {"divisionName", DivisionName(division)},
+                                {"sort", options.sort},
+                                {"boxers", list}}
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n';
+  }
+  // The window shows what it read before a read error; a script must learn of it.
+  if (end != data::kBtrEndOfFile) return FailedOnData("stats");
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterStatsCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<StatsOptions>();
+  CLI::App* stats =
+      app.add_subcommand("stats", "Show a division's career figures as the Statistics window does");
+  stats->add_option("division", options->division, "Division: 0 to 12 or a name")->required();
+  stats->add_option("--sort", options->sort, "Order: name, wins, losses, kos, winpct or kopct")
+      ->check(CLI::IsMember({"name", "wins", "losses", "kos", "winpct", "kopct"}));
+  AddDataOptions(stats, options->data);
+  stats->callback([options, &result] { result.status = RunStats(*options); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,121 @@
+#include "cli/data_cli.h"
+
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/division_arg.h"
+#include "data/boxer_file.h"
+#include "data/btrieve.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+
+namespace ringwald::cli {
+namespace {
+
+// Upper-case, blanks collapsed to one and trimmed: how a typed name is compared with the shown one.
+std::string Normalized(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
+  command->add_option("--data", options.dataDir,
+                      "Directory holding the division files (default: the program's directory)");
+  if (formats) {
+    CLI::Option* csv = command->add_flag("--csv", options.csv, "Print comma-separated values");
+    CLI::Option* json = command->add_flag("--json", options.json, "Print JSON");
+    csv->excludes(json);
+  }
+}
+
+DataSession::DataSession(const DataOptions& options)
+    : m_previous(resources::SetMessagePresenter(this)) {
+  data::SetProgramDirectory(options.dataDir);
+  data::ClearDataFailure();
+}
+
+DataSession::~DataSession() {
+  resources::SetMessagePresenter(m_previous);
+  data::SetProgramDirectory("");
+}
+
+void DataSession::present(const resources::MessageBox& box) {
+  std::string_view text = box.text;
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::cerr << text << '\n';
+}
+
+int FailedOnData(std::string_view command) {
+  const data::DataFailure& failure = data::LastDataFailure();
+  if (failure.status != 0) {
+    std::cerr << command << ": " << failure.path << ": " << data::StatusMeaning(failure.status)
+              << '\n';
+  }
+  return kExitFailure;
+}
+
+int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::string& error) {
+  std::vector<engine::BoxerKey> keys;
+  int end = 0;
+  if (!data::ListBoxerKeys(division, keys, &end) ||
+      (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
+    return kExitFailure;
+  }
+  for (const auto& k : keys) {
+    if (data::FormatBoxerName(k) == name) {
+      key = k;
+      return kExitOk;
+    }
+  }
+  std::string wanted = Normalized(name);
+  std::vector<engine::BoxerKey> sameLast;
+  std::vector<engine::BoxerKey> fits;
+  for (const auto& k : keys) {
+    if (Normalized(data::FormatBoxerName(k)) == wanted) {
+      key = k;
+      return kExitOk;
+    }
+    std::string last = Normalized(data::LastNameOf(k));
+    if (last == wanted) sameLast.push_back(k);
+    if (!wanted.empty() && last.compare(0, wanted.size(), wanted) == 0) fits.push_back(k);
+  }
+  // A whole last name wins over the longer names it begins ("SMITH" before "SMITHSON").
+  if (!sameLast.empty()) fits = sameLast;
+  if (fits.size() == 1) {
+    key = fits.front();
+    return kExitOk;
+  }
+  if (fits.empty()) {
+    error = "no boxer of " + DivisionName(division) + " is named '" + std::string(name) + "'";
+  } else {
+    error = "'" + std::string(name) + "' fits more than one boxer of " + DivisionName(division) +
+            ":";
+    for (const auto& k : fits) error += "\n  " + data::FormatBoxerName(k);
+  }
+  return kExitUsage;
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,58 @@
+#pragma once
+// What the data commands of ringwald-cli share: the --data, --csv and --json options, the
+// reporting of failures in the program's own words on stderr, and finding a boxer by name.
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/boxer_record.h"
+#include "resources/error_report.h"
+
+namespace ringwald::cli {
+
+enum class OutputFormat { Text, Csv, Json };
+
+struct DataOptions {
+  std::string dataDir;  // empty: the program directory
+  bool csv = false;
+  bool json = false;
+  OutputFormat format() const {
+    return json ? OutputFormat::Json : csv ? OutputFormat::Csv : OutputFormat::Text;
+  }
+};
+
+// Adds --data DIR and, when `formats`, the mutually exclusive --csv and --json.
+void AddDataOptions(CLI::App* command, DataOptions& options, bool formats = true);
+
+// For the length of one command: the program directory of --data, and error boxes written to
+// stderr as their text alone, trailing blanks trimmed ("Btrieve Error   (Operation = 5 Status
+// code = 4)").
+class DataSession final : public resources::MessagePresenter {
+ public:
+  explicit DataSession(const DataOptions& options);
+  ~DataSession() override;
+  DataSession(const DataSession&) = delete;
+  DataSession& operator=(const DataSession&) = delete;
+  void present(const resources::MessageBox& box) override;
+
+ private:
+  resources::MessagePresenter* m_previous;
+};
+
+// After a failed data operation (its box already on stderr): a line naming the file and what is
+// wrong with it, "command: PATH: file not found". Returns kExitFailure.
+int FailedOnData(std::string_view command);
+
+// Finds a boxer of the division by the name as FormatBoxerName shows it (blanks and case need not
+// match exactly) or by a prefix of the last name that only one boxer has. Returns kExitOk with the
+// key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure when the
+// boxer file cannot be read (reported).
+int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::string& error);
+
+// A field for a CSV line: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(std::string_view text);
+
+}  // namespace ringwald::cli
