@@ -82,7 +82,7 @@ PrinterCatalogue ReadSystemCatalogue() {
 
 QList<QPageSize> StandardPageSizes() {
   QList<QPageSize> sizes;
-  for (int id = QPageSize::A4; id <= QPageSize::LastPageSize; ++id) {
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
     if (id == QPageSize::Custom) continue;
     sizes.append(QPageSize(static_cast<QPageSize::PageSizeId>(id)));
   }

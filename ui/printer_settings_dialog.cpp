@@ -67,9 +67,15 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
                                                    mode.paperHeight / 100.0),
                                             QPageSize::Millimeter)
                                 : QPageSize(static_cast<QPageSize::PageSizeId>(mode.paper));
+  int chosen = -1;
   for (int i = 0; i < sizes.size(); ++i) {
-    if (sizes[i].isEquivalentTo(current)) m_paper->setCurrentIndex(i);
+    if (sizes[i].id() == current.id() && sizes[i].isEquivalentTo(current)) {
+      chosen = i;
+      break;
+    }
+    if (chosen < 0 && sizes[i].isEquivalentTo(current)) chosen = i;
   }
+  if (chosen >= 0) m_paper->setCurrentIndex(chosen);
   form->addRow(Text(kPaperId), m_paper);
 
   m_orientation = new QComboBox(this);

@@ -83,13 +83,17 @@ DeviceMode DefaultMode(const CataloguePrinter& printer, const PrinterCapabilitie
 void CarryOver(const DeviceMode& old, const PrinterCapabilities& caps, DeviceMode& mode) {
   mode.orientation = old.orientation == kLandscape ? kLandscape : kPortrait;
   mode.copies = std::max<std::uint16_t>(1, old.copies);
+  // The same paper by name, else one of the same size.
   const QPageSize oldSize = PageSizeOf(old);
+  const QPageSize* same = nullptr;
   for (const QPageSize& size : caps.pageSizes) {
-    if (size.isEquivalentTo(oldSize)) {
-      SetPageSize(mode, size);
+    if (size.id() == oldSize.id() && size.isEquivalentTo(oldSize)) {
+      same = &size;
       break;
     }
+    if (!same && size.isEquivalentTo(oldSize)) same = &size;
   }
+  if (same) SetPageSize(mode, *same);
   if (old.resolution == 0 || caps.resolutions.contains(old.resolution)) {
     mode.resolution = old.resolution;
   }

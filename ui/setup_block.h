@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QPageSize>
+
 class QPrinter;
 class QWidget;
 
@@ -52,7 +54,7 @@ enum DeviceColor : std::uint16_t { kMonochrome = 1, kColor = 2 };
 //       68 |     2 | size: bytes of the public part (92)
 //       70 |     2 | driverExtra: bytes of the driver's own part that follows the public part
 //       72 |     2 | orientation (DeviceOrientation)
-//       74 |     2 | paper: QPageSize::PageSizeId; Custom (30) uses the size below
+//       74 |     2 | paper: QPageSize::PageSizeId; Custom (31) uses the size below
 //       76 |     4 | paper width in 1/100 mm (custom paper only)
 //       80 |     4 | paper height in 1/100 mm (custom paper only)
 //       84 |     2 | resolution in dots per inch; 0 = the printer's own
@@ -66,7 +68,7 @@ struct DeviceMode {
   std::uint16_t specVersion = 1;
   std::uint16_t driverVersion = 1;
   std::uint16_t orientation = kPortrait;
-  std::uint16_t paper = 0;  // QPageSize::A4
+  std::uint16_t paper = QPageSize::A4;
   std::uint32_t paperWidth = 0;
   std::uint32_t paperHeight = 0;
   std::uint16_t resolution = 0;
