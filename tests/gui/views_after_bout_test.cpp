@@ -1,0 +1,197 @@
+// The Record and Statistics windows inside the program: at most one per boxer and per division,
+// and after a bout fought in the program the division's Statistics window (in whatever order it
+// was sorted) and both boxers' Record windows show the new figures by the time the Bout window
+// appears.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include "app/app_strings.h"
+#include "app/bout_window.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/history_record.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "ui/text_pane.h"
+#include "views/record_window.h"
+#include "views/statistics_window.h"
+
+using namespace ringwald;
+using ringwald::testing::AppProgramDirectory;
+using ringwald::testing::CardBoxer;
+
+namespace {
+
+constexpr int kHeavyweight = 0;
+
+QString PaneText(const ui::MdiChild& child) { return child.pane()->toPlainText(); }
+
+std::vector<ui::MdiChild*> ChildrenOfKind(QMdiArea* area, std::uint16_t kind) {
+  std::vector<ui::MdiChild*> children;
+  for (QMdiSubWindow* window : area->subWindowList()) {
+    ui::MdiChild* child = app::ChildOf(window);
+    if (child && child->info().kind == kind) children.push_back(child);
+  }
+  return children;
+}
+
+ui::MdiChild* RecordWindowOf(QMdiArea* area, const CardBoxer& boxer) {
+  const engine::BoxerKey key = testing::CardKey(boxer);
+  for (ui::MdiChild* child : ChildrenOfKind(area, ui::KindRecord)) {
+    if (std::equal(key.begin(), key.end(), child->info().firstKey.begin())) return child;
+  }
+  return nullptr;
+}
+
+// What a fresh window would show now: the listing along `sortKey`, the boxer's history.
+QString FreshStatistics(int sortKey) {
+  ui::TextPane pane;
+  views::FillStatistics(pane, kHeavyweight, sortKey);
+  return pane.toPlainText();
+}
+
+QString FreshHistory(const CardBoxer& boxer) {
+  QString text;
+  data::ListHistory(boxer.historyStem, [&text](const data::HistoryRecord& record) {
+    text += QString::fromStdString(data::FormatHistoryLine(data::ParseHistoryRecord(record))) +
+            QLatin1Char('\n');
+    return true;
+  });
+  return text;
+}
+
+// Opens the boxer's Record window as the fight card's "&Record" does: the open one is
+// activated, otherwise a new one is made.
+void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
+  bool found = false;
+  QCOMPARE(app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindActivate,
+                                found),
+           1);
+  if (found) return;
+  app::RecordRequest request;
+  request.record = testing::CardRecord(boxer);
+  request.division = kHeavyweight;
+  app::ChildParam param;
+  param.record = &request;
+  QVERIFY(app::CreateChild(app::kStrRecordClass, 0, param));
+}
+
+}  // namespace
+
+class AfterBoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_dir = std::make_unique<AppProgramDirectory>();
+    QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_frame = testing::MakeShownFrame();
+    app::FrameHooks& hooks = app::Hooks();
+    hooks.createRecordWindow = views::CreateRecordChild;
+    hooks.createStatisticsWindow = views::CreateStatisticsChild;
+    hooks.sortStatistics = views::SortStatisticsChild;
+    app::BoutWindow::SetSeedForTesting(4711);
+  }
+
+  void cleanup() {
+    app::BoutWindow::SetSeedForTesting(std::nullopt);
+    m_frame.reset();
+    testing::FlushDeletes();
+    m_dir.reset();
+    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+  }
+
+  void atMostOneWindowPerDivisionAndPerBoxer() {
+    QMdiArea* area = m_frame->mdiArea();
+    const auto boxers = testing::Heavyweights();
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    OpenRecord(area, boxers[0]);
+    OpenRecord(area, boxers[1]);
+    QCOMPARE(area->subWindowList().size(), 3);
+    // Asking again activates the open window.
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    QCOMPARE(app::ActiveChild(area)->info().kind, std::uint16_t{ui::KindStatistics});
+    OpenRecord(area, boxers[0]);
+    QCOMPARE(app::ActiveChild(area), RecordWindowOf(area, boxers[0]));
+    QCOMPARE(area->subWindowList().size(), 3);
+    QCOMPARE(ChildrenOfKind(area, ui::KindStatistics).size(), std::size_t{1});
+    QCOMPARE(ChildrenOfKind(area, ui::KindRecord).size(), std::size_t{2});
+    // The windows carry their kind's menu while active.
+    QCOMPARE(m_frame->currentMenuId(), 84);
+    QCOMPARE(m_frame->currentAcceleratorId(), 74);
+  }
+
+  void theWindowsShowTheBoutWhenTheBoutWindowAppears_data() {
+    QTest::addColumn<int>("sortCommand");
+    for (int command : {140, 141, 142, 144, 145, 146}) {
+      QTest::newRow(qPrintable(QString::number(command))) << command;
+    }
+  }
+  void theWindowsShowTheBoutWhenTheBoutWindowAppears() {
+    QFETCH(int, sortCommand);
+    QMdiArea* area = m_frame->mdiArea();
+    const auto boxers = testing::Heavyweights();
+    const CardBoxer& first = boxers[2];
+    const CardBoxer& second = boxers[3];
+
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    ui::MdiChild* statistics = app::ActiveChild(area);
+    QVERIFY(statistics && statistics->info().kind == ui::KindStatistics);
+    m_frame->dispatchCommand(sortCommand);
+    QCOMPARE(int(statistics->info().sortIndex()), sortCommand - 140);
+    OpenRecord(area, first);
+    OpenRecord(area, second);
+    ui::MdiChild* firstRecord = RecordWindowOf(area, first);
+    ui::MdiChild* secondRecord = RecordWindowOf(area, second);
+    QVERIFY(firstRecord && secondRecord);
+    const QString statisticsBefore = PaneText(*statistics);
+    QVERIFY(PaneText(*firstRecord).isEmpty());
+
+    // What the windows show at the moment the Bout window becomes visible.
+    QString statisticsSeen, firstSeen, secondSeen;
+    bool boutSeen = false;
+    connect(area, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow* window) {
+      ui::MdiChild* child = app::ChildOf(window);
+      if (!child || child->info().kind != ui::KindBout || boutSeen) return;
+      boutSeen = true;
+      statisticsSeen = PaneText(*statistics);
+      firstSeen = PaneText(*firstRecord);
+      secondSeen = PaneText(*secondRecord);
+    });
+
+    engine::BoutRequest request;
+    request.first = testing::CardRecord(first);
+    request.second = testing::CardRecord(second);
+    request.rounds = 10;
+    request.division = kHeavyweight;
+    app::ChildParam param;
+    param.bout = &request;
+    QVERIFY(app::CreateChild(app::kStrBoutClass, 0, param));
+    QVERIFY(boutSeen);
+
+    QVERIFY(statisticsSeen != statisticsBefore);
+    QCOMPARE(statisticsSeen, FreshStatistics(sortCommand - 140));
+    QCOMPARE(int(statistics->info().sortIndex()), sortCommand - 140);
+    const QString firstHistory = FreshHistory(first);
+    QCOMPARE(firstHistory.count(QLatin1Char('\n')), 1);
+    QCOMPARE(firstSeen, firstHistory);
+    QCOMPARE(secondSeen, FreshHistory(second));
+    // The two lines tell the same bout from both sides.
+    QVERIFY(firstSeen.contains(QString::fromStdString(data::FormatBoxerName(
+        testing::CardKey(second)))));
+    QVERIFY(secondSeen.contains(QString::fromStdString(data::FormatBoxerName(
+        testing::CardKey(first)))));
+  }
+
+ private:
+  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<app::Frame> m_frame;
+};
+
+QTEST_MAIN(AfterBoutTest)
+#include "views_after_bout_test.moc"
