@@ -66,6 +66,7 @@ std::vector<detail::IndexValue> IndexValues(const FileLayout& layout, const std:
 void NoteTransactionEnd(OpenFile& file, bool wasInTransaction, int status) {
   if (wasInTransaction && !file.store->inTransaction() && status != kBtrOk) {
     file.transactionFailure = status;
+    file.hasCurrent = false;
   }
 }
 
@@ -228,7 +229,10 @@ int Transaction(OpenFile& file, int operation) {
     if (failure == kBtrOk) return kBtrNoTransaction;
     return operation == kBtrEndTransaction ? failure : kBtrOk;
   }
-  return operation == kBtrEndTransaction ? store.commit() : store.rollback();
+  if (operation == kBtrEndTransaction) return store.commit();
+  // The current record may have been written inside the transaction and be gone now.
+  file.hasCurrent = false;
+  return store.rollback();
 }
 
 }  // namespace

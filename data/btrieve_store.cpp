@@ -1070,8 +1070,10 @@ int Store::begin() {
   Impl& m = *m_impl;
   m.endStream();
   m.refreshBusyTimeout();
-  // A read-only file takes no write lock; its transaction is a consistent view of the file.
-  int rc = Exec(m.db.get(), m.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+  // A read-only file takes no write lock; its transaction is a consistent view of the file as
+  // it stands at Begin (the read fixes the view at once).
+  int rc = Exec(m.db.get(), m.readOnly ? "BEGIN; SELECT count(*) FROM file_info"
+                                       : "BEGIN IMMEDIATE");
   m.syncTransactionState();
   return StatusOf(m.db.get(), rc, Context::Lock);
 }
