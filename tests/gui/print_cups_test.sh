@@ -12,7 +12,7 @@ command -v cupsd >/dev/null && command -v lpadmin >/dev/null && command -v lpsta
   skip "CUPS (cupsd, lpadmin, lpstat) is not installed"
 [ -d /usr/lib/cups/daemon ] || skip "no CUPS server programs in /usr/lib/cups"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/rw-cups.XXXXXX") || skip "no temporary directory"
+tmp=$(mktemp -d -t rw-cups.XXXXXX) || skip "no temporary directory"
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then

@@ -262,7 +262,7 @@ class PrintSetupTest : public QObject {
       dialog->findChild<QSpinBox*>("copies")->setValue(3);
       auto* orientation = dialog->findChild<QComboBox*>("orientation");
       orientation->setCurrentIndex(orientation->findData(int(ui::kLandscape)));
-      dialog->findChild<QLineEdit*>("outputFile")->setText("/tmp/out.pdf");
+      dialog->findChild<QLineEdit*>("outputFile")->setText("prints/out.pdf");
       static_cast<QDialog*>(dialog)->accept();
     });
     box.findChild<QPushButton*>("101")->click();
@@ -272,7 +272,7 @@ class PrintSetupTest : public QObject {
     QVERIFY(mode);
     QCOMPARE(mode->copies, std::uint16_t{3});
     QCOMPARE(mode->orientation, std::uint16_t{ui::kLandscape});
-    QCOMPARE(ui::PdfOutputFile(box.workingBlock()), std::string("/tmp/out.pdf"));
+    QCOMPARE(ui::PdfOutputFile(box.workingBlock()), std::string("prints/out.pdf"));
 
     // A cancelled settings dialog changes nothing.
     OnModal("PrinterSettingsDialog", [](QWidget* dialog) {
