@@ -123,8 +123,9 @@ QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param) {
   // Every child opens at the top left, filling the MDI area, not maximized.
   window->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
   if (ui::StatusLine* line = frame->statusLine()) line->watchSubWindow(window);
+  // The MDI area drops its own connections to a window it lets go; the frame watches instead.
   QPointer<QMdiArea> areaGuard(area);
-  QObject::connect(window, &QObject::destroyed, area, [areaGuard, window] {
+  QObject::connect(window, &QObject::destroyed, frame, [areaGuard, window] {
     if (areaGuard) ChildDestroyed(areaGuard, window);
   });
   window->show();

@@ -1,0 +1,466 @@
+// The frame's menus and accelerator tables as the active child switches them, the commands it
+// dispatches, and the MDI bookkeeping: child creation and its room check, the lookups of open
+// children, the numbering of pairs, "Close &All" and "Tile &Vertically".
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QtTest>
+
+#include "app/fight_card.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_name.h"
+#include "message_recorder.h"
+#include "resources/accelerators.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "resources/menus.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+
+using namespace ringwald;
+using ringwald::testing::AppProgramDirectory;
+using ringwald::testing::MessageRecorder;
+using ringwald::testing::StandInChild;
+
+namespace {
+
+engine::BoxerKey Key(const char* last, const char* first = "JOE") {
+  return data::MakeBoxerKey(last, first, "");
+}
+
+QStringList Titles(const std::vector<QMenu*>& popups) {
+  QStringList titles;
+  for (QMenu* popup : popups) titles << popup->title();
+  return titles;
+}
+
+QStringList Texts(const QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  return texts;
+}
+
+}  // namespace
+
+class MdiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void frameMenuAndTable();
+  void childMenus_data();
+  void childMenus();
+  void menuFollowsTheActiveChildAndComesBackWithTheLast();
+  void roomCheckRefusesAChild_data();
+  void roomCheckRefusesAChild();
+  void unknownKindIsAnInternalError();
+  void everyChildOpensFillingTheArea();
+  void statisticsCommandActivatesTheOpenWindow();
+  void findRefreshesTheMatchingChild();
+  void countMatchingBouts_data();
+  void countMatchingBouts();
+  void closeAllDestroysIconicChildrenToo();
+  void tileVertically_data();
+  void tileVertically();
+  void tileVerticallyWithOnlyIcons();
+  void editPopupFollowsThePane();
+  void boutPopupGraysPrintForAnIconicChild();
+  void windowListActivatesByCommand();
+  void copyAndSelectAllWorkOnTheFocusedPane();
+  void layoutFollowsTheFrame();
+
+ private:
+  StandInChild* add(std::uint16_t kind, int division = 0, const engine::BoxerKey& first = {},
+                    const engine::BoxerKey& second = {});
+  QMdiArea* area() { return m_frame->mdiArea(); }
+
+  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<MessageRecorder> m_boxes;
+  std::unique_ptr<app::Frame> m_frame;
+};
+
+void MdiTest::init() {
+  resources::SetPaneOverflow(0);
+  m_dir = std::make_unique<AppProgramDirectory>();
+  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
+  m_boxes = std::make_unique<MessageRecorder>();
+  m_frame = testing::MakeShownFrame();
+}
+
+void MdiTest::cleanup() {
+  m_frame.reset();
+  testing::FlushDeletes();
+  m_boxes.reset();
+  m_dir.reset();
+  app::Hooks() = app::FrameHooks{};
+}
+
+StandInChild* MdiTest::add(std::uint16_t kind, int division, const engine::BoxerKey& first,
+                           const engine::BoxerKey& second) {
+  auto* child = new StandInChild(kind, division, first, second);
+  testing::AddStandIn(child);
+  return child;
+}
+
+void MdiTest::frameMenuAndTable() {
+  QCOMPARE(m_frame->windowTitle(), QStringLiteral(" Ringwald "));
+  QCOMPARE(m_frame->currentMenuId(), 80);
+  QCOMPARE(m_frame->currentAcceleratorId(), 70);
+  const std::vector<QMenu*> popups = m_frame->currentPopups();
+  QCOMPARE(Titles(popups), (QStringList{"&File", "&Help"}));
+  QCOMPARE(Texts(popups[0]),
+           (QStringList{"&Printer Setup...", "&Statistics", "-", "&Exit Ringwald"}));
+  QCOMPARE(Texts(popups[1]),
+           (QStringList{"&Index\tF1", "&Help using help", "-", "&About Ringwald..."}));
+  const QMenu* statistics = popups[0]->actions()[1]->menu();
+  QVERIFY(statistics);
+  QCOMPARE(statistics->actions().size(), 13);
+  for (int d = 0; d < 13; ++d) {
+    QCOMPARE(statistics->actions()[d]->data().toInt(), 120 + d);
+    QVERIFY(statistics->actions()[d]->isEnabled());
+  }
+  QCOMPARE(statistics->actions()[4]->text(), QStringLiteral("&Jr. Middleweight"));
+  QList<QKeySequence> keys;
+  for (QAction* action : m_frame->acceleratorActions()) keys << action->shortcut();
+  QCOMPARE(keys, (QList<QKeySequence>{QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_F12)}));
+}
+
+void MdiTest::childMenus_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("menu");
+  QTest::addColumn<int>("table");
+  QTest::addColumn<QString>("ownPopup");
+  QTest::addColumn<QStringList>("ownItems");
+  QTest::addColumn<int>("printCommand");
+  QTest::newRow("Bout") << int(ui::KindBout) << 81 << 71 << "&Bout"
+                        << QStringList{"&Print Fight Description...\tCtrl+P"} << 192;
+  QTest::newRow("Statistics") << int(ui::KindStatistics) << 83 << 73 << "&Statistics"
+                              << QStringList{"&Print Stats report...\tCtrl+P", "&Sort"} << 193;
+  QTest::newRow("Record") << int(ui::KindRecord) << 84 << 74 << "&Record"
+                          << QStringList{"&Print Record...\tCtrl+P"} << 194;
+}
+
+void MdiTest::childMenus() {
+  QFETCH(int, kind);
+  QFETCH(int, menu);
+  QFETCH(int, table);
+  QFETCH(QString, ownPopup);
+  QFETCH(QStringList, ownItems);
+  QFETCH(int, printCommand);
+  add(static_cast<std::uint16_t>(kind));
+  QCOMPARE(m_frame->currentMenuId(), menu);
+  QCOMPARE(m_frame->currentAcceleratorId(), table);
+  const std::vector<QMenu*> popups = m_frame->currentPopups();
+  QCOMPARE(Titles(popups), (QStringList{"&File", ownPopup, "&Edit", "&Window", "&Help"}));
+  QCOMPARE(Texts(popups[0]),
+           (QStringList{"Printer &Setup...", "&Statistics", "-", "&Exit Ringwald..."}));
+  QCOMPARE(Texts(popups[1]), ownItems);
+  QCOMPARE(Texts(popups[2]), (QStringList{"&Copy\tCtrl+Ins", "&Select All"}));
+  QCOMPARE(Texts(popups[3]).mid(0, 5), (QStringList{"Tile &Vertically", "Tile &Horizontally",
+                                                    "&Cascade", "Arrange &Icons", "Close &All"}));
+  if (kind == ui::KindStatistics) {
+    QStringList sortCommands;
+    for (QAction* action : popups[1]->actions()[1]->menu()->actions())
+      sortCommands << QString::number(action->data().toInt());
+    QCOMPARE(sortCommands, (QStringList{"140", "145", "146", "141", "142", "144"}));
+  }
+  std::vector<std::pair<QKeySequence, int>> entries;
+  for (QAction* action : m_frame->acceleratorActions())
+    entries.emplace_back(action->shortcut(), action->data().toInt());
+  const std::vector<std::pair<QKeySequence, int>> expected = {
+      {QKeySequence(Qt::Key_F1), 100},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), printCommand},
+      {QKeySequence(Qt::CTRL | Qt::Key_Insert), 182},
+      {QKeySequence(Qt::Key_F12), 112}};
+  QCOMPARE(entries, expected);
+}
+
+void MdiTest::menuFollowsTheActiveChildAndComesBackWithTheLast() {
+  StandInChild* bout = add(ui::KindBout);
+  StandInChild* stats = add(ui::KindStatistics);
+  QCOMPARE(m_frame->currentMenuId(), 83);
+  area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(bout->parentWidget()));
+  QCOMPARE(m_frame->currentMenuId(), 81);
+  QCOMPARE(m_frame->currentAcceleratorId(), 71);
+  // Deactivation alone changes no menu.
+  area()->setActiveSubWindow(nullptr);
+  QCOMPARE(m_frame->currentMenuId(), 81);
+  // Closing one of two leaves the other's menu; closing the last brings menu 80 back, with the
+  // focus in the bar.
+  qobject_cast<QMdiSubWindow*>(bout->parentWidget())->close();
+  testing::FlushDeletes();
+  QCOMPARE(m_frame->currentMenuId(), 83);
+  qobject_cast<QMdiSubWindow*>(stats->parentWidget())->close();
+  testing::FlushDeletes();
+  QCOMPARE(m_frame->currentMenuId(), 80);
+  QCOMPARE(m_frame->currentAcceleratorId(), 70);
+  QVERIFY(m_frame->fightCard()->isAncestorOf(QApplication::focusWidget()));
+}
+
+void MdiTest::roomCheckRefusesAChild_data() {
+  QTest::addColumn<std::optional<std::uint64_t>>("free");
+  QTest::addColumn<bool>("made");
+  QTest::addColumn<std::vector<int>>("messages");
+  QTest::newRow("4096 bytes free") << std::optional<std::uint64_t>(4096) << false
+                                   << std::vector<int>{434};
+  QTest::newRow("4097 bytes free") << std::optional<std::uint64_t>(4097) << true
+                                   << std::vector<int>{};
+  QTest::newRow("no heap found") << std::optional<std::uint64_t>() << false << std::vector<int>{};
+}
+
+void MdiTest::roomCheckRefusesAChild() {
+  QFETCH(std::optional<std::uint64_t>, free);
+  QFETCH(bool, made);
+  QFETCH(std::vector<int>, messages);
+  testing::FixedProbe probe(free);
+  int asked = 0;
+  app::Hooks().createStatisticsWindow = [&asked](int division) -> ui::MdiChild* {
+    ++asked;
+    return new StandInChild(ui::KindStatistics, division, {});
+  };
+  app::ChildParam param;
+  param.division = 4;
+  QCOMPARE(app::CreateChild(281, 0, param) != nullptr, made);
+  QCOMPARE(asked, made ? 1 : 0);
+  QCOMPARE(m_boxes->ids(), messages);
+  if (!messages.empty()) {
+    QCOMPARE(m_boxes->boxes[0].text, std::string("Too many Ringwald child windows are open."));
+  }
+}
+
+void MdiTest::unknownKindIsAnInternalError() {
+  QVERIFY(!app::CreateChild(2003, 0, app::ChildParam{}));
+  QCOMPARE(m_boxes->ids(), std::vector<int>{266});
+  QVERIFY(m_boxes->boxes[0].text.find("File: MDI") != std::string::npos);
+}
+
+void MdiTest::everyChildOpensFillingTheArea() {
+  add(ui::KindBout);
+  QMdiSubWindow* second = qobject_cast<QMdiSubWindow*>(add(ui::KindRecord)->parentWidget());
+  QCOMPARE(second->geometry(), QRect(QPoint(0, 0), area()->viewport()->size()));
+  QVERIFY(!second->isMaximized());
+  QCOMPARE(area()->currentSubWindow(), second);
+}
+
+void MdiTest::statisticsCommandActivatesTheOpenWindow() {
+  int made = 0;
+  app::Hooks().createStatisticsWindow = [&made](int division) -> ui::MdiChild* {
+    ++made;
+    return new StandInChild(ui::KindStatistics, division, {});
+  };
+  m_frame->dispatchCommand(125);
+  QMdiSubWindow* welter = area()->currentSubWindow();
+  m_frame->dispatchCommand(126);
+  QCOMPARE(made, 2);
+  m_frame->dispatchCommand(125);
+  QCOMPARE(made, 2);
+  QCOMPARE(area()->currentSubWindow(), welter);
+  QCOMPARE(app::ChildOf(welter)->info().division, std::uint16_t{5});
+}
+
+void MdiTest::findRefreshesTheMatchingChild() {
+  StandInChild* stats3 = add(ui::KindStatistics, 3);
+  StandInChild* stats4 = add(ui::KindStatistics, 4);
+  StandInChild* record = add(ui::KindRecord, 0, Key("STONE"));
+  bool found = true;
+  QCOMPARE(app::FindStatisticsChild(area(), 5, app::FindRefresh, found), 1);
+  QVERIFY(!found);
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindRefresh, found), 1);
+  QVERIFY(found);
+  QCOMPARE(stats3->refreshes, 1);
+  QCOMPARE(stats4->refreshes, 0);
+  stats3->refreshResult = 0;
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindRefresh, found), 0);
+  // A Record window is known by its boxer in whatever division it is asked for.
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindRefresh, found), 1);
+  QVERIFY(found);
+  QCOMPARE(record->refreshes, 1);
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE", "JIM"), 0, app::FindRefresh, found), 1);
+  QVERIFY(!found);
+  QCOMPARE(app::FindStatisticsChild(area(), 4, app::FindActivate, found), 1);
+  QCOMPARE(app::ChildOf(area()->currentSubWindow()), stats4);
+  QCOMPARE(stats4->refreshes, 0);
+}
+
+void MdiTest::countMatchingBouts_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<int>("division");
+  QTest::addColumn<int>("count");
+  // Open: STONE vs ADAMS twice in division 0, STONE vs BAKER in division 2.
+  QTest::newRow("the same pair twice") << "STONE" << "ADAMS" << 0 << 3;
+  QTest::newRow("the pair in the other order") << "ADAMS" << "STONE" << 0 << 3;
+  QTest::newRow("another division") << "STONE" << "ADAMS" << 2 << 1;
+  QTest::newRow("one boxer in common") << "STONE" << "BAKER" << 0 << 1;
+  QTest::newRow("the pair of division 2") << "BAKER" << "STONE" << 2 << 2;
+  QTest::newRow("a boxer against himself") << "STONE" << "STONE" << 0 << 3;
+}
+
+void MdiTest::countMatchingBouts() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(int, division);
+  QFETCH(int, count);
+  add(ui::KindBout, 0, Key("STONE"), Key("ADAMS"));
+  add(ui::KindBout, 0, Key("ADAMS"), Key("STONE"));
+  add(ui::KindBout, 2, Key("STONE"), Key("BAKER"));
+  QCOMPARE(app::CountMatchingBouts(area(), division, Key(qPrintable(first)),
+                                   Key(qPrintable(second))),
+           count);
+}
+
+void MdiTest::closeAllDestroysIconicChildrenToo() {
+  add(ui::KindBout);
+  add(ui::KindRecord)->parentWidget()->showMinimized();
+  add(ui::KindStatistics);
+  m_frame->dispatchCommand(298);
+  QVERIFY(area()->subWindowList().isEmpty());
+  QVERIFY(area()->isVisible());
+  QCOMPARE(m_frame->currentMenuId(), 80);
+}
+
+void MdiTest::tileVertically_data() {
+  QTest::addColumn<int>("windows");
+  QTest::addColumn<int>("roomForRows");
+  QTest::addColumn<QList<int>>("perRow");
+  QTest::newRow("5 windows, room for 2 rows") << 5 << 2 << QList<int>{2, 3};
+  QTest::newRow("3 windows, room for 4 rows") << 3 << 4 << QList<int>{1, 1, 1};
+  QTest::newRow("7 windows, room for 3 rows") << 7 << 3 << QList<int>{2, 2, 3};
+  QTest::newRow("1 window") << 1 << 4 << QList<int>{1};
+}
+
+void MdiTest::tileVertically() {
+  QFETCH(int, windows);
+  QFETCH(int, roomForRows);
+  QFETCH(QList<int>, perRow);
+  std::vector<QMdiSubWindow*> subs;
+  for (int i = 0; i < windows; ++i)
+    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget()));
+  subs.back()->showMaximized();
+  // Rows are at least five title bars high.
+  const int caption = area()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs[0]);
+  const int frameExtra = area()->height() - area()->viewport()->height();
+  area()->resize(area()->width(), 5 * caption * roomForRows + 2 + frameExtra);
+  const int height = area()->viewport()->height();
+  const int width = area()->viewport()->width();
+  m_frame->dispatchCommand(299);
+
+  QVERIFY(!subs.back()->isMaximized());
+  const int rows = static_cast<int>(perRow.size());
+  // Top of the stacking order first: the last made is on top.
+  auto next = subs.rbegin();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < perRow[r]; ++c, ++next) {
+      const QRect expected(c * (width / perRow[r]), r * (height / rows), width / perRow[r],
+                           height / rows);
+      QCOMPARE((*next)->geometry(), expected);
+    }
+  }
+}
+
+void MdiTest::tileVerticallyWithOnlyIcons() {
+  QMdiSubWindow* a = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
+  QMdiSubWindow* b = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
+  a->showMinimized();
+  b->showMinimized();
+  m_frame->dispatchCommand(299);
+  QVERIFY(a->isMinimized());
+  QVERIFY(b->isMinimized());
+  // Lined up along the bottom of the area.
+  QCOMPARE(a->geometry().bottom(), area()->viewport()->height() - 1);
+  QVERIFY(!a->geometry().intersects(b->geometry()));
+}
+
+void MdiTest::editPopupFollowsThePane() {
+  StandInChild* child = add(ui::KindBout);
+  child->pane()->appendAtCaret(QStringLiteral("Round 1\r\n"));
+  child->pane()->setSelection(0, 0);
+  QMenu* edit = m_frame->currentPopups()[2];
+  m_frame->initMenuPopup(edit);
+  QVERIFY(!m_frame->menuAction(182)->isEnabled());
+  QVERIFY(m_frame->menuAction(185)->isEnabled());
+  child->pane()->setSelection(0, 5);
+  m_frame->initMenuPopup(edit);
+  QVERIFY(m_frame->menuAction(182)->isEnabled());
+  child->parentWidget()->showMinimized();
+  m_frame->initMenuPopup(edit);
+  QVERIFY(!m_frame->menuAction(182)->isEnabled());
+  QVERIFY(!m_frame->menuAction(185)->isEnabled());
+  QVERIFY(m_boxes->boxes.empty());
+}
+
+void MdiTest::boutPopupGraysPrintForAnIconicChild() {
+  StandInChild* child = add(ui::KindBout);
+  QMenu* bout = m_frame->currentPopups()[1];
+  m_frame->initMenuPopup(bout);
+  QVERIFY(m_frame->menuAction(192)->isEnabled());
+  child->parentWidget()->showMinimized();
+  m_frame->initMenuPopup(bout);
+  QVERIFY(!m_frame->menuAction(192)->isEnabled());
+  // With no child left active, opening the popup is an internal error of the frame.
+  area()->setActiveSubWindow(nullptr);
+  area()->removeSubWindow(child->parentWidget());
+  m_frame->initMenuPopup(bout);
+  QCOMPARE(m_boxes->ids(), std::vector<int>{266});
+  QVERIFY(m_boxes->boxes[0].text.find("File: MAIN") != std::string::npos);
+  delete child->parentWidget();
+}
+
+void MdiTest::windowListActivatesByCommand() {
+  StandInChild* first = add(ui::KindBout);
+  add(ui::KindRecord);
+  QMenu* window = m_frame->currentPopups()[3];
+  m_frame->initMenuPopup(window);
+  QStringList listed;
+  for (QAction* action : window->actions()) {
+    if (action->data().toInt() >= 300) listed << QString::number(action->data().toInt());
+  }
+  QCOMPARE(listed, (QStringList{"300", "301"}));
+  m_frame->dispatchCommand(300);
+  QCOMPARE(app::ChildOf(area()->currentSubWindow()), first);
+  QCOMPARE(m_frame->currentMenuId(), 81);
+}
+
+void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
+  StandInChild* child = add(ui::KindBout);
+  child->pane()->appendAtCaret(QStringLiteral("Round 1\r\nRound 2\r\n"));
+  child->pane()->setFocus();
+  QCOMPARE(QApplication::focusWidget(), child->pane());
+  m_frame->dispatchCommand(185);
+  QCOMPARE(child->pane()->selection().start, 0);
+  QCOMPARE(child->pane()->selection().end, child->pane()->length());
+  QApplication::clipboard()->clear();
+  // Ctrl+Insert is the Copy accelerator of every child table.
+  QTest::keyClick(child->pane(), Qt::Key_Insert, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Round 1\nRound 2\n"));
+}
+
+void MdiTest::layoutFollowsTheFrame() {
+  for (QSize size : {QSize(700, 500), QSize(900, 420)}) {
+    m_frame->resize(size);
+    QCoreApplication::processEvents();
+    const QWidget* client = m_frame->centralWidget();
+    const ui::StatusLine* line = m_frame->statusLine();
+    QCOMPARE(line->geometry(), QRect(0, client->height() - line->lineHeight() + 1,
+                                     client->width(), line->lineHeight()));
+    const QRect mdi = area()->geometry();
+    QCOMPARE(mdi.top(), m_frame->fightCard()->height() + 1);
+    QCOMPARE(mdi.width(), client->width());
+    QCOMPARE(mdi.bottom() + 1, client->height() - (line->lineHeight() - 2));
+  }
+}
+
+QTEST_MAIN(MdiTest)
+#include "app_mdi_test.moc"
