@@ -8,10 +8,6 @@
 
 namespace ringwald::engine {
 
-void PatternSource::drawPattern(Boxer& boxer) {
-  boxer.pattern = kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
-}
-
 Bout::Bout(const BoutRequest& request, LineSink& sink, ResultPoster* poster, std::uint16_t seed)
     : m_random(seed),
       m_scheduledRounds(request.rounds),

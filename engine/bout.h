@@ -104,6 +104,10 @@ class Bout {
   FoulHandler m_foulHandler;
 };
 
+inline void PatternSource::drawPattern(Boxer& boxer) {
+  boxer.pattern = kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
+}
+
 // Low 16 bits of the current time in seconds: the seed of a bout fought from the fight card.
 std::uint16_t SeedFromClock();
 

@@ -1,6 +1,5 @@
 #include "engine/boxer.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "engine/bout.h"
@@ -63,7 +62,7 @@ Boxer::Boxer(Bout& bout, const BoxerRecord& record) : m_bout(&bout), m_division(
   std::memcpy(m_fullName.data() + m_firstNameLength + 1, m_lastName.data(), m_lastNameLength);
   m_fullNameLength = static_cast<std::uint8_t>(m_firstNameLength + 1 + m_lastNameLength);
 
-  ReadProfileText(ProfileTextOf(record), profile);
+  profile = CachedProfileOf(ProfileTextOf(record));
   scoringClass = ScoringClassOf(profile.classCode);
 
   // A boxer with an alternate rating is judged by it on one bout in six.
@@ -83,8 +82,9 @@ void Boxer::applyClassShift() {
 
 void Boxer::award(float points) {
   // Whole points only count in the round: each award's fraction is lost.
-  float sum = static_cast<float>(roundPoints) + points;
-  roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(std::trunc(sum)));
+  // The conversion truncates toward zero.
+  const float sum = static_cast<float>(roundPoints) + points;
+  roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(sum));
   if (roundPoints >= opponent().stoppageThreshold) {
     bout().commentary().sayName(msg::kWinsByTko, *this);
     bout().setResult(this, BoutResult::Tko);

@@ -72,9 +72,8 @@ std::size_t FormatLine(std::string_view format, std::span<const LineArgument> ar
   return line.length();
 }
 
-int Commentary::write(int id, std::span<const LineArgument> args) {
+int Commentary::formatAndWrite(int id, std::span<const LineArgument> args) {
   // The flag is read as each line is written, so narration stops at once when a pane fills.
-  if (m_discards) return resources::IsPaneOverflow() != 0 ? 0 : 1;
   std::array<char, kMaxLineLength + 1> buffer;
   std::size_t length = FormatLine(resources::LoadString(id), args, buffer.data());
   if (resources::IsPaneOverflow() != 0) return 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/line_sink.h"
+#include "resources/error_report.h"
 
 namespace ringwald::engine {
 
@@ -40,7 +41,12 @@ class Commentary {
   int sayTwoTexts(int id, std::string_view a, std::string_view b);
 
  private:
-  int write(int id, std::span<const LineArgument> args);
+  // A discarding sink formats nothing: the line only counts as written or suppressed.
+  int write(int id, std::span<const LineArgument> args) {
+    if (m_discards) return resources::IsPaneOverflow() != 0 ? 0 : 1;
+    return formatAndWrite(id, args);
+  }
+  int formatAndWrite(int id, std::span<const LineArgument> args);
 
   LineSink& m_sink;
   bool m_discards;

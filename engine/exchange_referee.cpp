@@ -32,6 +32,11 @@ constexpr int kCountDraw = 80;
 constexpr int kLongCount = 5;  // a second count of 5 or more scores 5 points, else 4
 constexpr float kInjuryAward = 2.0f;
 
+constexpr std::uint32_t kKnockoutBits =
+    kFlagKnockout | kFlagKnockoutFresh | kFlagKnockoutAfterOne | kFlagKnockoutAfterTwo;
+constexpr std::uint32_t kKnockdownBits = kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne;
+constexpr std::uint32_t kWoundBits = kFlagInjury | kFlagInjuryByInstruction | kFlagCut;
+
 }  // namespace
 
 bool OffenseTest(const Boxer& attacker, std::uint16_t test, std::uint16_t round) {
@@ -104,54 +109,62 @@ void ExchangeReferee::resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g
     g = d.defenseFlagsOf(d.pattern.guardKind);
   };
 
-  if ((f & kFlagKnockout) &&
-      ((kd() == 0 && (g & kOpenToKnockout)) || (kd() == 1 && (g & kOpenToKnockoutAfterOne)))) {
-    return knockout(a, d);
-  }
-  if ((f & kFlagKnockoutFresh) && kd() == 0 &&
-      ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutFresh, round))) {
-    return knockout(a, d);
-  }
-  if ((f & kFlagKnockoutAfterOne) && kd() >= 1) {
-    if ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutAfterOne, round)) {
+  // Most offense sets hold few bits, so each group of steps is skipped at once when f has none
+  // of its bits (a step whose bit f lacks does nothing).
+  if (f & kKnockoutBits) {
+    if ((f & kFlagKnockout) &&
+        ((kd() == 0 && (g & kOpenToKnockout)) || (kd() == 1 && (g & kOpenToKnockoutAfterOne)))) {
       return knockout(a, d);
     }
-    if (OffenseTest(a, kFlagKnockoutAfterOne, round)) {
-      redrawGuard();
-      if (g & kOpenToKnockout) return knockout(a, d);
+    if ((f & kFlagKnockoutFresh) && kd() == 0 &&
+        ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutFresh, round))) {
+      return knockout(a, d);
+    }
+    if ((f & kFlagKnockoutAfterOne) && kd() >= 1) {
+      if ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutAfterOne, round)) {
+        return knockout(a, d);
+      }
+      if (OffenseTest(a, kFlagKnockoutAfterOne, round)) {
+        redrawGuard();
+        if (g & kOpenToKnockout) return knockout(a, d);
+      }
+    }
+    if ((f & kFlagKnockoutAfterTwo) && kd() >= 2 && (g & kOpenToKnockout)) {
+      return knockout(a, d);
     }
   }
-  if ((f & kFlagKnockoutAfterTwo) && kd() >= 2 && (g & kOpenToKnockout)) {
-    return knockout(a, d);
-  }
-  if ((f & kFlagKnockdown) &&
-      ((kd() == 0 && (g & kOpenToKnockdown)) || (kd() == 1 && (g & kOpenToKnockdownAfterOne)))) {
-    knockdown(a, d);
-  }
-  if ((f & kFlagKnockdownFresh) && kd() == 0 &&
-      ((g & kOpenToKnockdown) || DefenseTest(a, d, kFlagKnockdownFresh, round))) {
-    knockdown(a, d);
-  }
-  if ((f & kFlagKnockdownAfterOne) && kd() >= 1) {
-    if ((g & kOpenToKnockdownAfterOne) || DefenseTest(a, d, kFlagKnockdownAfterOne, round)) {
+  if (f & kKnockdownBits) {
+    if ((f & kFlagKnockdown) &&
+        ((kd() == 0 && (g & kOpenToKnockdown)) || (kd() == 1 && (g & kOpenToKnockdownAfterOne)))) {
       knockdown(a, d);
-    } else if (OffenseTest(a, kFlagKnockdownAfterOne, round)) {
-      redrawGuard();
-      if (g & kOpenToKnockdownAfterOne) knockdown(a, d);
+    }
+    if ((f & kFlagKnockdownFresh) && kd() == 0 &&
+        ((g & kOpenToKnockdown) || DefenseTest(a, d, kFlagKnockdownFresh, round))) {
+      knockdown(a, d);
+    }
+    if ((f & kFlagKnockdownAfterOne) && kd() >= 1) {
+      if ((g & kOpenToKnockdownAfterOne) || DefenseTest(a, d, kFlagKnockdownAfterOne, round)) {
+        knockdown(a, d);
+      } else if (OffenseTest(a, kFlagKnockdownAfterOne, round)) {
+        redrawGuard();
+        if (g & kOpenToKnockdownAfterOne) knockdown(a, d);
+      }
     }
   }
-  if ((f & g & kFlagInjury) != 0) {
-    a.award(kInjuryAward);
-    m_bout.injuryHandler().injure(a, d);
-  }
-  if ((f & kFlagInjuryByInstruction) &&
-      ((g & kFlagInjury) || DefenseTest(a, d, kFlagInjuryByInstruction, round))) {
-    a.award(kInjuryAward);
-    m_bout.injuryHandler().injure(a, d);
-  }
-  if (((f & g & kFlagCut) != 0) || ((f & kFlagCut) && DefenseTest(a, d, kFlagCut, round))) {
-    a.award(kInjuryAward);
-    m_bout.cutHandler().cut(a, d);
+  if (f & kWoundBits) {
+    if ((f & g & kFlagInjury) != 0) {
+      a.award(kInjuryAward);
+      m_bout.injuryHandler().injure(a, d);
+    }
+    if ((f & kFlagInjuryByInstruction) &&
+        ((g & kFlagInjury) || DefenseTest(a, d, kFlagInjuryByInstruction, round))) {
+      a.award(kInjuryAward);
+      m_bout.injuryHandler().injure(a, d);
+    }
+    if (((f & g & kFlagCut) != 0) || ((f & kFlagCut) && DefenseTest(a, d, kFlagCut, round))) {
+      a.award(kInjuryAward);
+      m_bout.cutHandler().cut(a, d);
+    }
   }
   if (f & kFlagFoul) m_bout.foulHandler().foul(a);
   if ((f & g & kFlagPowerPunch) != 0) m_bout.powerPunchHandler().powerPunch(a, d);

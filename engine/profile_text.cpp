@@ -6,32 +6,37 @@ namespace ringwald::engine {
 namespace {
 
 constexpr bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;  // \t \n \v \f \r
 }
 
-constexpr int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
+constexpr unsigned DecimalDigit(char c) { return static_cast<unsigned char>(c - '0'); }
+
+constexpr unsigned HexDigit(char c) {
+  if (DecimalDigit(c) < 10) return DecimalDigit(c);
+  const unsigned lower = static_cast<unsigned char>((c | 0x20) - 'a');
+  return lower < 6 ? lower + 10 : 99;
 }
+
+// Below this magnitude one more digit of any base cannot pass the signed 64-bit range.
+constexpr std::uint64_t kSafeMagnitude = std::uint64_t{1} << 59;
+constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(INT64_MAX);
 
 // Reads tokens the way a formatted scan does: each token starts after any blanks; a number or
 // a character ends where its form ends, and what follows it begins the next token.
 class TokenReader {
  public:
-  explicit TokenReader(std::string_view text) : m_text(text) {}
+  explicit TokenReader(std::string_view text) : m_pos(text.data()), m_end(text.data() + text.size()) {}
 
   int tokensRead() const { return m_tokens; }
 
   template <std::size_t N>
   bool word(ProfileWord<N>& field) {
     if (!skipBlanks()) return false;
-    std::size_t start = m_pos;
-    while (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) ++m_pos;
-    std::size_t length = m_pos - start;
+    const char* start = m_pos;
+    while (m_pos < m_end && !IsBlank(*m_pos)) ++m_pos;
+    std::size_t length = static_cast<std::size_t>(m_pos - start);
     if (length > N) length = N;
-    std::memcpy(field.chars.data(), m_text.data() + start, length);
+    std::memcpy(field.chars.data(), start, length);
     field.length = static_cast<std::uint8_t>(length);
     ++m_tokens;
     return true;
@@ -40,7 +45,7 @@ class TokenReader {
   template <typename Char>
   bool character(Char& field) {
     if (!skipBlanks()) return false;
-    field = static_cast<Char>(m_text[m_pos++]);
+    field = static_cast<Char>(*m_pos++);
     ++m_tokens;
     return true;
   }
@@ -49,9 +54,9 @@ class TokenReader {
   // digits. The field keeps the low bits of the value.
   template <typename Int>
   bool number(Int& field) {
-    std::int64_t value = 0;
-    if (!integer(value)) return false;
-    field = static_cast<Int>(static_cast<std::uint64_t>(value));
+    std::uint64_t bits = 0;
+    if (!integer(bits)) return false;
+    field = static_cast<Int>(bits);
     ++m_tokens;
     return true;
   }
@@ -66,56 +71,74 @@ class TokenReader {
 
  private:
   bool skipBlanks() {
-    while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
-    return m_pos < m_text.size();
+    while (m_pos < m_end && IsBlank(*m_pos)) ++m_pos;
+    return m_pos < m_end;
   }
 
-  bool integer(std::int64_t& out) {
-    if (!skipBlanks()) return false;
-    std::size_t pos = m_pos;
-    bool negative = false;
-    if (m_text[pos] == '+' || m_text[pos] == '-') {
-      negative = m_text[pos] == '-';
-      ++pos;
-    }
-    auto at = [&](std::size_t i) { return i < m_text.size() ? m_text[i] : '\0'; };
-    unsigned base = 10;
-    if (at(pos) == '0') {
-      if ((at(pos + 1) == 'x' || at(pos + 1) == 'X') && DigitValue(at(pos + 2)) < 16) {
-        base = 16;
-        pos += 2;
+  char peek(const char* p) const { return p < m_end ? *p : '\0'; }
+
+  // Consumes digits of `base` from p; the value saturates like the C library's conversion.
+  template <unsigned Base, typename DigitOf>
+  const char* digits(const char* p, DigitOf digitOf, bool negative, std::uint64_t& magnitude) {
+    const std::uint64_t limit = negative ? kMaxMagnitude + 1 : kMaxMagnitude;
+    for (unsigned d; p < m_end && (d = digitOf(*p)) < Base; ++p) {
+      if (magnitude < kSafeMagnitude) {
+        magnitude = magnitude * Base + d;
+      } else if (magnitude <= (limit - d) / Base) {
+        magnitude = magnitude * Base + d;
       } else {
-        base = 8;
+        magnitude = limit;
       }
-    } else if (DigitValue(at(pos)) >= 10) {
+    }
+    return p;
+  }
+
+  bool integer(std::uint64_t& bits) {
+    if (!skipBlanks()) return false;
+    const char* p = m_pos;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+      negative = *p == '-';
+      ++p;
+    }
+    std::uint64_t magnitude = 0;
+    if (peek(p) == '0') {
+      const char x = peek(p + 1);
+      if ((x == 'x' || x == 'X') && HexDigit(peek(p + 2)) < 16) {
+        p = digits<16>(p + 2, HexDigit, negative, magnitude);
+      } else {
+        p = digits<8>(p, DecimalDigit, negative, magnitude);
+      }
+    } else if (DecimalDigit(peek(p)) < 10) {
+      p = digits<10>(p, DecimalDigit, negative, magnitude);
+    } else {
       return false;  // no digits: the token does not read
     }
-    // Saturates like the C library's conversion; the fields keep only their low bits anyway.
-    constexpr std::uint64_t kLimit = static_cast<std::uint64_t>(INT64_MAX);
-    std::uint64_t magnitude = 0;
-    bool saturated = false;
-    while (true) {
-      int digit = DigitValue(at(pos));
-      if (digit >= static_cast<int>(base)) break;
-      if (!saturated) {
-        if (magnitude > (kLimit - static_cast<unsigned>(digit)) / base) {
-          saturated = true;
-          magnitude = negative ? kLimit + 1 : kLimit;
-        } else {
-          magnitude = magnitude * base + static_cast<unsigned>(digit);
-        }
-      }
-      ++pos;
-    }
-    m_pos = pos;
-    out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    m_pos = p;
+    bits = negative ? 0 - magnitude : magnitude;
     return true;
   }
 
-  std::string_view m_text;
-  std::size_t m_pos = 0;
+  const char* m_pos;
+  const char* m_end;
   int m_tokens = 0;
 };
+
+// One remembered text and its profile.
+struct ProfileCacheEntry {
+  std::array<char, kProfileTextLength> text;
+  std::size_t length = 0;
+  bool valid = false;
+  BoxerProfile profile;
+};
+
+// A bout reads two records, so two entries serve a run of bouts between one pair.
+struct ProfileCache {
+  std::array<ProfileCacheEntry, 2> entries;
+  std::size_t next = 0;
+};
+
+thread_local ProfileCache t_profileCache;
 
 }  // namespace
 
@@ -145,6 +168,27 @@ int ReadProfileText(std::string_view text, BoxerProfile& p) {
             r.numbers(p.defenseFlags, kFirstStoredKind, kExchangeKinds - kFirstStoredKind);
   (void)ok;
   return r.tokensRead();
+}
+
+BoxerProfile CachedProfileOf(std::string_view text) {
+  ProfileCache& cache = t_profileCache;
+  for (const ProfileCacheEntry& entry : cache.entries) {
+    if (entry.valid && entry.length == text.size() &&
+        std::memcmp(entry.text.data(), text.data(), text.size()) == 0) {
+      return entry.profile;
+    }
+  }
+  ProfileCacheEntry& entry = cache.entries[cache.next];
+  cache.next = (cache.next + 1) % cache.entries.size();
+  entry.valid = false;
+  entry.profile = BoxerProfile{};
+  ReadProfileText(text, entry.profile);
+  if (text.size() <= entry.text.size()) {
+    std::memcpy(entry.text.data(), text.data(), text.size());
+    entry.length = text.size();
+    entry.valid = true;
+  }
+  return entry.profile;
 }
 
 }  // namespace ringwald::engine
