@@ -1,0 +1,298 @@
+// The Bout window: the bout fought, narrated and posted while the window is made, its title
+// numbered by the pairs on screen, the refreshes after the bout, the overflow and failure paths;
+// and one bout driven from the keyboard as a user fights it.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/bout_window.h"
+#include "app/fight_card.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/history_record.h"
+#include "message_recorder.h"
+#include "resources/error_report.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+
+using namespace ringwald;
+using ringwald::testing::AppProgramDirectory;
+using ringwald::testing::CardBoxer;
+using ringwald::testing::MessageRecorder;
+using ringwald::testing::StandInChild;
+
+namespace {
+
+int HistoryCount(const std::string& stem) {
+  int count = 0;
+  data::ListHistory(stem, [&count](const data::HistoryRecord&) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+// The items of the heavyweight lists in alphabetical order.
+constexpr int kAdams = 0;
+constexpr int kBaker = 1;
+constexpr int kMiller = 2;
+constexpr int kStone = 3;
+
+// A Record window that notes, when it is refreshed, what the files and the MDI area hold.
+class LookingChild : public StandInChild {
+ public:
+  LookingChild(const CardBoxer& boxer, QMdiArea* area)
+      : StandInChild(ui::KindRecord, 0, testing::CardKey(boxer)),
+        m_stem(boxer.historyStem),
+        m_area(area) {}
+  int refresh() override {
+    historyAtRefresh = HistoryCount(m_stem);
+    windowsAtRefresh = m_area->subWindowList().size();
+    return StandInChild::refresh();
+  }
+  int historyAtRefresh = -1;
+  qsizetype windowsAtRefresh = -1;
+
+ private:
+  std::string m_stem;
+  QMdiArea* m_area;
+};
+
+}  // namespace
+
+class BoutWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void boutIsNarratedPostedAndTitled();
+  void titleNumbering();
+  void windowsOfBothBoxersAndTheDivisionAreRefreshedFirst();
+  void failedStatisticsRefreshShows348AndLeavesTheResults();
+  void overflowShows329PostsNothingAndLeavesNoWindow();
+  void overflowFromAnotherPaneStopsTheNextBout();
+  void roomCheckRefusesTheBout();
+  void escapeClosesTheWindowAndTheFrameMenuComesBack();
+  void aUserFightsABoutFromTheKeyboard();
+
+ private:
+  QMdiSubWindow* fight(int first, int second, int roundsItem = 2);
+  app::FightCard& card() { return *m_frame->fightCard(); }
+  QMdiArea* area() { return m_frame->mdiArea(); }
+
+  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<MessageRecorder> m_boxes;
+  std::unique_ptr<app::Frame> m_frame;
+};
+
+void BoutWindowTest::init() {
+  resources::SetPaneOverflow(0);
+  app::BoutWindow::SetSeedForTesting(1234);
+  app::BoutWindow::SetPaneCapacityForTesting(0);
+  m_dir = std::make_unique<AppProgramDirectory>();
+  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
+  QVERIFY(m_dir->writeDivision(1, {{"CRUZ", "CARLOS", "MEXICO", "CRCRUZ"},
+                                   {"DIAZ", "DAVID", "SPAIN", "CRDIAZ"},
+                                   {"EVANS", "ED", "WALES", "CREVANS"}}));
+  m_boxes = std::make_unique<MessageRecorder>();
+  m_frame = testing::MakeShownFrame();
+}
+
+void BoutWindowTest::cleanup() {
+  m_frame.reset();
+  testing::FlushDeletes();
+  m_boxes.reset();
+  m_dir.reset();
+  app::Hooks() = app::FrameHooks{};
+  app::BoutWindow::SetSeedForTesting(std::nullopt);
+  app::BoutWindow::SetPaneCapacityForTesting(0);
+  resources::SetPaneOverflow(0);
+}
+
+QMdiSubWindow* BoutWindowTest::fight(int first, int second, int roundsItem) {
+  card().roundsList()->setCurrentIndex(roundsItem);
+  card().firstBoxerList()->setCurrentIndex(first);
+  card().secondBoxerList()->setCurrentIndex(second);
+  const qsizetype before = area()->subWindowList().size();
+  card().fightAction();
+  if (area()->subWindowList().size() == before) return nullptr;
+  return area()->currentSubWindow();
+}
+
+void BoutWindowTest::boutIsNarratedPostedAndTitled() {
+  QMdiSubWindow* window = fight(kStone, kAdams);
+  QVERIFY(window);
+  QVERIFY(window->isVisible());
+  QCOMPARE(window->windowTitle(), QStringLiteral("STONE vs. ADAMS "));
+  auto* bout = qobject_cast<app::BoutWindow*>(window->widget());
+  QVERIFY(bout);
+  QCOMPARE(bout->info().kind, std::uint16_t{ui::KindBout});
+  QCOMPARE(bout->info().division, std::uint16_t{0});
+  QCOMPARE(data::LastNameOf(engine::BoxerKey(bout->info().firstKey)), std::string("STONE"));
+  QCOMPARE(data::LastNameOf(engine::BoxerKey(bout->info().secondKey)), std::string("ADAMS"));
+  const QString text = bout->pane()->toPlainText();
+  QVERIFY2(text.contains(QStringLiteral("Round 1")), qPrintable(text.left(200)));
+  QVERIFY(bout->pane()->lineCount() > 10);
+  QCOMPARE(HistoryCount("HESTONE"), 1);
+  QCOMPARE(HistoryCount("HEADAMS"), 1);
+  QCOMPARE(HistoryCount("HEMILLER"), 0);
+  QCOMPARE(m_frame->currentMenuId(), 81);
+  QVERIFY(m_boxes->boxes.empty());
+  // The pane fills the window.
+  QCOMPARE(bout->pane()->geometry(), bout->rect());
+}
+
+void BoutWindowTest::titleNumbering() {
+  QCOMPARE(fight(kStone, kAdams)->windowTitle(), QStringLiteral("STONE vs. ADAMS "));
+  QCOMPARE(fight(kStone, kAdams)->windowTitle(), QStringLiteral("STONE vs. ADAMS 2"));
+  QCOMPARE(fight(kAdams, kStone)->windowTitle(), QStringLiteral("ADAMS vs. STONE 3"));
+  QCOMPARE(fight(kStone, kBaker)->windowTitle(), QStringLiteral("STONE vs. BAKER "));
+  // The same names in another division are another pair; so is a pair with one boxer in common.
+  card().weightClassList()->setCurrentIndex(1);
+  QCOMPARE(fight(0, 1)->windowTitle(), QStringLiteral("CRUZ vs. DIAZ "));
+  card().weightClassList()->setCurrentIndex(0);
+  m_frame->dispatchCommand(298);
+  QCOMPARE(fight(kAdams, kStone)->windowTitle(), QStringLiteral("ADAMS vs. STONE "));
+}
+
+void BoutWindowTest::windowsOfBothBoxersAndTheDivisionAreRefreshedFirst() {
+  const std::vector<CardBoxer> boxers = testing::Heavyweights();
+  auto* stats = new StandInChild(ui::KindStatistics, 0, {});
+  auto* otherStats = new StandInChild(ui::KindStatistics, 1, {});
+  auto* stoneRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[0]));
+  auto* millerRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[2]));
+  auto* bakerRecord = new LookingChild(boxers[3], area());
+  for (StandInChild* child : {stats, otherStats, stoneRecord, millerRecord,
+                              static_cast<StandInChild*>(bakerRecord)}) {
+    testing::AddStandIn(child);
+  }
+  const qsizetype open = area()->subWindowList().size();
+  QVERIFY(fight(kStone, kBaker));
+  QCOMPARE(stats->refreshes, 1);
+  QCOMPARE(otherStats->refreshes, 0);
+  QCOMPARE(stoneRecord->refreshes, 1);
+  QCOMPARE(bakerRecord->refreshes, 1);
+  QCOMPARE(millerRecord->refreshes, 0);
+  // When the windows are refilled the results are in the files, and the Bout window is not yet
+  // among the children.
+  QCOMPARE(bakerRecord->historyAtRefresh, 1);
+  QCOMPARE(bakerRecord->windowsAtRefresh, open);
+  QCOMPARE(area()->subWindowList().size(), open + 1);
+  QVERIFY(m_boxes->boxes.empty());
+}
+
+void BoutWindowTest::failedStatisticsRefreshShows348AndLeavesTheResults() {
+  auto* stats = new StandInChild(ui::KindStatistics, 0, {});
+  testing::AddStandIn(stats);
+  stats->refreshResult = 0;
+  QVERIFY(!fight(kMiller, kBaker));
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgNoHeap});
+  QCOMPARE(area()->subWindowList().size(), 1);
+  QCOMPARE(HistoryCount("HEMILLER"), 1);
+  QCOMPARE(HistoryCount("HEBAKER"), 1);
+  QCOMPARE(m_frame->currentMenuId(), 83);
+}
+
+void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
+  app::BoutWindow::SetPaneCapacityForTesting(300);
+  QVERIFY(!fight(kStone, kAdams, 4));
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgPaneFull});
+  QCOMPARE(m_boxes->boxes[0].text,
+           std::string("Edit control is out of buffer space.  Try closing some windows"));
+  QVERIFY(area()->subWindowList().isEmpty());
+  QCOMPARE(HistoryCount("HESTONE"), 0);
+  QCOMPARE(HistoryCount("HEADAMS"), 0);
+  // The abandoned window cleared the flag again; the next bout is fought.
+  QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+  QCOMPARE(m_frame->currentMenuId(), 80);
+  app::BoutWindow::SetPaneCapacityForTesting(0);
+  QVERIFY(fight(kStone, kAdams));
+  QCOMPARE(HistoryCount("HESTONE"), 1);
+}
+
+void BoutWindowTest::overflowFromAnotherPaneStopsTheNextBout() {
+  auto* stats = new StandInChild(ui::KindStatistics, 2, {});
+  testing::AddStandIn(stats);
+  resources::SetPaneOverflow(1);  // a full pane elsewhere, not yet closed
+  QVERIFY(!fight(kStone, kAdams));
+  QVERIFY(m_boxes->boxes.empty());  // neither 329 (not this pane) nor 348
+  QCOMPARE(HistoryCount("HESTONE"), 0);
+  QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+}
+
+void BoutWindowTest::roomCheckRefusesTheBout() {
+  testing::FixedProbe low(1024);
+  QVERIFY(!fight(kStone, kAdams));
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgTooManyChildren});
+  QCOMPARE(HistoryCount("HESTONE"), 0);
+}
+
+void BoutWindowTest::escapeClosesTheWindowAndTheFrameMenuComesBack() {
+  QMdiSubWindow* window = fight(kStone, kAdams);
+  QVERIFY(window);
+  auto* bout = qobject_cast<app::BoutWindow*>(window->widget());
+  QCOMPARE(QApplication::focusWidget(), bout->pane());
+  QPointer<QMdiSubWindow> guard(window);
+  QTest::keyClick(bout->pane(), Qt::Key_Escape);
+  QTRY_VERIFY(guard.isNull());
+  QCOMPARE(m_frame->currentMenuId(), 80);
+  QVERIFY(card().isAncestorOf(QApplication::focusWidget()));
+}
+
+void BoutWindowTest::aUserFightsABoutFromTheKeyboard() {
+  // The focus starts in the first boxer list. Tab twice (past the second list, round to the
+  // weight classes), Down to Cruiserweight, Tab, Down twice to 15 rounds, Tab (past the
+  // disabled "Fi&ght") to the first list, Down to CRUZ, Tab, Down three times to EVANS, Enter.
+  auto press = [](Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  QCOMPARE(QApplication::focusWidget(), card().firstBoxerList());
+  press(Qt::Key_Tab, 2);
+  QCOMPARE(QApplication::focusWidget(), card().weightClassList());
+  press(Qt::Key_Down);
+  QCOMPARE(card().weightClassList()->currentText(), QStringLiteral("Cruiserweight"));
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down, 2);
+  QCOMPARE(card().roundsList()->currentText(), QStringLiteral("15 Rounds"));
+  press(Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), card().firstBoxerList());
+  press(Qt::Key_Down);
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down, 3);
+  QVERIFY(card().fightButton()->isEnabled());
+  press(Qt::Key_Return);
+
+  QMdiSubWindow* window = area()->currentSubWindow();
+  QVERIFY(window);
+  QCOMPARE(window->windowTitle(), QStringLiteral("CRUZ vs. EVANS "));
+  auto* bout = qobject_cast<app::BoutWindow*>(window->widget());
+  QVERIFY(bout);
+  const QString narration = bout->pane()->toPlainText();
+  QVERIFY(narration.contains(QStringLiteral("Round 1")));
+  QCOMPARE(card().boutRequest().rounds, std::uint16_t{15});
+  QCOMPARE(card().boutRequest().division, std::int16_t{1});
+  QCOMPARE(HistoryCount("CRCRUZ"), 1);
+  QCOMPARE(HistoryCount("CREVANS"), 1);
+  QCOMPARE(HistoryCount("CRDIAZ"), 0);
+  // Each history record names the opponent.
+  std::vector<std::string> opponents;
+  data::ListHistory("CRCRUZ", [&opponents](const data::HistoryRecord& record) {
+    opponents.push_back(data::LastNameOf(data::ParseHistoryRecord(record).opponent));
+    return true;
+  });
+  QCOMPARE(opponents, std::vector<std::string>{"EVANS"});
+  QCOMPARE(QApplication::focusWidget(), bout->pane());
+  QVERIFY(m_boxes->boxes.empty());
+}
+
+QTEST_MAIN(BoutWindowTest)
+#include "app_bout_window_test.moc"
