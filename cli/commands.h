@@ -18,4 +18,11 @@ struct CommandResult {
 // fight: one narrated bout (cmd_fight.cpp).
 void RegisterFightCommand(CLI::App& app, CommandResult& result);
 
+// roster, odds, season, calibrate: the shipped roster and what it produces (cmd_roster.cpp,
+// cmd_odds.cpp, cmd_season.cpp, cmd_calibrate.cpp).
+void RegisterRosterCommand(CLI::App& app, CommandResult& result);
+void RegisterOddsCommand(CLI::App& app, CommandResult& result);
+void RegisterSeasonCommand(CLI::App& app, CommandResult& result);
+void RegisterCalibrateCommand(CLI::App& app, CommandResult& result);
+
 }  // namespace ringwald::cli

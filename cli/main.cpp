@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
   ringwald::cli::CommandResult result;
   // Commands register here.
   ringwald::cli::RegisterFightCommand(app, result);
+  ringwald::cli::RegisterRosterCommand(app, result);
+  ringwald::cli::RegisterOddsCommand(app, result);
+  ringwald::cli::RegisterSeasonCommand(app, result);
+  ringwald::cli::RegisterCalibrateCommand(app, result);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

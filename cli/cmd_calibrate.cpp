@@ -1,0 +1,92 @@
+// ringwald-cli calibrate: how the roster's bouts end, per division and bout length.
+//   calibrate [--division D] [--rounds N] [--seeds K]
+// Every ordered pair of each division over all 65,536 seeds (or an even sample of K seeds),
+// best against worst, mirror bouts, and the narration messages of one season. Posts nothing.
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "data/boxer_file.h"
+#include "data/data_path.h"
+#include "roster/calibration.h"
+#include "roster/division_roster.h"
+#include "roster/roster_source.h"
+
+namespace ringwald::cli {
+namespace {
+
+struct CalibrateOptions {
+  std::string division;
+  std::vector<long> rounds;
+  std::uint32_t seeds = 0;
+  unsigned threads = 0;
+  DataOptions data;
+};
+
+int RunCalibrate(const CalibrateOptions& o) {
+  std::vector<int> divisions;
+  if (o.division.empty()) {
+    for (int d = 0; d < data::kDivisionCount; ++d) divisions.push_back(d);
+  } else {
+    int d = roster::DivisionFromText(o.division);
+    if (d < 0) {
+      std::cerr << "calibrate: '" << o.division << "' is not a division\n";
+      return kExitUsage;
+    }
+    divisions.push_back(d);
+  }
+  std::vector<long> lengths = o.rounds.empty() ? std::vector<long>{10, 12} : o.rounds;
+  for (long r : lengths) {
+    if (!roster::IsBoutLength(r)) {
+      std::cerr << "calibrate: --rounds must be 3, 6, 10, 12 or 15\n";
+      return kExitUsage;
+    }
+  }
+  DataSession session(o.data);
+  roster::SeedSample seeds = roster::EvenSample(o.seeds);
+  auto started = std::chrono::steady_clock::now();
+  for (long rounds : lengths) {
+    std::vector<roster::DivisionCalibration> all;
+    for (int division : divisions) {
+      roster::DivisionCalibration c;
+      std::string error;
+      if (!roster::CalibrateDivision(division, static_cast<std::uint16_t>(rounds), seeds,
+                                     o.threads, c, error)) {
+        if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
+        std::cerr << "calibrate: " << error << '\n';
+        return kExitFailure;
+      }
+      std::cout << roster::FormatCalibration(c) << std::flush;
+      all.push_back(std::move(c));
+    }
+    if (all.size() > 1) std::cout << roster::FormatCalibrationSummary(all);
+    std::cout << '\n';
+  }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "Calibrated in " << s << " s\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterCalibrateCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<CalibrateOptions>();
+  CLI::App* calibrate = app.add_subcommand(
+      "calibrate", "How the roster's bouts end: stoppages, draws, cuts, favourites, mirror bouts");
+  calibrate->add_option("--division", options->division, "One division (default: all thirteen)");
+  calibrate->add_option("--rounds", options->rounds, "Bout length, may be repeated (default: 10 and 12)");
+  calibrate->add_option("--seeds", options->seeds,
+                        "Seeds per pair, spread evenly (default: all 65,536)")
+      ->check(CLI::Range(1u, 65536u));
+  calibrate->add_option("--threads", options->threads, "Threads (default: every core)")
+      ->check(CLI::Range(1u, 1024u));
+  AddDataOptions(calibrate, options->data, false);
+  calibrate->callback([options, &result] { result.status = RunCalibrate(*options); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,163 @@
+// ringwald-cli odds: the exact outcome distribution of a pair over all 65,536 seeds.
+//   odds --division D --rounds N [--json] [--threads T] FIRST SECOND
+// Every bout the desktop program could produce for the pair is fought, silently and on every
+// core; nothing is posted.
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "engine/bout.h"
+#include "data/boxer_name.h"
+#include "roster/division_roster.h"
+#include "roster/roster_source.h"
+#include "roster/seed_sweep.h"
+
+namespace ringwald::cli {
+namespace {
+
+using engine::BoutResult;
+
+struct OddsOptions {
+  std::string division;
+  long rounds = 0;
+  std::string first;
+  std::string second;
+  bool json = false;
+  unsigned threads = 0;
+  DataOptions data;
+};
+
+constexpr struct {
+  BoutResult result;
+  const char* label;
+  const char* key;
+} kEndings[] = {
+    {BoutResult::Ko, "KO", "ko"},
+    {BoutResult::Tko, "Referee TKO", "referee_tko"},
+    {BoutResult::PhysicianTko, "Physician TKO", "physician_tko"},
+    {BoutResult::Decision, "Decision", "decision"},
+};
+
+double Pct(std::uint32_t n, std::uint32_t of) { return of ? 100.0 * n / of : 0.0; }
+
+void PrintText(const std::string& division, const std::string& first, const std::string& second,
+               long rounds, const roster::BoutTally& t, double ms, unsigned threads) {
+  std::printf("%s, %ld rounds, all %u seeds\n", division.c_str(), rounds, t.bouts);
+  std::printf("First:  %s\nSecond: %s\n\n", first.c_str(), second.c_str());
+  std::printf("%-16s %8s %7s %8s %7s\n", "First boxer", "wins", "%", "losses", "%");
+  for (const auto& e : kEndings) {
+    auto i = static_cast<std::size_t>(e.result);
+    std::printf("%-16s %8u %6.2f%% %8u %6.2f%%\n", e.label, t.wins[i], Pct(t.wins[i], t.bouts),
+                t.losses[i], Pct(t.losses[i], t.bouts));
+  }
+  std::printf("%-16s %8u %6.2f%% %8u %6.2f%%\n", "Total", t.firstWins(), Pct(t.firstWins(), t.bouts),
+              t.firstLosses(), Pct(t.firstLosses(), t.bouts));
+  std::printf("%-16s %8u %6.2f%%\n\n", "Draws", t.draws, Pct(t.draws, t.bouts));
+  std::printf("Stoppages by round (either boxer):\n");
+  for (long r = 1; r <= rounds; ++r) {
+    auto n = t.stoppageRound[static_cast<std::size_t>(r)];
+    std::printf("  round %2ld %8u %6.2f%%\n", r, n, Pct(n, t.bouts));
+  }
+  if (t.unfinished) std::printf("Bouts not fought to their end: %u\n", t.unfinished);
+  std::printf("\nFought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
+}
+
+void PrintJson(const std::string& division, const std::string& first, const std::string& second,
+               long rounds, const roster::BoutTally& t, double ms, unsigned threads) {
+  nlohmann::ordered_json out;
+  out["division"] = division;
+  out["rounds"] = rounds;
+  out["first"] = first;
+  out["second"] = second;
+  out["seeds"] = t.bouts;
+  nlohmann::ordered_json wins, losses;
+  for (const auto& e : kEndings) {
+    auto i = static_cast<std::size_t>(e.result);
+    wins[e.key] = t.wins[i];
+    losses[e.key] = t.losses[i];
+  }
+  wins["total"] = t.firstWins();
+  losses["total"] = t.firstLosses();
+  out["first_wins"] = wins;
+  out["first_losses"] = losses;
+  out["draws"] = t.draws;
+  nlohmann::ordered_json histogram = nlohmann::ordered_json::array();
+  for (long r = 1; r <= rounds; ++r) histogram.push_back(t.stoppageRound[static_cast<std::size_t>(r)]);
+  out["stoppages_by_round"] = histogram;
+  out["unfinished"] = t.unfinished;
+  out["milliseconds"] = ms;
+  out["threads"] = threads;
+  std::cout << out.dump(2) << '\n';
+}
+
+int RunOdds(const OddsOptions& o) {
+  int division = roster::DivisionFromText(o.division);
+  if (division < 0) {
+    std::cerr << "odds: '" << o.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  if (!roster::IsBoutLength(o.rounds)) {
+    std::cerr << "odds: --rounds must be 3, 6, 10, 12 or 15\n";
+    return kExitUsage;
+  }
+  DataSession session(o.data);
+  roster::DivisionBoxers boxers;
+  std::string error;
+  if (!roster::LoadDivision(division, boxers, error)) return FailedOnData("odds");
+  int first = roster::FindBoxer(boxers, o.first, error);
+  if (first < 0) {
+    std::cerr << "odds: " << error << '\n';
+    return kExitUsage;
+  }
+  int second = roster::FindBoxer(boxers, o.second, error);
+  if (second < 0) {
+    std::cerr << "odds: " << error << '\n';
+    return kExitUsage;
+  }
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->first = boxers.records[static_cast<std::size_t>(first)];
+  request->second = boxers.records[static_cast<std::size_t>(second)];
+  request->rounds = static_cast<std::uint16_t>(o.rounds);
+  request->division = static_cast<std::int16_t>(division);
+
+  unsigned threads = o.threads ? o.threads : roster::DefaultThreads();
+  auto started = std::chrono::steady_clock::now();
+  roster::BoutTally tally = roster::FightAllSeeds(*request, threads);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+
+  std::string firstName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(first)]);
+  std::string secondName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(second)]);
+  if (o.json) {
+    PrintJson(roster::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+  } else {
+    PrintText(roster::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<OddsOptions>();
+  CLI::App* odds = app.add_subcommand(
+      "odds", "Fight a pair over all 65,536 seeds and print the exact distribution of results");
+  odds->add_option("--division", options->division, "Division by number or name")->required();
+  odds->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
+  odds->add_flag("--json", options->json, "Print the figures as JSON");
+  AddDataOptions(odds, options->data, false);
+  odds->add_option("--threads", options->threads, "Threads to fight on (default: every core)")
+      ->check(CLI::Range(1u, 1024u));
+  odds->add_option("FIRST", options->first, "First boxer: his name as listed, or a last-name prefix")
+      ->required();
+  odds->add_option("SECOND", options->second, "Second boxer")->required();
+  odds->callback([options, &result] { result.status = RunOdds(*options); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,107 @@
+// ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
+// program posts it, one day apart; then the division's statistics.
+//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD]
+
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "data/boxer_file.h"
+#include "data/ratings_record.h"
+#include "resources/string_table.h"
+#include "roster/division_roster.h"
+#include "roster/roster_source.h"
+#include "roster/season.h"
+
+namespace ringwald::cli {
+namespace {
+
+constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
+constexpr int kSortByWins = 1;
+constexpr int kFightHour = 21;  // bouts are posted at nine in the evening, local time
+
+struct SeasonCommandOptions {
+  std::string division;
+  long rounds = 0;
+  long seed = -1;
+  std::string start;
+  DataOptions data;
+};
+
+std::string LocalDate(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+  return buffer;
+}
+
+int RunSeasonCommand(const SeasonCommandOptions& o) {
+  roster::SeasonOptions options;
+  options.division = roster::DivisionFromText(o.division);
+  if (options.division < 0) {
+    std::cerr << "season: '" << o.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  if (!roster::IsBoutLength(o.rounds)) {
+    std::cerr << "season: --rounds must be 3, 6, 10, 12 or 15\n";
+    return kExitUsage;
+  }
+  options.rounds = static_cast<std::uint16_t>(o.rounds);
+  if (o.seed >= 0) options.seed = static_cast<std::uint16_t>(o.seed);
+  std::string start = o.start.empty() ? LocalDate(std::time(nullptr)) : o.start;
+  auto when = roster::LocalDateTime(start, kFightHour);
+  if (!when) {
+    std::cerr << "season: --start must be a date YYYY-MM-DD, not '" << start << "'\n";
+    return kExitUsage;
+  }
+  options.start = *when;
+
+  DataSession session(o.data);
+  roster::SeasonReport report;
+  std::string error;
+  if (!roster::RunSeason(options, report, error)) {
+    if (data::LastDataFailure().status != 0) return FailedOnData("season");
+    std::cerr << "season: " << error << '\n';
+    return kExitFailure;
+  }
+  std::vector<roster::SeasonBout> schedule = roster::SeasonSchedule(report.boxers, options);
+  std::cout << roster::DivisionName(options.division) << ": " << report.bouts << " bouts of "
+            << o.rounds << " rounds, " << LocalDate(schedule.front().when) << " to "
+            << LocalDate(schedule.back().when) << "\n\n";
+
+  std::cout << resources::LoadString(kStatisticsHeader) << '\n';
+  bool listed = data::ListRatings(options.division, kSortByWins, [](const data::RatingsRecord& r) {
+    std::cout << data::FormatStatisticsLine(r) << '\n';
+    return true;
+  });
+  if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
+    if (report.postingFailures > 0) {
+      std::cerr << "season: " << report.postingFailures << " postings failed\n";
+    }
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<SeasonCommandOptions>();
+  CLI::App* season = app.add_subcommand(
+      "season", "Every pair of a division fights once, posted a day apart; then its statistics");
+  season->add_option("--division", options->division, "Division by number or name")->required();
+  season->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
+  season->add_option("--seed", options->seed,
+                     "Seed of the first bout (the next get the following seeds); default: each "
+                     "bout's posting time, as the fight card does")
+      ->check(CLI::Range(0L, 65535L));
+  season->add_option("--start", options->start, "Date of the first bout, YYYY-MM-DD (default today)");
+  AddDataOptions(season, options->data, false);
+  season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
+}
+
+}  // namespace ringwald::cli

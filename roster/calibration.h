@@ -1,0 +1,55 @@
+#pragma once
+// Calibration of a division: every ordered pair of its boxers over a sample of seeds (or all
+// 65,536), the favourite's win rate by rating gap, best against worst, every boxer against his
+// own copy, and the narration messages of one season. Reads the division from the current
+// program directory; posts nothing.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "roster/division_roster.h"
+#include "roster/narration_coverage.h"
+#include "roster/seed_sweep.h"
+
+namespace ringwald::roster {
+
+// Rating gaps of the favourite table: 1-4, 5-9, 10-14, 15-19, 20-29, 30 and more.
+inline constexpr std::array<int, 6> kGapFloors = {1, 5, 10, 15, 20, 30};
+
+struct GapRow {
+  std::uint64_t bouts = 0;
+  std::uint64_t favouriteWins = 0;
+  std::uint64_t draws = 0;
+};
+
+struct DivisionCalibration {
+  int division = 0;
+  std::uint16_t rounds = 0;
+  std::size_t boxers = 0;
+  std::uint32_t seedsPerPair = 0;
+  BoutTally all;                       // every ordered pair
+  std::array<GapRow, kGapFloors.size()> byGap{};
+  std::string best, worst;             // names as the fight card shows them
+  int bestRating = 0, worstRating = 0;
+  BoutTally bestVsWorst;               // both corners, seen from the best
+  BoutTally mirror;                    // every boxer against his copy, seen from the first corner
+  std::vector<int> missingMessages;    // narration ids that a season (seed 1) never wrote
+};
+
+// Calibrates one division of the program directory; false with `error` when its boxer file
+// cannot be read or holds fewer than two boxers.
+bool CalibrateDivision(int division, std::uint16_t rounds, const SeedSample& seeds,
+                       unsigned threads, DivisionCalibration& result, std::string& error);
+
+// Calibrates boxers already read (at least two).
+void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,
+                     unsigned threads, DivisionCalibration& result);
+
+// The report of one division and bout length as text lines.
+std::string FormatCalibration(const DivisionCalibration& c);
+
+// Overall figures of several divisions of one bout length.
+std::string FormatCalibrationSummary(const std::vector<DivisionCalibration>& all);
+
+}  // namespace ringwald::roster

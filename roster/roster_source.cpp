@@ -1,0 +1,633 @@
+#include "roster/roster_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "resources/string_table.h"
+#include "roster/ratings_model.h"
+
+namespace ringwald::roster {
+namespace {
+
+constexpr int kDivisionNameId = 390;  // strings 390 to 402: Heavyweight to Flyweight
+constexpr std::size_t kNameMax = 15;
+constexpr std::size_t kQualifierMax = 10;
+constexpr int kStoredKinds = 16;  // exchange kinds 3 to 18
+
+// A fault found while reading: where it is and what is wrong.
+struct Fault {
+  std::string message;
+};
+
+class SourceReader {
+ public:
+  SourceReader(const std::string& file, DivisionSource& source) : m_file(file), m_source(source) {}
+
+  bool read(const toml::table& root, std::string& error) {
+    m_source.file = m_file;
+    m_source.boxers.clear();
+    if (!readFile(root)) {
+      error = m_error;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool fail(std::string what) {
+    std::string where = m_file + ": ";
+    if (m_boxerIndex > 0) {
+      where += "boxer " + std::to_string(m_boxerIndex);
+      if (!m_boxerName.empty()) where += " (" + m_boxerName + ")";
+      where += ": ";
+    }
+    if (!m_field.empty()) where += "field '" + m_field + "': ";
+    m_error = where + what;
+    return false;
+  }
+
+  bool readFile(const toml::table& root) {
+    for (const auto& [key, value] : root) {
+      std::string name(key.str());
+      if (name != "division" && name != "boxer") {
+        m_field = name;
+        return fail("unknown field");
+      }
+    }
+    m_field = "division";
+    const toml::node* division = root.get("division");
+    if (division == nullptr) return fail("missing");
+    if (auto number = division->value<std::int64_t>()) {
+      if (*number < 0 || *number >= data::kDivisionCount) {
+        return fail(std::to_string(*number) + " is outside 0 to 12");
+      }
+      m_source.division = static_cast<int>(*number);
+    } else if (auto text = division->value<std::string>()) {
+      int found = DivisionFromText(*text);
+      if (found < 0) return fail("\"" + *text + "\" is not a division");
+      m_source.division = found;
+    } else {
+      return fail("must be a division name or number");
+    }
+    m_field = "boxer";
+    const toml::array* boxers = root.get_as<toml::array>("boxer");
+    if (boxers == nullptr || boxers->empty()) return fail("the file holds no [[boxer]]");
+    std::set<std::string> keys;
+    for (const toml::node& node : *boxers) {
+      ++m_boxerIndex;
+      m_boxerName.clear();
+      m_field.clear();
+      const toml::table* table = node.as_table();
+      if (table == nullptr) return fail("not a table");
+      SourceBoxer boxer;
+      if (!readBoxer(*table, boxer)) return false;
+      std::string key = data::KeyText(
+          data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier));
+      m_field = "last";
+      if (!keys.insert(key).second) return fail("duplicate name in this division");
+      m_source.boxers.push_back(std::move(boxer));
+    }
+    return true;
+  }
+
+  // Text fields.
+  bool text(const toml::table& table, const char* name, std::string& out, bool required) {
+    m_field = name;
+    const toml::node* node = table.get(name);
+    if (node == nullptr) {
+      if (required) return fail("missing");
+      return true;
+    }
+    auto value = node->value<std::string>();
+    if (!value) return fail("must be a text in quotes");
+    out = *value;
+    return true;
+  }
+
+  bool integer(const toml::node& node, long long lo, long long hi, long long& out) {
+    auto value = node.value<std::int64_t>();
+    if (!value) return fail("must be a whole number");
+    if (*value < lo || *value > hi) {
+      return fail(std::to_string(*value) + " is outside " + std::to_string(lo) + " to " +
+                  std::to_string(hi));
+    }
+    out = *value;
+    return true;
+  }
+
+  bool rating(const toml::table& table, const char* name, int max, int& out) {
+    m_field = name;
+    const toml::node* node = table.get(name);
+    if (node == nullptr) return true;  // the model's default
+    long long value = 0;
+    if (!integer(*node, 0, max, value)) return false;
+    out = static_cast<int>(value);
+    return true;
+  }
+
+  // One character, for the character tokens.
+  bool character(const toml::table& table, const char* name, char& out) {
+    m_field = name;
+    const toml::node* node = table.get(name);
+    if (node == nullptr) return true;
+    auto value = node->value<std::string>();
+    if (!value || value->size() != 1 || !std::isgraph(static_cast<unsigned char>((*value)[0]))) {
+      return fail("must be one printable character in quotes");
+    }
+    out = (*value)[0];
+    return true;
+  }
+
+  // An array of whole numbers: exactly `count`, or with `repeatLast` 1 to count values of which
+  // the last fills the rest.
+  bool numbers(const toml::node& node, std::size_t count, bool repeatLast, long long lo,
+               long long hi, std::vector<long long>& out) {
+    const toml::array* array = node.as_array();
+    if (array == nullptr) return fail("must be a list of numbers in [ ]");
+    if (array->empty() || array->size() > count || (!repeatLast && array->size() != count)) {
+      return fail(repeatLast ? "must hold 1 to " + std::to_string(count) + " numbers"
+                             : "must hold exactly " + std::to_string(count) + " numbers");
+    }
+    out.clear();
+    for (const toml::node& item : *array) {
+      long long value = 0;
+      if (!integer(item, lo, hi, value)) return false;
+      out.push_back(value);
+    }
+    while (out.size() < count) out.push_back(out.back());
+    return true;
+  }
+
+  bool names(const toml::table& table, SourceBoxer& boxer) {
+    if (!text(table, "last", boxer.lastName, true)) return false;
+    if (!text(table, "first", boxer.firstName, true)) return false;
+    if (!text(table, "qualifier", boxer.qualifier, false)) return false;
+    m_boxerName = boxer.lastName + ", " + boxer.firstName;
+    struct Check {
+      const char* field;
+      const std::string& value;
+      std::size_t max;
+    };
+    for (const Check& check : {Check{"last", boxer.lastName, kNameMax},
+                               Check{"first", boxer.firstName, kNameMax},
+                               Check{"qualifier", boxer.qualifier, kQualifierMax}}) {
+      m_field = check.field;
+      if (check.value.size() > check.max) {
+        return fail("\"" + check.value + "\" is longer than " + std::to_string(check.max) +
+                    " characters");
+      }
+      for (char c : check.value) {
+        if (c < 0x20 || c > 0x7E) return fail("only plain printable characters are allowed");
+      }
+    }
+    m_field = "last";
+    if (boxer.lastName.empty()) return fail("must not be empty");
+    // The fight card shows the key with FormatBoxerName and reads the chosen item back with
+    // ParseBoxerItem; a name that does not survive the trip could be listed but never fought.
+    data::BoxerKey key = data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier);
+    data::BoxerKey back;
+    data::ParseBoxerItem(data::FormatBoxerName(key), back);
+    if (back != key) {
+      if (data::LastNameOf(back) != boxer.lastName) {
+        m_field = "last";
+        return fail("the fight card could not read \"" + boxer.lastName +
+                    "\" back: a last name holds letters only");
+      }
+      if (data::FirstNameOf(back) != boxer.firstName) {
+        m_field = "first";
+        return fail("the fight card could not read \"" + boxer.firstName +
+                    "\" back: no '(' and no trailing blanks");
+      }
+      m_field = "qualifier";
+      return fail("the fight card could not read \"" + boxer.qualifier +
+                  "\" back: no ')' and it must end in a letter or digit");
+    }
+    return true;
+  }
+
+  bool stem(const toml::table& table, SourceBoxer& boxer) {
+    std::string value;
+    if (!text(table, "stem", value, true)) return false;
+    if (value.empty() || value.size() > data::kHistoryStemMax) {
+      return fail("\"" + value + "\" must hold 1 to 8 characters");
+    }
+    for (char c : value) {
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+        return fail("\"" + value + "\" may hold only capital letters and digits");
+      }
+    }
+    std::memcpy(boxer.profile.historyStem.chars.data(), value.data(), value.size());
+    boxer.profile.historyStem.length = static_cast<std::uint8_t>(value.size());
+    return true;
+  }
+
+  bool ratings(const toml::table& table, Ratings& r) {
+    if (!rating(table, "power", kRatingMax, r.power)) return false;
+    if (!rating(table, "chin", kRatingMax, r.chin)) return false;
+    if (!rating(table, "defence", kRatingMax, r.defence)) return false;
+    if (!rating(table, "hand_speed", kRatingMax, r.handSpeed)) return false;
+    if (!rating(table, "cut_resistance", kRatingMax, r.cutResistance)) return false;
+    if (!rating(table, "durability", kRatingMax, r.durability)) return false;
+    if (!rating(table, "ring_generalship", kRatingMax, r.ringGeneralship)) return false;
+    if (!rating(table, "dirtiness", kRatingMax, r.dirtiness)) return false;
+    if (!rating(table, "scoring", kScoringMax, r.scoring)) return false;
+    if (!rating(table, "stoppage_resistance", kRatingMax, r.stoppageResistance)) return false;
+    if (!rating(table, "bad_nights", kRatingMax, r.badNights)) return false;
+    m_field = "work_rate";
+    if (const toml::node* node = table.get("work_rate")) {
+      std::vector<long long> values;
+      if (!numbers(*node, r.workRate.size(), true, 0, kRatingMax, values)) return false;
+      for (std::size_t i = 0; i < r.workRate.size(); ++i) r.workRate[i] = static_cast<int>(values[i]);
+    }
+    m_field = "injuries";
+    if (const toml::node* node = table.get("injuries")) {
+      const toml::array* array = node->as_array();
+      if (array == nullptr || array->empty() || array->size() > kInjuryOrderMax) {
+        return fail("must be a list of 1 to 6 injury names");
+      }
+      r.injuries.clear();
+      for (const toml::node& item : *array) {
+        auto name = item.value<std::string>();
+        std::optional<char> letter = name ? InjuryLetterOf(*name) : std::nullopt;
+        if (!letter) {
+          std::string known;
+          for (const InjuryName& entry : InjuryNames()) {
+            known += known.empty() ? "" : ", ";
+            known += entry.name;
+          }
+          return fail((name ? "\"" + *name + "\"" : std::string("a value")) +
+                      " is not an injury (" + known + ")");
+        }
+        r.injuries += *letter;
+      }
+    }
+    return true;
+  }
+
+  bool tokens(const toml::table& table, engine::BoxerProfile& p) {
+    static const std::set<std::string> kKnown = {
+        "class",           "foul_class",       "ring_order",    "tko_rating",
+        "alt_tko_rating",  "activity",         "shift_self",    "shift_given",
+        "injury_order",    "off_instructions", "def_instructions", "offense_flags",
+        "defense_flags",   "rating"};
+    for (const auto& [key, value] : table) {
+      std::string name(key.str());
+      if (!kKnown.count(name)) {
+        m_field = "tokens." + name;
+        return fail("unknown field");
+      }
+    }
+    m_field = "tokens.class";
+    if (const toml::node* node = table.get("class")) {
+      auto letter = node->value<std::string>();
+      bool found = false;
+      for (int c = 0; letter && letter->size() == 1 && c <= kScoringMax; ++c) {
+        if ((*letter)[0] == ScoringLetter(c)) {
+          p.classCode = static_cast<std::uint16_t>(ScoringLetter(c));
+          found = true;
+        }
+      }
+      if (!found) return fail("must be one of the letters B E H K L N O R U V");
+    }
+    char c = 0;
+    c = p.foulClass;
+    if (!character(table, "foul_class", c)) return false;
+    if (c != 'A' && c != 'B' && c != 'C') return fail("must be \"A\", \"B\" or \"C\"");
+    p.foulClass = c;
+    c = static_cast<char>(p.ringOrder);
+    if (!character(table, "ring_order", c)) return false;
+    p.ringOrder = static_cast<std::int8_t>(c);
+    if (!character(table, "shift_self", p.shiftSelf)) return false;
+    if (!character(table, "shift_given", p.shiftGiven)) return false;
+    struct Number {
+      const char* name;
+      long long lo;
+      long long hi;
+      std::function<void(long long)> set;
+    };
+    const Number singles[] = {
+        {"tko_rating", 0, 65535, [&](long long v) { p.tkoRating = static_cast<std::uint16_t>(v); }},
+        {"alt_tko_rating", 0, 65535,
+         [&](long long v) { p.altTkoRating = static_cast<std::uint16_t>(v); }},
+        {"off_instructions", 0, 65535,
+         [&](long long v) { p.offInstructions = static_cast<std::uint16_t>(v); }},
+        {"def_instructions", 0, 65535,
+         [&](long long v) { p.defInstructions = static_cast<std::uint16_t>(v); }},
+        {"rating", 0, 100, [&](long long v) { p.spareNumber1 = static_cast<std::int16_t>(v); }},
+    };
+    for (const Number& number : singles) {
+      m_field = std::string("tokens.") + number.name;
+      if (const toml::node* node = table.get(number.name)) {
+        long long value = 0;
+        if (!integer(*node, number.lo, number.hi, value)) return false;
+        number.set(value);
+      }
+    }
+    m_field = "tokens.activity";
+    if (const toml::node* node = table.get("activity")) {
+      std::vector<long long> values;
+      if (!numbers(*node, p.activity.size(), true, -32768, 32767, values)) return false;
+      for (std::size_t i = 0; i < p.activity.size(); ++i) {
+        p.activity[i] = static_cast<std::int16_t>(values[i]);
+      }
+    }
+    for (const char* name : {"offense_flags", "defense_flags"}) {
+      m_field = std::string("tokens.") + name;
+      if (const toml::node* node = table.get(name)) {
+        std::vector<long long> values;
+        if (!numbers(*node, kStoredKinds, false, 0, 0xFFFFFFFFLL, values)) return false;
+        auto& flags = std::strcmp(name, "offense_flags") == 0 ? p.offenseFlags : p.defenseFlags;
+        for (int i = 0; i < kStoredKinds; ++i) {
+          flags[static_cast<std::size_t>(engine::kFirstStoredKind + i)] =
+              static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)]);
+        }
+      }
+    }
+    m_field = "tokens.injury_order";
+    if (const toml::node* node = table.get("injury_order")) {
+      auto value = node->value<std::string>();
+      if (!value || value->empty() || value->size() > kInjuryOrderMax) {
+        return fail("must be a text of 1 to 6 letters");
+      }
+      for (char letter : *value) {
+        if (!std::isalpha(static_cast<unsigned char>(letter))) {
+          return fail("must be a text of 1 to 6 letters");
+        }
+      }
+      std::memcpy(p.injuryOrder.chars.data(), value->data(), value->size());
+      p.injuryOrder.length = static_cast<std::uint8_t>(value->size());
+    }
+    return true;
+  }
+
+  bool readBoxer(const toml::table& table, SourceBoxer& boxer) {
+    static const std::set<std::string> kKnown = {
+        "last",       "first",          "qualifier",  "stem",
+        "power",      "chin",           "defence",    "hand_speed",
+        "work_rate",  "cut_resistance", "durability", "ring_generalship",
+        "dirtiness",  "scoring",        "stoppage_resistance", "bad_nights",
+        "injuries",   "tokens"};
+    if (!names(table, boxer)) return false;
+    for (const auto& [key, value] : table) {
+      std::string name(key.str());
+      if (!kKnown.count(name)) {
+        m_field = name;
+        return fail("unknown field");
+      }
+    }
+    Ratings r;
+    if (!ratings(table, r)) return false;
+    std::string stemSave;
+    boxer.profile = ProfileFromRatings(r);
+    if (!stem(table, boxer)) return false;
+    if (const toml::node* node = table.get("tokens")) {
+      m_field = "tokens";
+      const toml::table* expert = node->as_table();
+      if (expert == nullptr) return fail("must be a table of profile tokens");
+      if (!tokens(*expert, boxer.profile)) return false;
+    }
+    m_field = "tokens";
+    if (FormatProfileText(boxer.profile).size() > engine::kProfileTextLength) {
+      return fail("the profile text is longer than the record's 579 bytes");
+    }
+    return true;
+  }
+
+  std::string m_file;
+  DivisionSource& m_source;
+  std::string m_error;
+  int m_boxerIndex = 0;
+  std::string m_boxerName;
+  std::string m_field;
+};
+
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' && c != '.' && c != '-' && c != '_') {
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+// Writes a TOML string literal.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Hex(std::uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X", value);
+  return buffer;
+}
+
+}  // namespace
+
+bool ReadDivisionSourceText(std::string_view text, const std::string& file,
+                            DivisionSource& source, std::string& error) {
+  toml::table root;
+  try {
+    root = toml::parse(text, file);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream out;
+    out << file << ":" << e.source().begin.line << ":" << e.source().begin.column << ": "
+        << e.description();
+    error = out.str();
+    return false;
+  }
+  SourceReader reader(file, source);
+  return reader.read(root, error);
+}
+
+bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buffer[8192];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return ReadDivisionSourceText(text, path, source, error);
+}
+
+bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources,
+                       std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".toml") files.push_back(it->path().string());
+  }
+  if (ec) {
+    error = directory + ": cannot be listed: " + ec.message();
+    return false;
+  }
+  if (files.empty()) {
+    error = directory + ": holds no .toml roster source";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  sources.clear();
+  std::map<int, std::string> divisions;
+  std::map<std::string, std::string> stems;  // stem -> where it was first seen
+  for (const std::string& file : files) {
+    DivisionSource source;
+    if (!ReadDivisionSource(file, source, error)) return false;
+    auto [at, fresh] = divisions.emplace(source.division, file);
+    if (!fresh) {
+      error = file + ": field 'division': " + DivisionName(source.division) +
+              " is already the division of " + at->second;
+      return false;
+    }
+    for (std::size_t i = 0; i < source.boxers.size(); ++i) {
+      const SourceBoxer& boxer = source.boxers[i];
+      std::string stem(boxer.profile.historyStem.view());
+      std::string where = file + ": boxer " + std::to_string(i + 1) + " (" + boxer.lastName +
+                          ", " + boxer.firstName + ")";
+      auto [seen, first] = stems.emplace(stem, where);
+      if (!first) {
+        error = where + ": field 'stem': \"" + stem + "\" is already the history stem of " +
+                seen->second;
+        return false;
+      }
+    }
+    sources.push_back(std::move(source));
+  }
+  return true;
+}
+
+bool MakeBoxerRecord(const SourceBoxer& boxer, engine::BoxerRecord& record) {
+  std::string text = FormatProfileText(boxer.profile);
+  if (text.size() > engine::kProfileTextLength) return false;
+  record.bytes.fill('\0');
+  data::BoxerKey key = data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier);
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  std::copy(text.begin(), text.end(), record.bytes.begin() + engine::kProfileOffset);
+  return true;
+}
+
+DivisionBoxers BoxersOfSource(const DivisionSource& source) {
+  std::vector<std::pair<engine::BoxerKey, engine::BoxerRecord>> listed;
+  for (const SourceBoxer& boxer : source.boxers) {
+    engine::BoxerRecord record;
+    if (!MakeBoxerRecord(boxer, record)) continue;
+    engine::BoxerKey key;
+    std::copy_n(record.bytes.begin(), key.size(), key.begin());
+    listed.emplace_back(key, record);
+  }
+  std::sort(listed.begin(), listed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  DivisionBoxers boxers;
+  boxers.division = source.division;
+  for (const auto& [key, record] : listed) {
+    boxers.keys.push_back(key);
+    boxers.records.push_back(record);
+  }
+  return boxers;
+}
+
+std::string FormatDivisionSource(int division, const std::vector<engine::BoxerRecord>& records) {
+  std::ostringstream out;
+  out << "# " << DivisionName(division) << ": written back from the division files.\n"
+      << "# Each boxer is given by his raw profile tokens (the expert form); see docs/roster.md.\n"
+      << "division = " << Quoted(DivisionName(division)) << "\n";
+  for (const engine::BoxerRecord& record : records) {
+    data::BoxerKey key;
+    std::copy_n(record.bytes.begin(), key.size(), key.begin());
+    engine::BoxerProfile p;
+    engine::ReadProfileText(engine::ProfileTextOf(record), p);
+    out << "\n[[boxer]]\n"
+        << "last = " << Quoted(data::LastNameOf(key)) << "  # last name, letters only, at most 15\n"
+        << "first = " << Quoted(data::FirstNameOf(key)) << "  # first name, at most 15\n"
+        << "qualifier = " << Quoted(data::QualifierOf(key))
+        << "  # shown in parentheses, at most 10\n"
+        << "stem = " << Quoted(p.historyStem.view())
+        << "  # fight-history file STEM.REC, unique over all divisions\n"
+        << "[boxer.tokens]\n";
+    char classLetter[2] = {static_cast<char>(p.classCode), '\0'};
+    out << "class = " << Quoted(classLetter)
+        << "  # scoring class B E H K L N O R U V: the round-end award table column\n";
+    char foul[2] = {p.foulClass, '\0'};
+    out << "foul_class = " << Quoted(foul) << "  # A, B or C: which foul warnings he draws\n";
+    char order[2] = {static_cast<char>(p.ringOrder), '\0'};
+    out << "ring_order = " << Quoted(order) << "  # the greater character leads every round\n";
+    out << "tko_rating = " << p.tkoRating
+        << "  # stoppage rating: threshold is half of it, at least 15\n";
+    out << "alt_tko_rating = " << p.altTkoRating << "  # used one bout in six; 0 for none\n";
+    out << "activity = [";
+    for (std::size_t i = 0; i < p.activity.size(); ++i) out << (i ? ", " : "") << p.activity[i];
+    out << "]  # rounds 1-15: activity / 2 follow-up exchanges per turn\n";
+    char self[2] = {p.shiftSelf, '\0'};
+    char given[2] = {p.shiftGiven, '\0'};
+    out << "shift_self = " << Quoted(self) << "  # subtracted from his own scoring class\n";
+    out << "shift_given = " << Quoted(given) << "  # added to the opponent's scoring class\n";
+    out << "injury_order = " << Quoted(p.injuryOrder.view())
+        << "  # injury letters suffered in turn\n";
+    out << "off_instructions = " << p.offInstructions << "  # offensive instruction bits\n";
+    out << "def_instructions = " << p.defInstructions << "  # defensive instruction bits\n";
+    for (int side = 0; side < 2; ++side) {
+      const auto& flags = side == 0 ? p.offenseFlags : p.defenseFlags;
+      out << (side == 0 ? "offense_flags" : "defense_flags") << " = [";
+      for (int i = 0; i < kStoredKinds; ++i) {
+        out << (i ? ", " : "") << Hex(flags[static_cast<std::size_t>(engine::kFirstStoredKind + i)]);
+      }
+      out << "]  # exchange kinds 3-18\n";
+    }
+    out << "rating = " << p.spareNumber1 << "  # overall rating 0-100 (kept in a spare field)\n";
+  }
+  return out.str();
+}
+
+std::string SourceFileName(int division) {
+  std::string stem(data::DivisionStem(division));
+  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return stem + ".toml";
+}
+
+std::string DivisionName(int division) {
+  return std::string(resources::LoadString(kDivisionNameId + division));
+}
+
+int DivisionFromText(std::string_view text) {
+  if (!text.empty() && std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() > 2) return -1;
+    int number = std::stoi(std::string(text));
+    return number < data::kDivisionCount ? number : -1;
+  }
+  std::string wanted = Lower(text);
+  for (int d = 0; d < data::kDivisionCount; ++d) {
+    if (Lower(DivisionName(d)) == wanted) return d;
+    std::string stem(data::DivisionStem(d));
+    if (Lower(stem) == wanted) return d;
+  }
+  return -1;
+}
+
+}  // namespace ringwald::roster

@@ -1,0 +1,62 @@
+#pragma once
+// The human-readable sources of the division files: one TOML file per division, each boxer with
+// his names, his history stem and either fan ratings (turned into tokens by the ratings model) or
+// raw profile tokens for experts, or both (the tokens then override what the ratings give).
+// Reading refuses a bad source with one message naming the file, the boxer and the field.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/boxer_record.h"
+#include "engine/profile_text.h"
+#include "roster/division_roster.h"
+
+namespace ringwald::roster {
+
+struct SourceBoxer {
+  std::string lastName;
+  std::string firstName;
+  std::string qualifier;
+  engine::BoxerProfile profile;  // historyStem set; spareNumber1 holds the overall rating
+};
+
+struct DivisionSource {
+  std::string file;  // the path it was read from, for messages
+  int division = 0;
+  std::vector<SourceBoxer> boxers;
+};
+
+// Reads one source file. On a fault returns false and sets `error` to
+// "FILE: boxer N (LAST, FIRST): field 'F': what is wrong" (or without boxer and field where the
+// fault is the file's own).
+bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::string& error);
+
+// Reads one source from text; `file` names it in messages.
+bool ReadDivisionSourceText(std::string_view text, const std::string& file,
+                            DivisionSource& source, std::string& error);
+
+// Reads every *.toml file of a directory (in name order) and checks the whole roster: each
+// division at most once, every history stem unique over all divisions (the history files share
+// the program directory).
+bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources,
+                       std::string& error);
+
+// The 622-byte boxer record of a source boxer: key and profile text. False when the profile
+// text does not fit its 579 bytes.
+bool MakeBoxerRecord(const SourceBoxer& boxer, engine::BoxerRecord& record);
+
+// The boxers of a source as the division file would list them (in key order).
+DivisionBoxers BoxersOfSource(const DivisionSource& source);
+
+// A division's boxers written back as a source in the expert form (every token as a field), so
+// that building it again gives the same records.
+std::string FormatDivisionSource(int division, const std::vector<engine::BoxerRecord>& records);
+
+// The source file name of a division ("heavy.toml"), and the division of a name or number as the
+// sources and the commands accept it ("0", "heavyweight", "Jr. Welterweight"); -1 when unknown.
+std::string SourceFileName(int division);
+int DivisionFromText(std::string_view text);
+std::string DivisionName(int division);
+
+}  // namespace ringwald::roster

@@ -1,0 +1,117 @@
+#include "roster/season.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "data/bout_poster.h"
+#include "engine/bout.h"
+
+namespace ringwald::roster {
+namespace {
+
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+// The same local clock time on the day `days` after `start` (a calendar day, so that a change
+// of daylight saving time does not move the bout's hour).
+std::time_t DaysLater(std::time_t start, std::size_t days) {
+  std::tm local{};
+  if (localtime_r(&start, &local) == nullptr) return start + static_cast<std::time_t>(days) * kSecondsPerDay;
+  local.tm_mday += static_cast<int>(days);
+  local.tm_isdst = -1;
+  std::time_t t = std::mktime(&local);
+  return t == static_cast<std::time_t>(-1) ? start + static_cast<std::time_t>(days) * kSecondsPerDay
+                                           : t;
+}
+
+}  // namespace
+
+std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options) {
+  std::vector<SeasonBout> schedule;
+  for (std::size_t i = 0; i < boxers; ++i) {
+    for (std::size_t j = i + 1; j < boxers; ++j) {
+      SeasonBout bout;
+      bool swap = ((i + j) % 2) == 1;
+      bout.first = swap ? j : i;
+      bout.second = swap ? i : j;
+      bout.when = DaysLater(options.start, schedule.size());
+      bout.seed = options.seed
+                      ? static_cast<std::uint16_t>((*options.seed + schedule.size()) & 0xFFFFu)
+                      : static_cast<std::uint16_t>(static_cast<std::uint64_t>(bout.when) & 0xFFFFu);
+      schedule.push_back(bout);
+    }
+  }
+  return schedule;
+}
+
+void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
+                 SeasonReport& report) {
+  report.boxers = boxers.keys.size();
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->rounds = options.rounds;
+  request->division = static_cast<std::int16_t>(options.division);
+  for (const SeasonBout& scheduled : SeasonSchedule(boxers.keys.size(), options)) {
+    request->first = boxers.records[scheduled.first];
+    request->second = boxers.records[scheduled.second];
+    if (poster) poster->setDate(scheduled.when);
+    engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
+    if (!bout.constructed() || bout.run() != 1) {
+      ++report.tally.bouts;
+      ++report.tally.unfinished;
+      continue;
+    }
+    CountBout(bout, report.tally);
+    ++report.bouts;
+  }
+}
+
+bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error) {
+  DivisionBoxers boxers;
+  if (!LoadDivision(options.division, boxers, error)) return false;
+  if (boxers.keys.size() < 2) {
+    error = "the division holds fewer than two boxers";
+    return false;
+  }
+  // Posts as the desktop program does, at the bout's date, and counts the postings that fail
+  // (each failure has been reported already).
+  class SeasonPoster final : public DatedPoster {
+   public:
+    explicit SeasonPoster(std::size_t& failures) : m_failures(failures) {}
+    void setDate(std::time_t when) override { m_poster.setWhen(when); }
+    int postResult(const engine::PostingFacts& facts) override {
+      int ok = m_poster.postResult(facts);
+      if (!ok) ++m_failures;
+      return ok;
+    }
+
+   private:
+    data::BoutPoster m_poster;
+    std::size_t& m_failures;
+  };
+  SeasonPoster poster(report.postingFailures);
+  FightSeason(boxers, options, &poster, report);
+  return true;
+}
+
+std::optional<std::time_t> LocalDateTime(const std::string& date, int hour) {
+  int year = 0, month = 0, day = 0;
+  char tail = 0;
+  if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
+    return std::nullopt;
+  }
+  if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_isdst = -1;
+  std::time_t t = std::mktime(&local);
+  if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) {
+    return std::nullopt;
+  }
+  return t;
+}
+
+}  // namespace ringwald::roster

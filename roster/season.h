@@ -1,0 +1,62 @@
+#pragma once
+// A season of a division: every pair of its boxers fights once, each bout posted as the desktop
+// program posts it, on successive days. Corners alternate so that no boxer always leads.
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/result_poster.h"
+#include "roster/division_roster.h"
+#include "roster/narration_coverage.h"
+#include "roster/seed_sweep.h"
+
+namespace ringwald::roster {
+
+struct SeasonOptions {
+  int division = 0;
+  std::uint16_t rounds = 12;
+  // Bout k (0, 1, ...) gets seed (seed + k) mod 65536; without a seed every bout gets the low
+  // 16 bits of its posting time, as a bout fought from the fight card does.
+  std::optional<std::uint16_t> seed;
+  std::time_t start = 0;  // the first bout's posting time; bout k is k days later
+};
+
+struct SeasonBout {
+  std::size_t first = 0;   // indices into the division's boxers
+  std::size_t second = 0;
+  std::uint16_t seed = 0;
+  std::time_t when = 0;
+};
+
+// The pairings of a season of n boxers in the order they are fought.
+std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options);
+
+struct SeasonReport {
+  std::size_t boxers = 0;
+  std::size_t bouts = 0;
+  std::size_t postingFailures = 0;  // boxers whose posting failed (already reported)
+  BoutTally tally;                  // seen from the first corner of each bout
+  NarrationCoverage coverage;
+};
+
+// Fights the season of the division in the current program directory and posts every bout at
+// its date. False with `error` when the division's boxer file cannot be read or holds fewer than
+// two boxers.
+bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error);
+
+// Fights the season of boxers already read; each bout is posted through `poster` (which may be
+// nullptr) when it is destroyed. `dated`, when given, is told each bout's date before it is fought.
+class DatedPoster : public engine::ResultPoster {
+ public:
+  virtual void setDate(std::time_t when) = 0;
+};
+void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
+                 SeasonReport& report);
+
+// Local midnight of a date given as YYYY-MM-DD plus `hour` hours; nullopt for a malformed date.
+std::optional<std::time_t> LocalDateTime(const std::string& date, int hour);
+
+}  // namespace ringwald::roster

@@ -1,0 +1,125 @@
+#include "roster/seed_sweep.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/line_sink.h"
+
+namespace ringwald::roster {
+namespace {
+
+constexpr std::uint16_t kCutWounds = engine::kWoundCutOverRightEye | engine::kWoundCutOverLeftEye |
+                                     engine::kWoundCutUnderRightEye | engine::kWoundCutUnderLeftEye;
+
+}  // namespace
+
+void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds, BoutTally& tally) {
+  engine::NullLineSink sink;
+  for (std::uint32_t i = 0; i < seeds.count; ++i) {
+    auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
+    engine::Bout bout(request, sink, nullptr, seed);
+    if (!bout.constructed() || bout.run() != 1 || !bout.finished()) {
+      ++tally.bouts;
+      ++tally.unfinished;
+      continue;
+    }
+    CountBout(bout, tally);
+  }
+}
+
+SeedSample EvenSample(std::uint32_t count) {
+  if (count == 0 || count >= kAllSeeds) return SeedSample{};
+  SeedSample sample;
+  sample.count = count;
+  sample.stride = kAllSeeds / count;
+  return sample;
+}
+
+void BoutTally::add(const BoutTally& other) {
+  bouts += other.bouts;
+  for (std::size_t i = 0; i < wins.size(); ++i) {
+    wins[i] += other.wins[i];
+    losses[i] += other.losses[i];
+  }
+  draws += other.draws;
+  for (std::size_t i = 0; i < stoppageRound.size(); ++i) stoppageRound[i] += other.stoppageRound[i];
+  knockdowns += other.knockdowns;
+  boutsWithCut += other.boutsWithCut;
+  unfinished += other.unfinished;
+  tkoOnKnockdowns += other.tkoOnKnockdowns;
+}
+
+std::uint32_t BoutTally::firstWins() const {
+  std::uint32_t n = 0;
+  for (auto v : wins) n += v;
+  return n;
+}
+
+std::uint32_t BoutTally::firstLosses() const {
+  std::uint32_t n = 0;
+  for (auto v : losses) n += v;
+  return n;
+}
+
+std::uint32_t BoutTally::insideDistance() const {
+  auto inside = [](const std::array<std::uint32_t, 5>& by) {
+    return by[static_cast<int>(engine::BoutResult::Tko)] +
+           by[static_cast<int>(engine::BoutResult::Ko)] +
+           by[static_cast<int>(engine::BoutResult::PhysicianTko)];
+  };
+  return inside(wins) + inside(losses);
+}
+
+void CountBout(const engine::Bout& bout, BoutTally& tally) {
+  ++tally.bouts;
+  auto code = static_cast<std::size_t>(bout.result());
+  if (bout.result() == engine::BoutResult::Draw || bout.winner() == nullptr) {
+    ++tally.draws;
+  } else if (bout.winner() == &bout.first()) {
+    ++tally.wins[code];
+  } else {
+    ++tally.losses[code];
+  }
+  if (bout.result() != engine::BoutResult::Decision && bout.result() != engine::BoutResult::Draw) {
+    std::size_t round = std::min<std::size_t>(bout.stoppageRound(), kMaxRounds);
+    ++tally.stoppageRound[round];
+  }
+  if (bout.result() == engine::BoutResult::Tko && bout.winner() != nullptr) {
+    const engine::Boxer& loser = bout.winner() == &bout.first() ? bout.second() : bout.first();
+    if (loser.knockdownPoints >= loser.stoppageThreshold) ++tally.tkoOnKnockdowns;
+  }
+  tally.knockdowns += bout.first().knockdownsScored + bout.second().knockdownsScored;
+  if ((bout.first().woundFlags | bout.second().woundFlags) & kCutWounds) ++tally.boutsWithCut;
+}
+
+unsigned DefaultThreads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+BoutTally FightSeeds(const engine::BoutRequest& request, const SeedSample& seeds,
+                     unsigned threads) {
+  if (threads == 0) threads = DefaultThreads();
+  threads = std::max(1u, std::min(threads, seeds.count == 0 ? 1u : seeds.count));
+  std::vector<BoutTally> parts(threads);
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  std::uint32_t start = seeds.first;
+  for (unsigned t = 0; t < threads; ++t) {
+    SeedSample share = seeds;
+    share.first = start;
+    share.count = seeds.count / threads + (t < seeds.count % threads ? 1 : 0);
+    if (t + 1 == threads) {
+      FightSeedsHere(request, share, parts[t]);  // the calling thread takes the last share
+    } else {
+      workers.emplace_back(FightSeedsHere, std::cref(request), share, std::ref(parts[t]));
+    }
+    start += share.count * seeds.stride;
+  }
+  for (std::thread& worker : workers) worker.join();
+  BoutTally total;
+  for (const BoutTally& part : parts) total.add(part);
+  return total;
+}
+
+}  // namespace ringwald::roster

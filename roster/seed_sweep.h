@@ -1,0 +1,66 @@
+#pragma once
+// Fighting one pairing over many seeds, silently and on every core: the exact odds of a pair
+// over all 65,536 seeds the desktop program can give a bout, and the figures calibration needs.
+// Nothing is narrated and nothing is posted.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/bout.h"
+
+namespace ringwald::roster {
+
+inline constexpr std::uint32_t kAllSeeds = 65536;
+inline constexpr int kMaxRounds = 15;
+
+// Outcome counts of many bouts, seen from the first boxer.
+struct BoutTally {
+  std::uint32_t bouts = 0;
+  // By BoutResult code (Tko 0, Ko 1, Decision 2, PhysicianTko 4): the first boxer's wins and
+  // losses; draws apart.
+  std::array<std::uint32_t, 5> wins{};
+  std::array<std::uint32_t, 5> losses{};
+  std::uint32_t draws = 0;
+  std::array<std::uint32_t, kMaxRounds + 1> stoppageRound{};  // index 1 to 15
+  std::uint32_t knockdowns = 0;   // both boxers together
+  std::uint32_t boutsWithCut = 0;  // a cut over or under an eye of either boxer
+  std::uint32_t unfinished = 0;    // bouts that did not run to their end
+  std::uint32_t tkoOnKnockdowns = 0;  // referee stoppages with the loser's knockdown points full
+
+  void add(const BoutTally& other);
+  std::uint32_t firstWins() const;
+  std::uint32_t firstLosses() const;
+  std::uint32_t insideDistance() const;  // Tko, Ko and PhysicianTko, either way
+};
+
+// Counts one finished bout into the tally.
+void CountBout(const engine::Bout& bout, BoutTally& tally);
+
+// Which seeds to fight: first, first + stride, ... (count of them, modulo 65536).
+struct SeedSample {
+  std::uint32_t first = 0;
+  std::uint32_t count = kAllSeeds;
+  std::uint32_t stride = 1;
+};
+
+// A fixed sample of `count` seeds spread evenly over all 65,536 (all of them for 0 or 65536).
+SeedSample EvenSample(std::uint32_t count);
+
+// Fights the pairing once per seed of the sample on `threads` threads (0: every core). Each bout
+// has its own generator, so the result does not depend on the number of threads.
+BoutTally FightSeeds(const engine::BoutRequest& request, const SeedSample& seeds,
+                     unsigned threads = 0);
+
+// All 65,536 seeds.
+inline BoutTally FightAllSeeds(const engine::BoutRequest& request, unsigned threads = 0) {
+  return FightSeeds(request, SeedSample{}, threads);
+}
+
+// Fights the sample on the calling thread only.
+void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds, BoutTally& tally);
+
+// The number of threads FightSeeds uses for `threads` 0.
+unsigned DefaultThreads();
+
+}  // namespace ringwald::roster
