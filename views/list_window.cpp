@@ -66,8 +66,12 @@ QString ListWindow::headerText() const {
 }
 
 int ListWindow::averageCharWidth() const {
+  // The mean advance of the 52 letters, rounded: names are in capitals, and a font's own
+  // "average" (often the width of a lower-case x) would make columns too narrow for them.
   const QFont font = m_pane != nullptr ? m_pane->font() : ui::PaneFont();
-  return QFontMetrics(font).averageCharWidth();
+  const int letters = QFontMetrics(font).horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return (letters / 26 + 1) / 2;
 }
 
 std::vector<int> ListWindow::headerTabStops() const {

@@ -50,7 +50,7 @@ class ListWindow : public ui::MdiChild {
 
   // The header strip's text (the header string, at most 128 characters).
   QString headerText() const;
-  // w: the average character width of the pane's font.
+  // w: the average character width of the pane's font (the mean width of its letters).
   int averageCharWidth() const;
   // The header strip's tab stops in pixels from its text origin: w * c.
   std::vector<int> headerTabStops() const;

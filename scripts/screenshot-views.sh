@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Screenshots of a Record window and a Statistics window for the README. The program runs under
+# Xvfb on a copy of the program directory in which the heavyweights have fought a seeded season,
+# and is driven from the keyboard as a user would drive it.
+#   scripts/screenshot-views.sh [BUILD_DIR]
+# writes docs/screenshots/record-window.png and docs/screenshots/statistics-window.png.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${RINGWALD_BUILD_DIR:-$here/build}}
+out=$here/docs/screenshots
+bin=$build/bin
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshot-views: $tool is missing" >&2; exit 1; }
+done
+for file in ringwald ringwald-cli help/index.html HEAVY/HEAVY.DAT; do
+  [ -e "$bin/$file" ] || { echo "screenshot-views: $bin/$file is missing; build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program directory of its own, so that the bouts fought here touch no one's data.
+cp "$bin/ringwald" "$bin/ringwald-cli" "$work/"
+cp -r "$bin/help" "$work/"
+for division in HEAVY CRUISER LHEAVY MIDDLE JRMIDDLE WELTER JRWELTER LIGHT JRLIGHT FEATHER \
+                JRFEATH BANTAM FLY; do
+  [ -d "$bin/$division" ] && cp -r "$bin/$division" "$work/"
+done
+rm -f "$work"/*.REC
+TZ=UTC "$work/ringwald-cli" season --data "$work" --division 0 --rounds 10 --seed 1 \
+  --start 1991-01-05 >/dev/null
+
+# A display of its own: the first free number from 90 on.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+TZ=UTC QT_QPA_PLATFORM=xcb "$work/ringwald" >/dev/null 2>&1 &
+program_pid=$!
+frame=$(xdotool search --sync --limit 1 --name '^ Ringwald $')
+xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"
+sleep 1
+
+press() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.4
+}
+shot() {
+  sleep 0.6
+  import -window "$frame" "$out/$1"
+  echo "wrote docs/screenshots/$1"
+}
+mkdir -p "$out"
+
+# The fight card has the focus at start, on the weight classes. Tab to the first boxer list,
+# move to its third boxer and press Alt+R for his Record window.
+press Tab Tab Tab
+press Down Down
+press alt+r
+shot record-window.png
+
+# Escape closes the Record window (the frame's own menu comes back); then File > Statistics >
+# Heavyweight, and Statistics > Sort > By Wins.
+press Escape
+press alt+f s h
+press alt+s s w
+shot statistics-window.png
