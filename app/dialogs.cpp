@@ -154,6 +154,9 @@ void TemplateDialog::buildControls(const DialogTemplate& dialogTemplate) {
       case ControlKind::DefaultPushButton:
       case ControlKind::PushButton: {
         auto* button = new QPushButton(text, this);
+        // Only the template's default button looks and acts as the default; Enter on any other
+        // focused button presses that one (keyPressEvent).
+        button->setAutoDefault(false);
         if (c.kind == ControlKind::DefaultPushButton) {
           button->setDefault(true);
           m_defaultId = c.id;
@@ -235,7 +238,11 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
         // A focused push button presses itself; from anywhere else Enter is the default command.
-        sendCommand(defaultCommand());
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+          button->click();
+        } else {
+          sendCommand(defaultCommand());
+        }
         return;
       case Qt::Key_Escape:
         sendCommand(resources::kCmdCancel);

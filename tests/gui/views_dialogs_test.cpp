@@ -82,6 +82,9 @@ class DialogsTest : public QObject {
                                                  << true;
     QTest::newRow("rating enter in a small field") << resources::kCmdRatingSheet << "enter135"
                                                    << true;
+    QTest::newRow("rating enter on save does nothing") << resources::kCmdRatingSheet
+                                                       << "enter197" << false;
+    QTest::newRow("rating enter on exit") << resources::kCmdRatingSheet << "enter2" << true;
   }
   void closing() {
     QFETCH(int, command);
