@@ -30,7 +30,37 @@ std::uint8_t ReadName(const char* field, std::array<char, N>& out) {
   return static_cast<std::uint8_t>(length);
 }
 
+struct RecordCacheEntry {
+  BoxerRecord record;
+  bool valid = false;
+  RecordReading reading;
+};
+
+// A bout reads two records, so two entries serve a run of bouts between one pair.
+struct RecordCache {
+  std::array<RecordCacheEntry, 2> entries;
+  std::size_t next = 0;
+};
+
+thread_local RecordCache t_recordCache;
+
 }  // namespace
+
+const RecordReading& ReadBoxerRecord(const BoxerRecord& record) {
+  RecordCache& cache = t_recordCache;
+  for (const RecordCacheEntry& entry : cache.entries) {
+    if (entry.valid && entry.record.bytes == record.bytes) return entry.reading;
+  }
+  RecordCacheEntry& entry = cache.entries[cache.next];
+  cache.next = (cache.next + 1) % cache.entries.size();
+  entry.reading = RecordReading{};
+  entry.reading.lastNameLength = ReadName(record.bytes.data(), entry.reading.lastName);
+  entry.reading.firstNameLength = ReadName(record.bytes.data() + 16, entry.reading.firstName);
+  ReadProfileText(ProfileTextOf(record), entry.reading.profile);
+  entry.record = record;
+  entry.valid = true;
+  return entry.reading;
+}
 
 std::uint16_t ScoringClassOf(std::uint16_t classCode) {
   for (const auto& letter : kClassLetters) {
@@ -55,14 +85,17 @@ std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {
 
 Boxer::Boxer(Bout& bout, const BoxerRecord& record) : m_bout(&bout), m_division(bout.division()) {
   std::memcpy(m_key.data(), record.bytes.data(), kBoxerKeyLength);
-  m_lastNameLength = ReadName(record.bytes.data(), m_lastName);
-  m_firstNameLength = ReadName(record.bytes.data() + 16, m_firstName);
+  const RecordReading& reading = ReadBoxerRecord(record);
+  profile = reading.profile;
+  m_lastName = reading.lastName;
+  m_firstName = reading.firstName;
+  m_lastNameLength = reading.lastNameLength;
+  m_firstNameLength = reading.firstNameLength;
   std::memcpy(m_fullName.data(), m_firstName.data(), m_firstNameLength);
   m_fullName[m_firstNameLength] = ' ';
   std::memcpy(m_fullName.data() + m_firstNameLength + 1, m_lastName.data(), m_lastNameLength);
   m_fullNameLength = static_cast<std::uint8_t>(m_firstNameLength + 1 + m_lastNameLength);
 
-  profile = CachedProfileOf(ProfileTextOf(record));
   scoringClass = ScoringClassOf(profile.classCode);
 
   // A boxer with an alternate rating is judged by it on one bout in six.

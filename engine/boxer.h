@@ -4,6 +4,7 @@
 // links each to the other as opponent; nothing here allocates.
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,20 @@
 namespace ringwald::engine {
 
 class Bout;
+
+// What a Boxer reads from his record: the names of the key and the profile.
+struct RecordReading {
+  BoxerProfile profile;
+  std::array<char, 16> lastName{};
+  std::array<char, 16> firstName{};
+  std::uint8_t lastNameLength = 0;
+  std::uint8_t firstNameLength = 0;
+};
+
+// Reads a record. The same pair of records is often fought thousands of times over (odds,
+// calibration), so each thread remembers the last records it read: the reading returned stays
+// valid until this thread's next call.
+const RecordReading& ReadBoxerRecord(const BoxerRecord& record);
 
 // Wound bits of `woundFlags`.
 inline constexpr std::uint16_t kWoundRightEyeSwelling = 0x0001;
@@ -56,8 +71,15 @@ class Boxer {
   std::int16_t activityIn(std::uint16_t round) const {
     return (round >= 1 && round <= kActivityRounds) ? profile.activity[round - 1] : 0;
   }
-  std::uint32_t offenseFlagsOf(int kind) const { return profile.offenseFlags[Kind(kind)]; }
-  std::uint32_t defenseFlagsOf(int kind) const { return profile.defenseFlags[Kind(kind)]; }
+  // Kinds 0 to 18; the pattern table names no other.
+  std::uint32_t offenseFlagsOf(int kind) const {
+    assert(kind >= 0 && kind < kExchangeKinds);
+    return profile.offenseFlags[static_cast<std::size_t>(kind)];
+  }
+  std::uint32_t defenseFlagsOf(int kind) const {
+    assert(kind >= 0 && kind < kExchangeKinds);
+    return profile.defenseFlags[static_cast<std::size_t>(kind)];
+  }
 
   void resetRound() { roundPoints = 0; }
   void applyClassShift();
@@ -84,7 +106,7 @@ class Boxer {
   std::uint16_t effectiveRating = 0;
   std::uint16_t stoppageThreshold = 0;
 
-  ExchangePattern pattern{};
+  const ExchangePattern* pattern = &kNoPattern;  // a row of kPatternTable once drawn
   std::uint16_t roundPoints = 0;
   float totalPoints = 0.0f;
   std::uint16_t knockdownsScored = 0;
@@ -97,8 +119,6 @@ class Boxer {
   std::uint16_t roundMarkDef = 0;
 
  private:
-  static int Kind(int kind) { return (kind >= 0 && kind < kExchangeKinds) ? kind : 0; }
-
   Bout* m_bout;
   Boxer* m_opponent = nullptr;
   BoxerKey m_key{};

@@ -8,23 +8,6 @@
 namespace ringwald::engine {
 namespace {
 
-// Instruction bits: the same-round, round-before and any-round forms of a test.
-struct MarkerBits {
-  std::uint16_t sameRound;
-  std::uint16_t roundBefore;
-  std::uint16_t anyRound;
-};
-constexpr MarkerBits kKnockoutMarkers = {0x0001, 0x0002, 0x0004};
-constexpr MarkerBits kKnockdownMarkers = {0x0008, 0x0010, 0x0020};
-
-bool MarkerTest(std::uint16_t instructions, std::uint16_t mark, std::uint16_t round,
-                MarkerBits bits) {
-  const auto roundBefore = static_cast<std::uint16_t>(round - 1);
-  return (mark == round && (instructions & bits.sameRound)) ||
-         (mark == roundBefore && (instructions & bits.roundBefore)) ||
-         (mark != 0 && (instructions & bits.anyRound));
-}
-
 // Upper bound of the draw (1 to 80) for each count 1 to 9.
 constexpr std::array<int, 9> kCountLimits = {5, 10, 20, 30, 40, 50, 60, 70, 80};
 
@@ -38,39 +21,6 @@ constexpr std::uint32_t kKnockdownBits = kFlagKnockdown | kFlagKnockdownFresh | 
 constexpr std::uint32_t kWoundBits = kFlagInjury | kFlagInjuryByInstruction | kFlagCut;
 
 }  // namespace
-
-bool OffenseTest(const Boxer& attacker, std::uint16_t test, std::uint16_t round) {
-  const std::uint16_t bits = attacker.profile.offInstructions;
-  switch (test) {
-    case kFlagKnockoutAfterOne:
-      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockoutMarkers);
-    case kFlagKnockdownAfterOne:
-      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockdownMarkers);
-    default:
-      return false;
-  }
-}
-
-bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint16_t test,
-                 std::uint16_t round) {
-  const std::uint16_t bits = defender.profile.defInstructions;
-  switch (test) {
-    case kFlagCut:
-      return (bits & 0x0040) != 0;
-    case kFlagKnockoutFresh:
-      return (bits & 0x0100) != 0;
-    case kFlagKnockoutAfterOne:
-      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockoutMarkers);
-    case kFlagKnockdownFresh:
-      return (bits & 0x0080) != 0;
-    case kFlagKnockdownAfterOne:
-      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockdownMarkers);
-    case kFlagInjuryByInstruction:
-      return (bits & 0x0200) != 0;
-    default:
-      return false;
-  }
-}
 
 int KnockdownCountOf(int a) {
   for (std::size_t i = 0; i < kCountLimits.size(); ++i) {
@@ -99,59 +49,59 @@ void ExchangeReferee::knockdown(Boxer& a, Boxer& d) {
   a.knockdownsScored = static_cast<std::uint16_t>(a.knockdownsScored + 1);
 }
 
-void ExchangeReferee::resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g) {
-  Boxer& d = a.opponent();
+bool ExchangeReferee::resolveKnockouts(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g) {
   const std::uint16_t round = m_bout.currentRound();
   // kd is read anew at every step: a knockdown early in the exchange changes the later tests.
-  auto kd = [&a] { return a.knockdownsScored; };
-  auto redrawGuard = [&] {
-    m_bout.patternSource().drawPattern(d);
-    g = d.defenseFlagsOf(d.pattern.guardKind);
-  };
+  const std::uint16_t kd = a.knockdownsScored;
+  if ((f & kFlagKnockout) &&
+      ((kd == 0 && (g & kOpenToKnockout)) || (kd == 1 && (g & kOpenToKnockoutAfterOne)))) {
+    return true;
+  }
+  if ((f & kFlagKnockoutFresh) && kd == 0 &&
+      ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutFresh, round))) {
+    return true;
+  }
+  if ((f & kFlagKnockoutAfterOne) && kd >= 1) {
+    if ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutAfterOne, round)) return true;
+    if (OffenseTest(a, kFlagKnockoutAfterOne, round)) {
+      // He looks for the opening: the defender's guard is drawn again and kept for the rest.
+      m_bout.patternSource().drawPattern(d);
+      g = d.defenseFlagsOf(d.pattern->guardKind);
+      if (g & kOpenToKnockout) return true;
+    }
+  }
+  return (f & kFlagKnockoutAfterTwo) && kd >= 2 && (g & kOpenToKnockout);
+}
 
+void ExchangeReferee::resolveKnockdowns(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g) {
+  const std::uint16_t round = m_bout.currentRound();
+  if ((f & kFlagKnockdown) && ((a.knockdownsScored == 0 && (g & kOpenToKnockdown)) ||
+                               (a.knockdownsScored == 1 && (g & kOpenToKnockdownAfterOne)))) {
+    knockdown(a, d);
+  }
+  if ((f & kFlagKnockdownFresh) && a.knockdownsScored == 0 &&
+      ((g & kOpenToKnockdown) || DefenseTest(a, d, kFlagKnockdownFresh, round))) {
+    knockdown(a, d);
+  }
+  if ((f & kFlagKnockdownAfterOne) && a.knockdownsScored >= 1) {
+    if ((g & kOpenToKnockdownAfterOne) || DefenseTest(a, d, kFlagKnockdownAfterOne, round)) {
+      knockdown(a, d);
+    } else if (OffenseTest(a, kFlagKnockdownAfterOne, round)) {
+      m_bout.patternSource().drawPattern(d);
+      g = d.defenseFlagsOf(d.pattern->guardKind);
+      if (g & kOpenToKnockdownAfterOne) knockdown(a, d);
+    }
+  }
+}
+
+void ExchangeReferee::resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g) {
+  Boxer& d = a.opponent();
   // Most offense sets hold few bits, so each group of steps is skipped at once when f has none
-  // of its bits (a step whose bit f lacks does nothing).
-  if (f & kKnockoutBits) {
-    if ((f & kFlagKnockout) &&
-        ((kd() == 0 && (g & kOpenToKnockout)) || (kd() == 1 && (g & kOpenToKnockoutAfterOne)))) {
-      return knockout(a, d);
-    }
-    if ((f & kFlagKnockoutFresh) && kd() == 0 &&
-        ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutFresh, round))) {
-      return knockout(a, d);
-    }
-    if ((f & kFlagKnockoutAfterOne) && kd() >= 1) {
-      if ((g & kOpenToKnockout) || DefenseTest(a, d, kFlagKnockoutAfterOne, round)) {
-        return knockout(a, d);
-      }
-      if (OffenseTest(a, kFlagKnockoutAfterOne, round)) {
-        redrawGuard();
-        if (g & kOpenToKnockout) return knockout(a, d);
-      }
-    }
-    if ((f & kFlagKnockoutAfterTwo) && kd() >= 2 && (g & kOpenToKnockout)) {
-      return knockout(a, d);
-    }
-  }
-  if (f & kKnockdownBits) {
-    if ((f & kFlagKnockdown) &&
-        ((kd() == 0 && (g & kOpenToKnockdown)) || (kd() == 1 && (g & kOpenToKnockdownAfterOne)))) {
-      knockdown(a, d);
-    }
-    if ((f & kFlagKnockdownFresh) && kd() == 0 &&
-        ((g & kOpenToKnockdown) || DefenseTest(a, d, kFlagKnockdownFresh, round))) {
-      knockdown(a, d);
-    }
-    if ((f & kFlagKnockdownAfterOne) && kd() >= 1) {
-      if ((g & kOpenToKnockdownAfterOne) || DefenseTest(a, d, kFlagKnockdownAfterOne, round)) {
-        knockdown(a, d);
-      } else if (OffenseTest(a, kFlagKnockdownAfterOne, round)) {
-        redrawGuard();
-        if (g & kOpenToKnockdownAfterOne) knockdown(a, d);
-      }
-    }
-  }
+  // of its bits (a step whose bit f lacks does nothing). Only a knockout ends the exchange.
+  if ((f & kKnockoutBits) && resolveKnockouts(a, d, f, g)) return knockout(a, d);
+  if (f & kKnockdownBits) resolveKnockdowns(a, d, f, g);
   if (f & kWoundBits) {
+    const std::uint16_t round = m_bout.currentRound();
     if ((f & g & kFlagInjury) != 0) {
       a.award(kInjuryAward);
       m_bout.injuryHandler().injure(a, d);

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/boxer.h"
+
 namespace ringwald::engine {
 
 class Bout;
-class Boxer;
 
 // Offense and defense flag bits.
 inline constexpr std::uint32_t kFlagCut = 0x0010;
@@ -32,11 +33,58 @@ inline constexpr std::uint32_t kOpenToKnockoutAfterOne = 0x0180;
 inline constexpr std::uint32_t kOpenToKnockdown = 0x0C00;
 inline constexpr std::uint32_t kOpenToKnockdownAfterOne = 0x1400;
 
+// Instruction bits of the marker tests: the same-round, round-before and any-round forms.
+struct MarkerBits {
+  std::uint16_t sameRound;
+  std::uint16_t roundBefore;
+  std::uint16_t anyRound;
+};
+inline constexpr MarkerBits kKnockoutMarkers = {0x0001, 0x0002, 0x0004};
+inline constexpr MarkerBits kKnockdownMarkers = {0x0008, 0x0010, 0x0020};
+
+// Rounds and markers compare as 16-bit values.
+inline bool MarkerTest(std::uint16_t instructions, std::uint16_t mark, std::uint16_t round,
+                       MarkerBits bits) {
+  const auto roundBefore = static_cast<std::uint16_t>(round - 1);
+  return (mark == round && (instructions & bits.sameRound)) ||
+         (mark == roundBefore && (instructions & bits.roundBefore)) ||
+         (mark != 0 && (instructions & bits.anyRound));
+}
+
 // The instruction tests: the attacker's offInstructions, the defender's defInstructions, the
 // attacker's round markers and the current round. They change nothing.
-bool OffenseTest(const Boxer& attacker, std::uint16_t test, std::uint16_t round);
-bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint16_t test,
-                 std::uint16_t round);
+inline bool OffenseTest(const Boxer& attacker, std::uint32_t test, std::uint16_t round) {
+  const std::uint16_t bits = attacker.profile.offInstructions;
+  switch (test) {
+    case kFlagKnockoutAfterOne:
+      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockoutMarkers);
+    case kFlagKnockdownAfterOne:
+      return MarkerTest(bits, attacker.roundMarkOff, round, kKnockdownMarkers);
+    default:
+      return false;
+  }
+}
+
+inline bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint32_t test,
+                        std::uint16_t round) {
+  const std::uint16_t bits = defender.profile.defInstructions;
+  switch (test) {
+    case kFlagCut:
+      return (bits & 0x0040) != 0;
+    case kFlagKnockoutFresh:
+      return (bits & 0x0100) != 0;
+    case kFlagKnockoutAfterOne:
+      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockoutMarkers);
+    case kFlagKnockdownFresh:
+      return (bits & 0x0080) != 0;
+    case kFlagKnockdownAfterOne:
+      return MarkerTest(bits, attacker.roundMarkDef, round, kKnockdownMarkers);
+    case kFlagInjuryByInstruction:
+      return (bits & 0x0200) != 0;
+    default:
+      return false;
+  }
+}
 
 // The count a knockdown draw a (1 to 80) gives: 1 to 9.
 int KnockdownCountOf(int a);
@@ -53,6 +101,9 @@ class ExchangeReferee {
 
  private:
   void knockout(Boxer& a, Boxer& d);
+  // The knockout tests and the knockdown tests; a guard drawn anew replaces g for the rest.
+  [[gnu::noinline]] bool resolveKnockouts(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g);
+  [[gnu::noinline]] void resolveKnockdowns(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g);
 
   Bout& m_bout;
 };

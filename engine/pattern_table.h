@@ -20,6 +20,9 @@ struct ExchangePattern {
   std::array<float, kScoringClasses> roundValue;  // round-end award by scoring class
 };
 
+// What a boxer holds before his first draw: no kinds, no award.
+inline constexpr ExchangePattern kNoPattern = {0, 0, 0, 0, {}};
+
 // clang-format off
 inline constexpr std::array<ExchangePattern, kPatternCount> kPatternTable = {{
     {14, 15, 10, 15, {0.0f, 0.0f, 0.0f, 1.0f, 3.0f, 0.5f, 6.0f, 0.5f, 3.5f, 4.0f}},  // 0

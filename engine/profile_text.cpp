@@ -124,22 +124,6 @@ class TokenReader {
   int m_tokens = 0;
 };
 
-// One remembered text and its profile.
-struct ProfileCacheEntry {
-  std::array<char, kProfileTextLength> text;
-  std::size_t length = 0;
-  bool valid = false;
-  BoxerProfile profile;
-};
-
-// A bout reads two records, so two entries serve a run of bouts between one pair.
-struct ProfileCache {
-  std::array<ProfileCacheEntry, 2> entries;
-  std::size_t next = 0;
-};
-
-thread_local ProfileCache t_profileCache;
-
 }  // namespace
 
 std::string_view ProfileTextOf(const BoxerRecord& record) {
@@ -168,27 +152,6 @@ int ReadProfileText(std::string_view text, BoxerProfile& p) {
             r.numbers(p.defenseFlags, kFirstStoredKind, kExchangeKinds - kFirstStoredKind);
   (void)ok;
   return r.tokensRead();
-}
-
-BoxerProfile CachedProfileOf(std::string_view text) {
-  ProfileCache& cache = t_profileCache;
-  for (const ProfileCacheEntry& entry : cache.entries) {
-    if (entry.valid && entry.length == text.size() &&
-        std::memcmp(entry.text.data(), text.data(), text.size()) == 0) {
-      return entry.profile;
-    }
-  }
-  ProfileCacheEntry& entry = cache.entries[cache.next];
-  cache.next = (cache.next + 1) % cache.entries.size();
-  entry.valid = false;
-  entry.profile = BoxerProfile{};
-  ReadProfileText(text, entry.profile);
-  if (text.size() <= entry.text.size()) {
-    std::memcpy(entry.text.data(), text.data(), text.size());
-    entry.length = text.size();
-    entry.valid = true;
-  }
-  return entry.profile;
 }
 
 }  // namespace ringwald::engine

@@ -65,9 +65,4 @@ std::string_view ProfileTextOf(const BoxerRecord& record);
 // the 101 tokens were read; fewer than 101 means the text ended early or a token did not read.
 int ReadProfileText(std::string_view text, BoxerProfile& profile);
 
-// The profile of a record's text, as ReadProfileText gives it. The same pair of records is
-// often fought thousands of times over (odds, calibration), so each thread remembers the last
-// texts it read and copies their profiles instead of reading them again.
-BoxerProfile CachedProfileOf(std::string_view text);
-
 }  // namespace ringwald::engine

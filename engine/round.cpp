@@ -37,14 +37,14 @@ void Round::takeTurn(Boxer& x, Boxer& y) {
   ExchangeReferee& referee = m_bout.exchangeReferee();
   PatternSource& patterns = m_bout.patternSource();
 
-  std::uint32_t f = x.offenseFlagsOf(x.pattern.leadKind);
-  if (f & kExchangeMask) referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern.guardKind));
+  std::uint32_t f = x.offenseFlagsOf(x.pattern->leadKind);
+  if (f & kExchangeMask) referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern->guardKind));
   if (m_bout.finished()) return;
 
   f = x.offenseFlagsOf(kSecondExchangeKind);
-  if (f != 0 && x.pattern.secondKind != 0 && (f & kExchangeMask)) {
+  if (f != 0 && x.pattern->secondKind != 0 && (f & kExchangeMask)) {
     patterns.drawPattern(y);
-    referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern.guardKind));
+    referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern->guardKind));
   }
 
   const int activity = x.activityIn(m_bout.currentRound());
@@ -52,8 +52,8 @@ void Round::takeTurn(Boxer& x, Boxer& y) {
     if (m_bout.finished() || activity < i) return;
     patterns.drawPattern(x);
     patterns.drawPattern(y);
-    f = x.offenseFlagsOf(x.pattern.followKind);
-    if (f & kExchangeMask) referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern.guardKind));
+    f = x.offenseFlagsOf(x.pattern->followKind);
+    if (f & kExchangeMask) referee.resolveExchange(x, f, y.defenseFlagsOf(y.pattern->guardKind));
   }
 }
 

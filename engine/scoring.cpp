@@ -6,7 +6,7 @@
 namespace ringwald::engine {
 
 void GiveRoundEndAward(Boxer& x) {
-  x.award(x.pattern.roundValue[x.scoringClass < kScoringClasses ? x.scoringClass : 0]);
+  x.award(x.pattern->roundValue[x.scoringClass < kScoringClasses ? x.scoringClass : 0]);
 }
 
 int RoundWinMessage(std::uint16_t margin) {

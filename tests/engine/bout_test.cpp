@@ -65,12 +65,6 @@ TEST(Bout, HigherRingOrderLeadsAndDrawsFirst) {
   EXPECT_EQ(bout.sink.lines.back(), "   John Doe wins by decision. ");
 }
 
-bool SameRow(const ExchangePattern& p, int row) {
-  const ExchangePattern& r = kPatternTable[static_cast<std::size_t>(row)];
-  return p.leadKind == r.leadKind && p.secondKind == r.secondKind && p.guardKind == r.guardKind &&
-         p.followKind == r.followKind && p.roundValue == r.roundValue;
-}
-
 TEST(Bout, RingOrderComparesSignedCharacters) {
   struct Case {
     char first, second;
@@ -97,8 +91,8 @@ TEST(Bout, RingOrderComparesSignedCharacters) {
     round.play();
     const Boxer& leader = c.secondLeads ? bout->second() : bout->first();
     const Boxer& follower = c.secondLeads ? bout->first() : bout->second();
-    EXPECT_TRUE(SameRow(leader.pattern, leaderRow)) << c.first << c.second;
-    EXPECT_TRUE(SameRow(follower.pattern, followerRow)) << c.first << c.second;
+    EXPECT_EQ(leader.pattern, &kPatternTable[static_cast<std::size_t>(leaderRow)]) << c.first << c.second;
+    EXPECT_EQ(follower.pattern, &kPatternTable[static_cast<std::size_t>(followerRow)]) << c.first << c.second;
   }
 }
 

@@ -1,9 +1,10 @@
 # Runs ringwald-cli once and checks what it did.
-#   -DCLI=<program> -DARGS=<;-list> -DCODE=<exit status>
+#   -DCLI=<program> -DARGS=<arguments separated by |> -DCODE=<exit status>
 #   [-DSTDERR=<regex>]   stderr must match and be one line
 #   [-DGOLDEN=<file>]    stdout must equal the file without its first (comment) line
 #   [-DSTDOUT=<regex>]   stdout must match
-execute_process(COMMAND ${CLI} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(NOT code STREQUAL "${CODE}")
   message(FATAL_ERROR "exit status ${code}, expected ${CODE}\nstdout:\n${out}\nstderr:\n${err}")

@@ -186,8 +186,8 @@ TEST(Round, FollowUpsFromActivity) {
     RecordBuilder x;
     x.activity[2] = static_cast<std::int16_t>(activity);  // round 3
     TurnFixture t(x, RecordBuilder{}, 3);
-    t.bout->first().pattern = kPatternTable[4];
-    t.bout->second().pattern = kPatternTable[4];
+    t.bout->first().pattern = &kPatternTable[4];
+    t.bout->second().pattern = &kPatternTable[4];
     // Two pattern draws per follow-up, even with nothing to throw.
     EXPECT_EQ(t.takeTurn(), 2 * followUps) << activity;
   }
@@ -200,8 +200,8 @@ TEST(Round, FoulAloneNeverLeadsToAnExchange) {
   EXPECT_EQ(quiet.takeTurn(), 6);  // only the follow-up patterns
   x.allOffense(0x200000 | 0x400);
   TurnFixture fouling(x, RecordBuilder{});
-  fouling.bout->first().pattern = kPatternTable[4];   // lead kind 14, no second exchange
-  fouling.bout->second().pattern = kPatternTable[4];
+  fouling.bout->first().pattern = &kPatternTable[4];   // lead kind 14, no second exchange
+  fouling.bout->second().pattern = &kPatternTable[4];
   EXPECT_EQ(fouling.takeTurn(), 4 * 1 + 6);  // a foul draw in all four exchanges
 }
 
@@ -209,12 +209,12 @@ TEST(Round, SecondExchangeRedrawsTheDefendersPattern) {
   RecordBuilder x;
   x.offense[15] = 0x200000 | 0x0010;
   TurnFixture t(x, RecordBuilder{});
-  t.bout->first().pattern = kPatternTable[0];  // lead 14 (empty here), second exchange
-  t.bout->second().pattern = kPatternTable[4];
+  t.bout->first().pattern = &kPatternTable[0];  // lead 14 (empty here), second exchange
+  t.bout->second().pattern = &kPatternTable[4];
   // One pattern draw for the defender, then the foul draw; the cut meets an empty guard.
   EXPECT_EQ(t.takeTurn(), 2);
   TurnFixture none(x, RecordBuilder{});
-  none.bout->first().pattern = kPatternTable[1];  // secondKind 0
+  none.bout->first().pattern = &kPatternTable[1];  // secondKind 0
   EXPECT_EQ(none.takeTurn(), 0);
 }
 
@@ -223,13 +223,13 @@ TEST(Round, RowFiftyGuardsWithAnEmptySet) {
   x.offense[14] = 0x400;
   y.allDefense(0x400);
   TurnFixture open(x, y);
-  open.bout->first().pattern = kPatternTable[4];  // lead kind 14
-  open.bout->second().pattern = kPatternTable[51];  // guard 18
+  open.bout->first().pattern = &kPatternTable[4];  // lead kind 14
+  open.bout->second().pattern = &kPatternTable[51];  // guard 18
   open.takeTurn();
   EXPECT_EQ(open.bout->first().knockdownsScored, 1);
   TurnFixture shut(x, y);
-  shut.bout->first().pattern = kPatternTable[4];
-  shut.bout->second().pattern = kPatternTable[50];  // guard kind 1: always 0
+  shut.bout->first().pattern = &kPatternTable[4];
+  shut.bout->second().pattern = &kPatternTable[50];  // guard kind 1: always 0
   shut.takeTurn();
   EXPECT_EQ(shut.bout->first().knockdownsScored, 0);
 }
@@ -241,8 +241,8 @@ TEST(Round, TurnEndsWhenTheLeadExchangeFinishesTheBout) {
   x.allActivity(6);
   y.allDefense(0x40);
   TurnFixture t(x, y);
-  t.bout->first().pattern = kPatternTable[0];  // lead 14 with a second exchange
-  t.bout->second().pattern = kPatternTable[4];
+  t.bout->first().pattern = &kPatternTable[0];  // lead 14 with a second exchange
+  t.bout->second().pattern = &kPatternTable[4];
   EXPECT_EQ(t.takeTurn(), 0);
   EXPECT_EQ(t.bout->result(), BoutResult::Ko);
   EXPECT_EQ(t.bout.sink.lines.size(), 2u);  // the heading and one knockout

@@ -90,11 +90,11 @@ TEST(RoundEndAward, ValueOfTheCurrentPatternForTheClass) {
   StagedBout bout = Pair();
   Boxer& x = bout->first();
   x.scoringClass = 6;
-  x.pattern = kPatternTable[0];  // class 6 is worth 6
+  x.pattern = &kPatternTable[0];  // class 6 is worth 6
   GiveRoundEndAward(x);
   EXPECT_EQ(x.roundPoints, 6);
   x.scoringClass = 8;
-  x.pattern = kPatternTable[53];  // 5.5 for class 8
+  x.pattern = &kPatternTable[53];  // 5.5 for class 8
   GiveRoundEndAward(x);
   EXPECT_EQ(x.roundPoints, 11);
   EXPECT_FLOAT_EQ(x.totalPoints, 11.5f);
