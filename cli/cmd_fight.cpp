@@ -1,5 +1,6 @@
 // ringwald-cli fight: one narrated bout between two boxers.
 //   fight --raw FIRST SECOND --rounds N [--seed S]   FIRST and SECOND are record files
+//   fight --division D FIRST SECOND --rounds N [--seed S] [--no-post]   boxers of a division
 
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
+#include "cli/fight_division.h"
 
 namespace ringwald::cli {
 namespace {
@@ -18,6 +20,7 @@ struct FightOptions {
   std::string rounds;
   std::string seed;
   bool seedGiven = false;
+  DivisionFightOptions division;
 };
 
 bool IsBoutLength(long rounds) {
@@ -42,7 +45,14 @@ int RunFight(const FightOptions& options) {
   } else {
     seed = engine::SeedFromClock();
   }
-  if (!options.raw) return UsageError("give --raw with two record files: --raw FIRST SECOND");
+  if (DivisionFightRequested(options.division)) {
+    if (options.raw) return UsageError("give either --raw or --division, not both");
+    return RunDivisionFight(options.division, options.first, options.second,
+                            static_cast<std::uint16_t>(rounds), static_cast<std::uint16_t>(seed));
+  }
+  if (!options.raw) {
+    return UsageError("give --raw with two record files, or --division D with two boxers");
+  }
 
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = static_cast<std::uint16_t>(rounds);
@@ -68,6 +78,7 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
       ->required();
   CLI::Option* seed = fight->add_option(
       "--seed", options->seed, "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
+  AddDivisionFightOptions(fight, options->division);
   fight->callback([options, seed, &result] {
     options->seedGiven = seed->count() > 0;
     result.status = RunFight(*options);

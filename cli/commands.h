@@ -25,4 +25,10 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result);
 void RegisterSeasonCommand(CLI::App& app, CommandResult& result);
 void RegisterCalibrateCommand(CLI::App& app, CommandResult& result);
 
+// boxers, record, stats: the division data as the desktop windows show it (cmd_boxers.cpp,
+// cmd_record.cpp, cmd_stats.cpp).
+void RegisterBoxersCommand(CLI::App& app, CommandResult& result);
+void RegisterRecordCommand(CLI::App& app, CommandResult& result);
+void RegisterStatsCommand(CLI::App& app, CommandResult& result);
+
 }  // namespace ringwald::cli

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterOddsCommand(app, result);
   ringwald::cli::RegisterSeasonCommand(app, result);
   ringwald::cli::RegisterCalibrateCommand(app, result);
+  ringwald::cli::RegisterBoxersCommand(app, result);
+  ringwald::cli::RegisterRecordCommand(app, result);
+  ringwald::cli::RegisterStatsCommand(app, result);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,76 @@
+#include "cli/fight_division.h"
+
+#include <iostream>
+#include <memory>
+
+#include "cli/bout_runner.h"
+#include "cli/commands.h"
+#include "cli/division_arg.h"
+#include "data/bout_poster.h"
+#include "data/boxer_file.h"
+#include "engine/bout.h"
+
+namespace ringwald::cli {
+namespace {
+
+// Posts as the desktop program does and remembers whether every posting succeeded.
+class CheckedPoster final : public engine::ResultPoster {
+ public:
+  int postResult(const engine::PostingFacts& facts) override {
+    int posted = m_poster.postResult(facts);
+    if (!posted) ++failures;
+    return posted;
+  }
+  int failures = 0;
+
+ private:
+  data::BoutPoster m_poster;
+};
+
+}  // namespace
+
+void AddDivisionFightOptions(CLI::App* fight, DivisionFightOptions& options) {
+  fight->add_option("--division", options.division,
+                    "FIRST and SECOND are boxers of this division (0 to 12 or a name), named as "
+                    "the fight card shows them or by a unique start of the last name");
+  fight->add_flag("--no-post", options.noPost,
+                  "Do not post the result to the boxers' records (with --division)");
+  AddDataOptions(fight, options.data, false);
+}
+
+bool DivisionFightRequested(const DivisionFightOptions& options) {
+  return !options.division.empty();
+}
+
+int RunDivisionFight(const DivisionFightOptions& options, const std::string& first,
+                     const std::string& second, std::uint16_t rounds, std::uint16_t seed) {
+  int division = ParseDivision(options.division);
+  if (division < 0) {
+    std::cerr << "fight: '" << options.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  DataSession session(options.data);
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->rounds = rounds;
+  request->division = static_cast<std::int16_t>(division);
+  engine::BoxerRecord* records[] = {&request->first, &request->second};
+  const std::string* names[] = {&first, &second};
+  for (int side = 0; side < 2; ++side) {
+    engine::BoxerKey key;
+    std::string error;
+    int found = FindBoxer(division, *names[side], key, error);
+    if (found == kExitUsage) {
+      std::cerr << "fight: " << error << '\n';
+      return kExitUsage;
+    }
+    if (found != kExitOk || !data::ReadBoxer(division, key, *records[side])) {
+      return FailedOnData("fight");
+    }
+  }
+  CheckedPoster poster;
+  int status = RunNarratedBout(*request, seed, options.noPost ? nullptr : &poster, std::cout);
+  if (poster.failures > 0) return FailedOnData("fight");
+  return status;
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,292 @@
+// The data commands of ringwald-cli on a small division built for the test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "data/boxer_file.h"
+#include "data/posting.h"
+#include "tests/data/data_fixture.h"
+
+namespace ringwald::cli {
+namespace {
+
+using data::testing::MakeBoxer;
+using testing::RunCli;
+
+constexpr int kDivision = 6;  // Jr. Welterweight
+constexpr std::time_t kFirstBout = 700531200;  // 1992-03-14 00:00 UTC
+
+class CliDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("TZ", "UTC", 1);  // the dates the commands print, in the child processes too
+    s_dir = new data::testing::ScratchDir;
+    data::SetProgramDirectory(s_dir->path());
+    auto smith = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
+    auto smithson = MakeBoxer("SMITHSON", "AL", "UK", "SMITHSON");
+    auto jones = MakeBoxer("JONES", "ROY", "JR.", "JONES");
+    data::CareerLine veteran;
+    veteran.wins = 3;
+    veteran.losses = 1;
+    veteran.kos = 2;
+    veteran.winPct = 0.75f;
+    veteran.koPct = 2.0f / 3.0f;
+    ASSERT_EQ(data::WriteDivisionFiles(kDivision, {smith, smithson, jones},
+                                       {data::CareerLine{}, data::CareerLine{}, veteran}),
+              1);
+    Post(smith, jones, data::PostedResult::Ko, true, 7, kFirstBout);
+    Post(smith, jones, data::PostedResult::Decision, false, 12, kFirstBout + 86400 * 30);
+    data::SetProgramDirectory("");
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+
+  static void Post(const engine::BoxerRecord& a, const engine::BoxerRecord& b,
+                   data::PostedResult result, bool aWins, std::uint16_t round, std::time_t when) {
+    data::BoutPosting p;
+    p.division = kDivision;
+    p.result = result;
+    p.stoppageRound = round;
+    p.scheduledRounds = round;
+    for (int side = 0; side < 2; ++side) {
+      const auto& self = side == 0 ? a : b;
+      const auto& other = side == 0 ? b : a;
+      p.key = data::testing::KeyOf(self);
+      p.opponentKey = data::testing::KeyOf(other);
+      p.historyStem = data::HistoryStemOf(self);
+      p.standing = (side == 0) == aWins ? data::PostedStanding::Won : data::PostedStanding::Lost;
+      ASSERT_EQ(data::PostBoutResult(p, when), 1);
+    }
+  }
+
+  static std::vector<std::string> With(std::vector<std::string> args) {
+    args.push_back("--data");
+    args.push_back(s_dir->path());
+    return args;
+  }
+
+  static const std::string& Dir() { return s_dir->path(); }
+
+  static data::testing::ScratchDir* s_dir;
+};
+
+data::testing::ScratchDir* CliDataTest::s_dir = nullptr;
+
+TEST_F(CliDataTest, BoxersListsTheDivisionAsTheFightCardShowsIt) {
+  auto run = RunCli(With({"boxers", "jr. welterweight"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "JONES   ROY     (JR)\n"
+            "SMITH   JOHN     (USA)\n"
+            "SMITHSON   AL     (UK)\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
+  for (const char* division : {"6", "Jr. Welterweight", "JR WELTERWEIGHT", "jrwelter"}) {
+    auto run = RunCli(With({"boxers", division}));
+    EXPECT_EQ(run.status, 0) << division << ": " << run.err;
+    EXPECT_NE(run.out.find("SMITH   JOHN"), std::string::npos) << division;
+  }
+  for (const char* division : {"13", "-1", "welter weight x", "", "007"}) {
+    auto run = RunCli(With({"boxers", division}));
+    EXPECT_EQ(run.status, 2) << division;
+    EXPECT_EQ(run.out, "") << division;
+  }
+}
+
+TEST_F(CliDataTest, BoxersForScripts) {
+  auto csv = RunCli(With({"boxers", "6", "--csv"}));
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out,
+            "last,first,qualifier,name\n"
+            "JONES,ROY,JR,JONES   ROY     (JR)\n"
+            "SMITH,JOHN,USA,SMITH   JOHN     (USA)\n"
+            "SMITHSON,AL,UK,SMITHSON   AL     (UK)\n");
+  auto json = RunCli(With({"boxers", "6", "--json"}));
+  EXPECT_EQ(json.status, 0);
+  auto parsed = nlohmann::json::parse(json.out);
+  EXPECT_EQ(parsed["divisionName"], "Jr. Welterweight");
+  ASSERT_EQ(parsed["boxers"].size(), 3u);
+  EXPECT_EQ(parsed["boxers"][1]["last"], "SMITH");
+  EXPECT_EQ(parsed["boxers"][1]["name"], "SMITH   JOHN     (USA)");
+  EXPECT_EQ(RunCli(With({"boxers", "6", "--csv", "--json"})).status, 2);
+}
+
+TEST_F(CliDataTest, RecordShowsTheRecordWindowsHeaderAndLines) {
+  const std::string expected =
+      " Date\tOpponent\tResult\tRecord\n"
+      "3/14/1992\tJONES   ROY     (JR)\t <W> KO -7         \t1-0-0, 1 Ko's\n"
+      "4/13/1992\tJONES   ROY     (JR)\t <L> Dec. - 12     \t1-1-0, 1 Ko's\n";
+  for (const char* name : {"SMITH   JOHN     (USA)", "smith john (usa)", "SMITH"}) {
+    auto run = RunCli(With({"record", "--division", "jr. welterweight", name}));
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.out, expected) << name;
+  }
+  auto jones = RunCli(With({"record", "--division", "6", "jo"}));
+  EXPECT_EQ(jones.out,
+            " Date\tOpponent\tResult\tRecord\n"
+            "3/14/1992\tSMITH   JOHN     (USA)\t <L> KO -7         \t3-2-0, 2 Ko's\n"
+            "4/13/1992\tSMITH   JOHN     (USA)\t <W> Dec. - 12     \t4-2-0, 2 Ko's\n");
+}
+
+TEST_F(CliDataTest, RecordOfABoxerWhoNeverFoughtIsTheHeaderAlone) {
+  auto run = RunCli(With({"record", "--division", "6", "SMITHSON"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, " Date\tOpponent\tResult\tRecord\n");
+}
+
+TEST_F(CliDataTest, RecordForScripts) {
+  auto csv = RunCli(With({"record", "--division", "6", "SMITH", "--csv"}));
+  EXPECT_EQ(csv.out,
+            "date,seconds,opponent,result,wins,losses,draws,kos\n"
+            "3/14/1992,700531200,JONES   ROY     (JR),<W> KO -7,1,0,0,1\n"
+            "4/13/1992,703123200,JONES   ROY     (JR),<L> Dec. - 12,1,1,0,1\n");
+  auto json = nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
+  EXPECT_EQ(json["boxer"], "SMITH   JOHN     (USA)");
+  ASSERT_EQ(json["bouts"].size(), 2u);
+  EXPECT_EQ(json["bouts"][1]["result"], "<L> Dec. - 12");
+  EXPECT_EQ(json["bouts"][1]["losses"], 1);
+}
+
+TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
+  auto none = RunCli(With({"record", "--division", "6", "ALI"}));
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "record: no boxer of Jr. Welterweight is named 'ALI'\n");
+  auto several = RunCli(With({"record", "--division", "6", "SMI"}));
+  EXPECT_EQ(several.status, 2);
+  EXPECT_EQ(several.err,
+            "record: 'SMI' fits more than one boxer of Jr. Welterweight:\n"
+            "  SMITH   JOHN     (USA)\n"
+            "  SMITHSON   AL     (UK)\n");
+  EXPECT_EQ(RunCli(With({"record", "SMITH"})).status, 2);  // no --division
+}
+
+TEST_F(CliDataTest, StatsListsAlongTheChosenKey) {
+  const std::string header = " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n";
+  const std::string jones = "JONES   ROY     (JR)\t4\t2\t0\t0.667\t2\t0.500\n";
+  const std::string smith = "SMITH   JOHN     (USA)\t1\t1\t0\t0.500\t1\t1.000\n";
+  const std::string smithson = "SMITHSON   AL     (UK)\t0\t0\t0\t0.000\t0\t0.000\n";
+  struct Case {
+    const char* sort;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {nullptr, jones + smith + smithson},  {"name", jones + smith + smithson},
+      {"wins", jones + smith + smithson},   {"losses", jones + smith + smithson},
+      {"kos", jones + smith + smithson},    {"winpct", jones + smith + smithson},
+      {"kopct", smith + jones + smithson},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"stats", "6"};
+    if (c.sort) args.insert(args.end(), {"--sort", c.sort});
+    auto run = RunCli(With(args));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, header + c.lines) << (c.sort ? c.sort : "(default)");
+  }
+  EXPECT_EQ(RunCli(With({"stats", "6", "--sort", "draws"})).status, 2);
+}
+
+TEST_F(CliDataTest, StatsForScripts) {
+  auto csv = RunCli(With({"stats", "6", "--sort", "kopct", "--csv"}));
+  EXPECT_EQ(csv.out,
+            "name,wins,losses,draws,winPct,kos,koPct\n"
+            "SMITH   JOHN     (USA),1,1,0,0.500,1,1.000\n"
+            "JONES   ROY     (JR),4,2,0,0.667,2,0.500\n"
+            "SMITHSON   AL     (UK),0,0,0,0.000,0,0.000\n");
+  auto json = nlohmann::json::parse(RunCli(With({"stats", "6", "--json"})).out);
+  ASSERT_EQ(json["boxers"].size(), 3u);
+  EXPECT_EQ(json["boxers"][0]["name"], "JONES   ROY     (JR)");
+  EXPECT_DOUBLE_EQ(json["boxers"][0]["winPct"].get<double>(), 0.667);
+  EXPECT_EQ(json["boxers"][0]["kos"], 2);
+}
+
+TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
+  auto run = RunCli(With({"stats", "heavyweight"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n");
+  EXPECT_EQ(run.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
+                     "stats: " + Dir() + "/HEAVY/HEAVY.RAT: file not found\n");
+  auto boxers = RunCli(With({"boxers", "0"}));
+  EXPECT_EQ(boxers.status, 1);
+  EXPECT_EQ(boxers.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
+                        "boxers: " + Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
+}
+
+TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
+  data::testing::ScratchDir other;
+  std::filesystem::create_directories(other.path() + "/FLY");
+  const std::string path = other.path() + "/FLY/FLY.DAT";
+  const std::string content = "last,first\nSMITH,JOHN\n";
+  std::ofstream(path) << content;
+  auto run = RunCli({"boxers", "flyweight", "--data", other.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Btrieve Error   (Operation = 0 Status code = 30)\n"
+                     "boxers: " + path + ": not a Ringwald data file\n");
+  std::string after(content.size() + 1, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(after.data(), static_cast<std::streamsize>(after.size()));
+  after.resize(static_cast<std::size_t>(in.gcount()));
+  EXPECT_EQ(after, content);
+}
+
+TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
+  data::testing::ScratchDir dir;
+  data::SetProgramDirectory(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(2, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
+                                         MakeBoxer("JONES", "ROY", "", "JONES")},
+                                     {}),
+            1);
+  data::SetProgramDirectory("");
+  auto fight = RunCli({"fight", "--division", "light heavy", "--rounds", "3", "--seed", "5",
+                       "--data", dir.path(), "smith", "JONES   ROY     ()"});
+  ASSERT_EQ(fight.status, 0) << fight.err;
+  std::size_t last = fight.out.rfind("RESULT code=");
+  ASSERT_NE(last, std::string::npos) << fight.out;
+  std::string result = fight.out.substr(last);
+  bool draw = result.find("winner=none") != std::string::npos;
+  bool smithWon = result.find("winner=first") != std::string::npos;
+
+  auto stats = RunCli({"stats", "2", "--csv", "--data", dir.path()});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  const std::string jonesLine = draw ? "JONES   ROY     (),0,0,1," : smithWon ? "JONES   ROY     (),0,1,0,"
+                                                                           : "JONES   ROY     (),1,0,0,";
+  EXPECT_NE(stats.out.find(jonesLine), std::string::npos) << result << "\n" << stats.out;
+  auto record = RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()});
+  EXPECT_EQ(std::count(record.out.begin(), record.out.end(), '\n'), 2) << record.out;
+  EXPECT_NE(record.out.find(",JONES   ROY     ()," +
+                            std::string(draw ? "<Draw>" : smithWon ? "<W>" : "<L>")),
+            std::string::npos)
+      << result << "\n" << record.out;
+
+  // The same bout without posting leaves both records as they are.
+  auto again = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
+                       "--data", dir.path(), "SMITH", "JONES"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, fight.out);
+  EXPECT_EQ(RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()}).out,
+            record.out);
+}
+
+TEST(CliFight, UnknownBoxersAndMissingFilesAreReported) {
+  data::testing::ScratchDir dir;
+  auto missing = RunCli({"fight", "--division", "0", "--rounds", "10", "--data", dir.path(), "A", "B"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
+                         "fight: " + dir.path() + "/HEAVY/HEAVY.DAT: file not found\n");
+  EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
+}
+
+}  // namespace
+}  // namespace ringwald::cli
