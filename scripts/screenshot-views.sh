@@ -66,10 +66,9 @@ shot() {
 }
 mkdir -p "$out"
 
-# The fight card has the focus at start, on the weight classes. Tab to the first boxer list,
-# move to its third boxer and press Alt+R for his Record window.
-press Tab Tab Tab
-press Down Down
+# The fight card has the focus at start, in the first boxer list, with no boxer chosen yet. Move
+# to its third boxer (alphabetically) and press Alt+R for his Record window.
+press Down Down Down
 press alt+r
 shot record-window.png
 
