@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/app_strings.h"
@@ -277,7 +282,20 @@ void FightCard::fightAction() {
 
   ChildParam param;
   param.bout = &m_boutRequest;
-  CreateChild(kStrBoutClass, 0, param);
+  // RINGWALD_TIMING=1: how long from the Fight action to the finished Bout window, and to the
+  // first turn of the event loop after it, when it has been painted.
+  static const bool timing = std::getenv("RINGWALD_TIMING") != nullptr;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QMdiSubWindow* window = CreateChild(kStrBoutClass, 0, param);
+  if (timing && window) {
+    std::fprintf(stderr, "ringwald: %d-round bout window made after %lld ms\n",
+                 m_boutRequest.rounds, static_cast<long long>(elapsed.elapsed()));
+    QTimer::singleShot(0, window, [elapsed] {
+      std::fprintf(stderr, "ringwald: bout window shown after %lld ms\n",
+                   static_cast<long long>(elapsed.elapsed()));
+    });
+  }
 }
 
 void FightCard::recordAction() {

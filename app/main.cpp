@@ -1,14 +1,47 @@
 // The desktop program: no arguments. Makes the frame with its fight-card bar, runs the event
 // loop, and returns 0 after the frame is closed.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "app/error_boxes.h"
 #include "app/frame.h"
+
+namespace {
+
+// Milliseconds since the process was started (its start time in /proc/self/stat, in clock
+// ticks since boot), so that loading the libraries counts too; -1 when it cannot be read.
+long long MillisecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(text.substr(nameEnd + 1));
+  std::string field;
+  // The start time is the 22nd field; the 2nd (the name) ends at the parenthesis.
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return -1;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const long perSecond = sysconf(_SC_CLK_TCK);
+  if (perSecond <= 0) return -1;
+  const long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return nowMs - static_cast<long long>(ticks * 1000 / static_cast<unsigned long long>(perSecond));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QElapsedTimer sinceStart;
@@ -28,8 +61,9 @@ int main(int argc, char** argv) {
     // RINGWALD_TIMING=1 reports how long the frame took to come up (see scripts/screenshot.sh).
     if (std::getenv("RINGWALD_TIMING")) {
       QTimer::singleShot(0, &frame, [&sinceStart] {
-        std::fprintf(stderr, "ringwald: frame shown after %lld ms\n",
-                     static_cast<long long>(sinceStart.elapsed()));
+        std::fprintf(stderr,
+                     "ringwald: frame shown %lld ms after main, %lld ms after the process start\n",
+                     static_cast<long long>(sinceStart.elapsed()), MillisecondsSinceProcessStart());
       });
     }
     result = QApplication::exec();
