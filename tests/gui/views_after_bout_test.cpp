@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QtTest>
 
 #include "app/app_strings.h"
@@ -63,6 +64,29 @@ QString FreshHistory(const CardBoxer& boxer) {
     return true;
   });
   return text;
+}
+
+// What ringwald-cli prints for the same files: the window's header, then its lines.
+QString Cli(const QString& programDirectory, const QStringList& arguments) {
+  QProcess cli;
+  cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ringwald-cli"),
+            QStringList{arguments.first(), QStringLiteral("--data"), programDirectory} +
+                arguments.mid(1));
+  if (!cli.waitForFinished(30000) || cli.exitCode() != 0) {
+    return QStringLiteral("ringwald-cli failed: ") + QString::fromUtf8(cli.readAllStandardError());
+  }
+  return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
+QString SortName(int command) {
+  switch (command) {
+    case 141: return QStringLiteral("wins");
+    case 142: return QStringLiteral("losses");
+    case 144: return QStringLiteral("kos");
+    case 145: return QStringLiteral("winpct");
+    case 146: return QStringLiteral("kopct");
+    default: return QStringLiteral("name");
+  }
 }
 
 // Opens the boxer's Record window as the fight card's "&Record" does: the open one is
@@ -181,6 +205,14 @@ class AfterBoutTest : public QObject {
     QCOMPARE(firstHistory.count(QLatin1Char('\n')), 1);
     QCOMPARE(firstSeen, firstHistory);
     QCOMPARE(secondSeen, FreshHistory(second));
+    // The terminal program shows the same figures.
+    const QString dir = QString::fromStdString(m_dir->path());
+    QCOMPARE(Cli(dir, {"stats", "0", "--sort", SortName(sortCommand)}),
+             QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n") + statisticsSeen);
+    QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(first.last)}),
+             QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + firstSeen);
+    QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(second.last)}),
+             QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + secondSeen);
     // The two lines tell the same bout from both sides.
     QVERIFY(firstSeen.contains(QString::fromStdString(data::FormatBoxerName(
         testing::CardKey(second)))));
