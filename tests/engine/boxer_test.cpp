@@ -183,3 +183,34 @@ TEST(Boxer, MarkWound) {
 
 }  // namespace
 }  // namespace ringwald::engine
+
+namespace ringwald::engine {
+namespace {
+
+TEST(Boxer, RememberedReadingsFollowTheRecord) {
+  // Three records in turn through a two-entry memory: every Boxer reads his own record.
+  RecordBuilder builders[3];
+  builders[0].names("Alpha", "Al").tkoRating = 40;
+  builders[1].names("Beta", "Bo").tkoRating = 50;
+  builders[2].names("Gamma", "Gus").tkoRating = 60;
+  builders[2].historyStem = "GAMMA";
+  for (int i = 0; i < 12; ++i) {
+    const RecordBuilder& a = builders[i % 3];
+    const RecordBuilder& b = builders[(i + 1 + i / 3) % 3];
+    StagedBout bout(a, b);
+    EXPECT_EQ(bout->first().lastName(), a.lastName);
+    EXPECT_EQ(bout->second().lastName(), b.lastName);
+    EXPECT_EQ(bout->first().profile.tkoRating, a.tkoRating);
+    EXPECT_EQ(bout->second().profile.tkoRating, b.tkoRating);
+    EXPECT_EQ(bout->second().historyStem(), b.historyStem);
+  }
+  // A change anywhere in the record, even past the end of the profile text, is a new record.
+  BoxerRecord record = builders[0].record();
+  BoxerRecord changed = record;
+  changed.bytes[kBoxerRecordLength - 1] = 'x';
+  EXPECT_EQ(&ReadBoxerRecord(record).profile, &ReadBoxerRecord(record).profile);
+  EXPECT_EQ(ReadBoxerRecord(changed).profile.tkoRating, 40);
+}
+
+}  // namespace
+}  // namespace ringwald::engine
