@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "data/data_path.h"
+#include "print_fixture.h"
 #include "resources/error_report.h"
 #include "ui/text_pane.h"
 #include "views/record_window.h"
@@ -55,6 +56,7 @@ class RecordWindowTest : public QObject {
 
   void cleanup() {
     QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
@@ -221,6 +223,42 @@ class RecordWindowTest : public QObject {
       QVERIFY2(std::abs(tabs[static_cast<qsizetype>(i)].position - header[i] - shift) <= 1.0,
                qPrintable(QStringLiteral("column %1").arg(i)));
     }
+  }
+
+  // The print command of either window prints its own pane with its title and column header on
+  // the frame's printer; without a printer it says so.
+  void printingGoesToThePrinterOfTheSetup_data() {
+    QTest::addColumn<bool>("statistics");
+    QTest::newRow("record") << false;
+    QTest::newRow("statistics") << true;
+  }
+  void printingGoesToThePrinterOfTheSetup() {
+    QFETCH(bool, statistics);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(1992, 3, 14), 7);
+    std::unique_ptr<views::ListWindow> window;
+    if (statistics) {
+      window = views::StatisticsWindow::Create(kDivision);
+    } else {
+      window = views::RecordWindow::Create(RequestFor(kSmith));
+    }
+    QVERIFY(window);
+
+    RecordingPresenter boxes;
+    window->print(ui::SetupBlock{});
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(boxes.boxes[0].text), QStringLiteral("Cannot print."));
+
+    const QString pdf = QString::fromStdString(dir.path()) + "/window.pdf";
+    window->print(testing::PdfBlock(pdf));
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    const QStringList lines = testing::PdfPageLines(pdf, 1);
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(" | ")));
+    QCOMPARE(lines[0].simplified(), window->windowTitle().simplified());
+    QCOMPARE(lines[1].split(' ', Qt::SkipEmptyParts).first(),
+             statistics ? QStringLiteral("Name") : QStringLiteral("Date"));
+    QVERIFY(lines[2].contains(statistics ? "JONES" : "3/14/1992"));
   }
 
   void layoutPutsThePaneBelowTheHeaderStripOnEveryResize() {
