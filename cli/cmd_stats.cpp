@@ -1,6 +1,7 @@
 // ringwald-cli stats: a division's career figures as the Statistics window shows them.
 //   stats DIVISION [--sort name|wins|losses|kos|winpct|kopct] [--csv | --json] [--data DIR]
 
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -33,7 +34,12 @@ struct StatsOptions {
 };
 
 // A percentage as shown (three decimals), as a JSON number.
-double Shown(float pct) { return std::stod(data::FormatFixed3(pct, 0)); }
+double Shown(float pct) {
+  std::string text = data::FormatFixed3(pct, 0);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 int RunStats(const StatsOptions& options) {
   int division = ParseDivision(options.division);

@@ -95,7 +95,10 @@ std::string FormatHistoryLine(const HistoryEntry& entry) {
   char counts[80];
   std::snprintf(counts, sizeof counts, "\t%" PRIu32 "-%" PRIu32 "-%u, %" PRIu32 " Ko's",
                 entry.wins, entry.losses, static_cast<unsigned>(entry.draws), entry.kos);
-  return dateText + FormatBoxerName(entry.opponent) + '\t' + entry.resultText + counts;
+  // The result text is shown as a C string: a NUL byte in a damaged record ends it.
+  std::string_view result = entry.resultText;
+  result = result.substr(0, result.find('\0'));
+  return dateText + FormatBoxerName(entry.opponent) + '\t' + std::string(result) + counts;
 }
 
 }  // namespace ringwald::data

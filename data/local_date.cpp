@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -215,6 +216,10 @@ bool IsValidTimeZone(std::string_view tz) {
 }
 
 std::tm LocalTimeOf(std::int64_t seconds) {
+  // Stored dates are ten digits; anything read from a damaged record is kept far inside the range
+  // where the calendar arithmetic cannot overflow.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 46;
+  seconds = std::clamp(seconds, -kLimit, kLimit);
   const char* tz = std::getenv("TZ");
   if (tz && IsValidTimeZone(tz)) {
     std::lock_guard lock(g_tzMutex);
