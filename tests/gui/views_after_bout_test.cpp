@@ -5,11 +5,15 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/app_strings.h"
 #include "app/bout_window.h"
+#include "app/dialogs.h"
+#include "app/help_viewer.h"
 #include "app/frame.h"
 #include "app/mdi.h"
 #include "app_fixture.h"
@@ -18,6 +22,7 @@
 #include "data/history_record.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
+#include "ui/status_line.h"
 #include "ui/text_pane.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
@@ -148,6 +153,50 @@ class AfterBoutTest : public QObject {
     // The windows carry their kind's menu while active.
     QCOMPARE(m_frame->currentMenuId(), 84);
     QCOMPARE(m_frame->currentAcceleratorId(), 74);
+    QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" <Esc> closes window"));
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    QCOMPARE(m_frame->currentMenuId(), 83);
+    QCOMPARE(m_frame->currentAcceleratorId(), 73);
+    // The last list window gone, the frame's own menu comes back.
+    app::CloseAllChildren(area);
+    testing::FlushDeletes();
+    QCOMPARE(m_frame->currentMenuId(), 80);
+    QCOMPARE(m_frame->currentAcceleratorId(), 70);
+  }
+
+  void theHelpCommandsOpenTheHelpWindow() {
+    m_frame->dispatchCommand(resources::kCmdHelpIndex);
+    app::HelpViewer* viewer = app::ActiveHelpViewer();
+    QVERIFY(viewer);
+    QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("index.html"));
+    m_frame->dispatchCommand(resources::kCmdHelpOnHelp);
+    QCOMPARE(app::ActiveHelpViewer(), viewer);
+    QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("helponhelp.html"));
+    viewer->close();
+  }
+
+  void theDialogCommandsOpenTheirDialogsOverTheFrame_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("about") << resources::kCmdAbout << "dialog30";
+    QTest::newRow("rating sheet") << resources::kCmdRatingSheet << "dialog34";
+  }
+  void theDialogCommandsOpenTheirDialogsOverTheFrame() {
+    QFETCH(int, command);
+    QFETCH(QString, dialog);
+    QString seen;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      seen = modal->objectName();
+      owner = modal->parentWidget();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    m_frame->dispatchCommand(command);
+    QCOMPARE(seen, dialog);
+    QCOMPARE(owner, static_cast<QWidget*>(m_frame.get()));
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   void theWindowsShowTheBoutWhenTheBoutWindowAppears_data() {
