@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -127,27 +130,57 @@ TEST(CareerLine, WellFormedMeansExactlyTheFormattedText) {
   EXPECT_FALSE(IsWellFormedCareerLine(RecordWithLine("4 0 0 0 0.000 0.000 0 0 0 0")));
 }
 
-TEST(CareerLine, ReadsAndWritesTheSameBytesInAnyLocale) {
-  // A desktop session may run with a locale whose decimal mark is a comma.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  bool comma = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-    if (std::setlocale(LC_NUMERIC, name)) {
-      comma = true;
-      break;
+// Switches LC_NUMERIC to a locale with a decimal comma, compiling one into a scratch directory
+// when the system has none installed; restores the former locale at the end.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    m_saved = previous ? previous : "C";
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name)) {
+        m_active = true;
+        return;
+      }
+    }
+    std::string dir = (std::filesystem::temp_directory_path() / "ringwald-locale-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) return;
+    m_dir = dir;
+    std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, m_saved.c_str());
+    if (!m_dir.empty()) {
+      ::unsetenv("LOCPATH");
+      std::error_code ec;
+      std::filesystem::remove_all(m_dir, ec);
     }
   }
+  bool active() const { return m_active; }
+
+ private:
+  std::string m_saved;
+  std::string m_dir;
+  bool m_active = false;
+};
+
+TEST(CareerLine, ReadsAndWritesTheSameBytesInAnyLocale) {
+  // A desktop session runs in the user's locale, whose decimal mark may be a comma.
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%4.3f", 0.5);
+  ASSERT_STREQ(probe, "0,500");
   CareerLine line;
   line.winPct = 0.5f;
   RatingsRecord record = RecordWithLine("");
   ASSERT_TRUE(FormatCareerLine(line, record));
-  std::string text = LineOf(record);
-  CareerLine back = ParseCareerLine(RecordWithLine("1 1 0 0 0.500 0.250"));
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_NE(text.find("0.500 0.000"), std::string::npos) << text;
-  EXPECT_FLOAT_EQ(back.koPct, 0.25f);
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_NE(LineOf(record).find("0.500 0.000"), std::string::npos) << LineOf(record);
+  EXPECT_FLOAT_EQ(ParseCareerLine(RecordWithLine("1 1 0 0 0.500 0.250")).koPct, 0.25f);
+  EXPECT_EQ(FormatStatisticsLine(record).substr(FormatStatisticsLine(record).size() - 5), "0.000");
 }
 
 TEST(FormatStatisticsLine, ShowsNameFiguresAndPercentagesInWindowOrder) {
