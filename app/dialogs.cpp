@@ -136,8 +136,8 @@ QFont TemplateDialog::DialogFont(const DialogTemplate& dialogTemplate) {
 QRect TemplateDialog::DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
   const QFontMetrics metrics(font);
   // The average width of the 52 letters, halved with rounding, is the horizontal base unit.
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   const int baseX = (letters / 26 + 1) / 2;
   const int baseY = metrics.height();
   return QRect(MulDiv(x, baseX, 4), MulDiv(y, baseY, 8), MulDiv(width, baseX, 4),
@@ -171,9 +171,8 @@ void TemplateDialog::buildControls(const DialogTemplate& dialogTemplate) {
         auto* label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | (c.kind == ControlKind::CenteredText
-                                                ? Qt::AlignHCenter
-                                                : Qt::AlignLeft));
+        label->setAlignment(Qt::AlignTop | (c.kind == ControlKind::CenteredText ? Qt::AlignHCenter
+                                                                                : Qt::AlignLeft));
         w = label;
         break;
       }

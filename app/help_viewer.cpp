@@ -41,8 +41,8 @@ int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
   if (command == kHelpIndex) {
     page = index.absoluteFilePath();
   } else if (command == kHelpHelpOnHelp) {
-    page = index.absoluteDir().filePath(QString::fromUtf8(
-        kHelpOnHelpPage.data(), static_cast<qsizetype>(kHelpOnHelpPage.size())));
+    page = index.absoluteDir().filePath(
+        QString::fromUtf8(kHelpOnHelpPage.data(), static_cast<qsizetype>(kHelpOnHelpPage.size())));
   } else {
     return 0;
   }

@@ -15,6 +15,7 @@ constexpr DialogControl kAboutControls[] = {
     {103, K::Icon, "ApplicationIcon", 67, 52, 16, 16},
 };
 
+// clang-format off: one row of the grid per line
 constexpr std::array<int, 45> kGridIds = {
     134, 135, 133,  //
     166, 138, 136,  //
@@ -32,6 +33,7 @@ constexpr std::array<int, 45> kGridIds = {
     190, 191, 189,  //
     193, 194, 192,
 };
+// clang-format on
 
 // The grid of small fields stands in three columns; a few of its fields sit a unit or two off
 // the column, as the sheet was drawn by hand.
@@ -57,21 +59,53 @@ constexpr DialogControl kRatingControls[] = {
     {157, K::Edit, "", 59, 123, 105, 12},
     {195, K::LeftText, "Inj Order", 4, 139, 40, 12},
     {196, K::Edit, "", 59, 140, 105, 12},
-    Cell(0, 169, 2), Cell(1, 187, 2), Cell(2, 205, 2),
-    Cell(3, 170, 17), Cell(4, 187, 16), Cell(5, 205, 16),
-    Cell(6, 169, 30), Cell(7, 187, 30), Cell(8, 205, 30),
-    Cell(9, 169, 44), Cell(10, 187, 44), Cell(11, 205, 44),
-    Cell(12, 169, 60), Cell(13, 187, 60), Cell(14, 205, 60),
-    Cell(15, 169, 74), Cell(16, 187, 74), Cell(17, 205, 74),
-    Cell(18, 169, 88), Cell(19, 187, 88), Cell(20, 205, 88),
-    Cell(21, 169, 102), Cell(22, 187, 102), Cell(23, 205, 102),
-    Cell(24, 170, 117), Cell(25, 188, 116), Cell(26, 206, 116),
-    Cell(27, 168, 131), Cell(28, 186, 130), Cell(29, 204, 130),
-    Cell(30, 170, 145), Cell(31, 188, 144), Cell(32, 205, 145),
-    Cell(33, 168, 158), Cell(34, 186, 159), Cell(35, 204, 158),
-    Cell(36, 169, 172), Cell(37, 187, 172), Cell(38, 205, 172),
-    Cell(39, 169, 186), Cell(40, 187, 186), Cell(41, 205, 186),
-    Cell(42, 169, 200), Cell(43, 187, 200), Cell(44, 205, 200),
+    // clang-format off: one row of the grid per line
+    Cell(0, 169, 2),
+    Cell(1, 187, 2),
+    Cell(2, 205, 2),
+    Cell(3, 170, 17),
+    Cell(4, 187, 16),
+    Cell(5, 205, 16),
+    Cell(6, 169, 30),
+    Cell(7, 187, 30),
+    Cell(8, 205, 30),
+    Cell(9, 169, 44),
+    Cell(10, 187, 44),
+    Cell(11, 205, 44),
+    Cell(12, 169, 60),
+    Cell(13, 187, 60),
+    Cell(14, 205, 60),
+    Cell(15, 169, 74),
+    Cell(16, 187, 74),
+    Cell(17, 205, 74),
+    Cell(18, 169, 88),
+    Cell(19, 187, 88),
+    Cell(20, 205, 88),
+    Cell(21, 169, 102),
+    Cell(22, 187, 102),
+    Cell(23, 205, 102),
+    Cell(24, 170, 117),
+    Cell(25, 188, 116),
+    Cell(26, 206, 116),
+    Cell(27, 168, 131),
+    Cell(28, 186, 130),
+    Cell(29, 204, 130),
+    Cell(30, 170, 145),
+    Cell(31, 188, 144),
+    Cell(32, 205, 145),
+    Cell(33, 168, 158),
+    Cell(34, 186, 159),
+    Cell(35, 204, 158),
+    Cell(36, 169, 172),
+    Cell(37, 187, 172),
+    Cell(38, 205, 172),
+    Cell(39, 169, 186),
+    Cell(40, 187, 186),
+    Cell(41, 205, 186),
+    Cell(42, 169, 200),
+    Cell(43, 187, 200),
+    Cell(44, 205, 200),
+    // clang-format on
     {148, K::MultiLineEdit, "", 222, 2, 62, 225},
     {149, K::MultiLineEdit, "", 286, 1, 62, 225},
     {197, K::PushButton, "Save", 17, 168, 54, 28},
@@ -81,8 +115,8 @@ constexpr DialogControl kRatingControls[] = {
 constexpr DialogTemplate kTemplates[] = {
     {kDialogAbout, "About Ringwald", kWsCaption | kWsSysMenu, 36, 49, 150, 100, 8, "Helv",
      kAboutControls},
-    {kDialogRatingSheet, "Rate A boxer", kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame, 12,
-     14, 350, 250, 8, "Helv", kRatingControls},
+    {kDialogRatingSheet, "Rate A boxer", kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame, 12, 14,
+     350, 250, 8, "Helv", kRatingControls},
 };
 
 }  // namespace

@@ -26,10 +26,10 @@ enum class ControlKind {
   PushButton,
   LeftText,
   CenteredText,
-  Icon,            // text names the icon resource
-  Edit,            // one line
-  MultiLineEdit,   // several lines; Enter still goes to the dialog's default command
-  DropDownList,    // a combo box whose list the user picks from, kept sorted
+  Icon,           // text names the icon resource
+  Edit,           // one line
+  MultiLineEdit,  // several lines; Enter still goes to the dialog's default command
+  DropDownList,   // a combo box whose list the user picks from, kept sorted
 };
 
 struct DialogControl {

@@ -1,10 +1,9 @@
 #include "views/list_window.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"

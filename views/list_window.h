@@ -5,12 +5,11 @@
 // pane's tab stops come from the same column positions, so header and columns line up. Each
 // window kind gives its values in a ListWindowSpec and fills the pane itself.
 
+#include <QColor>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QColor>
 
 #include "ui/mdi_child.h"
 

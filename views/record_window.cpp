@@ -14,8 +14,8 @@ constexpr char kModule[] = "RECORD";
 constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
-const ListWindowSpec kRecordSpec = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0, kModule,
-                                     kLayoutErrorLine};
+const ListWindowSpec kRecordSpec = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0,
+                                    kModule,        kLayoutErrorLine};
 
 }  // namespace
 

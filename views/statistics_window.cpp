@@ -15,8 +15,8 @@ constexpr int kBadSortKeyLine = 646;
 constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
-const ListWindowSpec kStatisticsSpec = {ui::KindStatistics, kStrStatisticsHeader,
-                                         kStatisticsColumns, 1, kModule, kLayoutErrorLine};
+const ListWindowSpec kStatisticsSpec = {
+    ui::KindStatistics, kStrStatisticsHeader, kStatisticsColumns, 1, kModule, kLayoutErrorLine};
 
 }  // namespace
 

@@ -14,8 +14,9 @@ class TextPane;
 
 namespace ringwald::views {
 
-inline constexpr int kStrStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
-inline constexpr int kStrStatisticsTitle = 286;   // " Statistics - %s"
+// " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
+inline constexpr int kStrStatisticsHeader = 284;
+inline constexpr int kStrStatisticsTitle = 286;    // " Statistics - %s"
 inline constexpr int kStrFirstDivisionName = 390;  // 390 + Division
 inline constexpr int kStatisticsColumns[] = {37, 46, 54, 61, 69, 75};
 

@@ -3,9 +3,9 @@
 // was sorted) and both boxers' Record windows show the new figures by the time the Bout window
 // appears.
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -13,8 +13,8 @@
 #include "app/app_strings.h"
 #include "app/bout_window.h"
 #include "app/dialogs.h"
-#include "app/help_viewer.h"
 #include "app/frame.h"
+#include "app/help_viewer.h"
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_file.h"
@@ -85,12 +85,18 @@ QString Cli(const QString& programDirectory, const QStringList& arguments) {
 
 QString SortName(int command) {
   switch (command) {
-    case 141: return QStringLiteral("wins");
-    case 142: return QStringLiteral("losses");
-    case 144: return QStringLiteral("kos");
-    case 145: return QStringLiteral("winpct");
-    case 146: return QStringLiteral("kopct");
-    default: return QStringLiteral("name");
+    case 141:
+      return QStringLiteral("wins");
+    case 142:
+      return QStringLiteral("losses");
+    case 144:
+      return QStringLiteral("kos");
+    case 145:
+      return QStringLiteral("winpct");
+    case 146:
+      return QStringLiteral("kopct");
+    default:
+      return QStringLiteral("name");
   }
 }
 
@@ -98,9 +104,9 @@ QString SortName(int command) {
 // activated, otherwise a new one is made.
 void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
   bool found = false;
-  QCOMPARE(app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindActivate,
-                                found),
-           1);
+  QCOMPARE(
+      app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindActivate, found),
+      1);
   if (found) return;
   app::RecordRequest request;
   request.record = testing::CardRecord(boxer);
@@ -263,10 +269,10 @@ class AfterBoutTest : public QObject {
     QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(second.last)}),
              QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + secondSeen);
     // The two lines tell the same bout from both sides.
-    QVERIFY(firstSeen.contains(QString::fromStdString(data::FormatBoxerName(
-        testing::CardKey(second)))));
-    QVERIFY(secondSeen.contains(QString::fromStdString(data::FormatBoxerName(
-        testing::CardKey(first)))));
+    QVERIFY(firstSeen.contains(
+        QString::fromStdString(data::FormatBoxerName(testing::CardKey(second)))));
+    QVERIFY(secondSeen.contains(
+        QString::fromStdString(data::FormatBoxerName(testing::CardKey(first)))));
   }
 
  private:

@@ -78,12 +78,12 @@ class DialogsTest : public QObject {
     QTest::newRow("about ok button") << resources::kCmdAbout << "button1" << true;
     QTest::newRow("rating exit button") << resources::kCmdRatingSheet << "button2" << true;
     QTest::newRow("rating save does nothing") << resources::kCmdRatingSheet << "button197" << false;
-    QTest::newRow("rating enter in a big field") << resources::kCmdRatingSheet << "enter148"
-                                                 << true;
-    QTest::newRow("rating enter in a small field") << resources::kCmdRatingSheet << "enter135"
-                                                   << true;
-    QTest::newRow("rating enter on save does nothing") << resources::kCmdRatingSheet
-                                                       << "enter197" << false;
+    QTest::newRow("rating enter in a big field")
+        << resources::kCmdRatingSheet << "enter148" << true;
+    QTest::newRow("rating enter in a small field")
+        << resources::kCmdRatingSheet << "enter135" << true;
+    QTest::newRow("rating enter on save does nothing")
+        << resources::kCmdRatingSheet << "enter197" << false;
     QTest::newRow("rating enter on exit") << resources::kCmdRatingSheet << "enter2" << true;
   }
   void closing() {

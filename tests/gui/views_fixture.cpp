@@ -80,9 +80,9 @@ void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
   QCOMPARE(data::CreateHistoryFile(*historyPath), 1);
 }
 
-void ProgramDirectory::postBout(int division, const FixtureBoxer& winner,
-                                const FixtureBoxer& loser, data::PostedResult result,
-                                std::time_t when, int round, int rounds) {
+void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
+                                data::PostedResult result, std::time_t when, int round,
+                                int rounds) {
   const bool draw = result == data::PostedResult::Draw;
   for (int side = 0; side < 2; ++side) {
     const FixtureBoxer& self = side == 0 ? winner : loser;

@@ -94,8 +94,8 @@ class RecordWindowTest : public QObject {
     dir.writeDivision(kDivision, {kSmith, kJones, kNovak});
     // Posted out of date order: the listing follows the date key, not the order of posting.
     dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(1992, 3, 14), 7);
-    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::Decision, UtcTime(1991, 1, 5),
-                 0, 12);
+    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::Decision, UtcTime(1991, 1, 5), 0,
+                 12);
     dir.postBout(kDivision, kSmith, kNovak, data::PostedResult::Draw, UtcTime(2003, 11, 29));
     RecordingPresenter boxes;
     auto window = views::RecordWindow::Create(RequestFor(kSmith));

@@ -35,10 +35,10 @@ data::CareerLine Career(std::uint32_t wins, std::uint32_t losses, std::uint16_t 
 }
 
 // Every key orders these four differently.
-const FixtureBoxer kAdams{"ADAMS", "AL", "USA", "ADAMS", Career(10, 2, 0, 1)};     // .833 .100
-const FixtureBoxer kBaker{"BAKER", "BEN", "UK", "BAKER", Career(4, 6, 0, 4)};      // .400 1.000
-const FixtureBoxer kCruz{"CRUZ", "CARLOS", "MEX", "CRUZ", Career(7, 0, 1, 5)};     // .875 .714
-const FixtureBoxer kDiaz{"DIAZ", "DAVID", "PUR", "DIAZ", Career(1, 9, 2, 0)};      // .083 0.000
+const FixtureBoxer kAdams{"ADAMS", "AL", "USA", "ADAMS", Career(10, 2, 0, 1)};  // .833 .100
+const FixtureBoxer kBaker{"BAKER", "BEN", "UK", "BAKER", Career(4, 6, 0, 4)};   // .400 1.000
+const FixtureBoxer kCruz{"CRUZ", "CARLOS", "MEX", "CRUZ", Career(7, 0, 1, 5)};  // .875 .714
+const FixtureBoxer kDiaz{"DIAZ", "DAVID", "PUR", "DIAZ", Career(1, 9, 2, 0)};   // .083 0.000
 const std::vector<FixtureBoxer> kBoxers = {kDiaz, kBaker, kAdams, kCruz};
 
 QStringList PaneLines(const ui::TextPane& pane) {
