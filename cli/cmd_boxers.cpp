@@ -10,8 +10,8 @@
 #include "cli/data_cli.h"
 #include "cli/division_arg.h"
 #include "data/boxer_file.h"
-#include "data/btrieve.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 
 namespace ringwald::cli {
 namespace {
@@ -69,9 +69,11 @@ int RunBoxers(const BoxersOptions& options) {
 
 void RegisterBoxersCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<BoxersOptions>();
-  CLI::App* boxers = app.add_subcommand("boxers", "List a division's boxers as the fight card shows them");
-  boxers->add_option("division", options->division,
-                     "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
+  CLI::App* boxers =
+      app.add_subcommand("boxers", "List a division's boxers as the fight card shows them");
+  boxers
+      ->add_option("division", options->division,
+                   "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
       ->required();
   AddDataOptions(boxers, options->data);
   boxers->callback([options, &result] { result.status = RunBoxers(*options); });

@@ -74,9 +74,10 @@ int RunRecord(const RecordOptions& options) {
   if (format == OutputFormat::Csv) {
     std::cout << "date,seconds,opponent,result,wins,losses,draws,kos\n";
     for (const auto& b : bouts) {
-      std::cout << DateText(b) << ',' << b.date << ',' << CsvField(data::FormatBoxerName(b.opponent))
-                << ',' << CsvField(Trimmed(b.resultText)) << ',' << b.wins << ',' << b.losses
-                << ',' << b.draws << ',' << b.kos << '\n';
+      std::cout << DateText(b) << ',' << b.date << ','
+                << CsvField(data::FormatBoxerName(b.opponent)) << ','
+                << CsvField(Trimmed(b.resultText)) << ',' << b.wins << ',' << b.losses << ','
+                << b.draws << ',' << b.kos << '\n';
     }
   } else if (format == OutputFormat::Json) {
     nlohmann::json list = nlohmann::json::array();
@@ -108,8 +109,9 @@ void RegisterRecordCommand(CLI::App& app, CommandResult& result) {
       app.add_subcommand("record", "Show a boxer's fight history as the Record window does");
   record->add_option("--division", options->division, "The boxer's division: 0 to 12 or a name")
       ->required();
-  record->add_option("boxer", options->boxer,
-                     "The boxer as the fight card shows him, or a unique start of his last name")
+  record
+      ->add_option("boxer", options->boxer,
+                   "The boxer as the fight card shows him, or a unique start of his last name")
       ->required();
   AddDataOptions(record, options->data);
   record->callback([options, &result] { result.status = RunRecord(*options); });

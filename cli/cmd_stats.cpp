@@ -12,8 +12,8 @@
 #include "cli/data_cli.h"
 #include "cli/division_arg.h"
 #include "data/boxer_file.h"
-#include "data/btrieve.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/ratings_record.h"
 #include "data/text_scan.h"
 #include "resources/string_table.h"
@@ -24,8 +24,8 @@ namespace {
 constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
 
 // The Statistics window's sort orders and the ratings keys they read along.
-const std::map<std::string, int> kSortKeys = {{"name", 0},   {"wins", 1},   {"losses", 2},
-                                              {"kos", 4},    {"winpct", 5}, {"kopct", 6}};
+const std::map<std::string, int> kSortKeys = {{"name", 0}, {"wins", 1},   {"losses", 2},
+                                              {"kos", 4},  {"winpct", 5}, {"kopct", 6}};
 
 struct StatsOptions {
   DataOptions data;
@@ -64,8 +64,8 @@ int RunStats(const StatsOptions& options) {
             break;
           case OutputFormat::Csv:
             std::cout << CsvField(name) << ',' << line.wins << ',' << line.losses << ','
-                      << line.draws << ',' << data::FormatFixed3(line.winPct, 0) << ','
-                      << line.kos << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
+                      << line.draws << ',' << data::FormatFixed3(line.winPct, 0) << ',' << line.kos
+                      << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
             break;
           case OutputFormat::Json:
             list.push_back({{"name", name},

@@ -5,8 +5,8 @@
 #include "cli/commands.h"
 #include "cli/division_arg.h"
 #include "data/boxer_file.h"
-#include "data/btrieve.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/data_path.h"
 
 namespace ringwald::cli {
@@ -100,8 +100,8 @@ int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::s
   if (fits.empty()) {
     error = "no boxer of " + DivisionName(division) + " is named '" + std::string(name) + "'";
   } else {
-    error = "'" + std::string(name) + "' fits more than one boxer of " + DivisionName(division) +
-            ":";
+    error =
+        "'" + std::string(name) + "' fits more than one boxer of " + DivisionName(division) + ":";
     for (const auto& k : fits) error += "\n  " + data::FormatBoxerName(k);
   }
   return kExitUsage;

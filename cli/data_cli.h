@@ -3,7 +3,6 @@
 // reporting of failures in the program's own words on stderr, and finding a boxer by name.
 
 #include <CLI/CLI.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>

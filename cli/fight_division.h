@@ -5,7 +5,6 @@
 //   fight --division D --rounds N [--seed S] [--no-post] [--data DIR] FIRST SECOND
 
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <string>
 

@@ -11,7 +11,7 @@
 namespace ringwald::data {
 namespace {
 
-constexpr int kStatusMeaningBase = 3000;  // string 3000 + status: the status's meaning
+constexpr int kStatusMeaningBase = 3000;       // string 3000 + status: the status's meaning
 constexpr std::size_t kKeyBufferLength = 255;  // at least as long as any key
 
 bool IsBlank(char c) {
@@ -96,8 +96,8 @@ int ListRatings(int division, int sortKey, const std::function<bool(const Rating
   return 1;
 }
 
-int ListHistory(std::string_view historyStem,
-                const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
+int ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
+                int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   std::optional<std::string> path = HistoryFilePath(historyStem);
   if (!path) {

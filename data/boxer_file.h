@@ -44,8 +44,8 @@ int ListRatings(int division, int sortKey, const std::function<bool(const Rating
 // Calls `each` for every record of the boxer's fight history, oldest first, until it returns
 // false. Returns 1 when there is no history file (nothing listed) or the listing reached the end;
 // 0 when the file cannot be opened, a read fails, or `each` stopped.
-int ListHistory(std::string_view historyStem,
-                const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
+int ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
+                int* endStatus = nullptr);
 
 // The last record-manager failure that one of these functions (or posting) reported on this
 // thread: the file, the operation and the status; status 0 when none since ClearDataFailure.

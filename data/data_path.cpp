@@ -16,8 +16,8 @@ inline constexpr std::size_t kMaxExtension = 4;
 
 // Subdirectory and file stem of each division, Heavyweight first.
 constexpr std::array<std::string_view, kDivisionCount> kDivisionStems = {
-    "HEAVY",  "CRUISER",  "LHEAVY", "MIDDLE",  "JRMIDDLE", "WELTER", "JRWELTER",
-    "LIGHT",  "JRLIGHT",  "FEATHER", "JRFEATH", "BANTAM",  "FLY",
+    "HEAVY", "CRUISER", "LHEAVY",  "MIDDLE",  "JRMIDDLE", "WELTER", "JRWELTER",
+    "LIGHT", "JRLIGHT", "FEATHER", "JRFEATH", "BANTAM",   "FLY",
 };
 
 std::mutex g_directoryMutex;

@@ -114,8 +114,7 @@ int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& box
   std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
   for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
-  if (!CreateBoxerFile(boxerPath) ||
-      !InsertAll(boxerPath, engine::kBoxerRecordLength, records)) {
+  if (!CreateBoxerFile(boxerPath) || !InsertAll(boxerPath, engine::kBoxerRecordLength, records)) {
     return 0;
   }
 

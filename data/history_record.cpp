@@ -93,8 +93,8 @@ std::string FormatHistoryLine(const HistoryEntry& entry) {
   char dateText[48];
   std::snprintf(dateText, sizeof dateText, "%d/%d/%d\t", date.month, date.day, date.year);
   char counts[80];
-  std::snprintf(counts, sizeof counts, "\t%" PRIu32 "-%" PRIu32 "-%u, %" PRIu32 " Ko's",
-                entry.wins, entry.losses, static_cast<unsigned>(entry.draws), entry.kos);
+  std::snprintf(counts, sizeof counts, "\t%" PRIu32 "-%" PRIu32 "-%u, %" PRIu32 " Ko's", entry.wins,
+                entry.losses, static_cast<unsigned>(entry.draws), entry.kos);
   // The result text is shown as a C string: a NUL byte in a damaged record ends it.
   std::string_view result = entry.resultText;
   result = result.substr(0, result.find('\0'));

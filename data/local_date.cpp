@@ -104,8 +104,8 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2;
   std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   auto yoe = static_cast<unsigned>(y - era * 400);
-  unsigned doy = (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 +
-                 static_cast<unsigned>(d) - 1;
+  unsigned doy =
+      (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
   unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
@@ -134,7 +134,8 @@ int SundayOf(std::int64_t year, int month, int n) {
     std::int64_t first = DaysFromCivil(year, month, 1);
     return 1 + (7 - Weekday(first)) % 7 + (n - 1) * 7;
   }
-  std::int64_t next = month == 12 ? DaysFromCivil(year + 1, 1, 1) : DaysFromCivil(year, month + 1, 1);
+  std::int64_t next =
+      month == 12 ? DaysFromCivil(year + 1, 1, 1) : DaysFromCivil(year, month + 1, 1);
   std::int64_t last = next - 1;
   int lastDay = 0;
   std::int64_t y = 0;
@@ -147,8 +148,8 @@ int SundayOf(std::int64_t year, int month, int n) {
 // it begins and ends at 2:00 local time.
 bool EasternDaylightTime(std::int64_t utcSeconds) {
   std::int64_t standard = utcSeconds + kEasternOffset;
-  std::int64_t days = standard >= 0 ? standard / kSecondsPerDay
-                                    : (standard - kSecondsPerDay + 1) / kSecondsPerDay;
+  std::int64_t days =
+      standard >= 0 ? standard / kSecondsPerDay : (standard - kSecondsPerDay + 1) / kSecondsPerDay;
   std::int64_t year = 0;
   int month = 0;
   int day = 0;
@@ -176,7 +177,8 @@ bool EasternDaylightTime(std::int64_t utcSeconds) {
 std::tm EasternTime(std::int64_t seconds) {
   bool dst = EasternDaylightTime(seconds);
   std::int64_t local = seconds + kEasternOffset + (dst ? 3600 : 0);
-  std::int64_t days = local >= 0 ? local / kSecondsPerDay : (local - kSecondsPerDay + 1) / kSecondsPerDay;
+  std::int64_t days =
+      local >= 0 ? local / kSecondsPerDay : (local - kSecondsPerDay + 1) / kSecondsPerDay;
   std::int64_t rest = local - days * kSecondsPerDay;
   std::int64_t year = 0;
   int month = 0;

@@ -145,9 +145,9 @@ int PostBoutResult(const BoutPosting& posting, std::time_t when) {
   // (1970 to 2106).
   std::optional<std::string> path = HistoryFilePath(posting.historyStem);
   if (!path) {
-    ReportDataFailure(DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + posting.historyStem +
-                          ".REC",
-                      kBtrCreate, kBtrInvalidFileName);
+    ReportDataFailure(
+        DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + posting.historyStem + ".REC",
+        kBtrCreate, kBtrInvalidFileName);
     return 0;
   }
   if (when < 0 || static_cast<std::uint64_t>(when) > UINT32_MAX) {

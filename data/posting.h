@@ -13,14 +13,20 @@ namespace ringwald::data {
 
 // How the bout ended (the codes of the engine's BoutResult). Tko, Ko and PhysicianTko count as
 // knockout wins.
-enum class PostedResult : std::uint16_t { Tko = 0, Ko = 1, Decision = 2, Draw = 3, PhysicianTko = 4 };
+enum class PostedResult : std::uint16_t {
+  Tko = 0,
+  Ko = 1,
+  Decision = 2,
+  Draw = 3,
+  PhysicianTko = 4
+};
 
 // This boxer's side of it: winner, loser, or no winner (a draw).
 enum class PostedStanding { Won, Lost, Drawn };
 
 struct BoutPosting {
   int division = 0;
-  engine::BoxerKey key{};  // this boxer: the ratings record to update
+  engine::BoxerKey key{};   // this boxer: the ratings record to update
   std::string historyStem;  // this boxer's fight-history file (stem.REC)
   engine::BoxerKey opponentKey{};
   PostedResult result = PostedResult::Decision;

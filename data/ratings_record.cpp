@@ -50,8 +50,7 @@ bool FormatCareerLine(const CareerLine& line, RatingsRecord& record) {
   return true;
 }
 
-bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line,
-                       RatingsRecord& record) {
+bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line, RatingsRecord& record) {
   RatingsRecord made;
   std::copy(key.begin(), key.end(), made.bytes.begin());
   if (!FormatCareerLine(line, made)) return false;

@@ -62,8 +62,7 @@ bool IsWellFormedCareerLine(const RatingsRecord& record);
 bool FormatCareerLine(const CareerLine& line, RatingsRecord& record);
 
 // A record of the key and the line; false as FormatCareerLine.
-bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line,
-                       RatingsRecord& record);
+bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line, RatingsRecord& record);
 
 engine::BoxerKey RatingsKey(const RatingsRecord& record);
 

@@ -21,7 +21,7 @@ namespace {
 using data::testing::MakeBoxer;
 using testing::RunCli;
 
-constexpr int kDivision = 6;  // Jr. Welterweight
+constexpr int kDivision = 6;                   // Jr. Welterweight
 constexpr std::time_t kFirstBout = 700531200;  // 1992-03-14 00:00 UTC
 
 class CliDataTest : public ::testing::Test {
@@ -152,7 +152,8 @@ TEST_F(CliDataTest, RecordForScripts) {
             "date,seconds,opponent,result,wins,losses,draws,kos\n"
             "3/14/1992,700531200,JONES   ROY     (JR),<W> KO -7,1,0,0,1\n"
             "4/13/1992,703123200,JONES   ROY     (JR),<L> Dec. - 12,1,1,0,1\n");
-  auto json = nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
+  auto json =
+      nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
   EXPECT_EQ(json["boxer"], "SMITH   JOHN     (USA)");
   ASSERT_EQ(json["bouts"].size(), 2u);
   EXPECT_EQ(json["bouts"][1]["result"], "<L> Dec. - 12");
@@ -182,9 +183,9 @@ TEST_F(CliDataTest, StatsListsAlongTheChosenKey) {
     std::string lines;
   };
   const Case cases[] = {
-      {nullptr, jones + smith + smithson},  {"name", jones + smith + smithson},
-      {"wins", jones + smith + smithson},   {"losses", jones + smith + smithson},
-      {"kos", jones + smith + smithson},    {"winpct", jones + smith + smithson},
+      {nullptr, jones + smith + smithson}, {"name", jones + smith + smithson},
+      {"wins", jones + smith + smithson},  {"losses", jones + smith + smithson},
+      {"kos", jones + smith + smithson},   {"winpct", jones + smith + smithson},
       {"kopct", smith + jones + smithson},
   };
   for (const auto& c : cases) {
@@ -215,12 +216,16 @@ TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
   auto run = RunCli(With({"stats", "heavyweight"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n");
-  EXPECT_EQ(run.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
-                     "stats: " + Dir() + "/HEAVY/HEAVY.RAT: file not found\n");
+  EXPECT_EQ(run.err,
+            "Btrieve Error   (Operation = 0 Status code = 12)\n"
+            "stats: " +
+                Dir() + "/HEAVY/HEAVY.RAT: file not found\n");
   auto boxers = RunCli(With({"boxers", "0"}));
   EXPECT_EQ(boxers.status, 1);
-  EXPECT_EQ(boxers.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
-                        "boxers: " + Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
+  EXPECT_EQ(boxers.err,
+            "Btrieve Error   (Operation = 0 Status code = 12)\n"
+            "boxers: " +
+                Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
 }
 
 TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
@@ -231,8 +236,10 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
   std::ofstream(path) << content;
   auto run = RunCli({"boxers", "flyweight", "--data", other.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Btrieve Error   (Operation = 0 Status code = 30)\n"
-                     "boxers: " + path + ": not a Ringwald data file\n");
+  EXPECT_EQ(run.err,
+            "Btrieve Error   (Operation = 0 Status code = 30)\n"
+            "boxers: " +
+                path + ": not a Ringwald data file\n");
   std::string after(content.size() + 1, '\0');
   std::ifstream in(path, std::ios::binary);
   in.read(after.data(), static_cast<std::streamsize>(after.size()));
@@ -243,10 +250,11 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
 TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   data::testing::ScratchDir dir;
   data::SetProgramDirectory(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(2, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
-                                         MakeBoxer("JONES", "ROY", "", "JONES")},
-                                     {}),
-            1);
+  ASSERT_EQ(
+      data::WriteDivisionFiles(
+          2, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
+          {}),
+      1);
   data::SetProgramDirectory("");
   auto fight = RunCli({"fight", "--division", "light heavy", "--rounds", "3", "--seed", "5",
                        "--data", dir.path(), "smith", "JONES   ROY     ()"});
@@ -259,15 +267,18 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
 
   auto stats = RunCli({"stats", "2", "--csv", "--data", dir.path()});
   EXPECT_EQ(stats.status, 0) << stats.err;
-  const std::string jonesLine = draw ? "JONES   ROY     (),0,0,1," : smithWon ? "JONES   ROY     (),0,1,0,"
-                                                                           : "JONES   ROY     (),1,0,0,";
+  const std::string jonesLine = draw       ? "JONES   ROY     (),0,0,1,"
+                                : smithWon ? "JONES   ROY     (),0,1,0,"
+                                           : "JONES   ROY     (),1,0,0,";
   EXPECT_NE(stats.out.find(jonesLine), std::string::npos) << result << "\n" << stats.out;
   auto record = RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()});
   EXPECT_EQ(std::count(record.out.begin(), record.out.end(), '\n'), 2) << record.out;
-  EXPECT_NE(record.out.find(",JONES   ROY     ()," +
-                            std::string(draw ? "<Draw>" : smithWon ? "<W>" : "<L>")),
+  EXPECT_NE(record.out.find(",JONES   ROY     ()," + std::string(draw       ? "<Draw>"
+                                                                 : smithWon ? "<W>"
+                                                                            : "<L>")),
             std::string::npos)
-      << result << "\n" << record.out;
+      << result << "\n"
+      << record.out;
 
   // The same bout without posting leaves both records as they are.
   auto again = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
@@ -280,11 +291,14 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
 
 TEST(CliFight, UnknownBoxersAndMissingFilesAreReported) {
   data::testing::ScratchDir dir;
-  auto missing = RunCli({"fight", "--division", "0", "--rounds", "10", "--data", dir.path(), "A", "B"});
+  auto missing =
+      RunCli({"fight", "--division", "0", "--rounds", "10", "--data", dir.path(), "A", "B"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "Btrieve Error   (Operation = 0 Status code = 12)\n"
-                         "fight: " + dir.path() + "/HEAVY/HEAVY.DAT: file not found\n");
+  EXPECT_EQ(missing.err,
+            "Btrieve Error   (Operation = 0 Status code = 12)\n"
+            "fight: " +
+                dir.path() + "/HEAVY/HEAVY.DAT: file not found\n");
   EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
 }
 

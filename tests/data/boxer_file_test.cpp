@@ -46,12 +46,13 @@ class BoxerFileTest : public testing::DataDirTest {
   std::vector<std::string> LastNamesAlong(int sortKey) {
     std::vector<std::string> names;
     int end = -1;
-    EXPECT_EQ(ListRatings(kDivision, sortKey,
-                          [&](const RatingsRecord& r) {
-                            names.push_back(LastNameOf(RatingsKey(r)));
-                            return true;
-                          },
-                          &end),
+    EXPECT_EQ(ListRatings(
+                  kDivision, sortKey,
+                  [&](const RatingsRecord& r) {
+                    names.push_back(LastNameOf(RatingsKey(r)));
+                    return true;
+                  },
+                  &end),
               1);
     EXPECT_EQ(end, kBtrEndOfFile);
     return names;

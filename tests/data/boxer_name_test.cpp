@@ -17,7 +17,9 @@ TEST(FormatBoxerName, ShowsTheThreeNamesWithTheirSpacing) {
   const Case cases[] = {
       {"SMITH", "JOHN", "USA", "SMITH   JOHN     (USA)"},
       {"SMITH", "JOHN", "", "SMITH   JOHN     ()"},
-      {"", "", "", "   " "     ()"},
+      {"", "", "",
+       "   "
+       "     ()"},
       {"LOPEZ", "RICARDO", "JR.", "LOPEZ   RICARDO     (JR)"},
       {"ALI", "MUHAMMAD", "II2", "ALI   MUHAMMAD     (II2)"},
       {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJK",

@@ -23,7 +23,8 @@ namespace ringwald::data::testing {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ringwald-data-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ringwald-data-XXXXXX").string();
     if (::mkdtemp(pattern.data())) m_path = pattern;
   }
   ~ScratchDir() {

@@ -29,8 +29,8 @@ TEST_F(DataFilePathTest, BuildsDivisionAndHistoryPathsUnderTheProgramDirectory) 
 
 TEST_F(DataFilePathTest, EveryDivisionHasItsOwnSubdirectory) {
   SetProgramDirectory("/d/");  // a trailing separator is dropped
-  const char* stems[] = {"HEAVY", "CRUISER", "LHEAVY", "MIDDLE", "JRMIDDLE", "WELTER", "JRWELTER",
-                         "LIGHT", "JRLIGHT", "FEATHER", "JRFEATH", "BANTAM", "FLY"};
+  const char* stems[] = {"HEAVY", "CRUISER", "LHEAVY",  "MIDDLE",  "JRMIDDLE", "WELTER", "JRWELTER",
+                         "LIGHT", "JRLIGHT", "FEATHER", "JRFEATH", "BANTAM",   "FLY"};
   for (int d = 0; d < kDivisionCount; ++d) {
     std::string stem = stems[d];
     EXPECT_EQ(DataFilePath(d, DataFileKind::BoxerFile), "/d/" + stem + "/" + stem + ".DAT");

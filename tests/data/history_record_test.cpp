@@ -54,8 +54,7 @@ TEST(HistoryRecord, FormatsTheBoutIntoExactly114Bytes) {
   std::string text(record.bytes.data(), record.bytes.size());
   EXPECT_EQ(text.substr(0, 11), " 700531200 ");
   EXPECT_EQ(text.substr(11, 43), KeyText(MakeBoxerKey("JONES", "ROY", "USA")));
-  EXPECT_EQ(text.substr(54),
-            " <W> KO -7                    12          3     1          8");
+  EXPECT_EQ(text.substr(54), " <W> KO -7                    12          3     1          8");
   EXPECT_EQ(text.substr(55, 20), "<W> KO -7           ");
   EXPECT_EQ(text.substr(76, 10), "        12");
   EXPECT_EQ(text.substr(104, 10), "         8");
@@ -131,7 +130,7 @@ TEST(LocalDate, FollowsTheRulesOfTz) {
 }
 
 TEST(LocalDate, WithoutAUsableTzIsFiveHoursWestWithDaylightSaving) {
-  const std::int64_t winterEvening = 700531200 + 4 * 3600;    // 1992-03-14 04:00 UTC
+  const std::int64_t winterEvening = 700531200 + 4 * 3600;         // 1992-03-14 04:00 UTC
   const std::int64_t summerEvening = 710812800 + 4 * 3600 + 1800;  // 1992-07-11 04:30 UTC
   for (std::optional<std::string> value :
        {std::optional<std::string>(), std::optional<std::string>(""),

@@ -60,8 +60,8 @@ class Helper {
   bool awaitBouts(int bouts) {
     char buffer[64];
     while (bouts > 0) {
-      ssize_t n = ::read(m_out, buffer, std::min<std::size_t>(sizeof buffer,
-                                                               static_cast<std::size_t>(bouts)));
+      ssize_t n = ::read(m_out, buffer,
+                         std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(bouts)));
       if (n <= 0) return false;
       bouts -= static_cast<int>(n);
     }
@@ -84,8 +84,8 @@ class Helper {
 };
 
 struct BoxerState {
-  std::uint32_t counted = 0;  // bouts in the ratings
-  std::size_t histories = 0;  // records in the history
+  std::uint32_t counted = 0;          // bouts in the ratings
+  std::size_t histories = 0;          // records in the history
   std::vector<std::uint32_t> totals;  // bouts counted after each history record, by date
 };
 
@@ -150,7 +150,8 @@ TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMo
       int bouts = boutsBefore(random);
       ASSERT_TRUE(helper.awaitBouts(bouts)) << "the helper stopped";
       // Then a random instant into the next bout.
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
+      auto deadline =
+          std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
       while (std::chrono::steady_clock::now() < deadline) {
       }
       helper.killNow();
@@ -161,7 +162,8 @@ TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMo
     for (std::size_t b = 0; b < after.size(); ++b) {
       // A posting is counted whole or not at all; its history record may be lost with the kill,
       // never one of an earlier posting.
-      long gapBefore = static_cast<long>(before[b].counted) - static_cast<long>(before[b].histories);
+      long gapBefore =
+          static_cast<long>(before[b].counted) - static_cast<long>(before[b].histories);
       long gapAfter = static_cast<long>(after[b].counted) - static_cast<long>(after[b].histories);
       EXPECT_GE(after[b].counted, before[b].counted);
       EXPECT_TRUE(gapAfter == gapBefore || gapAfter == gapBefore + 1) << kill;
@@ -176,8 +178,8 @@ TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMo
   EXPECT_GT(posted, 20u) << "too few bouts were posted to tell anything";
   // How many kills fell between a ratings update and its history record.
   RecordProperty("historyRecordsLostWithAKill",
-                 static_cast<int>(before[0].counted - before[0].histories +
-                                  before[1].counted - before[1].histories));
+                 static_cast<int>(before[0].counted - before[0].histories + before[1].counted -
+                                  before[1].histories));
 }
 
 TEST_F(PostingStressTest, TwoProgramsPostingForTheSameBoxersAreBothCounted) {

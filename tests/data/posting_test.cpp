@@ -208,7 +208,8 @@ TEST_F(PostingTest, BoutsWithinOneSecondTakeTheNextFreeSeconds) {
 
 TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
   EXPECT_EQ(PostBoutResult(Posting(smith, smith, PostedResult::Ko, PostedStanding::Won), kWhen), 1);
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, PostedResult::Ko, PostedStanding::Lost), kWhen), 1);
+  EXPECT_EQ(PostBoutResult(Posting(smith, smith, PostedResult::Ko, PostedStanding::Lost), kWhen),
+            1);
   CareerLine s = ParseCareerLine(Ratings(smith));
   EXPECT_EQ(s.wins, 1u);
   EXPECT_EQ(s.losses, 1u);
@@ -249,7 +250,8 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_EQ(PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won), when), 0);
+    EXPECT_EQ(PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won), when),
+              0);
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);

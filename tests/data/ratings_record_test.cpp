@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -94,7 +94,7 @@ TEST(CareerLine, ParsingStopsAtTheFirstFieldThatCannotBeRead) {
   const Case cases[] = {
       {"", 0, 0, 0, 0, 0.0f},
       {"5 4 3 2 0.5", 5, 4, 3, 2, 0.5f},
-      {"   7 x 3 2", 7, 0, 0, 0, 0.0f},           // the second field stops the reading
+      {"   7 x 3 2", 7, 0, 0, 0, 0.0f},               // the second field stops the reading
       {"1 2 70000 3", 1, 2, 70000 - 65536, 3, 0.0f},  // a 16-bit field keeps its low bits
       {"-1 +2 3 4 +.25", 4294967295u, 2, 3, 4, 0.25f},
       {"99999999999 1", 1215752191u, 1, 0, 0, 0.0f},  // the low 32 bits, as %u keeps them
