@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -202,11 +201,6 @@ void FightCard::layOut() {
     widget->setGeometry(x, y, width, height);
   }
   setFixedSize(unitsToPixelsX(kWidthUnits), unitsToPixelsY(kHeightUnits));
-}
-
-void FightCard::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), kLightGray);
 }
 
 int FightCard::fillWeightClasses() {

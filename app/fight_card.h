@@ -58,7 +58,6 @@ class FightCard : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   int fillBoxerLists(int division);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -164,11 +163,6 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
 Frame::~Frame() {
   // Children destroyed with the frame find no frame to give its menu back to.
   g_frame = nullptr;
-}
-
-void Frame::closeEvent(QCloseEvent* event) {
-  event->accept();
-  QMainWindow::closeEvent(event);
 }
 
 int Frame::barHeight() const {

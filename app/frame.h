@@ -114,9 +114,6 @@ class Frame : public QMainWindow {
   // Height of the fight-card bar, and the top of the MDI area below the separator.
   int barHeight() const;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   class Client;
   struct MenuSet {

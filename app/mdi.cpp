@@ -116,7 +116,6 @@ QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param) {
     ChildDestroyed(area, nullptr);
     return nullptr;
   }
-  child->setWindowIcon(ChildIcon(child->info().kind));
   QMdiSubWindow* window = area->addSubWindow(child);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(ChildIcon(child->info().kind));
