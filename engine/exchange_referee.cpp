@@ -94,7 +94,7 @@ void ExchangeReferee::resolveKnockdowns(Boxer& a, Boxer& d, std::uint32_t f, std
   }
 }
 
-void ExchangeReferee::resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g) {
+void ExchangeReferee::resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g) {
   Boxer& d = a.opponent();
   // Most offense sets hold few bits, so each group of steps is skipped at once when f has none
   // of its bits (a step whose bit f lacks does nothing). Only a knockout ends the exchange.

@@ -93,13 +93,24 @@ class ExchangeReferee {
  public:
   explicit ExchangeReferee(Bout& bout) : m_bout(bout) {}
 
-  void resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g);
+  void resolveExchange(Boxer& a, std::uint32_t f, std::uint32_t g) {
+    // Without a bit that acts on its own or through an instruction, only the injury and power
+    // punch bits shared with g can do anything; many exchanges end here.
+    if ((f & kSelfActingBits) == 0 && (f & g & (kFlagInjury | kFlagPowerPunch)) == 0) return;
+    resolveSteps(a, f, g);
+  }
   // D goes down: two count draws, the shown one and the one that sets the points.
   void knockdown(Boxer& a, Boxer& d);
   // randomBelow(80) + 1 looked up in the count table.
   int knockdownCount();
 
  private:
+  static constexpr std::uint32_t kSelfActingBits =
+      kFlagCut | kFlagKnockoutFresh | kFlagKnockout | kFlagKnockoutAfterOne | kFlagKnockoutAfterTwo |
+      kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne | kFlagInjuryByInstruction |
+      kFlagFoul;
+
+  void resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g);
   void knockout(Boxer& a, Boxer& d);
   // The knockout tests and the knockdown tests; a guard drawn anew replaces g for the rest.
   [[gnu::noinline]] bool resolveKnockouts(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g);
