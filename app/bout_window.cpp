@@ -124,8 +124,8 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, engine::ResultPost
   if (!bout->run()) return 0;
 
   // Numbered when the same pair of the division is on screen already.
-  const int n = CountMatchingBouts(area, request.division, KeyOf(request.first),
-                                   KeyOf(request.second));
+  const int n =
+      CountMatchingBouts(area, request.division, KeyOf(request.first), KeyOf(request.second));
   const QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
   // Destroying the Bout posts both results, unless the pane ran full.
   bout.reset();

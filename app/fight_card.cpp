@@ -42,9 +42,9 @@ struct ControlPlace {
   int x, y, width, height;
 };
 constexpr ControlPlace kPlaces[] = {
-    {kCardRecordButton, 4, 2, 75, 13},       {kCardWeightClassList, 85, 2, 84, 134},
-    {kCardRoundsList, 177, 2, 72, 60},       {kCardFightButton, 255, 2, 75, 13},
-    {kCardFirstBoxerList, 5, 16, 147, 200},  {0, 153, 17, 27, 11},  // "vs."
+    {kCardRecordButton, 4, 2, 75, 13},         {kCardWeightClassList, 85, 2, 84, 134},
+    {kCardRoundsList, 177, 2, 72, 60},         {kCardFightButton, 255, 2, 75, 13},
+    {kCardFirstBoxerList, 5, 16, 147, 200},    {0, 153, 17, 27, 11},  // "vs."
     {kCardSecondBoxerList, 181, 16, 147, 200},
 };
 // A closed combo box takes at most this many dialog units of height, so the two rows never meet.
@@ -137,8 +137,8 @@ FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(fra
   layOut();
 
   if (ui::StatusLine* line = frame.statusLine()) {
-    for (int id : {kCardWeightClassList, kCardRoundsList, kCardFirstBoxerList,
-                   kCardSecondBoxerList}) {
+    for (int id :
+         {kCardWeightClassList, kCardRoundsList, kCardFirstBoxerList, kCardSecondBoxerList}) {
       line->watchFocus(control(id), id);
     }
   }
@@ -147,8 +147,7 @@ FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(fra
   connect(m_fight, &QPushButton::clicked, this, &FightCard::fightAction);
   connect(m_weightClasses, &QComboBox::currentIndexChanged, this, &FightCard::divisionChanged);
   connect(m_firstBoxers, &QComboBox::currentIndexChanged, this, &FightCard::boxerSelectionChanged);
-  connect(m_secondBoxers, &QComboBox::currentIndexChanged, this,
-          &FightCard::boxerSelectionChanged);
+  connect(m_secondBoxers, &QComboBox::currentIndexChanged, this, &FightCard::boxerSelectionChanged);
   connect(qApp, &QApplication::focusChanged, this, &FightCard::focusChanged);
 
   WaitCursor wait;
@@ -162,13 +161,20 @@ FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(fra
 
 QWidget* FightCard::control(int id) const {
   switch (id) {
-    case kCardRecordButton: return m_record;
-    case kCardWeightClassList: return m_weightClasses;
-    case kCardRoundsList: return m_rounds;
-    case kCardFightButton: return m_fight;
-    case kCardFirstBoxerList: return m_firstBoxers;
-    case kCardSecondBoxerList: return m_secondBoxers;
-    default: return nullptr;
+    case kCardRecordButton:
+      return m_record;
+    case kCardWeightClassList:
+      return m_weightClasses;
+    case kCardRoundsList:
+      return m_rounds;
+    case kCardFightButton:
+      return m_fight;
+    case kCardFirstBoxerList:
+      return m_firstBoxers;
+    case kCardSecondBoxerList:
+      return m_secondBoxers;
+    default:
+      return nullptr;
   }
 }
 
@@ -181,9 +187,7 @@ int FightCard::unitsToPixelsX(int units) const {
   return units * base / 4;
 }
 
-int FightCard::unitsToPixelsY(int units) const {
-  return units * QFontMetrics(font()).height() / 8;
-}
+int FightCard::unitsToPixelsY(int units) const { return units * QFontMetrics(font()).height() / 8; }
 
 void FightCard::layOut() {
   const int itemHeight = QFontMetrics(font()).height() + 4;
@@ -367,8 +371,8 @@ bool FightCard::handleKey(QObject* watched, QKeyEvent* key) {
       if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
       const bool backwards = key->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
       // The tab stops in dialog order, cycling within the bar.
-      const auto here = std::find(kDialogOrder.begin(), kDialogOrder.end(),
-                                  watched->objectName().toInt());
+      const auto here =
+          std::find(kDialogOrder.begin(), kDialogOrder.end(), watched->objectName().toInt());
       const int count = static_cast<int>(kDialogOrder.size());
       int index = here == kDialogOrder.end() ? 0 : static_cast<int>(here - kDialogOrder.begin());
       for (int step = 0; step < count; ++step) {
@@ -388,8 +392,8 @@ bool FightCard::handleKey(QObject* watched, QKeyEvent* key) {
       // Arrow keys on a button move to the neighbouring control; the lists keep them.
       if (watched != m_record && watched != m_fight) return false;
       const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
-      const auto here = std::find(kDialogOrder.begin(), kDialogOrder.end(),
-                                  watched->objectName().toInt());
+      const auto here =
+          std::find(kDialogOrder.begin(), kDialogOrder.end(), watched->objectName().toInt());
       const int count = static_cast<int>(kDialogOrder.size());
       int index = static_cast<int>(here - kDialogOrder.begin());
       for (int step = 0; step < count; ++step) {

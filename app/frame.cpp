@@ -327,7 +327,8 @@ void Frame::fillWindowList(QMenu* popup) {
   m_windowListActions.push_back(popup->addSeparator());
   QMdiSubWindow* active = m_mdiArea->currentSubWindow();
   for (qsizetype i = 0; i < windows.size(); ++i) {
-    const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+    const QString number =
+        i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
     QAction* action = popup->addAction(number + windows[i]->windowTitle());
     const int command = kCmdFirstChild + static_cast<int>(i);
     action->setData(command);
@@ -343,10 +344,17 @@ void Frame::onSubWindowActivated(QMdiSubWindow* window) {
   const ui::MdiChild* child = ChildOf(window);
   if (!child) return;
   switch (child->info().kind) {
-    case ui::KindBout: SetChildMenu(kAcceleratorsBout, kMenuBout); break;
-    case ui::KindStatistics: SetChildMenu(kAcceleratorsStatistics, kMenuStatistics); break;
-    case ui::KindRecord: SetChildMenu(kAcceleratorsRecord, kMenuRecord); break;
-    default: break;
+    case ui::KindBout:
+      SetChildMenu(kAcceleratorsBout, kMenuBout);
+      break;
+    case ui::KindStatistics:
+      SetChildMenu(kAcceleratorsStatistics, kMenuStatistics);
+      break;
+    case ui::KindRecord:
+      SetChildMenu(kAcceleratorsRecord, kMenuRecord);
+      break;
+    default:
+      break;
   }
 }
 

@@ -105,8 +105,7 @@ QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param) {
     }
   }
   if (resources::LoadString(stringId).empty()) return nullptr;
-  if (stringId != kStrBoutClass && stringId != kStrRecordClass &&
-      stringId != kStrStatisticsClass) {
+  if (stringId != kStrBoutClass && stringId != kStrRecordClass && stringId != kStrStatisticsClass) {
     ReportInternalError(kModule, __LINE__);
     return nullptr;
   }
@@ -253,8 +252,8 @@ int TileVertically(QMdiArea* area) {
   QMdiSubWindow* active = area->currentSubWindow();
   if (active && active->isMaximized()) active->showNormal();
 
-  const int caption = std::max(1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
-                                                             windows.front()));
+  const int caption =
+      std::max(1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
   const int rowsMax = std::max(1, height / (5 * caption));
   const int rows = std::min(n, rowsMax);
   const int rowHeight = height / rows;

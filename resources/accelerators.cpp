@@ -34,11 +34,16 @@ constexpr Accelerator kTable74[] = {
 
 std::span<const Accelerator> FindAcceleratorTable(int id) {
   switch (id) {
-    case kAcceleratorsFrame: return kTable70;
-    case kAcceleratorsBout: return kTable71;
-    case kAcceleratorsStatistics: return kTable73;
-    case kAcceleratorsRecord: return kTable74;
-    default: return {};
+    case kAcceleratorsFrame:
+      return kTable70;
+    case kAcceleratorsBout:
+      return kTable71;
+    case kAcceleratorsStatistics:
+      return kTable73;
+    case kAcceleratorsRecord:
+      return kTable74;
+    default:
+      return {};
   }
 }
 

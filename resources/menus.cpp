@@ -63,9 +63,9 @@ constexpr MenuItem kBout[] = {
 };
 
 constexpr MenuItem kSort[] = {
-    Command(kCmdSortByName, "By Last &name"),     Command(kCmdSortByWinLossPct, "By Win-&loss pct."),
-    Command(kCmdSortByKoPct, "By KO pct."),       Command(kCmdSortByWins, "By &Wins"),
-    Command(kCmdSortByLosses, "By Lo&sses"),      Command(kCmdSortByKos, "By KO's"),
+    Command(kCmdSortByName, "By Last &name"), Command(kCmdSortByWinLossPct, "By Win-&loss pct."),
+    Command(kCmdSortByKoPct, "By KO pct."),   Command(kCmdSortByWins, "By &Wins"),
+    Command(kCmdSortByLosses, "By Lo&sses"),  Command(kCmdSortByKos, "By KO's"),
 };
 constexpr MenuItem kStatistics[] = {
     Command(kCmdPrintStats, "&Print Stats report...\tCtrl+P"),
@@ -81,7 +81,7 @@ constexpr MenuItem kMenu80[] = {
     Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kMenu81[] = {
-    Popup("&File", kChildFile), Popup("&Bout", kBout),     Popup("&Edit", kEdit),
+    Popup("&File", kChildFile), Popup("&Bout", kBout),   Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kMenu83[] = {
@@ -89,7 +89,7 @@ constexpr MenuItem kMenu83[] = {
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kMenu84[] = {
-    Popup("&File", kChildFile), Popup("&Record", kRecord),  Popup("&Edit", kEdit),
+    Popup("&File", kChildFile), Popup("&Record", kRecord), Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
 };
 
@@ -97,11 +97,16 @@ constexpr MenuItem kMenu84[] = {
 
 std::span<const MenuItem> FindMenu(int id) {
   switch (id) {
-    case kMenuFrame: return kMenu80;
-    case kMenuBout: return kMenu81;
-    case kMenuStatistics: return kMenu83;
-    case kMenuRecord: return kMenu84;
-    default: return {};
+    case kMenuFrame:
+      return kMenu80;
+    case kMenuBout:
+      return kMenu81;
+    case kMenuStatistics:
+      return kMenu83;
+    case kMenuRecord:
+      return kMenu84;
+    default:
+      return {};
   }
 }
 

@@ -171,8 +171,8 @@ void BoutWindowTest::windowsOfBothBoxersAndTheDivisionAreRefreshedFirst() {
   auto* stoneRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[0]));
   auto* millerRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[2]));
   auto* bakerRecord = new LookingChild(boxers[3], area());
-  for (StandInChild* child : {stats, otherStats, stoneRecord, millerRecord,
-                              static_cast<StandInChild*>(bakerRecord)}) {
+  for (StandInChild* child :
+       {stats, otherStats, stoneRecord, millerRecord, static_cast<StandInChild*>(bakerRecord)}) {
     testing::AddStandIn(child);
   }
   const qsizetype open = area()->subWindowList().size();

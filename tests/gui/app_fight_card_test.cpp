@@ -105,8 +105,9 @@ void FightCardTest::controlsTextsAndDefaults() {
     QCOMPARE(names, (QStringList{"ADAMS", "BAKER", "MILLER", "STONE"}));
     QCOMPARE(list->currentIndex(), -1);
   }
-  QCOMPARE(bar.firstBoxerList()->itemText(0),
-           QString::fromStdString(data::FormatBoxerName(testing::CardKey(testing::Heavyweights()[1]))));
+  QCOMPARE(
+      bar.firstBoxerList()->itemText(0),
+      QString::fromStdString(data::FormatBoxerName(testing::CardKey(testing::Heavyweights()[1]))));
   QCOMPARE(QApplication::focusWidget(), bar.firstBoxerList());
   // The separator lies right below the bar, and the MDI area one border lower.
   QCOMPARE(m_frame->mdiArea()->geometry().top(), bar.height() + 1);

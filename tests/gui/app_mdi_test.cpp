@@ -213,10 +213,10 @@ void MdiTest::roomCheckRefusesAChild_data() {
   QTest::addColumn<std::optional<std::uint64_t>>("free");
   QTest::addColumn<bool>("made");
   QTest::addColumn<std::vector<int>>("messages");
-  QTest::newRow("4096 bytes free") << std::optional<std::uint64_t>(4096) << false
-                                   << std::vector<int>{434};
-  QTest::newRow("4097 bytes free") << std::optional<std::uint64_t>(4097) << true
-                                   << std::vector<int>{};
+  QTest::newRow("4096 bytes free")
+      << std::optional<std::uint64_t>(4096) << false << std::vector<int>{434};
+  QTest::newRow("4097 bytes free")
+      << std::optional<std::uint64_t>(4097) << true << std::vector<int>{};
   QTest::newRow("no heap found") << std::optional<std::uint64_t>() << false << std::vector<int>{};
 }
 
@@ -300,12 +300,18 @@ void MdiTest::countMatchingBouts_data() {
   QTest::addColumn<int>("division");
   QTest::addColumn<int>("count");
   // Open: STONE vs ADAMS twice in division 0, STONE vs BAKER in division 2.
-  QTest::newRow("the same pair twice") << "STONE" << "ADAMS" << 0 << 3;
-  QTest::newRow("the pair in the other order") << "ADAMS" << "STONE" << 0 << 3;
-  QTest::newRow("another division") << "STONE" << "ADAMS" << 2 << 1;
-  QTest::newRow("one boxer in common") << "STONE" << "BAKER" << 0 << 1;
-  QTest::newRow("the pair of division 2") << "BAKER" << "STONE" << 2 << 2;
-  QTest::newRow("a boxer against himself") << "STONE" << "STONE" << 0 << 3;
+  QTest::newRow("the same pair twice") << "STONE"
+                                       << "ADAMS" << 0 << 3;
+  QTest::newRow("the pair in the other order") << "ADAMS"
+                                               << "STONE" << 0 << 3;
+  QTest::newRow("another division") << "STONE"
+                                    << "ADAMS" << 2 << 1;
+  QTest::newRow("one boxer in common") << "STONE"
+                                       << "BAKER" << 0 << 1;
+  QTest::newRow("the pair of division 2") << "BAKER"
+                                          << "STONE" << 2 << 2;
+  QTest::newRow("a boxer against himself") << "STONE"
+                                           << "STONE" << 0 << 3;
 }
 
 void MdiTest::countMatchingBouts() {
@@ -316,9 +322,9 @@ void MdiTest::countMatchingBouts() {
   add(ui::KindBout, 0, Key("STONE"), Key("ADAMS"));
   add(ui::KindBout, 0, Key("ADAMS"), Key("STONE"));
   add(ui::KindBout, 2, Key("STONE"), Key("BAKER"));
-  QCOMPARE(app::CountMatchingBouts(area(), division, Key(qPrintable(first)),
-                                   Key(qPrintable(second))),
-           count);
+  QCOMPARE(
+      app::CountMatchingBouts(area(), division, Key(qPrintable(first)), Key(qPrintable(second))),
+      count);
 }
 
 void MdiTest::closeAllDestroysIconicChildrenToo() {
@@ -453,8 +459,8 @@ void MdiTest::layoutFollowsTheFrame() {
     QCoreApplication::processEvents();
     const QWidget* client = m_frame->centralWidget();
     const ui::StatusLine* line = m_frame->statusLine();
-    QCOMPARE(line->geometry(), QRect(0, client->height() - line->lineHeight() + 1,
-                                     client->width(), line->lineHeight()));
+    QCOMPARE(line->geometry(), QRect(0, client->height() - line->lineHeight() + 1, client->width(),
+                                     line->lineHeight()));
     const QRect mdi = area()->geometry();
     QCOMPARE(mdi.top(), m_frame->fightCard()->height() + 1);
     QCOMPARE(mdi.width(), client->width());
