@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "engine/boxer.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 
@@ -79,32 +78,6 @@ int Commentary::formatAndWrite(int id, std::span<const LineArgument> args) {
   if (resources::IsPaneOverflow() != 0) return 0;
   m_sink.writeLine(std::string_view(buffer.data(), length));
   return 1;
-}
-
-int Commentary::say(int id) { return write(id, {}); }
-
-int Commentary::sayNumber(int id, int number) {
-  const LineArgument args[] = {{{}, number}};
-  return write(id, args);
-}
-
-int Commentary::sayName(int id, const Boxer& boxer) {
-  const LineArgument args[] = {{boxer.fullName(), 0}};
-  return write(id, args);
-}
-
-int Commentary::sayNameNumber(int id, const Boxer& boxer, int number) {
-  const LineArgument args[] = {{boxer.fullName(), 0}, {{}, number}};
-  return write(id, args);
-}
-
-int Commentary::sayTwoNames(int id, const Boxer& a, const Boxer& b) {
-  return sayTwoTexts(id, a.fullName(), b.fullName());
-}
-
-int Commentary::sayTwoTexts(int id, std::string_view a, std::string_view b) {
-  const LineArgument args[] = {{a, 0}, {b, 0}};
-  return write(id, args);
 }
 
 }  // namespace ringwald::engine

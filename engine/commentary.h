@@ -8,12 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "engine/boxer.h"
 #include "engine/line_sink.h"
 #include "resources/error_report.h"
 
 namespace ringwald::engine {
-
-class Boxer;
 
 // Longest formatted line, before its line break.
 inline constexpr std::size_t kMaxLineLength = 255;
@@ -33,12 +32,26 @@ class Commentary {
  public:
   explicit Commentary(LineSink& sink) : m_sink(sink), m_discards(sink.discards()) {}
 
-  int say(int id);
-  int sayNumber(int id, int number);
-  int sayName(int id, const Boxer& boxer);
-  int sayNameNumber(int id, const Boxer& boxer, int number);
-  int sayTwoNames(int id, const Boxer& a, const Boxer& b);
-  int sayTwoTexts(int id, std::string_view a, std::string_view b);
+  int say(int id) { return write(id, {}); }
+  int sayNumber(int id, int number) {
+    const LineArgument args[] = {{{}, number}};
+    return write(id, args);
+  }
+  int sayName(int id, const Boxer& boxer) {
+    const LineArgument args[] = {{boxer.fullName(), 0}};
+    return write(id, args);
+  }
+  int sayNameNumber(int id, const Boxer& boxer, int number) {
+    const LineArgument args[] = {{boxer.fullName(), 0}, {{}, number}};
+    return write(id, args);
+  }
+  int sayTwoNames(int id, const Boxer& a, const Boxer& b) {
+    return sayTwoTexts(id, a.fullName(), b.fullName());
+  }
+  int sayTwoTexts(int id, std::string_view a, std::string_view b) {
+    const LineArgument args[] = {{a, 0}, {b, 0}};
+    return write(id, args);
+  }
 
  private:
   // A discarding sink formats nothing: the line only counts as written or suppressed.
