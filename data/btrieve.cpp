@@ -24,7 +24,6 @@ struct OpenFile {
   // The record that Update rewrites: the last one read or inserted.
   bool hasCurrent = false;
   std::int64_t currentId = 0;
-  std::vector<std::uint8_t> currentRecord;
 
   // The status of a failed write that ended the transaction (the storage rolls it back at
   // once); End Transaction returns it.
@@ -74,16 +73,13 @@ void NoteTransactionEnd(OpenFile& file, bool wasInTransaction, int status) {
 // and returns its key value in `key`.
 void Position(OpenFile& file, int keyNumber, std::int64_t id, const std::uint8_t* record,
               void* key) {
-  const FileLayout& layout = file.store->layout();
-  const KeyDefinition& definition = layout.keys[static_cast<std::size_t>(keyNumber)];
+  const KeyDefinition& definition =
+      file.store->layout().keys[static_cast<std::size_t>(keyNumber)];
   file.hasCurrent = true;
   file.currentId = id;
-  file.currentRecord.assign(record, record + layout.recordLength);
   file.cursorKey = keyNumber;
   file.cursorId = id;
-  auto value = IndexKey(definition, record);
-  file.positioned = value.has_value();
-  if (value) file.cursorValue = std::move(*value);
+  file.positioned = IndexKeyInto(definition, record, file.cursorValue);
   CopyKeyValue(definition, record, static_cast<std::uint8_t*>(key));
 }
 
@@ -149,9 +145,13 @@ int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
   if (file.store->readOnly()) return kBtrAccessDenied;
   if (!file.hasCurrent) return kBtrInvalidPositioning;
   const auto* record = static_cast<const std::uint8_t*>(data);
+  std::vector<std::uint8_t> stored(layout.recordLength);
+  if (int status = file.store->fetch(file.currentId, stored.data()); status != kBtrOk) {
+    return status;
+  }
   std::vector<detail::IndexValue> values = IndexValues(layout, record);
   for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-    if (!layout.keys[k].modifiable && IndexKey(layout.keys[k], file.currentRecord.data()) != values[k]) {
+    if (!layout.keys[k].modifiable && IndexKey(layout.keys[k], stored.data()) != values[k]) {
       return kBtrKeyNotModifiable;
     }
   }
@@ -159,7 +159,6 @@ int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
   int status = file.store->update(file.currentId, record, values);
   NoteTransactionEnd(file, wasInTransaction, status);
   if (status != kBtrOk) return status;
-  file.currentRecord.assign(record, record + layout.recordLength);
   if (file.cursorKey >= 0) {
     // The cursor moves with the record to its new place in the index.
     auto& value = values[static_cast<std::size_t>(file.cursorKey)];

@@ -390,7 +390,11 @@ std::shared_ptr<Generation> GenerationOf(const std::string& path) {
 constexpr int kApplicationId = 0x52574254;  // "RWBT"
 constexpr int kSchemaVersion = 1;
 
-std::string KeyColumn(std::size_t key) { return "k" + std::to_string(key); }
+std::string KeyColumn(std::size_t key) {
+  std::string column(1, 'k');
+  column += std::to_string(key);
+  return column;
+}
 
 int Exec(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -728,6 +732,7 @@ struct Store::Impl {
   std::vector<KeyStatements> keyStatements;
   StmtPtr insert;
   StmtPtr update;
+  StmtPtr fetch;
 
   // A walk along a key that is still stepping, so that a listing reads the index in one pass
   // instead of seeking for every record. It holds a read transaction until it ends.
@@ -994,6 +999,25 @@ int Store::next(int key, const std::vector<std::uint8_t>& value, std::int64_t af
                     SQLITE_STATIC);
   sqlite3_bind_int64(s, 2, afterId);
   return m.step(id, record, false);
+}
+
+int Store::fetch(std::int64_t id, std::uint8_t* record) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  sqlite3_stmt* s = nullptr;
+  if (int rc = m.statement(m.fetch, "SELECT data FROM record WHERE id = ?1", s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Read);
+  }
+  StatementUse use(s);
+  sqlite3_bind_int64(s, 1, id);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kBtrInvalidPositioning;
+  if (rc != SQLITE_ROW) return StatusOf(m.db.get(), rc, Context::Read);
+  const void* blob = sqlite3_column_blob(s, 0);
+  if (!blob || sqlite3_column_bytes(s, 0) != m.layout.recordLength) return kBtrIoError;
+  std::memcpy(record, blob, m.layout.recordLength);
+  return kBtrOk;
 }
 
 namespace {

@@ -50,6 +50,9 @@ class Store {
   int equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
             std::uint8_t* record);
 
+  // The stored record `id` (8 when there is none).
+  int fetch(std::int64_t id, std::uint8_t* record);
+
   // `keys` holds one IndexValue per key of the layout.
   int insert(const std::uint8_t* record, const std::vector<IndexValue>& keys, std::int64_t& id);
   int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys);

@@ -120,41 +120,53 @@ int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout) {
 
 namespace {
 
-// `valueAt(segment)` gives the bytes of that segment.
-template <typename ValueAt>
-std::optional<std::vector<std::uint8_t>> BuildIndexKey(const KeyDefinition& key,
-                                                       ValueAt valueAt) {
-  std::vector<std::uint8_t> out;
-  out.reserve(key.length);
+// Writes the index bytes of `key` to `out`; `segmentAt(i, start)` gives the bytes of segment i,
+// which begins at `start` in the concatenated key value. False for a null value.
+template <typename SegmentAt>
+bool BuildIndexKey(const KeyDefinition& key, SegmentAt segmentAt, std::vector<std::uint8_t>& out) {
+  out.resize(key.length);
+  std::uint8_t* to = out.data();
   bool allNull = key.nullable;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < key.segments.size(); ++i) {
     const KeySegment& s = key.segments[i];
-    const std::uint8_t* p = valueAt(i);
-    for (std::size_t j = 0; j < s.length; ++j) {
-      if (p[j] != s.nullValue) allNull = false;
-      out.push_back(s.descending ? static_cast<std::uint8_t>(~p[j]) : p[j]);
+    const std::uint8_t* p = segmentAt(i, start);
+    if (allNull) {
+      for (std::size_t j = 0; j < s.length; ++j) allNull = allNull && p[j] == s.nullValue;
     }
+    if (s.descending) {
+      for (std::size_t j = 0; j < s.length; ++j) to[j] = static_cast<std::uint8_t>(~p[j]);
+    } else {
+      std::memcpy(to, p, s.length);
+    }
+    to += s.length;
+    start += s.length;
   }
-  if (allNull) return std::nullopt;
-  return out;
+  return !allNull;
 }
 
 }  // namespace
 
+bool IndexKeyInto(const KeyDefinition& key, const std::uint8_t* record,
+                  std::vector<std::uint8_t>& out) {
+  return BuildIndexKey(
+      key, [&](std::size_t i, std::size_t) { return record + key.segments[i].offset; }, out);
+}
+
 std::optional<std::vector<std::uint8_t>> IndexKey(const KeyDefinition& key,
                                                   const std::uint8_t* record) {
-  return BuildIndexKey(key, [&](std::size_t i) { return record + key.segments[i].offset; });
+  std::vector<std::uint8_t> out;
+  if (!IndexKeyInto(key, record, out)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::vector<std::uint8_t>> IndexKeyOfValue(const KeyDefinition& key,
                                                          const std::uint8_t* value) {
-  std::vector<std::size_t> starts;
-  std::size_t at = 0;
-  for (const KeySegment& s : key.segments) {
-    starts.push_back(at);
-    at += s.length;
+  std::vector<std::uint8_t> out;
+  if (!BuildIndexKey(key, [&](std::size_t, std::size_t start) { return value + start; }, out)) {
+    return std::nullopt;
   }
-  return BuildIndexKey(key, [&](std::size_t i) { return value + starts[i]; });
+  return out;
 }
 
 void CopyKeyValue(const KeyDefinition& key, const std::uint8_t* record, std::uint8_t* out) {

@@ -83,6 +83,11 @@ int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout);
 std::optional<std::vector<std::uint8_t>> IndexKey(const KeyDefinition& key,
                                                   const std::uint8_t* record);
 
+// IndexKey into `out` (resized to the key's length): false, with `out` unspecified, for a null
+// key value. For the hot path of a listing, which keeps one buffer.
+bool IndexKeyInto(const KeyDefinition& key, const std::uint8_t* record,
+                  std::vector<std::uint8_t>& out);
+
 // The same for a key value as a caller passes it (the segments' bytes concatenated).
 std::optional<std::vector<std::uint8_t>> IndexKeyOfValue(const KeyDefinition& key,
                                                          const std::uint8_t* value);

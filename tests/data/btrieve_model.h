@@ -371,8 +371,12 @@ class Driver {
     if (b.readOnly) return kBtrAccessDenied;
     if (operation == kBtrUpdate) {
       if (!b.hasCurrent) return kBtrInvalidPositioning;
+      // Checked against the record as it is stored now.
+      const State& now = m_model.stateOf(block);
+      auto stored = now.find(b.currentId);
+      if (stored == now.end()) return kBtrInvalidPositioning;
       for (const auto& key : ModelKeys()) {
-        if (!key.modifiable && Order(key, b.currentRecord) != Order(key, r)) {
+        if (!key.modifiable && Order(key, stored->second) != Order(key, r)) {
           return kBtrKeyNotModifiable;
         }
       }

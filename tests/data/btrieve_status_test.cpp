@@ -434,7 +434,7 @@ TEST(BtrieveOpen, ATruncatedFileIsNotOurs) {
     Caller rm;
     ASSERT_EQ(rm.open(path), kBtrOk);
     for (int i = 0; i < 300; ++i) {
-      ASSERT_EQ(rm.insert(TestRecord("N" + std::to_string(i), i)), kBtrOk);
+      ASSERT_EQ(rm.insert(TestRecord(std::to_string(1000 + i), i)), kBtrOk);
     }
   }
   auto size = std::filesystem::file_size(path);

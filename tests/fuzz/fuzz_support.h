@@ -1,0 +1,81 @@
+#pragma once
+// Shared by the fuzz targets: a scratch directory for the run, and the statuses the record
+// manager may return at all (anything else is a fault).
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/btrieve.h"
+
+namespace ringwald::fuzz {
+
+// A directory made once per fuzzing process and removed when it ends.
+inline const std::string& ScratchDirectory() {
+  static const std::string path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rm-fuzz-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) std::abort();
+    std::string made = buf.data();
+    static std::string toRemove = made;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(toRemove, ignored);
+    });
+    return made;
+  }();
+  return path;
+}
+
+inline bool IsKnownStatus(int status) {
+  using namespace ringwald::data;
+  static constexpr int kKnown[] = {kBtrOk,
+                                   kBtrInvalidOperation,
+                                   kBtrIoError,
+                                   kBtrFileNotOpen,
+                                   kBtrKeyNotFound,
+                                   kBtrDuplicateKey,
+                                   kBtrInvalidKeyNumber,
+                                   kBtrDifferentKeyNumber,
+                                   kBtrInvalidPositioning,
+                                   kBtrEndOfFile,
+                                   kBtrKeyNotModifiable,
+                                   kBtrInvalidFileName,
+                                   kBtrFileNotFound,
+                                   kBtrDiskFull,
+                                   kBtrKeyBufferLength,
+                                   kBtrDataBufferLength,
+                                   kBtrPageSize,
+                                   kBtrCreateError,
+                                   kBtrNumberOfKeys,
+                                   kBtrKeyPosition,
+                                   kBtrRecordLength,
+                                   kBtrKeyLength,
+                                   kBtrNotOurFile,
+                                   kBtrTransactionActive,
+                                   kBtrNoTransaction,
+                                   kBtrAccessDenied,
+                                   kBtrFileExists,
+                                   kBtrRecordLocked,
+                                   kBtrFileLocked};
+  for (int known : kKnown) {
+    if (status == known) return true;
+  }
+  return false;
+}
+
+// Stops the run with a message when `status` is not one the record manager documents.
+inline int Checked(int status, const char* what) {
+  if (!IsKnownStatus(status)) {
+    std::fprintf(stderr, "%s returned the undocumented status %d\n", what, status);
+    std::abort();
+  }
+  return status;
+}
+
+}  // namespace ringwald::fuzz
