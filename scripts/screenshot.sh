@@ -38,14 +38,13 @@ for entry in "$build/bin"/*; do
   fi
 done
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "screenshot: no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 "${screen_size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The X server picks a display number nobody uses and writes it to the file.
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "screenshot: the X server did not start" >&2; exit 1; }
+display=":$(head -n 1 "$work/display")"
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -74,5 +73,5 @@ mkdir -p "$(dirname "$output")"
 import -window root "$output"
 
 echo "screenshot: saved $output"
-echo "screenshot: window mapped $(( (mapped_ns - start_ns) / 1000000 )) ms after the start"
+echo "screenshot: window found $(( (mapped_ns - start_ns) / 1000000 )) ms after the start (xdotool looks twice a second)"
 grep '^ringwald:' "$work/ringwald.log" | sed 's/^/screenshot: /' || true
