@@ -67,10 +67,10 @@ constexpr GuardOrder kCutGuards = {10, 9, 12, 13, 11, 8, 7, 14, 15, 6, 16, 4, 17
 
 // Attack kinds (of kRarestFirst) that carry each offensive skill.
 constexpr std::array<int, 11> kKnockdownCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};   // power
-constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 4};          // power
+constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4};          // power
 constexpr std::array<int, 11> kPowerCount = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};       // (2 power + speed) / 3
 constexpr std::array<int, 11> kInjuryCount = {0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5};      // power
-constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};         // (speed + dirtiness) / 2
+constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5};         // (speed + dirtiness) / 2
 constexpr std::array<int, 11> kFoulCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7};        // dirtiness
 constexpr std::array<int, 11> kRabbitCount = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};      // dirtiness
 
@@ -80,8 +80,13 @@ constexpr std::array<double, 11> kKnockdownAfterOpen = {12, 10, 8, 6, 5, 4, 3.5,
 constexpr std::array<double, 11> kKoOpen = {6, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};                // chin
 constexpr std::array<double, 11> kKoAfterDownOpen = {6, 5, 4, 3, 2.5, 2, 1.5, 1, 0.5, 0, 0};          // chin
 constexpr std::array<double, 11> kInjuryOpen = {10, 8, 7, 6, 5, 4, 3.5, 3, 2.5, 2, 1.5};       // durability
-constexpr std::array<double, 11> kCutOpen = {5, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};            // cut resistance
-constexpr double kPowerOpen = 10;  // power punches find everyone; defence alone decides
+constexpr std::array<double, 11> kCutOpen = {2.5, 2, 1.5, 1, 0.8, 0.6, 0.4, 0.3, 0.2, 0, 0};            // cut resistance
+constexpr double kPowerOpen = 11;
+
+// Stoppage rating by stoppage resistance. A power punch hurts (9 points instead of 5) once the
+// puncher's points in the bout reach it, and half of it, but at least 15, is what a round's points,
+// the knockdown points or the injury points must reach to stop him.
+constexpr std::array<std::uint16_t, 11> kTkoRating = {0, 1, 2, 3, 4, 5, 6, 8, 16, 28, 40};  // power punches find everyone; defence alone decides
 
 // Defence scales every openness: 1.5 times at 0, once at 5, half at 10.
 double DefenceFactor(int defence) { return (15.0 - defence) / 10.0; }
@@ -91,8 +96,10 @@ int GuardUnits(double open, int defence) {
   return std::clamp(units, 0, kGuardPatterns - 1);
 }
 
+std::size_t At(int rating) { return static_cast<std::size_t>(std::clamp(rating, 0, kRatingMax)); }
+
 std::uint16_t TkoRatingOf(int stoppageResistance) {
-  return static_cast<std::uint16_t>(24 + 2 * stoppageResistance);
+  return kTkoRating[At(stoppageResistance)];
 }
 
 void SpreadOffense(BoxerProfile& profile, int count, std::uint32_t bits) {
@@ -123,7 +130,6 @@ void SpreadDefense(BoxerProfile& profile, const GuardOrder& order, int units, st
   }
 }
 
-std::size_t At(int rating) { return static_cast<std::size_t>(std::clamp(rating, 0, kRatingMax)); }
 
 constexpr std::array<InjuryName, 12> kInjuryNames = {{
     {'B', "back"},
