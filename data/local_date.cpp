@@ -222,8 +222,10 @@ std::tm LocalTimeOf(std::int64_t seconds) {
   // where the calendar arithmetic cannot overflow.
   constexpr std::int64_t kLimit = std::int64_t{1} << 46;
   seconds = std::clamp(seconds, -kLimit, kLimit);
+  // Without TZ the machine's own zone applies; a TZ that is set but cannot be used falls back to
+  // the eastern zone, as the division files have always been dated.
   const char* tz = std::getenv("TZ");
-  if (tz && IsValidTimeZone(tz)) {
+  if (!tz || IsValidTimeZone(tz)) {
     std::lock_guard lock(g_tzMutex);
     ::tzset();  // the C library reads TZ once unless told to look again
     auto t = static_cast<std::time_t>(seconds);

@@ -1,7 +1,7 @@
 #pragma once
-// Calendar dates of stored moments by the time-zone rules of the TZ environment variable. A TZ
-// that is unset, empty or not a valid zone gives five hours west of UTC with daylight saving time
-// by the United States rules of each year (the zone EST5EDT).
+// Calendar dates of stored moments by the time-zone rules of the TZ environment variable. Without
+// TZ the system's zone applies; a TZ that is empty or not a valid zone gives five hours west of
+// UTC with daylight saving time by the United States rules of each year (the zone EST5EDT).
 
 #include <cstdint>
 #include <ctime>

@@ -133,7 +133,7 @@ TEST(LocalDate, WithoutAUsableTzIsFiveHoursWestWithDaylightSaving) {
   const std::int64_t winterEvening = 700531200 + 4 * 3600;         // 1992-03-14 04:00 UTC
   const std::int64_t summerEvening = 710812800 + 4 * 3600 + 1800;  // 1992-07-11 04:30 UTC
   for (std::optional<std::string> value :
-       {std::optional<std::string>(), std::optional<std::string>(""),
+       {std::optional<std::string>(""),
         std::optional<std::string>("garbage!"), std::optional<std::string>("XYZ")}) {
     ScopedTz tz(value);
     EXPECT_EQ(ToLocalDate(winterEvening).day, 13) << value.value_or("(unset)");  // 23:00 EST
@@ -151,7 +151,7 @@ TEST(LocalDate, TheFallbackZoneAgreesWithTheEasternZoneOfTheSystem) {
     std::int64_t yearStart = static_cast<std::int64_t>(::timegm(&start));
     std::vector<std::tm> fallback;
     {
-      ScopedTz tz(std::nullopt);
+      ScopedTz tz("garbage!");
       for (std::int64_t t = yearStart; t < yearStart + 366 * 86400; t += 1800) {
         fallback.push_back(LocalTimeOf(t));
       }
@@ -165,6 +165,18 @@ TEST(LocalDate, TheFallbackZoneAgreesWithTheEasternZoneOfTheSystem) {
       ASSERT_EQ(fallback[i].tm_isdst, system.tm_isdst) << t;
     }
   }
+}
+
+TEST(LocalDate, WithoutTzIsTheSystemZone) {
+  const std::int64_t moment = 700531200 + 4 * 3600;
+  ScopedTz tz(std::nullopt);
+  std::tm ours = LocalTimeOf(moment);
+  ::tzset();
+  auto t = static_cast<std::time_t>(moment);
+  std::tm system{};
+  ::localtime_r(&t, &system);
+  EXPECT_EQ(ours.tm_mday, system.tm_mday);
+  EXPECT_EQ(ours.tm_hour, system.tm_hour);
 }
 
 TEST(IsValidTimeZone, KnowsZoneFilesAndPosixRules) {
