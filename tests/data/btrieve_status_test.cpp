@@ -416,6 +416,49 @@ TEST(BtrieveCreate, ReplacesATextFileAndADamagedDatabase) {
   }
 }
 
+TEST(BtrieveCreate, ReplacesAForeignDatabaseWithOneOfOursInWalMode) {
+  ScratchDirectory dir;
+  std::string path = dir.file("FOREIGN.REC");
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE notes(text); CREATE VIEW v AS SELECT * FROM notes;"
+               "CREATE TRIGGER t AFTER INSERT ON notes BEGIN DELETE FROM notes; END;",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(CreateTestFile(path), kBtrOk);
+  Caller rm;
+  ASSERT_EQ(rm.open(path), kBtrOk);
+  ASSERT_EQ(rm.insert(TestRecord("A", 1)), kBtrOk);
+  EXPECT_EQ(rm.list(0), (std::vector<std::string>{"A"}));
+  rm.close();
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST(BtrieveCreate, NamesAreTakenLiterally) {
+  ScratchDirectory dir;
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  // Names that a database URI or SQLite itself would otherwise read as something else.
+  for (std::string name : {":memory:", "file:X.DAT", "A?mode=ro#B%20.DAT", "spaced name.DAT"}) {
+    EXPECT_EQ(CreateTestFile(name), kBtrOk) << name;
+    Caller rm;
+    ASSERT_EQ(rm.open(name), kBtrOk) << name;
+    EXPECT_EQ(rm.insert(TestRecord("A", 1)), kBtrOk) << name;
+    rm.close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(name))) << name;
+    Caller again;
+    ASSERT_EQ(again.open(dir.file(name)), kBtrOk) << name;
+    EXPECT_EQ(again.list(0), (std::vector<std::string>{"A"})) << name;
+  }
+  std::filesystem::current_path(previous);
+}
+
 TEST(BtrieveCreate, DoesNotOpenTheFileAndLeavesNothingBesideIt) {
   ScratchDirectory dir;
   ASSERT_EQ(CreateTestFile(dir.file("H.REC")), kBtrOk);
