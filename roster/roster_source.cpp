@@ -172,6 +172,7 @@ class SourceReader {
 
   bool names(const toml::table& table, SourceBoxer& boxer) {
     if (!text(table, "last", boxer.lastName, true)) return false;
+    m_boxerName = boxer.lastName;
     if (!text(table, "first", boxer.firstName, true)) return false;
     if (!text(table, "qualifier", boxer.qualifier, false)) return false;
     m_boxerName = boxer.lastName + ", " + boxer.firstName;

@@ -1,0 +1,101 @@
+#pragma once
+// What the roster tests share: a scratch directory removed afterwards, files written into it, and
+// a small source of a few boxers.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ringwald::roster::testing {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roster-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    if (made != nullptr) m_path = made;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return m_path; }
+  std::string sub(const std::string& name) const {
+    std::filesystem::create_directories(std::filesystem::path(m_path) / name);
+    return (std::filesystem::path(m_path) / name).string();
+  }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::string file = (std::filesystem::path(m_path) / name).string();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+ private:
+  std::string m_path;
+};
+
+// Five middleweights of different styles, by ratings, plus one given by raw tokens.
+inline const char* kSmallSource = R"(division = "Middleweight"
+
+[[boxer]]
+last = "ANVILLE"
+first = "ROSCO"
+qualifier = "OHIO"
+stem = "TANVILLE"
+power = 9
+chin = 6
+defence = 4
+work_rate = [7, 7, 6, 5]
+injuries = ["nose", "swelling eye"]
+
+[[boxer]]
+last = "BRIGHTWATER"
+first = "CALVIN"
+stem = "TBRIGHT"
+power = 3
+defence = 9
+hand_speed = 9
+scoring = 4
+ring_generalship = 9
+
+[[boxer]]
+last = "CRAGHOLM"
+first = "DUFF"
+qualifier = "CORK"
+stem = "TCRAG"
+chin = 10
+cut_resistance = 0
+durability = 0
+dirtiness = 9
+
+[[boxer]]
+last = "DELLAPORTE"
+first = "EMIL"
+stem = "TDELLA"
+chin = 1
+power = 7
+bad_nights = 3
+
+[[boxer]]
+last = "EASTMARK"
+first = "FLINT"
+qualifier = "LEEDS"
+stem = "TEAST"
+[boxer.tokens]
+class = "K"
+foul_class = "C"
+ring_order = "M"
+tko_rating = 40
+activity = [6]
+injury_order = "PNX"
+offense_flags = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00800C80, 0x00800C80, 0, 0x00800C80, 0, 0]
+defense_flags = [0, 0, 0, 0, 0x0800, 0, 0x00800000, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+rating = 55
+)";
+
+}  // namespace ringwald::roster::testing

@@ -1,0 +1,109 @@
+// Odds over every seed: the threaded sweep must count exactly what fighting the seeds one by one
+// counts, whatever the number of threads.
+
+#include "roster/seed_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/line_sink.h"
+#include "roster/narration_coverage.h"
+#include "roster/roster_source.h"
+#include "tests/roster/roster_test_support.h"
+
+namespace ringwald::roster {
+namespace {
+
+std::unique_ptr<engine::BoutRequest> FixturePair(std::size_t first, std::size_t second,
+                                                 std::uint16_t rounds) {
+  DivisionSource source;
+  std::string error;
+  EXPECT_TRUE(ReadDivisionSourceText(testing::kSmallSource, "small.toml", source, error)) << error;
+  auto request = std::make_unique<engine::BoutRequest>();
+  EXPECT_TRUE(MakeBoxerRecord(source.boxers[first], request->first));
+  EXPECT_TRUE(MakeBoxerRecord(source.boxers[second], request->second));
+  request->rounds = rounds;
+  request->division = static_cast<std::int16_t>(source.division);
+  return request;
+}
+
+void ExpectSameTally(const BoutTally& a, const BoutTally& b) {
+  EXPECT_EQ(a.bouts, b.bouts);
+  EXPECT_EQ(a.wins, b.wins);
+  EXPECT_EQ(a.losses, b.losses);
+  EXPECT_EQ(a.draws, b.draws);
+  EXPECT_EQ(a.stoppageRound, b.stoppageRound);
+  EXPECT_EQ(a.knockdowns, b.knockdowns);
+  EXPECT_EQ(a.boutsWithCut, b.boutsWithCut);
+  EXPECT_EQ(a.unfinished, b.unfinished);
+  EXPECT_EQ(a.tkoOnKnockdowns, b.tkoOnKnockdowns);
+}
+
+TEST(SeedSweep, AllSeedsCountAsFightingThemOneByOne) {
+  auto request = FixturePair(0, 3, 12);  // a big puncher against a glass jaw
+  BoutTally byHand;
+  engine::NullLineSink sink;
+  for (std::uint32_t seed = 0; seed < kAllSeeds; ++seed) {
+    engine::Bout bout(*request, sink, nullptr, static_cast<std::uint16_t>(seed));
+    ASSERT_TRUE(bout.constructed());
+    ASSERT_EQ(bout.run(), 1);
+    CountBout(bout, byHand);
+  }
+  ASSERT_EQ(byHand.bouts, kAllSeeds);
+  EXPECT_EQ(byHand.firstWins() + byHand.firstLosses() + byHand.draws, kAllSeeds);
+  std::uint32_t stopped = 0;
+  for (std::uint32_t n : byHand.stoppageRound) stopped += n;
+  EXPECT_EQ(stopped, byHand.insideDistance());
+  EXPECT_GT(byHand.insideDistance(), 0u);
+
+  for (unsigned threads : {1u, 7u, 0u}) {
+    SCOPED_TRACE(threads);
+    ExpectSameTally(FightAllSeeds(*request, threads), byHand);
+  }
+}
+
+TEST(SeedSweep, ASampleSpreadsOverTheSeeds) {
+  SeedSample sample = EvenSample(1024);
+  EXPECT_EQ(sample.count, 1024u);
+  EXPECT_EQ(sample.stride, 64u);
+  EXPECT_EQ(EvenSample(0).count, kAllSeeds);
+  EXPECT_EQ(EvenSample(kAllSeeds).stride, 1u);
+
+  auto request = FixturePair(1, 2, 10);
+  BoutTally byHand;
+  engine::NullLineSink sink;
+  for (std::uint32_t i = 0; i < sample.count; ++i) {
+    engine::Bout bout(*request, sink, nullptr, static_cast<std::uint16_t>(i * sample.stride));
+    bout.run();
+    CountBout(bout, byHand);
+  }
+  ExpectSameTally(FightSeeds(*request, sample, 3), byHand);
+}
+
+TEST(NarrationCoverage, KnowsEveryLineOfABout) {
+  auto request = FixturePair(0, 2, 12);
+  NarrationCoverage coverage;
+  for (std::uint16_t seed = 0; seed < 50; ++seed) {
+    engine::Bout bout(*request, coverage, nullptr, seed);
+    bout.run();
+  }
+  EXPECT_EQ(coverage.counts().count(0), 0u) << "a narration line matched no message";
+  EXPECT_GT(coverage.counts().at(350), 0u);
+
+  NarrationCoverage lines;
+  lines.writeLine(" ROSCO ANVILLE Knocks down EMIL DELLAPORTE ");
+  lines.writeLine(" EMIL DELLAPORTE gets up at the count of 7. ");
+  lines.writeLine("*** Unknown injury ***");
+  lines.writeLine(" The round is even.");
+  lines.writeLine("not a message");
+  EXPECT_EQ(lines.counts().at(341), 1u);
+  EXPECT_EQ(lines.counts().at(347), 1u);
+  EXPECT_EQ(lines.counts().at(380), 1u);
+  EXPECT_EQ(lines.counts().at(432), 1u);
+  EXPECT_EQ(lines.counts().at(0), 1u);
+  EXPECT_EQ(lines.missing().size(), NarrationMessageIds().size() - 4);
+}
+
+}  // namespace
+}  // namespace ringwald::roster
