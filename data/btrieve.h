@@ -4,6 +4,14 @@
 // status), kept in one SQLite database per file. `BtrvCall` is the program's one wrapper: it
 // reports every status other than 0 and 9 through ShowMessage (message 324, "Operation = %d Status
 // code = %d") and returns it. `BtrvCallQuiet` does the same work without reporting.
+//
+// What callers may rely on: a refused call changes nothing; every committed write survives a
+// crash of the program at any instant; a transaction (Begin, End, Abort) covers the one file of
+// its position block and holds that file's write lock from Begin on, so another program's Begin
+// or write waits (SetBusyTimeout) and then fails with 85 or 84; Close rolls an open transaction
+// back. Create builds the new file beside its name and puts it in place in one step, so nobody
+// ever opens a half-made file; of two programs creating the same file at once with
+// kCreateNoReplace, one creates it and the other gets 59.
 
 #include <cstdint>
 #include <memory>

@@ -551,8 +551,13 @@ int ResetInPlace(const std::string& path, const FileLayout& layout, int& status)
         rc = step;
         break;
       }
-      objects.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)),
-                           reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+      if (!type || !name) {
+        rc = SQLITE_CORRUPT;  // a schema row without a name: not a sound database
+        break;
+      }
+      objects.emplace_back(type, name);
     }
     list.reset();
     for (const auto& [type, name] : objects) {
