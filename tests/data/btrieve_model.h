@@ -212,7 +212,10 @@ class Driver {
     closeModel(1);
     if (failure.empty()) failure = compareListings();
     SetBusyTimeout(5000);
-    if (!failure.empty()) failure += "\n" + m_log.str();
+    if (!failure.empty()) {
+      failure += '\n';
+      failure += m_log.str();
+    }
     return failure;
   }
 
