@@ -55,8 +55,8 @@ int RunCalibrate(const CalibrateOptions& o) {
     for (int division : divisions) {
       roster::DivisionCalibration c;
       std::string error;
-      if (!roster::CalibrateDivision(division, static_cast<std::uint16_t>(rounds), seeds,
-                                     o.threads, c, error)) {
+      if (!roster::CalibrateDivision(division, static_cast<std::uint16_t>(rounds), seeds, o.threads,
+                                     c, error)) {
         if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
         std::cerr << "calibrate: " << error << '\n';
         return kExitFailure;
@@ -79,9 +79,10 @@ void RegisterCalibrateCommand(CLI::App& app, CommandResult& result) {
   CLI::App* calibrate = app.add_subcommand(
       "calibrate", "How the roster's bouts end: stoppages, draws, cuts, favourites, mirror bouts");
   calibrate->add_option("--division", options->division, "One division (default: all thirteen)");
-  calibrate->add_option("--rounds", options->rounds, "Bout length, may be repeated (default: 10 and 12)");
-  calibrate->add_option("--seeds", options->seeds,
-                        "Seeds per pair, spread evenly (default: all 65,536)")
+  calibrate->add_option("--rounds", options->rounds,
+                        "Bout length, may be repeated (default: 10 and 12)");
+  calibrate
+      ->add_option("--seeds", options->seeds, "Seeds per pair, spread evenly (default: all 65,536)")
       ->check(CLI::Range(1u, 65536u));
   calibrate->add_option("--threads", options->threads, "Threads (default: every core)")
       ->check(CLI::Range(1u, 1024u));

@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "engine/bout.h"
 #include "data/boxer_name.h"
+#include "engine/bout.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
 #include "roster/seed_sweep.h"
@@ -57,8 +56,8 @@ void PrintText(const std::string& division, const std::string& first, const std:
     std::printf("%-16s %8u %6.2f%% %8u %6.2f%%\n", e.label, t.wins[i], Pct(t.wins[i], t.bouts),
                 t.losses[i], Pct(t.losses[i], t.bouts));
   }
-  std::printf("%-16s %8u %6.2f%% %8u %6.2f%%\n", "Total", t.firstWins(), Pct(t.firstWins(), t.bouts),
-              t.firstLosses(), Pct(t.firstLosses(), t.bouts));
+  std::printf("%-16s %8u %6.2f%% %8u %6.2f%%\n", "Total", t.firstWins(),
+              Pct(t.firstWins(), t.bouts), t.firstLosses(), Pct(t.firstLosses(), t.bouts));
   std::printf("%-16s %8u %6.2f%%\n\n", "Draws", t.draws, Pct(t.draws, t.bouts));
   std::printf("Stoppages by round (either boxer):\n");
   for (long r = 1; r <= rounds; ++r) {
@@ -89,7 +88,8 @@ void PrintJson(const std::string& division, const std::string& first, const std:
   out["first_losses"] = losses;
   out["draws"] = t.draws;
   nlohmann::ordered_json histogram = nlohmann::ordered_json::array();
-  for (long r = 1; r <= rounds; ++r) histogram.push_back(t.stoppageRound[static_cast<std::size_t>(r)]);
+  for (long r = 1; r <= rounds; ++r)
+    histogram.push_back(t.stoppageRound[static_cast<std::size_t>(r)]);
   out["stoppages_by_round"] = histogram;
   out["unfinished"] = t.unfinished;
   out["milliseconds"] = ms;
@@ -130,7 +130,8 @@ int RunOdds(const OddsOptions& o) {
   unsigned threads = o.threads ? o.threads : roster::DefaultThreads();
   auto started = std::chrono::steady_clock::now();
   roster::BoutTally tally = roster::FightAllSeeds(*request, threads);
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
   std::string firstName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(first)]);
   std::string secondName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(second)]);
@@ -154,7 +155,8 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
   AddDataOptions(odds, options->data, false);
   odds->add_option("--threads", options->threads, "Threads to fight on (default: every core)")
       ->check(CLI::Range(1u, 1024u));
-  odds->add_option("FIRST", options->first, "First boxer: his name as listed, or a last-name prefix")
+  odds->add_option("FIRST", options->first,
+                   "First boxer: his name as listed, or a last-name prefix")
       ->required();
   odds->add_option("SECOND", options->second, "Second boxer")->required();
   odds->callback([options, &result] { result.status = RunOdds(*options); });

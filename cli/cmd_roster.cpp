@@ -11,7 +11,8 @@
 namespace ringwald::cli {
 
 void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
-  CLI::App* roster = app.add_subcommand("roster", "Build the division files from the roster sources, or export them");
+  CLI::App* roster = app.add_subcommand(
+      "roster", "Build the division files from the roster sources, or export them");
   roster->require_subcommand(1);
 
   struct Paths {
@@ -21,8 +22,10 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   auto build = std::make_shared<Paths>();
   CLI::App* buildCommand =
       roster->add_subcommand("build", "Write the division files of DATA from the sources in SRC");
-  buildCommand->add_option("SRC", build->from, "Folder of the .toml sources, one per division")->required();
-  buildCommand->add_option("DATA", build->to, "Program directory to write the divisions into")->required();
+  buildCommand->add_option("SRC", build->from, "Folder of the .toml sources, one per division")
+      ->required();
+  buildCommand->add_option("DATA", build->to, "Program directory to write the divisions into")
+      ->required();
   buildCommand->callback([build, &result] {
     std::string error, summary;
     if (!roster::BuildRoster(build->from, build->to, error, &summary)) {
@@ -36,8 +39,10 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   auto exported = std::make_shared<Paths>();
   CLI::App* exportCommand =
       roster->add_subcommand("export", "Write the divisions of DATA back as sources into DIR");
-  exportCommand->add_option("DATA", exported->from, "Program directory holding the divisions")->required();
-  exportCommand->add_option("DIR", exported->to, "Folder to write the .toml sources into")->required();
+  exportCommand->add_option("DATA", exported->from, "Program directory holding the divisions")
+      ->required();
+  exportCommand->add_option("DIR", exported->to, "Folder to write the .toml sources into")
+      ->required();
   exportCommand->callback([exported, &result] {
     std::string error, summary;
     if (!roster::ExportRoster(exported->from, exported->to, error, &summary)) {

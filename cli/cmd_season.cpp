@@ -95,11 +95,13 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
       "season", "Every pair of a division fights once, posted a day apart; then its statistics");
   season->add_option("--division", options->division, "Division by number or name")->required();
   season->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
-  season->add_option("--seed", options->seed,
-                     "Seed of the first bout (the next get the following seeds); default: each "
-                     "bout's posting time, as the fight card does")
+  season
+      ->add_option("--seed", options->seed,
+                   "Seed of the first bout (the next get the following seeds); default: each "
+                   "bout's posting time, as the fight card does")
       ->check(CLI::Range(0L, 65535L));
-  season->add_option("--start", options->start, "Date of the first bout, YYYY-MM-DD (default today)");
+  season->add_option("--start", options->start,
+                     "Date of the first bout, YYYY-MM-DD (default today)");
   AddDataOptions(season, options->data, false);
   season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
 }

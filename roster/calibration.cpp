@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -55,15 +55,20 @@ std::string StoppageFigures(const BoutTally& t, std::uint16_t rounds) {
   double inside = ko + tko + phys;
   out += Line("  inside the distance %5.1f%%   KO %.1f%%  referee TKO %.1f%%  physician TKO %.1f%%",
               Pct(inside, t.bouts), Pct(ko, t.bouts), Pct(tko, t.bouts), Pct(phys, t.bouts));
-  out += Line("  KO : TKO = 1 : %.2f   physician share of stoppages %.1f%%",
-              ko > 0 ? (tko + phys) / ko : 0.0, Pct(phys, inside));
-  out += Line("  draws %.1f%%   knockdowns per bout %.2f   bouts with a cut %.1f%%",
-              Pct(t.draws, t.bouts), t.bouts ? static_cast<double>(t.knockdowns) / t.bouts : 0.0,
-              Pct(t.boutsWithCut, t.bouts));
+  out += Line(
+      "  KO : TKO = 1 : %.2f   physician share of stoppages %.1f%%   referee TKOs on "
+      "knockdown points %.1f%%",
+      ko > 0 ? (tko + phys) / ko : 0.0, Pct(phys, inside), Pct(t.tkoOnKnockdowns, tko));
+  out += Line(
+      "  draws %.2f%% (%.2f%% of the bouts that went the distance)   knockdowns per bout %.2f"
+      "   bouts with a cut %.1f%%",
+      Pct(t.draws, t.bouts), Pct(t.draws, t.bouts - inside),
+      t.bouts ? static_cast<double>(t.knockdowns) / t.bouts : 0.0, Pct(t.boutsWithCut, t.bouts));
   std::string histogram = "  stoppages by round (% of stoppages):";
   char cell[32];
   for (int r = 1; r <= rounds && r <= kMaxRounds; ++r) {
-    std::snprintf(cell, sizeof cell, " %d:%.1f", r, Pct(t.stoppageRound[static_cast<std::size_t>(r)], inside));
+    std::snprintf(cell, sizeof cell, " %d:%.1f", r,
+                  Pct(t.stoppageRound[static_cast<std::size_t>(r)], inside));
     histogram += cell;
   }
   out += histogram + "\n";
@@ -196,8 +201,8 @@ std::string FormatCalibration(const DivisionCalibration& c) {
               Pct(c.bestVsWorst.firstWins(), c.bestVsWorst.bouts),
               Pct(c.bestVsWorst.draws, c.bestVsWorst.bouts));
   out += Line("  mirror bout: first corner wins %.1f%%, second corner %.1f%%, draws %.1f%%",
-              Pct(c.mirror.firstWins(), c.mirror.bouts), Pct(c.mirror.firstLosses(), c.mirror.bouts),
-              Pct(c.mirror.draws, c.mirror.bouts));
+              Pct(c.mirror.firstWins(), c.mirror.bouts),
+              Pct(c.mirror.firstLosses(), c.mirror.bouts), Pct(c.mirror.draws, c.mirror.bouts));
   if (c.missingMessages.empty()) {
     out += "  season (seed 1): every narration message occurs\n";
   } else {
@@ -212,8 +217,8 @@ std::string FormatCalibrationSummary(const std::vector<DivisionCalibration>& all
   if (all.empty()) return {};
   BoutTally total;
   for (const DivisionCalibration& c : all) total.add(c.all);
-  std::string out = Line("All %zu divisions, %u rounds: %u bouts", all.size(), all.front().rounds,
-                         total.bouts);
+  std::string out =
+      Line("All %zu divisions, %u rounds: %u bouts", all.size(), all.front().rounds, total.bouts);
   out += StoppageFigures(total, all.front().rounds);
   return out;
 }

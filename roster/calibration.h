@@ -28,13 +28,13 @@ struct DivisionCalibration {
   std::uint16_t rounds = 0;
   std::size_t boxers = 0;
   std::uint32_t seedsPerPair = 0;
-  BoutTally all;                       // every ordered pair
+  BoutTally all;  // every ordered pair
   std::array<GapRow, kGapFloors.size()> byGap{};
-  std::string best, worst;             // names as the fight card shows them
+  std::string best, worst;  // names as the fight card shows them
   int bestRating = 0, worstRating = 0;
-  BoutTally bestVsWorst;               // both corners, seen from the best
-  BoutTally mirror;                    // every boxer against his copy, seen from the first corner
-  std::vector<int> missingMessages;    // narration ids that a season (seed 1) never wrote
+  BoutTally bestVsWorst;             // both corners, seen from the best
+  BoutTally mirror;                  // every boxer against his copy, seen from the first corner
+  std::vector<int> missingMessages;  // narration ids that a season (seed 1) never wrote
 };
 
 // Calibrates one division of the program directory; false with `error` when its boxer file

@@ -62,9 +62,10 @@ int FindBoxer(const DivisionBoxers& boxers, std::string_view name, std::string& 
     error = "no boxer of the " + DivisionName(boxers.division) + " division is named '" +
             std::string(name) + "'";
   } else {
-    error = "'" + std::string(name) + "' fits " + std::to_string(found.size()) +
-            " boxers of the " + DivisionName(boxers.division) + " division:";
-    for (int i : found) error += "\n  " + data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(i)]);
+    error = "'" + std::string(name) + "' fits " + std::to_string(found.size()) + " boxers of the " +
+            DivisionName(boxers.division) + " division:";
+    for (int i : found)
+      error += "\n  " + data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(i)]);
   }
   return -1;
 }

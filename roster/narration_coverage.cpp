@@ -22,29 +22,28 @@ bool Matches(std::string_view line, const std::vector<std::string_view>& pieces)
     at = found + pieces[i].size();
   }
   const std::string_view last = pieces.back();
-  return line.size() >= at + 1 + last.size() &&
-         line.substr(line.size() - last.size()) == last;
+  return line.size() >= at + 1 + last.size() && line.substr(line.size() - last.size()) == last;
 }
 
 }  // namespace
 
 const std::vector<int>& NarrationMessageIds() {
   static const std::vector<int> kIds = {
-      msg::kRoundHeading,      msg::kKnocksOut,           msg::kKnocksDown,
-      msg::kGetsUpAtCount,     msg::kWinsByTko,           msg::kPhysicianStops,
-      msg::kInjuredShoulder,   msg::kBlackEye,            msg::kLeftEyeSwelling,
-      msg::kLeftEyeSwollenShut, msg::kRightEyeSwelling,   msg::kRightEyeSwollenShut,
-      msg::kBleedingMouth,     msg::kBleedingNose,        msg::kInjuredCheek,
-      msg::kRightHandInjured,  msg::kLeftHandInjured,     msg::kBrokenJaw,
-      msg::kCutForehead,       msg::kInjuredBack,         msg::kUnknownInjury,
-      msg::kCutUnderRightEye,  msg::kCutOverRightEye,     msg::kCutOverRightEyeVision,
-      msg::kCutUnderLeftEye,   msg::kCutOverLeftEye,      msg::kCutOverLeftEyeVision,
-      msg::kWarnedLowBlow,     msg::kWarnedButting,       msg::kWarnedHolding,
-      msg::kWarnedElbows,      msg::kBacksUp,             msg::kHurts,
-      msg::kReadyToGoDown,     msg::kFeelingOut,          msg::kNoOffense,
-      msg::kWinsCloseRound,    msg::kWinsRound,           msg::kWinsRoundDecisively,
-      msg::kDominatesRound,    msg::kRoundEven,           msg::kBoutResult,
-      msg::kWinsByDecision,    msg::kRuledDraw};
+      msg::kRoundHeading,       msg::kKnocksOut,        msg::kKnocksDown,
+      msg::kGetsUpAtCount,      msg::kWinsByTko,        msg::kPhysicianStops,
+      msg::kInjuredShoulder,    msg::kBlackEye,         msg::kLeftEyeSwelling,
+      msg::kLeftEyeSwollenShut, msg::kRightEyeSwelling, msg::kRightEyeSwollenShut,
+      msg::kBleedingMouth,      msg::kBleedingNose,     msg::kInjuredCheek,
+      msg::kRightHandInjured,   msg::kLeftHandInjured,  msg::kBrokenJaw,
+      msg::kCutForehead,        msg::kInjuredBack,      msg::kUnknownInjury,
+      msg::kCutUnderRightEye,   msg::kCutOverRightEye,  msg::kCutOverRightEyeVision,
+      msg::kCutUnderLeftEye,    msg::kCutOverLeftEye,   msg::kCutOverLeftEyeVision,
+      msg::kWarnedLowBlow,      msg::kWarnedButting,    msg::kWarnedHolding,
+      msg::kWarnedElbows,       msg::kBacksUp,          msg::kHurts,
+      msg::kReadyToGoDown,      msg::kFeelingOut,       msg::kNoOffense,
+      msg::kWinsCloseRound,     msg::kWinsRound,        msg::kWinsRoundDecisively,
+      msg::kDominatesRound,     msg::kRoundEven,        msg::kBoutResult,
+      msg::kWinsByDecision,     msg::kRuledDraw};
   return kIds;
 }
 
@@ -64,12 +63,13 @@ NarrationCoverage::NarrationCoverage() {
     m_templates.push_back(std::move(t));
   }
   // Longer fixed texts first, so that a message is never taken for a shorter one it contains.
-  std::stable_sort(m_templates.begin(), m_templates.end(), [](const Template& a, const Template& b) {
-    std::size_t la = 0, lb = 0;
-    for (auto p : a.pieces) la += p.size();
-    for (auto p : b.pieces) lb += p.size();
-    return la > lb;
-  });
+  std::stable_sort(m_templates.begin(), m_templates.end(),
+                   [](const Template& a, const Template& b) {
+                     std::size_t la = 0, lb = 0;
+                     for (auto p : a.pieces) la += p.size();
+                     for (auto p : b.pieces) lb += p.size();
+                     return la > lb;
+                   });
 }
 
 void NarrationCoverage::writeLine(std::string_view line) {

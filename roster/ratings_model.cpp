@@ -11,39 +11,39 @@ using engine::BoxerProfile;
 
 // Offense flag bits: what the attacker's set for an exchange kind can do.
 constexpr std::uint32_t kOffCut = 0x0010;
-constexpr std::uint32_t kOffKoFresh = 0x0040;     // knockout while he has scored no knockdown
-constexpr std::uint32_t kOffKo = 0x0080;          // knockout with none or one knockdown scored
-constexpr std::uint32_t kOffKoAfter1 = 0x0100;    // knockout once he has scored a knockdown
-constexpr std::uint32_t kOffKoAfter2 = 0x0200;    // knockout after two knockdowns
+constexpr std::uint32_t kOffKoFresh = 0x0040;         // knockout while he has scored no knockdown
+constexpr std::uint32_t kOffKo = 0x0080;              // knockout with none or one knockdown scored
+constexpr std::uint32_t kOffKoAfter1 = 0x0100;        // knockout once he has scored a knockdown
+constexpr std::uint32_t kOffKoAfter2 = 0x0200;        // knockout after two knockdowns
 constexpr std::uint32_t kOffKnockdownFresh = 0x0800;  // knockdown while none is scored
 constexpr std::uint32_t kOffKnockdownAfter = 0x1000;  // knockdown after a knockdown
-constexpr std::uint32_t kOffInjury = 0x2000;      // an injury where the defender is open to it
-constexpr std::uint32_t kOffRabbit = 0x4000;      // an injury the defender's guard cannot refuse
+constexpr std::uint32_t kOffInjury = 0x2000;          // an injury where the defender is open to it
+constexpr std::uint32_t kOffRabbit = 0x4000;  // an injury the defender's guard cannot refuse
 constexpr std::uint32_t kOffFoul = 0x00200000;
 constexpr std::uint32_t kOffPower = 0x00800000;
 
 // Defense flag bits: what the defender's guard of an exchange kind leaves open.
 constexpr std::uint32_t kDefCut = 0x0010;
-constexpr std::uint32_t kDefKo = 0x0080;          // open to a knockout
-constexpr std::uint32_t kDefKoAfter1 = 0x0100;    // open to a knockout after one knockdown
-constexpr std::uint32_t kDefKnockdown = 0x0800;   // open to a first knockdown
+constexpr std::uint32_t kDefKo = 0x0080;              // open to a knockout
+constexpr std::uint32_t kDefKoAfter1 = 0x0100;        // open to a knockout after one knockdown
+constexpr std::uint32_t kDefKnockdown = 0x0800;       // open to a first knockdown
 constexpr std::uint32_t kDefKnockdownAfter = 0x1000;  // open to another after one
 constexpr std::uint32_t kDefInjury = 0x2000;
 constexpr std::uint32_t kDefPower = 0x00800000;
 
 // Defensive instruction bits: a weakness that no guard covers.
-constexpr std::uint16_t kInstrCutsAtATouch = 0x0040;   // every cut attempt opens him
-constexpr std::uint16_t kInstrKnockdownProne = 0x0080; // every fresh knockdown punch drops him
-constexpr std::uint16_t kInstrGlassJaw = 0x0100;       // every fresh knockout punch ends it
-constexpr std::uint16_t kInstrInjuryProne = 0x0200;    // every unrefusable injury punch lands
+constexpr std::uint16_t kInstrCutsAtATouch = 0x0040;    // every cut attempt opens him
+constexpr std::uint16_t kInstrKnockdownProne = 0x0080;  // every fresh knockdown punch drops him
+constexpr std::uint16_t kInstrGlassJaw = 0x0100;        // every fresh knockout punch ends it
+constexpr std::uint16_t kInstrInjuryProne = 0x0200;     // every unrefusable injury punch lands
 
 constexpr int kFirstKind = engine::kFirstStoredKind;  // kinds 3 to 18 are stored
 constexpr int kLastKind = 18;
 
 // How often each kind is a defender's guard: the number of the 54 exchange patterns that guard
 // with it (kind 3 never guards; kind 1, guarded by one pattern, is always empty).
-constexpr std::array<int, kLastKind + 1> kGuardWeight = {0, 1, 0, 0, 1, 1, 2, 4, 5,
-                                                          6, 7, 5, 6, 5, 4, 3, 2, 1, 1};
+constexpr std::array<int, kLastKind + 1> kGuardWeight = {0, 1, 0, 0, 1, 1, 2, 4, 5, 6,
+                                                         7, 5, 6, 5, 4, 3, 2, 1, 1};
 constexpr int kGuardPatterns = 54;
 
 // Attack kinds, rarest first: the order in which an offensive skill spreads over a boxer's
@@ -66,27 +66,35 @@ constexpr GuardOrder kCutGuards = {10, 9, 12, 13, 11, 8, 7, 14, 15, 6, 16, 4, 17
 // --- The tables of the model, indexed by rating 0 to 10. ---
 
 // Attack kinds (of kRarestFirst) that carry each offensive skill.
-constexpr std::array<int, 11> kKnockdownCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};   // power
-constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4};          // power
-constexpr std::array<int, 11> kPowerCount = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};       // (2 power + speed) / 3
-constexpr std::array<int, 11> kInjuryCount = {0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5};      // power
-constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5};         // (speed + dirtiness) / 2
-constexpr std::array<int, 11> kFoulCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7};        // dirtiness
-constexpr std::array<int, 11> kRabbitCount = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};      // dirtiness
+constexpr std::array<int, 11> kKnockdownCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};  // power
+constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4};         // power
+constexpr std::array<int, 11> kPowerCount = {0, 1, 1, 2, 2, 3,
+                                             3, 4, 4, 5, 5};  // (2 power + speed) / 3
+constexpr std::array<int, 11> kInjuryCount = {0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5};  // power
+constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2,
+                                           3, 3, 4, 4, 5};  // (speed + dirtiness) / 2
+constexpr std::array<int, 11> kFoulCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7};    // dirtiness
+constexpr std::array<int, 11> kRabbitCount = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};  // dirtiness
 
 // Openness in guard patterns (of 54) before defence is applied.
-constexpr std::array<double, 11> kKnockdownOpen = {8, 6, 5, 4, 3.5, 3, 2.5, 2, 1.5, 1, 0.5};  // chin
-constexpr std::array<double, 11> kKnockdownAfterOpen = {12, 10, 8, 6, 5, 4, 3.5, 3, 2.5, 2, 1};  // chin
-constexpr std::array<double, 11> kKoOpen = {6, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};                // chin
-constexpr std::array<double, 11> kKoAfterDownOpen = {6, 5, 4, 3, 2.5, 2, 1.5, 1, 0.5, 0, 0};          // chin
-constexpr std::array<double, 11> kInjuryOpen = {10, 8, 7, 6, 5, 4, 3.5, 3, 2.5, 2, 1.5};       // durability
-constexpr std::array<double, 11> kCutOpen = {2.5, 2, 1.5, 1, 0.8, 0.6, 0.4, 0.3, 0.2, 0, 0};            // cut resistance
+constexpr std::array<double, 11> kKnockdownOpen = {8,   6, 5,   4, 3.5, 3,
+                                                   2.5, 2, 1.5, 1, 0.5};  // chin
+constexpr std::array<double, 11> kKnockdownAfterOpen = {12,  10, 8,   6, 5, 4,
+                                                        3.5, 3,  2.5, 2, 1};         // chin
+constexpr std::array<double, 11> kKoOpen = {6, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};  // chin
+constexpr std::array<double, 11> kKoAfterDownOpen = {6,   5, 4,   3, 2.5, 2,
+                                                     1.5, 1, 0.5, 0, 0};  // chin
+constexpr std::array<double, 11> kInjuryOpen = {10,  8, 7,   6, 5,  4,
+                                                3.5, 3, 2.5, 2, 1.5};  // durability
+constexpr std::array<double, 11> kCutOpen = {2.5, 2,   1.5, 1, 0.8, 0.6,
+                                             0.4, 0.3, 0.2, 0, 0};  // cut resistance
 constexpr double kPowerOpen = 11;
 
 // Stoppage rating by stoppage resistance. A power punch hurts (9 points instead of 5) once the
 // puncher's points in the bout reach it, and half of it, but at least 15, is what a round's points,
 // the knockdown points or the injury points must reach to stop him.
-constexpr std::array<std::uint16_t, 11> kTkoRating = {0, 1, 2, 3, 4, 5, 6, 8, 16, 28, 40};  // power punches find everyone; defence alone decides
+constexpr std::array<std::uint16_t, 11> kTkoRating = {
+    0, 1, 2, 3, 4, 5, 6, 8, 16, 28, 40};  // power punches find everyone; defence alone decides
 
 // Defence scales every openness: 1.5 times at 0, once at 5, half at 10.
 double DefenceFactor(int defence) { return (15.0 - defence) / 10.0; }
@@ -98,13 +106,12 @@ int GuardUnits(double open, int defence) {
 
 std::size_t At(int rating) { return static_cast<std::size_t>(std::clamp(rating, 0, kRatingMax)); }
 
-std::uint16_t TkoRatingOf(int stoppageResistance) {
-  return kTkoRating[At(stoppageResistance)];
-}
+std::uint16_t TkoRatingOf(int stoppageResistance) { return kTkoRating[At(stoppageResistance)]; }
 
 void SpreadOffense(BoxerProfile& profile, int count, std::uint32_t bits) {
   for (int i = 0; i < count && i < static_cast<int>(kRarestFirst.size()); ++i) {
-    profile.offenseFlags[static_cast<std::size_t>(kRarestFirst[static_cast<std::size_t>(i)])] |= bits;
+    profile.offenseFlags[static_cast<std::size_t>(kRarestFirst[static_cast<std::size_t>(i)])] |=
+        bits;
   }
 }
 
@@ -129,7 +136,6 @@ void SpreadDefense(BoxerProfile& profile, const GuardOrder& order, int units, st
     }
   }
 }
-
 
 constexpr std::array<InjuryName, 12> kInjuryNames = {{
     {'B', "back"},
@@ -271,8 +277,7 @@ BoxerProfile ProfileFromRatings(const Ratings& r) {
   SpreadDefense(profile, kPowerGuards, GuardUnits(kPowerOpen, r.defence), kDefPower);
   SpreadDefense(profile, kInjuryGuards, GuardUnits(kInjuryOpen[At(r.durability)], r.defence),
                 kDefInjury);
-  SpreadDefense(profile, kCutGuards, GuardUnits(kCutOpen[At(r.cutResistance)], r.defence),
-                kDefCut);
+  SpreadDefense(profile, kCutGuards, GuardUnits(kCutOpen[At(r.cutResistance)], r.defence), kDefCut);
 
   if (r.cutResistance == 0) profile.defInstructions |= kInstrCutsAtATouch;
   if (r.chin == 0) profile.defInstructions |= kInstrGlassJaw | kInstrKnockdownProne;

@@ -14,15 +14,15 @@
 
 namespace ringwald::roster {
 
-inline constexpr int kRatingMax = 10;   // most ratings run 0 to 10, 5 is a fair professional
-inline constexpr int kScoringMax = 9;   // scoring style runs 0 to 9 (the ten scoring classes)
+inline constexpr int kRatingMax = 10;  // most ratings run 0 to 10, 5 is a fair professional
+inline constexpr int kScoringMax = 9;  // scoring style runs 0 to 9 (the ten scoring classes)
 inline constexpr std::size_t kInjuryOrderMax = 6;
 
 struct Ratings {
-  int power = 5;               // knockdowns, knockouts, power punches, body damage
-  int chin = 5;                // 0 glass jaw, 10 iron chin
-  int defence = 5;             // how cleanly he is hit at all
-  int handSpeed = 5;           // combinations, cut-opening sharpness, base activity
+  int power = 5;      // knockdowns, knockouts, power punches, body damage
+  int chin = 5;       // 0 glass jaw, 10 iron chin
+  int defence = 5;    // how cleanly he is hit at all
+  int handSpeed = 5;  // combinations, cut-opening sharpness, base activity
   std::array<int, engine::kActivityRounds> workRate{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
   int cutResistance = 5;       // 0 cuts at a touch, 10 never cut
   int durability = 5;          // how his body stands up to injuries

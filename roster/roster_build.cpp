@@ -17,8 +17,8 @@ std::string FailureText(const std::string& what) {
   const data::DataFailure& failure = data::LastDataFailure();
   std::string text = what;
   if (failure.status != 0) {
-    text += ": " + failure.path + ": operation " + std::to_string(failure.operation) +
-            ", status " + std::to_string(failure.status) + " (" +
+    text += ": " + failure.path + ": operation " + std::to_string(failure.operation) + ", status " +
+            std::to_string(failure.status) + " (" +
             std::string(data::StatusMeaning(failure.status)) + ")";
   }
   return text;
@@ -62,8 +62,8 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
     boxers += records.size();
   }
   if (summary) {
-    *summary = "wrote " + std::to_string(sources.size()) + " divisions, " +
-               std::to_string(boxers) + " boxers, into " + dataDirectory;
+    *summary = "wrote " + std::to_string(sources.size()) + " divisions, " + std::to_string(boxers) +
+               " boxers, into " + dataDirectory;
   }
   return true;
 }

@@ -1,17 +1,17 @@
 #include "roster/roster_source.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
-
-#include <toml++/toml.h>
 
 #include "data/boxer_name.h"
 #include "data/data_path.h"
@@ -93,8 +93,8 @@ class SourceReader {
       if (table == nullptr) return fail("not a table");
       SourceBoxer boxer;
       if (!readBoxer(*table, boxer)) return false;
-      std::string key = data::KeyText(
-          data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier));
+      std::string key =
+          data::KeyText(data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier));
       m_field = "last";
       if (!keys.insert(key).second) return fail("duplicate name in this division");
       m_source.boxers.push_back(std::move(boxer));
@@ -181,9 +181,9 @@ class SourceReader {
       const std::string& value;
       std::size_t max;
     };
-    for (const Check& check : {Check{"last", boxer.lastName, kNameMax},
-                               Check{"first", boxer.firstName, kNameMax},
-                               Check{"qualifier", boxer.qualifier, kQualifierMax}}) {
+    for (const Check& check :
+         {Check{"last", boxer.lastName, kNameMax}, Check{"first", boxer.firstName, kNameMax},
+          Check{"qualifier", boxer.qualifier, kQualifierMax}}) {
       m_field = check.field;
       if (check.value.size() > check.max) {
         return fail("\"" + check.value + "\" is longer than " + std::to_string(check.max) +
@@ -250,7 +250,8 @@ class SourceReader {
     if (const toml::node* node = table.get("work_rate")) {
       std::vector<long long> values;
       if (!numbers(*node, r.workRate.size(), true, 0, kRatingMax, values)) return false;
-      for (std::size_t i = 0; i < r.workRate.size(); ++i) r.workRate[i] = static_cast<int>(values[i]);
+      for (std::size_t i = 0; i < r.workRate.size(); ++i)
+        r.workRate[i] = static_cast<int>(values[i]);
     }
     m_field = "injuries";
     if (const toml::node* node = table.get("injuries")) {
@@ -278,11 +279,20 @@ class SourceReader {
   }
 
   bool tokens(const toml::table& table, engine::BoxerProfile& p) {
-    static const std::set<std::string> kKnown = {
-        "class",           "foul_class",       "ring_order",    "tko_rating",
-        "alt_tko_rating",  "activity",         "shift_self",    "shift_given",
-        "injury_order",    "off_instructions", "def_instructions", "offense_flags",
-        "defense_flags",   "rating"};
+    static const std::set<std::string> kKnown = {"class",
+                                                 "foul_class",
+                                                 "ring_order",
+                                                 "tko_rating",
+                                                 "alt_tko_rating",
+                                                 "activity",
+                                                 "shift_self",
+                                                 "shift_given",
+                                                 "injury_order",
+                                                 "off_instructions",
+                                                 "def_instructions",
+                                                 "offense_flags",
+                                                 "defense_flags",
+                                                 "rating"};
     for (const auto& [key, value] : table) {
       std::string name(key.str());
       if (!kKnown.count(name)) {
@@ -375,11 +385,12 @@ class SourceReader {
 
   bool readBoxer(const toml::table& table, SourceBoxer& boxer) {
     static const std::set<std::string> kKnown = {
-        "last",       "first",          "qualifier",  "stem",
-        "power",      "chin",           "defence",    "hand_speed",
-        "work_rate",  "cut_resistance", "durability", "ring_generalship",
-        "dirtiness",  "scoring",        "stoppage_resistance", "bad_nights",
-        "injuries",   "tokens"};
+        "last",           "first",      "qualifier",
+        "stem",           "power",      "chin",
+        "defence",        "hand_speed", "work_rate",
+        "cut_resistance", "durability", "ring_generalship",
+        "dirtiness",      "scoring",    "stoppage_resistance",
+        "bad_nights",     "injuries",   "tokens"};
     if (!names(table, boxer)) return false;
     for (const auto& [key, value] : table) {
       std::string name(key.str());
@@ -442,8 +453,8 @@ std::string Hex(std::uint32_t value) {
 
 }  // namespace
 
-bool ReadDivisionSourceText(std::string_view text, const std::string& file,
-                            DivisionSource& source, std::string& error) {
+bool ReadDivisionSourceText(std::string_view text, const std::string& file, DivisionSource& source,
+                            std::string& error) {
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -509,8 +520,8 @@ bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>
     for (std::size_t i = 0; i < source.boxers.size(); ++i) {
       const SourceBoxer& boxer = source.boxers[i];
       std::string stem(boxer.profile.historyStem.view());
-      std::string where = file + ": boxer " + std::to_string(i + 1) + " (" + boxer.lastName +
-                          ", " + boxer.firstName + ")";
+      std::string where = file + ": boxer " + std::to_string(i + 1) + " (" + boxer.lastName + ", " +
+                          boxer.firstName + ")";
       auto [seen, first] = stems.emplace(stem, where);
       if (!first) {
         error = where + ": field 'stem': \"" + stem + "\" is already the history stem of " +
@@ -596,7 +607,8 @@ std::string FormatDivisionSource(int division, const std::vector<engine::BoxerRe
       const auto& flags = side == 0 ? p.offenseFlags : p.defenseFlags;
       out << (side == 0 ? "offense_flags" : "defense_flags") << " = [";
       for (int i = 0; i < kStoredKinds; ++i) {
-        out << (i ? ", " : "") << Hex(flags[static_cast<std::size_t>(engine::kFirstStoredKind + i)]);
+        out << (i ? ", " : "")
+            << Hex(flags[static_cast<std::size_t>(engine::kFirstStoredKind + i)]);
       }
       out << "]  # exchange kinds 3-18\n";
     }
@@ -616,8 +628,8 @@ std::string DivisionName(int division) {
 }
 
 int DivisionFromText(std::string_view text) {
-  if (!text.empty() && std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!text.empty() &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     if (text.size() > 2) return -1;
     int number = std::stoi(std::string(text));
     return number < data::kDivisionCount ? number : -1;

@@ -33,8 +33,8 @@ struct DivisionSource {
 bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::string& error);
 
 // Reads one source from text; `file` names it in messages.
-bool ReadDivisionSourceText(std::string_view text, const std::string& file,
-                            DivisionSource& source, std::string& error);
+bool ReadDivisionSourceText(std::string_view text, const std::string& file, DivisionSource& source,
+                            std::string& error);
 
 // Reads every *.toml file of a directory (in name order) and checks the whole roster: each
 // division at most once, every history stem unique over all divisions (the history files share

@@ -15,7 +15,8 @@ constexpr int kSecondsPerDay = 24 * 60 * 60;
 // of daylight saving time does not move the bout's hour).
 std::time_t DaysLater(std::time_t start, std::size_t days) {
   std::tm local{};
-  if (localtime_r(&start, &local) == nullptr) return start + static_cast<std::time_t>(days) * kSecondsPerDay;
+  if (localtime_r(&start, &local) == nullptr)
+    return start + static_cast<std::time_t>(days) * kSecondsPerDay;
   local.tm_mday += static_cast<int>(days);
   local.tm_isdst = -1;
   std::time_t t = std::mktime(&local);
@@ -95,7 +96,8 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
 std::optional<std::time_t> LocalDateTime(const std::string& date, int hour) {
   int year = 0, month = 0, day = 0;
   char tail = 0;
-  if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
+  if (date.size() != 10 ||
+      std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
     return std::nullopt;
   }
   if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {

@@ -25,7 +25,7 @@ struct SeasonOptions {
 };
 
 struct SeasonBout {
-  std::size_t first = 0;   // indices into the division's boxers
+  std::size_t first = 0;  // indices into the division's boxers
   std::size_t second = 0;
   std::uint16_t seed = 0;
   std::time_t when = 0;

@@ -23,9 +23,9 @@ struct BoutTally {
   std::array<std::uint32_t, 5> losses{};
   std::uint32_t draws = 0;
   std::array<std::uint32_t, kMaxRounds + 1> stoppageRound{};  // index 1 to 15
-  std::uint32_t knockdowns = 0;   // both boxers together
-  std::uint32_t boutsWithCut = 0;  // a cut over or under an eye of either boxer
-  std::uint32_t unfinished = 0;    // bouts that did not run to their end
+  std::uint32_t knockdowns = 0;                               // both boxers together
+  std::uint32_t boutsWithCut = 0;     // a cut over or under an eye of either boxer
+  std::uint32_t unfinished = 0;       // bouts that did not run to their end
   std::uint32_t tkoOnKnockdowns = 0;  // referee stoppages with the loser's knockdown points full
 
   void add(const BoutTally& other);

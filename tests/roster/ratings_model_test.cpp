@@ -56,8 +56,7 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
        }},
       {"dirtiness 4 butts: class B", [](Ratings& r) { r.dirtiness = 4; },
        [](const BoxerProfile& p) { EXPECT_EQ(p.foulClass, 'B'); }},
-      {"dirtiness 7 uses elbows: class C, rabbit punches",
-       [](Ratings& r) { r.dirtiness = 7; },
+      {"dirtiness 7 uses elbows: class C, rabbit punches", [](Ratings& r) { r.dirtiness = 7; },
        [](const BoxerProfile& p) {
          EXPECT_EQ(p.foulClass, 'C');
          EXPECT_EQ(KindsWith(p, 0x4000), (std::set<int>{3}));
@@ -83,7 +82,8 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
          EXPECT_EQ(p.tkoRating, 5);
          EXPECT_EQ(p.altTkoRating, 0);
        }},
-      {"stoppage resistance 10 with bad nights 3", [](Ratings& r) {
+      {"stoppage resistance 10 with bad nights 3",
+       [](Ratings& r) {
          r.stoppageResistance = 10;
          r.badNights = 3;
        },
@@ -91,7 +91,8 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
          EXPECT_EQ(p.tkoRating, 40);
          EXPECT_EQ(p.altTkoRating, 31);
        }},
-      {"activity blends hand speed with the round's work rate", [](Ratings& r) {
+      {"activity blends hand speed with the round's work rate",
+       [](Ratings& r) {
          r.handSpeed = 6;
          r.workRate = {9, 9, 3, 0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
        },
@@ -143,7 +144,8 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
          EXPECT_EQ(PatternsOpenTo(p, 0x0100), 2);
          EXPECT_EQ(PatternsOpenTo(p, 0x00800000), 11);
        }},
-      {"no chin and no defence", [](Ratings& r) {
+      {"no chin and no defence",
+       [](Ratings& r) {
          r.chin = 0;
          r.defence = 0;
        },
@@ -153,7 +155,8 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
          EXPECT_EQ(PatternsOpenTo(p, 0x0080), 9);
          EXPECT_EQ(PatternsOpenTo(p, 0x00800000), 17);
        }},
-      {"an iron chin behind a perfect guard", [](Ratings& r) {
+      {"an iron chin behind a perfect guard",
+       [](Ratings& r) {
          r.chin = 10;
          r.defence = 10;
        },
@@ -163,7 +166,8 @@ TEST(RatingsModel, EachRatingGivesItsTokens) {
          EXPECT_EQ(PatternsOpenTo(p, 0x0100), 0);
          EXPECT_EQ(PatternsOpenTo(p, 0x00800000), 6);
        }},
-      {"cut resistance and durability open the guards to cuts and injuries", [](Ratings& r) {
+      {"cut resistance and durability open the guards to cuts and injuries",
+       [](Ratings& r) {
          r.cutResistance = 2;
          r.durability = 1;
        },
