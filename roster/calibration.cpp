@@ -75,8 +75,8 @@ std::string StoppageFigures(const BoutTally& t, std::uint16_t rounds) {
   double early = 0, late = 0;
   for (int r = 1; r <= 4; ++r) early += t.stoppageRound[static_cast<std::size_t>(r)];
   for (int r = 9; r <= 12 && r <= rounds; ++r) late += t.stoppageRound[static_cast<std::size_t>(r)];
-  out += Line("  stoppages in rounds 1-4 %.1f%%, in rounds 9-12 %.1f%%", Pct(early, inside),
-              Pct(late, inside));
+  out += Line("  stoppages in rounds 1-4 %.1f%%, in rounds 9-%d %.1f%%", Pct(early, inside),
+              std::min<int>(12, rounds), Pct(late, inside));
   return out;
 }
 

@@ -54,8 +54,8 @@ constexpr int kGuardPatterns = 54;
 using KindOrder = std::array<int, 8>;
 constexpr KindOrder kRarestFirst = {3, 4, 13, 18, 17, 16, 15, 14};
 
-// Guard kinds in the order an openness fills them, heaviest first; the ties are ordered
-// differently per weakness so that a boxer is not open to everything in the same guard.
+// Guard kinds in the order an openness fills them (heaviest first, see SpreadDefense); the ties
+// are ordered differently per weakness so that a boxer is not open to everything in one guard.
 using GuardOrder = std::array<int, 15>;
 constexpr GuardOrder kKnockdownGuards = {10, 9, 12, 8, 11, 13, 7, 14, 15, 6, 16, 4, 5, 17, 18};
 constexpr GuardOrder kKoGuards = {10, 12, 9, 13, 8, 11, 14, 7, 15, 16, 6, 18, 17, 5, 4};
@@ -65,36 +65,33 @@ constexpr GuardOrder kCutGuards = {10, 9, 12, 13, 11, 8, 7, 14, 15, 6, 16, 4, 17
 
 // --- The tables of the model, indexed by rating 0 to 10. ---
 
-// Attack kinds (of kRarestFirst) that carry each offensive skill.
-constexpr std::array<int, 11> kKnockdownCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};  // power
-constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4};         // power
-constexpr std::array<int, 11> kPowerCount = {0, 1, 1, 2, 2, 3,
-                                             3, 4, 4, 5, 5};  // (2 power + speed) / 3
-constexpr std::array<int, 11> kInjuryCount = {0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5};  // power
-constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2,
-                                           3, 3, 4, 4, 5};  // (speed + dirtiness) / 2
-constexpr std::array<int, 11> kFoulCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7};    // dirtiness
-constexpr std::array<int, 11> kRabbitCount = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};  // dirtiness
+// How many attack kinds (of kRarestFirst) carry each offensive skill: knockdown punches and
+// knockout punches by power; power punches by (2 power + hand speed) / 3; injuring body punches by
+// power; cut attempts by (hand speed + dirtiness + 1) / 2; fouls and rabbit punches by dirtiness.
+constexpr std::array<int, 11> kKnockdownCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+constexpr std::array<int, 11> kKoCount = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+constexpr std::array<int, 11> kPowerCount = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+constexpr std::array<int, 11> kInjuryCount = {0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5};
+constexpr std::array<int, 11> kCutCount = {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5};
+constexpr std::array<int, 11> kFoulCount = {0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7};
+constexpr std::array<int, 11> kRabbitCount = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};
 
-// Openness in guard patterns (of 54) before defence is applied.
-constexpr std::array<double, 11> kKnockdownOpen = {8,   6, 5,   4, 3.5, 3,
-                                                   2.5, 2, 1.5, 1, 0.5};  // chin
-constexpr std::array<double, 11> kKnockdownAfterOpen = {12,  10, 8,   6, 5, 4,
-                                                        3.5, 3,  2.5, 2, 1};         // chin
-constexpr std::array<double, 11> kKoOpen = {6, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};  // chin
-constexpr std::array<double, 11> kKoAfterDownOpen = {6,   5, 4,   3, 2.5, 2,
-                                                     1.5, 1, 0.5, 0, 0};  // chin
-constexpr std::array<double, 11> kInjuryOpen = {10,  8, 7,   6, 5,  4,
-                                                3.5, 3, 2.5, 2, 1.5};  // durability
-constexpr std::array<double, 11> kCutOpen = {2.5, 2,   1.5, 1, 0.8, 0.6,
-                                             0.4, 0.3, 0.2, 0, 0};  // cut resistance
+// How many of the 54 guard patterns leave him open, before defence is applied: to a first
+// knockdown, to a further one, to a knockout while fresh and to a knockout once down, all by
+// chin; to injuries by durability; to cuts by cut resistance. Power punches find everyone; only
+// defence keeps them out.
+constexpr std::array<double, 11> kKnockdownOpen = {8, 6, 5, 4, 3.5, 3, 2.5, 2, 1.5, 1, 0.5};
+constexpr std::array<double, 11> kKnockdownAfterOpen = {12, 10, 8, 6, 5, 4, 3.5, 3, 2.5, 2, 1};
+constexpr std::array<double, 11> kKoOpen = {6, 4, 3, 2.5, 2, 1.5, 1, 1, 0.5, 0, 0};
+constexpr std::array<double, 11> kKoAfterDownOpen = {6, 5, 4, 3, 2.5, 2, 1.5, 1, 0.5, 0, 0};
+constexpr std::array<double, 11> kInjuryOpen = {10, 8, 7, 6, 5, 4, 3.5, 3, 2.5, 2, 1.5};
+constexpr std::array<double, 11> kCutOpen = {2.5, 2, 1.5, 1, 0.8, 0.6, 0.4, 0.3, 0.2, 0, 0};
 constexpr double kPowerOpen = 11;
 
 // Stoppage rating by stoppage resistance. A power punch hurts (9 points instead of 5) once the
-// puncher's points in the bout reach it, and half of it, but at least 15, is what a round's points,
-// the knockdown points or the injury points must reach to stop him.
-constexpr std::array<std::uint16_t, 11> kTkoRating = {
-    0, 1, 2, 3, 4, 5, 6, 8, 16, 28, 40};  // power punches find everyone; defence alone decides
+// puncher's points in the bout reach it, and half of it, but at least 15, is what a round's
+// points, the knockdown points or the injury points must reach to stop him.
+constexpr std::array<std::uint16_t, 11> kTkoRating = {0, 1, 2, 3, 4, 5, 6, 8, 16, 28, 40};
 
 // Defence scales every openness: 1.5 times at 0, once at 5, half at 10.
 double DefenceFactor(int defence) { return (15.0 - defence) / 10.0; }
@@ -117,9 +114,9 @@ void SpreadOffense(BoxerProfile& profile, int count, std::uint32_t bits) {
 
 // Opens guards, heaviest first, until exactly `units` of the 54 patterns are covered. The
 // weights are dense enough (each at most one more than the sum of the lighter ones) that taking
-// every guard that still fits always lands on the target.
-// Guards that already hold one of `avoid` are skipped, so that one guard never leaves a boxer open
-// to both a first and a further knockdown in the same exchange.
+// every guard that still fits always lands on the target. Guards that already hold one of
+// `avoid` are skipped, so that one guard never leaves a boxer open to both a first and a further
+// knockdown in the same exchange (which would score two knockdowns at once).
 void SpreadDefense(BoxerProfile& profile, const GuardOrder& order, int units, std::uint32_t bits,
                    std::uint32_t avoid = 0) {
   int left = units;
