@@ -216,7 +216,9 @@ void RmListHistory(benchmark::State& state) {
 struct Db {
   sqlite3* db = nullptr;
   explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Without SQLite's own locking, like the record manager's connections: one thread each.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
       Fail("sqlite open " + path);
     }
     sqlite3_busy_timeout(db, 5000);
@@ -347,11 +349,18 @@ class PairingReporter : public benchmark::ConsoleReporter {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type != Run::RT_Iteration && !median) continue;
       if (run.iterations == 0 || run.error_occurred) continue;
-      double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (median || !times.count(run.run_name.str())) times[run.run_name.str()] = seconds;
+      double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (median || !times.count(run.run_name.str())) {
+        times[run.run_name.str()] = {run.GetAdjustedRealTime() / unit,
+                                     run.GetAdjustedCPUTime() / unit};
+      }
     }
   }
-  std::map<std::string, double> times;  // seconds per iteration, by benchmark
+  struct Time {
+    double wall;  // seconds per iteration
+    double cpu;
+  };
+  std::map<std::string, Time> times;  // by benchmark
 };
 
 void PrintSideBySide(const PairingReporter& reporter) {
@@ -363,25 +372,29 @@ void PrintSideBySide(const PairingReporter& reporter) {
   };
   std::vector<Row> rows = {{"post one bout (both boxers)", "RmPostBout", "RawPostBout", 1}};
   for (int k = 0; k < kRatingsKeys; ++k) {
-    rows.push_back({"list a division of 10,000 along key " + std::to_string(k),
+    rows.push_back({"list 10,000 boxers along key " + std::to_string(k),
                     "RmListDivision/" + std::to_string(k), "RawListDivision/" + std::to_string(k),
                     kBoxers});
   }
   rows.push_back({"list a history of 10,000 bouts", "RmListHistory", "RawListHistory", kBouts});
 
-  std::printf("\n%-44s %16s %16s %8s\n", "time per operation", "record manager", "raw SQLite",
-              "ratio");
+  std::printf("\n%-40s %16s %16s %7s %16s %16s %7s\n", "time per operation", "record manager",
+              "raw SQLite", "ratio", "rm cpu", "raw cpu", "ratio");
   for (const Row& row : rows) {
     auto ours = reporter.times.find(row.ours);
     auto raw = reporter.times.find(row.raw);
     if (ours == reporter.times.end() || raw == reporter.times.end()) continue;
-    double oursUs = ours->second * 1e6 / row.units;
-    double rawUs = raw->second * 1e6 / row.units;
-    std::printf("%-44s %13.3f us %13.3f us %7.2fx\n", row.label.c_str(), oursUs, rawUs,
-                oursUs / rawUs);
+    double scale = 1e6 / row.units;
+    double oursWall = ours->second.wall * scale;
+    double rawWall = raw->second.wall * scale;
+    double oursCpu = ours->second.cpu * scale;
+    double rawCpu = raw->second.cpu * scale;
+    std::printf("%-40s %13.3f us %13.3f us %6.2fx %13.3f us %13.3f us %6.2fx\n",
+                row.label.c_str(), oursWall, rawWall, oursWall / rawWall, oursCpu, rawCpu,
+                oursCpu / rawCpu);
   }
-  std::printf("(listing: per record read; posting: per bout, two ratings updates and two history "
-              "inserts)\n");
+  std::printf("(listing: per record read; posting: per bout, two ratings updates and two history\n"
+              " inserts, each commit waiting for the disk, so its wall time is mostly the disk's)\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace ringwald::data {
 // The state of one open file behind a position block.
 struct OpenFile {
   std::unique_ptr<detail::Store> store;
+  const FileLayout* layout = nullptr;  // the store's
 
   // The place of the last Get (or Insert) in the index of `cursorKey`: its index value and
   // record id. Get Next continues from there, whatever has happened to the record since.
@@ -49,7 +50,7 @@ std::string PathOf(const void* key) {
 }
 
 const KeyDefinition* KeyOf(const OpenFile& file, int keyNumber) {
-  const auto& keys = file.store->layout().keys;
+  const auto& keys = file.layout->keys;
   if (keyNumber < 0 || static_cast<std::size_t>(keyNumber) >= keys.size()) return nullptr;
   return &keys[static_cast<std::size_t>(keyNumber)];
 }
@@ -73,8 +74,7 @@ void NoteTransactionEnd(OpenFile& file, bool wasInTransaction, int status) {
 // and returns its key value in `key`.
 void Position(OpenFile& file, int keyNumber, std::int64_t id, const std::uint8_t* record,
               void* key) {
-  const KeyDefinition& definition =
-      file.store->layout().keys[static_cast<std::size_t>(keyNumber)];
+  const KeyDefinition& definition = file.layout->keys[static_cast<std::size_t>(keyNumber)];
   file.hasCurrent = true;
   file.currentId = id;
   file.cursorKey = keyNumber;
@@ -107,6 +107,7 @@ int Open(PositionBlock& position, void* key, int mode) {
   if (int status = detail::Store::Open(path, openMode, store); status != kBtrOk) return status;
   auto file = std::make_shared<OpenFile>();
   file->store = std::move(store);
+  file->layout = &file->store->layout();
   position.file = std::move(file);
   return kBtrOk;
 }
@@ -121,7 +122,7 @@ int Create(const void* data, std::uint16_t dataLength, void* key, int keyNumber)
 }
 
 int Insert(OpenFile& file, const void* data, std::uint16_t dataLength, void* key, int keyNumber) {
-  const FileLayout& layout = file.store->layout();
+  const FileLayout& layout = *file.layout;
   if (data == nullptr || dataLength != layout.recordLength) return kBtrDataBufferLength;
   if (!KeyOf(file, keyNumber)) return kBtrInvalidKeyNumber;
   if (key == nullptr) return kBtrKeyBufferLength;
@@ -137,7 +138,7 @@ int Insert(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
 }
 
 int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key, int keyNumber) {
-  const FileLayout& layout = file.store->layout();
+  const FileLayout& layout = *file.layout;
   if (data == nullptr || dataLength != layout.recordLength) return kBtrDataBufferLength;
   const KeyDefinition* definition = KeyOf(file, keyNumber);
   if (!definition) return kBtrInvalidKeyNumber;
@@ -171,7 +172,7 @@ int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
 
 int Get(OpenFile& file, int operation, void* data, std::uint16_t& dataLength, void* key,
         int keyNumber) {
-  const FileLayout& layout = file.store->layout();
+  const FileLayout& layout = *file.layout;
   if (data == nullptr || dataLength < layout.recordLength) return kBtrDataBufferLength;
   const KeyDefinition* definition = KeyOf(file, keyNumber);
   if (!definition) return kBtrInvalidKeyNumber;

@@ -738,6 +738,9 @@ struct Store::Impl {
   StmtPtr insert;
   StmtPtr update;
   StmtPtr fetch;
+  StmtPtr beginImmediate;
+  StmtPtr commit;
+  StmtPtr rollback;
 
   // A walk along a key that is still stepping, so that a listing reads the index in one pass
   // instead of seeking for every record. It holds a read transaction until it ends.
@@ -773,6 +776,15 @@ struct Store::Impl {
   }
 
   void syncTransactionState() { inTransaction = !sqlite3_get_autocommit(db.get()); }
+
+  // Runs a statement without result rows that is kept prepared in `slot`.
+  int run(StmtPtr& slot, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (int rc = statement(slot, sql, s); rc != SQLITE_OK) return rc;
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
 
   int statement(StmtPtr& slot, const std::string& sql, sqlite3_stmt*& out) {
     if (!slot) {
@@ -1101,8 +1113,8 @@ int Store::begin() {
   m.refreshBusyTimeout();
   // A read-only file takes no write lock; its transaction is a consistent view of the file as
   // it stands at Begin (the read fixes the view at once).
-  int rc = Exec(m.db.get(), m.readOnly ? "BEGIN; SELECT count(*) FROM file_info"
-                                       : "BEGIN IMMEDIATE");
+  int rc = m.readOnly ? Exec(m.db.get(), "BEGIN; SELECT count(*) FROM file_info")
+                      : m.run(m.beginImmediate, "BEGIN IMMEDIATE");
   m.syncTransactionState();
   return StatusOf(m.db.get(), rc, Context::Lock);
 }
@@ -1110,7 +1122,7 @@ int Store::begin() {
 int Store::commit() {
   Impl& m = *m_impl;
   m.endStream();
-  int rc = Exec(m.db.get(), "COMMIT");
+  int rc = m.run(m.commit, "COMMIT");
   int status = StatusOf(m.db.get(), rc, Context::Write);
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
   m.syncTransactionState();
@@ -1121,7 +1133,7 @@ int Store::commit() {
 int Store::rollback() {
   Impl& m = *m_impl;
   m.endStream();
-  int rc = Exec(m.db.get(), "ROLLBACK");
+  int rc = m.run(m.rollback, "ROLLBACK");
   m.syncTransactionState();
   m.noteWrite();
   return rc == SQLITE_OK || !m.inTransaction ? kBtrOk : StatusOf(m.db.get(), rc, Context::Write);

@@ -112,6 +112,7 @@ int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout) {
     key.duplicates = (keyFlags & kKeyDuplicates) != 0;
     key.modifiable = (keyFlags & kKeyModifiable) != 0;
     key.nullable = (keyFlags & kKeyNull) != 0;
+    key.plain = key.segments.size() == 1 && !key.segments[0].descending && !key.nullable;
     result.keys.push_back(std::move(key));
   }
   layout = std::move(result);
@@ -149,6 +150,11 @@ bool BuildIndexKey(const KeyDefinition& key, SegmentAt segmentAt, std::vector<st
 
 bool IndexKeyInto(const KeyDefinition& key, const std::uint8_t* record,
                   std::vector<std::uint8_t>& out) {
+  if (key.plain) {
+    const std::uint8_t* p = record + key.segments[0].offset;
+    out.assign(p, p + key.length);
+    return true;
+  }
   return BuildIndexKey(
       key, [&](std::size_t i, std::size_t) { return record + key.segments[i].offset; }, out);
 }
@@ -170,6 +176,10 @@ std::optional<std::vector<std::uint8_t>> IndexKeyOfValue(const KeyDefinition& ke
 }
 
 void CopyKeyValue(const KeyDefinition& key, const std::uint8_t* record, std::uint8_t* out) {
+  if (key.segments.size() == 1) {
+    std::memcpy(out, record + key.segments[0].offset, key.length);
+    return;
+  }
   for (const KeySegment& s : key.segments) {
     std::memcpy(out, record + s.offset, s.length);
     out += s.length;

@@ -63,6 +63,7 @@ struct KeyDefinition {
   bool duplicates = false;
   bool modifiable = false;
   bool nullable = false;  // a value made of null-value bytes only is left out of the index
+  bool plain = false;     // one ascending segment, never null: its index bytes are its bytes
 };
 
 struct FileLayout {
