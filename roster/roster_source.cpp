@@ -26,11 +26,6 @@ constexpr std::size_t kNameMax = 15;
 constexpr std::size_t kQualifierMax = 10;
 constexpr int kStoredKinds = 16;  // exchange kinds 3 to 18
 
-// A fault found while reading: where it is and what is wrong.
-struct Fault {
-  std::string message;
-};
-
 class SourceReader {
  public:
   SourceReader(const std::string& file, DivisionSource& source) : m_file(file), m_source(source) {}
@@ -401,7 +396,6 @@ class SourceReader {
     }
     Ratings r;
     if (!ratings(table, r)) return false;
-    std::string stemSave;
     boxer.profile = ProfileFromRatings(r);
     if (!stem(table, boxer)) return false;
     if (const toml::node* node = table.get("tokens")) {
