@@ -97,8 +97,10 @@ struct PositionBlock {
 };
 
 // operation: one of the codes above. data/dataLength: the record buffer and its length (the
-// record manager writes the stored length back into dataLength). key: the key buffer (a path for
-// Open and Create, at least as long as the key otherwise). keyNumber: key number or open mode.
+// record manager writes the stored length back into dataLength). key: the key buffer: a
+// NUL-terminated path for Open and Create; otherwise 255 bytes (the key length the call interface
+// passes for every call), since the keys' lengths come from the file, up to 255. keyNumber: key
+// number or open mode.
 int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
              void* key, int keyNumber);
 int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,

@@ -420,7 +420,8 @@ int QueryInt(sqlite3* db, const std::string& sql, std::int64_t& value) {
 
 int CreateSchema(sqlite3* db, const FileLayout& layout) {
   std::string sql =
-      "CREATE TABLE file_info(record_length INTEGER NOT NULL, page_size INTEGER NOT NULL);"
+      "CREATE TABLE file_info(record_length INTEGER NOT NULL, page_size INTEGER NOT NULL,"
+      " spec BLOB NOT NULL);"
       "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER NOT NULL,"
       " position INTEGER NOT NULL, length INTEGER NOT NULL, flags INTEGER NOT NULL,"
       " extended_type INTEGER NOT NULL, null_value INTEGER NOT NULL,"
@@ -437,11 +438,14 @@ int CreateSchema(sqlite3* db, const FileLayout& layout) {
   if (int rc = Exec(db, sql); rc != SQLITE_OK) return rc;
 
   StmtPtr info;
-  if (int rc = Prepare(db, "INSERT INTO file_info VALUES(?1, ?2)", info); rc != SQLITE_OK) {
+  if (int rc = Prepare(db, "INSERT INTO file_info VALUES(?1, ?2, ?3)", info); rc != SQLITE_OK) {
     return rc;
   }
+  const std::vector<std::uint8_t> spec =
+      MakeFileSpec(layout.recordLength, layout.pageSize, layout.segments);
   sqlite3_bind_int(info.get(), 1, layout.recordLength);
   sqlite3_bind_int(info.get(), 2, layout.pageSize);
+  sqlite3_bind_blob(info.get(), 3, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
   if (int rc = sqlite3_step(info.get()); rc != SQLITE_DONE) return rc;
 
   StmtPtr segment;
@@ -628,13 +632,17 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
   if (value != 0) return SQLITE_NOTADB;
 
   StmtPtr s;
-  if (int rc = Prepare(db, "SELECT record_length, page_size FROM file_info", s);
+  if (int rc = Prepare(db, "SELECT record_length, page_size, spec FROM file_info", s);
       rc != SQLITE_OK) {
     return rc;
   }
   if (int rc = sqlite3_step(s.get()); rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTADB : rc;
   std::int64_t recordLength = sqlite3_column_int64(s.get(), 0);
   std::int64_t pageSize = sqlite3_column_int64(s.get(), 1);
+  // The spec as Create stored it, against which the key rows are checked: a damaged row that
+  // still reads as a key would otherwise change what every caller's buffers must hold.
+  const auto* storedSpec = static_cast<const std::uint8_t*>(sqlite3_column_blob(s.get(), 2));
+  std::vector<std::uint8_t> stored(storedSpec, storedSpec + sqlite3_column_bytes(s.get(), 2));
   if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE) return rc == SQLITE_ROW ? SQLITE_NOTADB : rc;
   if (recordLength <= 0 || recordLength > 0xFFFF || pageSize <= 0 || pageSize > 0xFFFF) {
     return SQLITE_NOTADB;
@@ -682,6 +690,7 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
   std::vector<std::uint8_t> spec =
       MakeFileSpec(static_cast<std::uint16_t>(recordLength), static_cast<std::uint16_t>(pageSize),
                    segments);
+  if (spec != stored) return SQLITE_NOTADB;
   FileLayout read;
   if (ParseFileSpec(spec.data(), spec.size(), read) != kBtrOk) return SQLITE_NOTADB;
   if (read.keys.size() != static_cast<std::size_t>(expectKey)) return SQLITE_NOTADB;

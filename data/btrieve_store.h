@@ -4,7 +4,7 @@
 // library; callers use BtrvCall.
 //
 // A file holds:
-//   file_info(record_length, page_size)          one row
+//   file_info(record_length, page_size, spec)    one row; spec: the file spec as Create took it
 //   key_segment(key_number, segment, position, length, flags, extended_type, null_value)
 //   record(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, ...)
 // with an index on each key column (unique unless the key allows duplicates). A key column holds

@@ -229,6 +229,8 @@ TEST_F(BtrieveFaults, AProcessKilledAtAnyInstantLeavesEveryCommittedCountAndNoPa
     kill(child, SIGKILL);
     int wstatus = 0;
     waitpid(child, &wstatus, 0);
+    // The counts the writer committed and acknowledged before it died, read or not.
+    while (read(pipeFds[0], &done, 1) == 1) ++acknowledged;
     close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the writer failed with " << WEXITSTATUS(wstatus);
 
@@ -236,7 +238,8 @@ TEST_F(BtrieveFaults, AProcessKilledAtAnyInstantLeavesEveryCommittedCountAndNoPa
     ASSERT_EQ(check.open(path), kBtrOk);
     ASSERT_EQ(check.getEqual("A     "), kBtrOk);
     int wins = std::stoi(check.record.substr(6, 3));
-    // Every acknowledged count is there; at most the one in flight came in besides.
+    // Every acknowledged count is there; at most the one committed but not yet acknowledged
+    // came in besides.
     EXPECT_GE(wins, acknowledged);
     EXPECT_LE(wins, acknowledged + 1);
     acknowledged = wins;

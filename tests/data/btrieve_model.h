@@ -260,7 +260,7 @@ class Driver {
 
     Outcome expected;
     Outcome actual;
-    std::array<std::uint8_t, 64> keyBuffer{};
+    std::array<std::uint8_t, 256> keyBuffer{};
     std::array<std::uint8_t, kModelRecordLength> record{};
     std::uint16_t length = kModelRecordLength;
     int operation = kBtrGetFirst;
@@ -513,7 +513,7 @@ class Driver {
       }
       std::vector<Bytes> got;
       std::array<std::uint8_t, kModelRecordLength> record{};
-      std::array<std::uint8_t, 64> keyBuffer{};
+      std::array<std::uint8_t, 256> keyBuffer{};
       for (int op = kBtrGetFirst;; op = kBtrGetNext) {
         length = kModelRecordLength;
         int s = BtrvCallQuiet(op, reader, record.data(), length, keyBuffer.data(), k);

@@ -231,7 +231,7 @@ const StatusCase kCases[] = {
     {"CreateWithSpecShorterThanItsKeys", kBtrDataBufferLength,
      [](Env& e) {
        auto spec = MakeFileSpec(20, 1024, TestKeys());
-       spec.resize(spec.size() - 1);
+       spec.pop_back();
        return e.create(spec);
      }},
     {"CreateWithSpecShorterThanItsHeader", kBtrDataBufferLength,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,7 +47,7 @@ const std::vector<char>& SoundFile() {
       std::string record = "N" + std::to_string(1000 + i) + "xxx" + std::to_string(i % 7) +
                            "www" + std::to_string(i % 3) + "z";
       record.resize(kRecordLength, '.');
-      std::vector<std::uint8_t> key(16);
+      std::vector<std::uint8_t> key(256);
       length = kRecordLength;
       if (BtrvCallQuiet(kBtrInsert, block, record.data(), length, key.data(), 0) != kBtrOk) {
         std::abort();
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fresh(kRecordLength, 'q');
   length = kRecordLength;
   Checked(BtrvCallQuiet(kBtrInsert, block, fresh.data(), length, key.data(), 0), "Insert");
-  std::string value = "N1010xxx";
+  std::vector<char> value(256, 0);  // key buffers hold 255 bytes: a damaged file's key may be long
+  std::memcpy(value.data(), "N1010xxx", 8);
   length = static_cast<std::uint16_t>(record.size());
   if (Checked(BtrvCallQuiet(kBtrGetEqual, block, record.data(), length, value.data(), 0),
               "Get Equal") == kBtrOk) {
