@@ -33,15 +33,16 @@ constexpr int kRatingsKeys = 7;
 // figures, most first, with duplicates.
 std::vector<KeySpec> RatingsKeys() {
   const std::uint16_t figures = kKeyDuplicates | kKeyModifiable | kKeyDescending;
-  return {{1, 43, 0, 0, 0},         {44, 10, figures, 0, 0}, {55, 10, figures, 0, 0},
-          {66, 5, figures, 0, 0},   {72, 10, figures, 0, 0}, {83, 5, figures, 0, 0},
+  return {{1, 43, 0, 0, 0},       {44, 10, figures, 0, 0}, {55, 10, figures, 0, 0},
+          {66, 5, figures, 0, 0}, {72, 10, figures, 0, 0}, {83, 5, figures, 0, 0},
           {89, 5, figures, 0, 0}};
 }
 
 std::string RatingsRecord(int boxer, int wins, int losses) {
   char buf[kRatingsLength + 64];
-  std::snprintf(buf, sizeof buf, "Boxer%-11d%-16s%-11s%10d %10d %5d %10d %5.3f %5.3f %10d %10d %10d %10d",
-                boxer, "First", "", wins, losses, boxer % 3, wins / 2,
+  std::snprintf(buf, sizeof buf,
+                "Boxer%-11d%-16s%-11s%10d %10d %5d %10d %5.3f %5.3f %10d %10d %10d %10d", boxer,
+                "First", "", wins, losses, boxer % 3, wins / 2,
                 wins + losses ? static_cast<double>(wins) / (wins + losses) : 0.0, 0.5, 0, 0, 0, 0);
   std::string record(buf);
   record.resize(kRatingsLength, ' ');
@@ -52,8 +53,8 @@ std::string RatingsKey(int boxer) { return RatingsRecord(boxer, 0, 0).substr(0, 
 
 std::string HistoryRecord(std::uint32_t date) {
   char buf[kHistoryLength + 64];
-  std::snprintf(buf, sizeof buf, "%10u %-43s %-20s %10u %10u %5u %10u", date, "Opponent", "<W> KO - 3",
-                1u, 0u, 0u, 1u);
+  std::snprintf(buf, sizeof buf, "%10u %-43s %-20s %10u %10u %5u %10u", date, "Opponent",
+                "<W> KO - 3", 1u, 0u, 0u, 1u);
   std::string record(buf);
   record.resize(kHistoryLength, ' ');
   return record;
@@ -91,9 +92,8 @@ class Files {
     scratch = buf.data();
     ratings = scratch + "/DIVISION.RAT";
     history = scratch + "/BOXER.REC";
-    make(ratings, kRatingsLength, RatingsKeys(), kBoxers, [](int i) {
-      return RatingsRecord(i, (i * 7919) % 50, (i * 104729) % 30);
-    });
+    make(ratings, kRatingsLength, RatingsKeys(), kBoxers,
+         [](int i) { return RatingsRecord(i, (i * 7919) % 50, (i * 104729) % 30); });
     make(history, kHistoryLength, {{1, 11, 0, 0, 0}}, kBouts,
          [](int i) { return HistoryRecord(1000000000u + static_cast<std::uint32_t>(i) * 60u); });
   }
@@ -217,8 +217,8 @@ struct Db {
   sqlite3* db = nullptr;
   explicit Db(const std::string& path) {
     // Without SQLite's own locking, like the record manager's connections: one thread each.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
       Fail("sqlite open " + path);
     }
     sqlite3_busy_timeout(db, 5000);
@@ -279,7 +279,8 @@ void RawPostBout(benchmark::State& state) {
   Db first(CopyOf(Files::Get().history, ".raw-a"));
   Db second(CopyOf(Files::Get().history, ".raw-b"));
   sqlite3_stmt* begin = ratings.prepare("BEGIN IMMEDIATE");
-  sqlite3_stmt* select = ratings.prepare("SELECT id, data FROM record WHERE k0 = ?1 ORDER BY id LIMIT 1");
+  sqlite3_stmt* select =
+      ratings.prepare("SELECT id, data FROM record WHERE k0 = ?1 ORDER BY id LIMIT 1");
   sqlite3_stmt* update = ratings.prepare(
       "UPDATE record SET data = ?1, k0 = ?2, k1 = ?3, k2 = ?4, k3 = ?5, k4 = ?6, k5 = ?7, k6 = ?8"
       " WHERE id = ?9");
@@ -330,8 +331,12 @@ BENCHMARK(RmPostBout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawPostBout)->Unit(benchmark::kMicrosecond);
 int RegisterListings() {
   for (int k = 0; k < kRatingsKeys; ++k) {
-    benchmark::RegisterBenchmark("RmListDivision", RmListDivision)->Arg(k)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RawListDivision", RawListDivision)->Arg(k)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RmListDivision", RmListDivision)
+        ->Arg(k)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawListDivision", RawListDivision)
+        ->Arg(k)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("RmListHistory", RmListHistory)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("RawListHistory", RawListHistory)->Unit(benchmark::kMillisecond);
@@ -389,12 +394,12 @@ void PrintSideBySide(const PairingReporter& reporter) {
     double rawWall = raw->second.wall * scale;
     double oursCpu = ours->second.cpu * scale;
     double rawCpu = raw->second.cpu * scale;
-    std::printf("%-40s %13.3f us %13.3f us %6.2fx %13.3f us %13.3f us %6.2fx\n",
-                row.label.c_str(), oursWall, rawWall, oursWall / rawWall, oursCpu, rawCpu,
-                oursCpu / rawCpu);
+    std::printf("%-40s %13.3f us %13.3f us %6.2fx %13.3f us %13.3f us %6.2fx\n", row.label.c_str(),
+                oursWall, rawWall, oursWall / rawWall, oursCpu, rawCpu, oursCpu / rawCpu);
   }
-  std::printf("(listing: per record read; posting: per bout, two ratings updates and two history\n"
-              " inserts, each commit waiting for the disk, so its wall time is mostly the disk's)\n");
+  std::printf(
+      "(listing: per record read; posting: per bout, two ratings updates and two history\n"
+      " inserts, each commit waiting for the disk, so its wall time is mostly the disk's)\n");
 }
 
 }  // namespace

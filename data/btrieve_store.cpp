@@ -91,11 +91,19 @@ int FaultUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
 // One method table per version of the system VFS's files, so that no method is offered that
 // the real file lacks.
 constexpr sqlite3_io_methods MakeFaultMethods(int version) {
-  return {version,          FaultClose,      FaultRead,
-          FaultWrite,       FaultTruncate,   FaultSync,
-          FaultFileSize,    FaultLock,       FaultUnlock,
-          FaultCheckReservedLock,            FaultFileControl,
-          FaultSectorSize,  FaultDeviceCharacteristics,
+  return {version,
+          FaultClose,
+          FaultRead,
+          FaultWrite,
+          FaultTruncate,
+          FaultSync,
+          FaultFileSize,
+          FaultLock,
+          FaultUnlock,
+          FaultCheckReservedLock,
+          FaultFileControl,
+          FaultSectorSize,
+          FaultDeviceCharacteristics,
           version >= 2 ? FaultShmMap : nullptr,
           version >= 2 ? FaultShmLock : nullptr,
           version >= 2 ? FaultShmBarrier : nullptr,
@@ -170,7 +178,7 @@ constexpr const char* kVfsName = "ringwald-rm";
 
 // The VFS name to open files with; nullptr (the default VFS) if registering failed.
 const char* RecordManagerVfs() {
-  static const char* name = [] () -> const char* {
+  static const char* name = []() -> const char* {
     if (sqlite3_initialize() != SQLITE_OK) return nullptr;
     sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
     if (!system) return nullptr;
@@ -276,9 +284,9 @@ int StatusOf(sqlite3* db, int rc, Context context) {
     case SQLITE_FORMAT:
     case SQLITE_SCHEMA:
     case SQLITE_ERROR:  // a statement that does not fit the file's tables
-      return context == Context::Open ? kBtrNotOurFile
-                                      : (context == Context::Create ? kBtrCreateError
-                                                                    : kBtrIoError);
+      return context == Context::Open
+                 ? kBtrNotOurFile
+                 : (context == Context::Create ? kBtrCreateError : kBtrIoError);
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
       int error = db ? sqlite3_system_errno(db) : 0;
@@ -623,8 +631,7 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
   if (value != kApplicationId) return SQLITE_NOTADB;
   if (int rc = QueryInt(db, "PRAGMA user_version", value); rc != SQLITE_OK) return rc;
   if (value != kSchemaVersion) return SQLITE_NOTADB;
-  if (int rc = QueryInt(db,
-                        "SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')",
+  if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')",
                         value);
       rc != SQLITE_OK) {
     return rc;
@@ -636,14 +643,16 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
       rc != SQLITE_OK) {
     return rc;
   }
-  if (int rc = sqlite3_step(s.get()); rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTADB : rc;
+  if (int rc = sqlite3_step(s.get()); rc != SQLITE_ROW)
+    return rc == SQLITE_DONE ? SQLITE_NOTADB : rc;
   std::int64_t recordLength = sqlite3_column_int64(s.get(), 0);
   std::int64_t pageSize = sqlite3_column_int64(s.get(), 1);
   // The spec as Create stored it, against which the key rows are checked: a damaged row that
   // still reads as a key would otherwise change what every caller's buffers must hold.
   const auto* storedSpec = static_cast<const std::uint8_t*>(sqlite3_column_blob(s.get(), 2));
   std::vector<std::uint8_t> stored(storedSpec, storedSpec + sqlite3_column_bytes(s.get(), 2));
-  if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE) return rc == SQLITE_ROW ? SQLITE_NOTADB : rc;
+  if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE)
+    return rc == SQLITE_ROW ? SQLITE_NOTADB : rc;
   if (recordLength <= 0 || recordLength > 0xFFFF || pageSize <= 0 || pageSize > 0xFFFF) {
     return SQLITE_NOTADB;
   }
@@ -687,9 +696,8 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
   if (expectSegment != 0) return SQLITE_NOTADB;  // the last key's segments are incomplete
   s.reset();
 
-  std::vector<std::uint8_t> spec =
-      MakeFileSpec(static_cast<std::uint16_t>(recordLength), static_cast<std::uint16_t>(pageSize),
-                   segments);
+  std::vector<std::uint8_t> spec = MakeFileSpec(static_cast<std::uint16_t>(recordLength),
+                                                static_cast<std::uint16_t>(pageSize), segments);
   if (spec != stored) return SQLITE_NOTADB;
   FileLayout read;
   if (ParseFileSpec(spec.data(), spec.size(), read) != kBtrOk) return SQLITE_NOTADB;
@@ -961,8 +969,8 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
 
   int rc = attempt("", flags);
   int primary = rc & 0xFF;
-  if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
-      mode != OpenMode::Exclusive && FileIsEmptyOrMissing(path + "-wal") &&
+  if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && mode != OpenMode::Exclusive &&
+      FileIsEmptyOrMissing(path + "-wal") &&
       faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK, AT_EACCESS) != 0) {
     // A directory we may not write holds no journal of the file, so nobody can be changing it:
     // it is read as it stands, and every write is refused as access denied.

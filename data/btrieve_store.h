@@ -45,8 +45,8 @@ class Store {
   // Reads into `record` (the record length) and `id`. first/next walk key `key` in index order;
   // next continues after the place (value, afterId); equal finds the first duplicate of value.
   int first(int key, std::int64_t& id, std::uint8_t* record);
-  int next(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId,
-           std::int64_t& id, std::uint8_t* record);
+  int next(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId, std::int64_t& id,
+           std::uint8_t* record);
   int equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
             std::uint8_t* record);
 

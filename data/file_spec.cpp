@@ -32,8 +32,7 @@ void Write16(std::uint8_t* p, std::uint16_t value) {
 }  // namespace
 
 std::vector<std::uint8_t> MakeFileSpec(std::uint16_t recordLength, std::uint16_t pageSize,
-                                       std::span<const KeySpec> segments,
-                                       std::uint16_t fileFlags) {
+                                       std::span<const KeySpec> segments, std::uint16_t fileFlags) {
   std::vector<std::uint8_t> spec(kFileSpecLength + kKeySpecLength * segments.size(), 0);
   std::uint16_t keys = 0;
   for (const KeySpec& s : segments) {
@@ -169,7 +168,8 @@ std::optional<std::vector<std::uint8_t>> IndexKey(const KeyDefinition& key,
 std::optional<std::vector<std::uint8_t>> IndexKeyOfValue(const KeyDefinition& key,
                                                          const std::uint8_t* value) {
   std::vector<std::uint8_t> out;
-  if (!BuildIndexKey(key, [&](std::size_t, std::size_t start) { return value + start; }, out)) {
+  if (!BuildIndexKey(
+          key, [&](std::size_t, std::size_t start) { return value + start; }, out)) {
     return std::nullopt;
   }
   return out;

@@ -29,7 +29,7 @@ namespace ringwald::data {
 
 inline constexpr std::size_t kFileSpecLength = 16;
 inline constexpr std::size_t kKeySpecLength = 16;
-inline constexpr int kMaxKeys = 24;          // keys of one file, and segments of all its keys
+inline constexpr int kMaxKeys = 24;  // keys of one file, and segments of all its keys
 inline constexpr std::uint16_t kMaxRecordLength = 4096;
 inline constexpr std::uint16_t kMaxKeyLength = 255;
 

@@ -37,8 +37,8 @@ class PermissionsBind {
     m_header.pid = 0;
     if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
     __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
-                              (1u << CAP_FOWNER));
+    reduced[0].effective &=
+        ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
     m_active = syscall(SYS_capset, &m_header, reduced) == 0;
   }
   ~PermissionsBind() {

@@ -44,10 +44,8 @@ struct ModelKey {
 
 inline const std::vector<ModelKey>& ModelKeys() {
   static const std::vector<ModelKey> keys = {
-      {{{0, 2, false}}, false, false, false},
-      {{{2, 2, false}}, true, true, false},
-      {{{2, 2, true}}, true, true, false},
-      {{{4, 1, true}, {0, 1, false}}, false, true, false},
+      {{{0, 2, false}}, false, false, false}, {{{2, 2, false}}, true, true, false},
+      {{{2, 2, true}}, true, true, false},    {{{4, 1, true}, {0, 1, false}}, false, true, false},
       {{{5, 2, false}}, true, true, true},
   };
   return keys;
@@ -117,7 +115,8 @@ struct Model {
 
   // The first record along `key` after (order, id), or the first of all when `after` is empty.
   static std::optional<std::pair<std::int64_t, ModelRecord>> Seek(
-      const State& state, const ModelKey& key, const std::optional<std::pair<Bytes, std::int64_t>>& after) {
+      const State& state, const ModelKey& key,
+      const std::optional<std::pair<Bytes, std::int64_t>>& after) {
     std::optional<std::pair<Bytes, std::int64_t>> best;
     std::optional<std::pair<std::int64_t, ModelRecord>> found;
     for (const auto& [id, r] : state) {
@@ -145,9 +144,7 @@ struct Model {
     return false;
   }
 
-  bool lockedByOther(int block) const {
-    return pending.has_value() && transactionOwner != block;
-  }
+  bool lockedByOther(int block) const { return pending.has_value() && transactionOwner != block; }
 
   void position(ModelBlock& b, int key, std::int64_t id, const ModelRecord& r) {
     b.hasCurrent = true;
@@ -203,7 +200,8 @@ class Driver {
       }
       m_model.blocks[b].open = true;
     }
-    for (int step = 0; step < 400 && m_at < m_size && failure.empty(); ++step) failure = this->step();
+    for (int step = 0; step < 400 && m_at < m_size && failure.empty(); ++step)
+      failure = this->step();
     for (auto& b : m_blocks) {
       std::uint16_t unusedLength = 0;
       BtrvCallQuiet(kBtrClose, b, nullptr, unusedLength, nullptr, 0);
@@ -245,7 +243,7 @@ class Driver {
 
   std::string step() {
     // The kinds of call, weighted so that listings run long and both blocks mostly stay open.
-    static constexpr int kKinds[32] = {0, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 5, 5, 5, 5,
+    static constexpr int kKinds[32] = {0, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 5, 5,  5,  5,
                                        5, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 10, 10, 10};
     const std::uint8_t selector = next();
     const int block = selector & 1;
@@ -299,14 +297,15 @@ class Driver {
           r[1] = mb.currentRecord[1];
         }
         std::copy(r.begin(), r.end(), record.begin());
-        actual.status = BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(),
-                                      keyChoice);
+        actual.status =
+            BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(), keyChoice);
         m_log << "b" << block << (operation == kBtrInsert ? " insert " : " update ")
               << Hex(Bytes(r.begin(), r.end())) << " key " << keyChoice << "\n";
         expected.status = write(block, operation, r, keyChoice);
         if (expected.status == kBtrOk && key) expected.key = KeyValue(*key, r);
         if (actual.status == kBtrOk && key) {
-          actual.key.assign(keyBuffer.begin(), keyBuffer.begin() + static_cast<long>(expected.key.size()));
+          actual.key.assign(keyBuffer.begin(),
+                            keyBuffer.begin() + static_cast<long>(expected.key.size()));
         }
         return check(operation, expected, actual);
       }
@@ -324,8 +323,8 @@ class Driver {
           value = KeyValue(*key, r);
         }
         std::copy(value.begin(), value.end(), keyBuffer.begin());
-        actual.status = BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(),
-                                      keyChoice);
+        actual.status =
+            BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(), keyChoice);
         m_log << "b" << block << " getEqual " << Hex(value) << " key " << keyChoice << "\n";
         expected = get(block, operation, keyChoice, value);
         break;
@@ -334,10 +333,10 @@ class Driver {
       case 8:
       case 9:
         operation = kind == 7 ? kBtrGetFirst : kBtrGetNext;
-        actual.status = BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(),
-                                      keyChoice);
-        m_log << "b" << block << (operation == kBtrGetFirst ? " getFirst" : " getNext")
-              << " key " << keyChoice << "\n";
+        actual.status =
+            BtrvCallQuiet(operation, pb, record.data(), length, keyBuffer.data(), keyChoice);
+        m_log << "b" << block << (operation == kBtrGetFirst ? " getFirst" : " getNext") << " key "
+              << keyChoice << "\n";
         expected = get(block, operation, keyChoice, {});
         break;
       default: {
@@ -352,7 +351,8 @@ class Driver {
     }
     if (actual.status == kBtrOk) {
       actual.record.assign(record.begin(), record.end());
-      actual.key.assign(keyBuffer.begin(), keyBuffer.begin() + static_cast<long>(expected.key.size()));
+      actual.key.assign(keyBuffer.begin(),
+                        keyBuffer.begin() + static_cast<long>(expected.key.size()));
       if (length != kModelRecordLength) return "data length " + std::to_string(length);
     }
     return check(operation, expected, actual);

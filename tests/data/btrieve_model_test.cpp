@@ -1,12 +1,13 @@
 // Random sequences of operations on two position blocks of one file, checked call by call
 // against a simple in-memory model of the record manager.
 
+#include "tests/data/btrieve_model.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "tests/data/btrieve_fixture.h"
-#include "tests/data/btrieve_model.h"
 
 namespace ringwald::data::testing {
 namespace {

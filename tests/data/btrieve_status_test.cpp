@@ -202,8 +202,7 @@ const StatusCase kCases[] = {
        return BtrvCallQuiet(kBtrCreate, e.rm.block, spec.data(), length, empty, 0);
      }},
 
-    {"OpenMissingFile", kBtrFileNotFound,
-     [](Env& e) { return e.rm.open(e.dir.file("NONE.DAT")); }},
+    {"OpenMissingFile", kBtrFileNotFound, [](Env& e) { return e.rm.open(e.dir.file("NONE.DAT")); }},
     {"OpenInMissingDirectory", kBtrFileNotFound,
      [](Env& e) { return e.rm.open(e.dir.file("NODIR/NONE.DAT")); }},
     {"OpenThroughAFile", kBtrFileNotFound,
@@ -247,18 +246,25 @@ const StatusCase kCases[] = {
      [](Env& e) { return e.createWithKeys(TestKeys(), 20, 1000); }},
     {"CreatePageSizeTooLarge", kBtrPageSize,
      [](Env& e) { return e.createWithKeys(TestKeys(), 20, 8192); }},
-    {"CreatePageSizeZero", kBtrPageSize, [](Env& e) { return e.createWithKeys(TestKeys(), 20, 0); }},
+    {"CreatePageSizeZero", kBtrPageSize,
+     [](Env& e) { return e.createWithKeys(TestKeys(), 20, 0); }},
 
     {"CreateOpenElsewhere", kBtrCreateError,
      [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys()), "TEST.DAT"); }},
     {"CreateInMissingDirectory", kBtrCreateError,
      [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys()), "NODIR/NEW.DAT"); }},
     {"CreateWithAlternateCollating", kBtrCreateError,
-     [](Env& e) { return e.createWithKeys({{1, 6, kKeyAltCollating, 0, 0}}); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 6, kKeyAltCollating, 0, 0}});
+     }},
     {"CreateWithExtendedIntegerType", kBtrCreateError,
-     [](Env& e) { return e.createWithKeys({{1, 2, kKeyExtendedType, 1, 0}}); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 2, kKeyExtendedType, 1, 0}});
+     }},
     {"CreateWithUnknownKeyFlag", kBtrCreateError,
-     [](Env& e) { return e.createWithKeys({{1, 2, 0x8000, 0, 0}}); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 2, 0x8000, 0, 0}});
+     }},
     {"CreateWithFileFlags", kBtrCreateError,
      [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys(), 0x0001)); }},
     {"CreateWithSegmentsDisagreeingOnDuplicates", kBtrCreateError,
@@ -268,21 +274,36 @@ const StatusCase kCases[] = {
 
     {"CreateWithNoKeys", kBtrNumberOfKeys, [](Env& e) { return e.createWithKeys({}); }},
     {"CreateWithTooManyKeys", kBtrNumberOfKeys,
-     [](Env& e) { return e.createWithKeys(std::vector<KeySpec>(25, {1, 1, kKeyDuplicates, 0, 0})); }},
+     [](Env& e) {
+       return e.createWithKeys(std::vector<KeySpec>(25, {1, 1, kKeyDuplicates, 0, 0}));
+     }},
 
     {"CreateKeyPositionZero", kBtrKeyPosition,
-     [](Env& e) { return e.createWithKeys({{0, 6, 0, 0, 0}}); }},
+     [](Env& e) {
+       return e.createWithKeys({{0, 6, 0, 0, 0}});
+     }},
     {"CreateKeyPastTheRecord", kBtrKeyPosition,
-     [](Env& e) { return e.createWithKeys({{15, 7, 0, 0, 0}}); }},
+     [](Env& e) {
+       return e.createWithKeys({{15, 7, 0, 0, 0}});
+     }},
 
     {"CreateRecordLengthZero", kBtrRecordLength,
-     [](Env& e) { return e.createWithKeys({{1, 6, 0, 0, 0}}, 0); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 6, 0, 0, 0}}, 0);
+     }},
     {"CreateRecordLengthTooLarge", kBtrRecordLength,
-     [](Env& e) { return e.createWithKeys({{1, 6, 0, 0, 0}}, 5000); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 6, 0, 0, 0}}, 5000);
+     }},
 
-    {"CreateKeyLengthZero", kBtrKeyLength, [](Env& e) { return e.createWithKeys({{1, 0, 0, 0, 0}}); }},
+    {"CreateKeyLengthZero", kBtrKeyLength,
+     [](Env& e) {
+       return e.createWithKeys({{1, 0, 0, 0, 0}});
+     }},
     {"CreateKeyLengthOver255", kBtrKeyLength,
-     [](Env& e) { return e.createWithKeys({{1, 256, 0, 0, 0}}, 300); }},
+     [](Env& e) {
+       return e.createWithKeys({{1, 256, 0, 0, 0}}, 300);
+     }},
     {"CreateSegmentedKeyOver255", kBtrKeyLength,
      [](Env& e) {
        return e.createWithKeys({{1, 200, kKeySegmented, 0, 0}, {201, 56, 0, 0, 0}}, 300);
@@ -302,23 +323,25 @@ const StatusCase kCases[] = {
      [](Env& e) {
        sqlite3* db = nullptr;
        sqlite3_open(e.dir.file("OTHER.DAT").c_str(), &db);
-       sqlite3_exec(db, "CREATE TABLE record(id INTEGER PRIMARY KEY, data BLOB)", nullptr,
-                    nullptr, nullptr);
+       sqlite3_exec(db, "CREATE TABLE record(id INTEGER PRIMARY KEY, data BLOB)", nullptr, nullptr,
+                    nullptr);
        sqlite3_close(db);
        return e.rm.open(e.dir.file("OTHER.DAT"));
      }},
     {"OpenOursWithTheRecordTableChanged", kBtrNotOurFile,
      [](Env& e) { return e.rm.open(e.alteredFile("ALTER TABLE record ADD COLUMN extra BLOB")); }},
     {"OpenOursWithAKeyDefinitionRemoved", kBtrNotOurFile,
-     [](Env& e) { return e.rm.open(e.alteredFile("DELETE FROM key_segment WHERE key_number = 1")); }},
+     [](Env& e) {
+       return e.rm.open(e.alteredFile("DELETE FROM key_segment WHERE key_number = 1"));
+     }},
     {"OpenOursWithAKeyDefinitionBroken", kBtrNotOurFile,
      [](Env& e) { return e.rm.open(e.alteredFile("UPDATE key_segment SET length = 0")); }},
     {"OpenOursOfAnotherVersion", kBtrNotOurFile,
      [](Env& e) { return e.rm.open(e.alteredFile("PRAGMA user_version = 2")); }},
     {"OpenOursWithATriggerAdded", kBtrNotOurFile,
      [](Env& e) {
-       return e.rm.open(e.alteredFile(
-           "CREATE TRIGGER t AFTER INSERT ON record BEGIN DELETE FROM record; END"));
+       return e.rm.open(
+           e.alteredFile("CREATE TRIGGER t AFTER INSERT ON record BEGIN DELETE FROM record; END"));
      }},
     {"OpenADevice", kBtrNotOurFile, [](Env& e) { return e.rm.open("/dev/null"); }},
 
@@ -421,7 +444,8 @@ TEST(BtrieveCreate, ReplacesAForeignDatabaseWithOneOfOursInWalMode) {
   std::string path = dir.file("FOREIGN.REC");
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE notes(text); CREATE VIEW v AS SELECT * FROM notes;"
+  sqlite3_exec(db,
+               "CREATE TABLE notes(text); CREATE VIEW v AS SELECT * FROM notes;"
                "CREATE TRIGGER t AFTER INSERT ON notes BEGIN DELETE FROM notes; END;",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);

@@ -44,8 +44,8 @@ const std::vector<char>& SoundFile() {
       std::abort();
     }
     for (int i = 0; i < 60; ++i) {
-      std::string record = "N" + std::to_string(1000 + i) + "xxx" + std::to_string(i % 7) +
-                           "www" + std::to_string(i % 3) + "z";
+      std::string record = "N" + std::to_string(1000 + i) + "xxx" + std::to_string(i % 7) + "www" +
+                           std::to_string(i % 3) + "z";
       record.resize(kRecordLength, '.');
       std::vector<std::uint8_t> key(256);
       length = kRecordLength;
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path = ringwald::fuzz::ScratchDirectory() + "/DAMAGED.DAT";
   unlink((path + "-wal").c_str());
   unlink((path + "-shm").c_str());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(file.data(),
-                                                                 static_cast<long>(file.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(file.data(), static_cast<long>(file.size()));
   auto name = NameOf(path);
   PositionBlock block;
   std::uint16_t length = 0;

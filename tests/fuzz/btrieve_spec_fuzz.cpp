@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> spec(data, data + size);
   PositionBlock block;
   auto length = static_cast<std::uint16_t>(spec.size());
-  int status = Checked(
-      BtrvCallQuiet(kBtrCreate, block, spec.empty() ? nullptr : spec.data(), length, name.data(), 0),
-      "Create");
+  int status = Checked(BtrvCallQuiet(kBtrCreate, block, spec.empty() ? nullptr : spec.data(),
+                                     length, name.data(), 0),
+                       "Create");
   if (status != kBtrOk) return 0;
 
   FileLayout layout;
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t k = 0; k < layout.keys.size(); ++k) {
     length = layout.recordLength;
-    int s = Checked(BtrvCallQuiet(kBtrGetFirst, block, record.data(), length, key.data(),
-                                  static_cast<int>(k)),
-                    "Get First");
+    int s = Checked(
+        BtrvCallQuiet(kBtrGetFirst, block, record.data(), length, key.data(), static_cast<int>(k)),
+        "Get First");
     // The one record is found along every key but one whose value is null.
     if (s != kBtrOk && !(s == kBtrEndOfFile && layout.keys[k].nullable)) std::abort();
   }
