@@ -1,0 +1,124 @@
+// The roster's commands as a user runs them: build a small roster, ask for the odds of a pair,
+// fight a season, and see the refusals in the program's own words.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/roster/roster_test_support.h"
+
+namespace ringwald::roster {
+namespace {
+
+using testing::ScratchDir;
+
+struct CliRun {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// Runs ringwald-cli with the arguments (each already a single shell word).
+CliRun Cli(const std::string& arguments) {
+  CliRun run;
+  std::string command = std::string(RINGWALD_CLI) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
+  int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class RosterCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir.write("src/middle.toml", testing::kSmallSource);
+    CliRun built = Cli("roster build '" + m_dir.path() + "/src' '" + data() + "'");
+    ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_NE(built.out.find("wrote 1 divisions, 5 boxers"), std::string::npos) << built.out;
+  }
+  std::string data() const { return m_dir.path() + "/data"; }
+
+  ScratchDir m_dir;
+};
+
+TEST_F(RosterCli, OddsCountEverySeed) {
+  CliRun odds =
+      Cli("odds --data '" + data() + "' --division middleweight --rounds 12 --json ANV DELLA");
+  ASSERT_EQ(odds.status, 0) << odds.out;
+  nlohmann::json j = nlohmann::json::parse(odds.out);
+  EXPECT_EQ(j["seeds"], 65536);
+  EXPECT_EQ(j["first"], "ANVILLE   ROSCO     (OHIO)");
+  std::uint64_t total = j["first_wins"]["total"].get<std::uint64_t>() +
+                        j["first_losses"]["total"].get<std::uint64_t>() +
+                        j["draws"].get<std::uint64_t>();
+  EXPECT_EQ(total, 65536u);
+  std::uint64_t stopped = 0;
+  for (const auto& n : j["stoppages_by_round"]) stopped += n.get<std::uint64_t>();
+  std::uint64_t inside = 0;
+  for (const char* key : {"ko", "referee_tko", "physician_tko"}) {
+    inside +=
+        j["first_wins"][key].get<std::uint64_t>() + j["first_losses"][key].get<std::uint64_t>();
+  }
+  EXPECT_EQ(stopped, inside);
+  EXPECT_EQ(j["stoppages_by_round"].size(), 12u);
+
+  CliRun text = Cli("odds --data '" + data() + "' --division 3 --rounds 10 ANVILLE DELLAPORTE");
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find("Middleweight, 10 rounds, all 65536 seeds"), std::string::npos);
+  EXPECT_NE(text.out.find("Physician TKO"), std::string::npos);
+}
+
+TEST_F(RosterCli, SeasonPostsAndPrintsTheStatistics) {
+  CliRun season = Cli("season --data '" + data() +
+                      "' --division middleweight --rounds 10 --seed 9 --start 2026-05-01");
+  ASSERT_EQ(season.status, 0) << season.out;
+  EXPECT_NE(season.out.find("Middleweight: 10 bouts of 10 rounds, 2026-05-01 to 2026-05-10"),
+            std::string::npos)
+      << season.out;
+  EXPECT_NE(season.out.find(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."), std::string::npos);
+  CliRun record = Cli("record --data '" + data() + "' --division middleweight ANVILLE");
+  ASSERT_EQ(record.status, 0) << record.out;
+}
+
+TEST_F(RosterCli, RefusalsInTheProgramsOwnWords) {
+  CliRun ambiguous = Cli("odds --data '" + data() + "' --division 3 --rounds 12 ZZZ ANVILLE");
+  EXPECT_EQ(ambiguous.status, 2);
+  EXPECT_NE(ambiguous.out.find("no boxer of the Middleweight division is named 'ZZZ'"),
+            std::string::npos);
+  CliRun length = Cli("odds --data '" + data() + "' --division 3 --rounds 11 ANVILLE DELLA");
+  EXPECT_EQ(length.status, 2);
+  CliRun missing = Cli("season --data '" + data() + "' --division heavy --rounds 12");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("Btrieve Error   (Operation = 0 Status code = 12)"), std::string::npos)
+      << missing.out;
+  CliRun date = Cli("season --data '" + data() + "' --division 3 --rounds 12 --start 2026-02-30");
+  EXPECT_EQ(date.status, 2);
+
+  m_dir.write("bad/fly.toml",
+              "division = 12\n[[boxer]]\nlast = \"X\"\nfirst = \"Y\"\nstem = \"X\"\nreach = 3\n");
+  CliRun bad = Cli("roster build '" + m_dir.path() + "/bad' '" + m_dir.path() + "/out'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("fly.toml: boxer 1 (X, Y): field 'reach': unknown field"),
+            std::string::npos)
+      << bad.out;
+}
+
+TEST_F(RosterCli, CalibrateASample) {
+  CliRun calibrate = Cli("calibrate --data '" + data() + "' --division 3 --rounds 10 --seeds 256");
+  ASSERT_EQ(calibrate.status, 0) << calibrate.out;
+  EXPECT_NE(calibrate.out.find("Middleweight, 10 rounds: 5 boxers, 20 ordered pairs x 256 seeds"),
+            std::string::npos)
+      << calibrate.out;
+  EXPECT_NE(calibrate.out.find("mirror bout: first corner wins"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ringwald::roster
