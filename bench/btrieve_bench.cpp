@@ -2,7 +2,7 @@
 // one bout (both boxers' ratings read and rewritten in a transaction, a history record each),
 // listing a division of 10,000 boxers along each ratings key, and listing a history of 10,000
 // bouts. Prints Google Benchmark's table, then the two times per operation side by side.
-//   ringwald_bench_btrieve [--benchmark_min_time=...]
+//   ringwald_bench_btrieve [--benchmark_repetitions=N] [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -405,6 +405,16 @@ void PrintSideBySide(const PairingReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Medians of repetitions run in shuffled order, so that a shared machine's changing load falls
+  // on both sides alike; flags given on the command line come later and win.
+  std::vector<char*> args = {argv[0]};
+  static char repetitions[] = "--benchmark_repetitions=7";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.end(), {repetitions, aggregates, interleaving});
+  args.insert(args.end(), argv + 1, argv + argc);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Files::Get();
