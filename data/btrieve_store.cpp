@@ -647,7 +647,7 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
     return rc == SQLITE_DONE ? SQLITE_NOTADB : rc;
   std::int64_t recordLength = sqlite3_column_int64(s.get(), 0);
   std::int64_t pageSize = sqlite3_column_int64(s.get(), 1);
-  // The spec as Create stored it, against which the key rows are checked: a damaged row that
+  // The file spec as Create stored it, against which the key rows are checked: a damaged row that
   // still reads as a key would otherwise change what every caller's buffers must hold.
   const auto* storedSpec = static_cast<const std::uint8_t*>(sqlite3_column_blob(s.get(), 2));
   std::vector<std::uint8_t> stored(storedSpec, storedSpec + sqlite3_column_bytes(s.get(), 2));
