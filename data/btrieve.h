@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/file_spec.h"
+#include "data/file_definition.h"
 
 namespace ringwald::data {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "data/file_spec.h"
+#include "data/file_definition.h"
 
 namespace ringwald::data::detail {
 

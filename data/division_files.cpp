@@ -10,7 +10,7 @@
 #include "data/boxer_name.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
-#include "data/file_spec.h"
+#include "data/file_definition.h"
 #include "data/history_record.h"
 
 namespace ringwald::data {

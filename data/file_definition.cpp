@@ -1,4 +1,4 @@
-#include "data/file_spec.h"
+#include "data/file_definition.h"
 
 #include <cstring>
 
