@@ -51,7 +51,7 @@ void ExchangeReferee::knockdown(Boxer& a, Boxer& d) {
 
 bool ExchangeReferee::resolveKnockouts(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g) {
   const std::uint16_t round = m_bout.currentRound();
-  // kd is read anew at every step: a knockdown early in the exchange changes the later tests.
+  // No knockdown can happen among the knockout steps, so one reading of the count serves them all.
   const std::uint16_t kd = a.knockdownsScored;
   if ((f & kFlagKnockout) &&
       ((kd == 0 && (g & kOpenToKnockout)) || (kd == 1 && (g & kOpenToKnockoutAfterOne)))) {
