@@ -834,6 +834,21 @@ struct Store::Impl {
     streamGeneration = generation->load();
   }
 
+  // Starts the walk of key `key` at the records equal to `value` after row `afterId`, running on
+  // into the greater values when the equal ones are used up.
+  int startEqualFrom(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId) {
+    sqlite3_stmt* s = nullptr;
+    if (int rc = keyStatement(key, &KeyStatements::equalFrom, s); rc != SQLITE_OK) {
+      return StatusOf(db.get(), rc, Context::Read);
+    }
+    startStream(s, key, true);
+    streamValue = value;
+    sqlite3_bind_blob(s, 1, streamValue.data(), static_cast<int>(streamValue.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, afterId);
+    return kBtrOk;
+  }
+
   int startAfter(int key) {
     sqlite3_stmt* s = nullptr;
     if (int rc = keyStatement(key, &KeyStatements::after, s); rc != SQLITE_OK) {
@@ -1003,15 +1018,7 @@ int Store::first(int key, std::int64_t& id, std::uint8_t* record) {
 int Store::equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
                  std::uint8_t* record) {
   Impl& m = *m_impl;
-  sqlite3_stmt* s = nullptr;
-  if (int rc = m.keyStatement(key, &Impl::KeyStatements::equalFrom, s); rc != SQLITE_OK) {
-    return StatusOf(m.db.get(), rc, Context::Read);
-  }
-  m.startStream(s, key, true);
-  m.streamValue = value;
-  sqlite3_bind_blob(s, 1, m.streamValue.data(), static_cast<int>(m.streamValue.size()),
-                    SQLITE_STATIC);
-  sqlite3_bind_int64(s, 2, INT64_MIN);
+  if (int status = m.startEqualFrom(key, value, INT64_MIN); status != kBtrOk) return status;
   int status = m.step(id, record, true);
   return status == kBtrEndOfFile ? kBtrKeyNotFound : status;
 }
@@ -1023,15 +1030,7 @@ int Store::next(int key, const std::vector<std::uint8_t>& value, std::int64_t af
       m.streamGeneration == m.generation->load()) {
     return m.step(id, record, false);
   }
-  sqlite3_stmt* s = nullptr;
-  if (int rc = m.keyStatement(key, &Impl::KeyStatements::equalFrom, s); rc != SQLITE_OK) {
-    return StatusOf(m.db.get(), rc, Context::Read);
-  }
-  m.startStream(s, key, true);
-  m.streamValue = value;
-  sqlite3_bind_blob(s, 1, m.streamValue.data(), static_cast<int>(m.streamValue.size()),
-                    SQLITE_STATIC);
-  sqlite3_bind_int64(s, 2, afterId);
+  if (int status = m.startEqualFrom(key, value, afterId); status != kBtrOk) return status;
   return m.step(id, record, false);
 }
 
