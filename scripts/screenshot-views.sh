@@ -18,15 +18,7 @@ for file in ringwald ringwald-cli help/index.html HEAVY/HEAVY.DAT; do
   [ -e "$bin/$file" ] || { echo "screenshot-views: $bin/$file is missing; build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/scripts/xvfb-session.sh"
 
 # A program directory of its own, so that the bouts fought here touch no one's data.
 cp "$bin/ringwald" "$bin/ringwald-cli" "$work/"
@@ -39,15 +31,7 @@ rm -f "$work"/*.REC
 TZ=UTC "$work/ringwald-cli" season --data "$work" --division 0 --rounds 10 --seed 1 \
   --start 1991-01-05 >/dev/null
 
-# A display of its own: the first free number from 90 on.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1024x720
 
 TZ=UTC QT_QPA_PLATFORM=xcb "$work/ringwald" >/dev/null 2>&1 &
 program_pid=$!

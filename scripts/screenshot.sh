@@ -16,15 +16,7 @@ for tool in Xvfb xdotool import; do
 done
 [ -x "$build/bin/ringwald" ] || { echo "screenshot: no $build/bin/ringwald; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/scripts/xvfb-session.sh"
 
 # The program directory: the executable, the division files and the help beside it.
 mkdir -p "$work/bin"
@@ -38,15 +30,7 @@ for entry in "$build/bin"/*; do
   fi
 done
 
-# The X server picks a display number nobody uses and writes it to the file.
-Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "screenshot: the X server did not start" >&2; exit 1; }
-display=":$(head -n 1 "$work/display")"
-export DISPLAY=$display
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$screen_size"
 
 start_ns=$(date +%s%N)
 RINGWALD_TIMING=1 QT_QPA_PLATFORM=xcb "$work/bin/ringwald" 2>"$work/ringwald.log" &
