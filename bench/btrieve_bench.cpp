@@ -31,7 +31,7 @@ constexpr int kRatingsKeys = 7;
 // Ratings: the 43-byte name, then wins, losses, draws and kos in ten, ten, five and ten
 // characters and the two percentages in five, as the program stores them. Key 0 the name; the
 // figures, most first, with duplicates.
-std::vector<KeySpec> RatingsKeys() {
+std::vector<SegmentDefinition> RatingsKeys() {
   const std::uint16_t figures = kKeyDuplicates | kKeyModifiable | kKeyDescending;
   return {{1, 43, 0, 0, 0},       {44, 10, figures, 0, 0}, {55, 10, figures, 0, 0},
           {66, 5, figures, 0, 0}, {72, 10, figures, 0, 0}, {83, 5, figures, 0, 0},
@@ -103,15 +103,17 @@ class Files {
   }
 
   template <typename MakeRecord>
-  static void make(const std::string& path, std::uint16_t length, const std::vector<KeySpec>& keys,
-                   int count, MakeRecord makeRecord) {
-    std::vector<std::uint8_t> spec = MakeFileSpec(length, 4096, keys);
+  static void make(const std::string& path, std::uint16_t length,
+                   const std::vector<SegmentDefinition>& keys, int count, MakeRecord makeRecord) {
+    std::vector<std::uint8_t> definition = MakeFileDefinition(length, 4096, keys);
     auto name = NameOf(path);
     PositionBlock block;
-    auto specLength = static_cast<std::uint16_t>(spec.size());
-    if (BtrvCallQuiet(kBtrCreate, block, spec.data(), specLength, name.data(), 0) != kBtrOk ||
-        BtrvCallQuiet(kBtrOpen, block, nullptr, specLength, name.data(), 0) != kBtrOk ||
-        BtrvCallQuiet(kBtrBeginTransaction, block, nullptr, specLength, nullptr, 0) != kBtrOk) {
+    auto definitionLength = static_cast<std::uint16_t>(definition.size());
+    if (BtrvCallQuiet(kBtrCreate, block, definition.data(), definitionLength, name.data(), 0) !=
+            kBtrOk ||
+        BtrvCallQuiet(kBtrOpen, block, nullptr, definitionLength, name.data(), 0) != kBtrOk ||
+        BtrvCallQuiet(kBtrBeginTransaction, block, nullptr, definitionLength, nullptr, 0) !=
+            kBtrOk) {
       Fail("cannot create " + path);
     }
     std::vector<std::uint8_t> key(256);
@@ -122,8 +124,8 @@ class Files {
         Fail("cannot fill " + path);
       }
     }
-    BtrvCallQuiet(kBtrEndTransaction, block, nullptr, specLength, nullptr, 0);
-    BtrvCallQuiet(kBtrClose, block, nullptr, specLength, nullptr, 0);
+    BtrvCallQuiet(kBtrEndTransaction, block, nullptr, definitionLength, nullptr, 0);
+    BtrvCallQuiet(kBtrClose, block, nullptr, definitionLength, nullptr, 0);
   }
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/btrieve_store.h"
+#include "data/store/store.h"
 #include "resources/error_report.h"
 
 namespace ringwald::data {
@@ -117,7 +117,7 @@ int Create(const void* data, std::uint16_t dataLength, void* key, int keyNumber)
   std::string path = PathOf(key);
   if (path.empty()) return kBtrInvalidFileName;
   FileLayout layout;
-  if (int status = ParseFileSpec(data, dataLength, layout); status != kBtrOk) return status;
+  if (int status = ParseFileDefinition(data, dataLength, layout); status != kBtrOk) return status;
   return detail::Store::Create(path, layout, keyNumber == kCreateNoReplace);
 }
 

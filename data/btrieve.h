@@ -74,7 +74,7 @@ inline constexpr int kOpenExclusive = -4;  // no other position block or program
 // Key number of Create that keeps an existing file (status 59) instead of replacing it.
 inline constexpr int kCreateNoReplace = -1;
 
-// Key flags of a key spec in the Create file specification.
+// Key flags of a segment in the file definition that Create takes.
 inline constexpr std::uint16_t kKeyDuplicates = 0x0001;
 inline constexpr std::uint16_t kKeyModifiable = 0x0002;
 inline constexpr std::uint16_t kKeyBinary = 0x0004;

@@ -21,9 +21,9 @@ constexpr std::size_t kKeyBufferLength = 255;
 
 constexpr std::uint16_t kFigureKey = kKeyDuplicates | kKeyModifiable | kKeyDescending;
 
-int Create(const std::string& path, const std::vector<std::uint8_t>& spec, int mode,
+int Create(const std::string& path, const std::vector<std::uint8_t>& definition, int mode,
            bool quiet = false) {
-  std::vector<std::uint8_t> data = spec;
+  std::vector<std::uint8_t> data = definition;
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
   auto length = static_cast<std::uint16_t>(data.size());
@@ -34,20 +34,21 @@ int Create(const std::string& path, const std::vector<std::uint8_t>& spec, int m
   return status;
 }
 
-std::vector<std::uint8_t> FileSpec(std::uint16_t recordLength, std::vector<KeySpec> keys) {
-  return MakeFileSpec(recordLength, kPageSize, keys);
+std::vector<std::uint8_t> DefinitionOf(std::uint16_t recordLength,
+                                       std::vector<SegmentDefinition> keys) {
+  return MakeFileDefinition(recordLength, kPageSize, keys);
 }
 
-KeySpec Key(std::uint16_t position, std::size_t length, std::uint16_t flags) {
-  KeySpec key;
+SegmentDefinition Key(std::uint16_t position, std::size_t length, std::uint16_t flags) {
+  SegmentDefinition key;
   key.position = position;
   key.length = static_cast<std::uint16_t>(length);
   key.flags = flags;
   return key;
 }
 
-std::vector<std::uint8_t> HistorySpec() {
-  return FileSpec(kHistoryRecordLength, {Key(1, kHistoryDateLength, 0)});
+std::vector<std::uint8_t> HistoryDefinition() {
+  return DefinitionOf(kHistoryRecordLength, {Key(1, kHistoryDateLength, 0)});
 }
 
 int MakeDirectory(const std::string& path) {
@@ -77,29 +78,29 @@ int InsertAll(const std::string& path, std::uint16_t recordLength,
 }  // namespace
 
 int CreateBoxerFile(const std::string& path) {
-  auto spec = FileSpec(engine::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
-  return Create(path, spec, 0) == kBtrOk ? 1 : 0;
+  auto definition = DefinitionOf(engine::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
+  return Create(path, definition, 0) == kBtrOk ? 1 : 0;
 }
 
 int CreateRatingsFile(const std::string& path) {
-  auto spec = FileSpec(kRatingsRecordLength, {
-                                                 Key(1, 43, 0),            // name
-                                                 Key(44, 10, kFigureKey),  // wins
-                                                 Key(55, 10, kFigureKey),  // losses
-                                                 Key(66, 5, kFigureKey),   // draws
-                                                 Key(72, 10, kFigureKey),  // kos
-                                                 Key(83, 5, kFigureKey),   // winPct
-                                                 Key(89, 5, kFigureKey),   // koPct
-                                             });
-  return Create(path, spec, 0) == kBtrOk ? 1 : 0;
+  auto definition = DefinitionOf(kRatingsRecordLength, {
+                                                           Key(1, 43, 0),            // name
+                                                           Key(44, 10, kFigureKey),  // wins
+                                                           Key(55, 10, kFigureKey),  // losses
+                                                           Key(66, 5, kFigureKey),   // draws
+                                                           Key(72, 10, kFigureKey),  // kos
+                                                           Key(83, 5, kFigureKey),   // winPct
+                                                           Key(89, 5, kFigureKey),   // koPct
+                                                       });
+  return Create(path, definition, 0) == kBtrOk ? 1 : 0;
 }
 
 int CreateHistoryFile(const std::string& path) {
-  return Create(path, HistorySpec(), 0) == kBtrOk ? 1 : 0;
+  return Create(path, HistoryDefinition(), 0) == kBtrOk ? 1 : 0;
 }
 
 int CreateHistoryFileIfMissing(const std::string& path) {
-  int status = Create(path, HistorySpec(), -1, true);
+  int status = Create(path, HistoryDefinition(), -1, true);
   if (status == kBtrOk || status == kBtrFileExists) return 1;
   ReportDataFailure(path, kBtrCreate, status);
   return 0;

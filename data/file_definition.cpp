@@ -31,32 +31,34 @@ void Write16(std::uint8_t* p, std::uint16_t value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeFileSpec(std::uint16_t recordLength, std::uint16_t pageSize,
-                                       std::span<const KeySpec> segments, std::uint16_t fileFlags) {
-  std::vector<std::uint8_t> spec(kFileSpecLength + kKeySpecLength * segments.size(), 0);
+std::vector<std::uint8_t> MakeFileDefinition(std::uint16_t recordLength, std::uint16_t pageSize,
+                                             std::span<const SegmentDefinition> segments,
+                                             std::uint16_t fileFlags) {
+  std::vector<std::uint8_t> definition(
+      kFileDefinitionHeaderLength + kSegmentDefinitionLength * segments.size(), 0);
   std::uint16_t keys = 0;
-  for (const KeySpec& s : segments) {
+  for (const SegmentDefinition& s : segments) {
     if (!(s.flags & kKeySegmented)) ++keys;
   }
-  Write16(&spec[0], recordLength);
-  Write16(&spec[2], pageSize);
-  Write16(&spec[4], keys);
-  Write16(&spec[10], fileFlags);
-  std::uint8_t* p = spec.data() + kFileSpecLength;
-  for (const KeySpec& s : segments) {
+  Write16(&definition[0], recordLength);
+  Write16(&definition[2], pageSize);
+  Write16(&definition[4], keys);
+  Write16(&definition[10], fileFlags);
+  std::uint8_t* p = definition.data() + kFileDefinitionHeaderLength;
+  for (const SegmentDefinition& s : segments) {
     Write16(p + 0, s.position);
     Write16(p + 2, s.length);
     Write16(p + 4, s.flags);
     p[10] = s.extendedType;
     p[11] = s.nullValue;
-    p += kKeySpecLength;
+    p += kSegmentDefinitionLength;
   }
-  return spec;
+  return definition;
 }
 
-int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout) {
-  if (spec == nullptr || length < kFileSpecLength) return kBtrDataBufferLength;
-  const auto* bytes = static_cast<const std::uint8_t*>(spec);
+int ParseFileDefinition(const void* definition, std::size_t length, FileLayout& layout) {
+  if (definition == nullptr || length < kFileDefinitionHeaderLength) return kBtrDataBufferLength;
+  const auto* bytes = static_cast<const std::uint8_t*>(definition);
   FileLayout result;
   result.recordLength = Read16(bytes + 0);
   result.pageSize = Read16(bytes + 2);
@@ -71,16 +73,16 @@ int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout) {
   if (keyCount == 0 || keyCount > kMaxKeys) return kBtrNumberOfKeys;
   if (fileFlags != 0) return kBtrCreateError;
 
-  std::size_t offset = kFileSpecLength;
+  std::size_t offset = kFileDefinitionHeaderLength;
   while (result.keys.size() < keyCount) {
     KeyDefinition key;
     std::uint16_t keyFlags = 0;
     for (bool more = true; more;) {
       if (result.segments.size() == static_cast<std::size_t>(kMaxKeys)) return kBtrNumberOfKeys;
-      if (length < offset + kKeySpecLength) return kBtrDataBufferLength;
+      if (length < offset + kSegmentDefinitionLength) return kBtrDataBufferLength;
       const std::uint8_t* p = bytes + offset;
-      offset += kKeySpecLength;
-      KeySpec s;
+      offset += kSegmentDefinitionLength;
+      SegmentDefinition s;
       s.position = Read16(p + 0);
       s.length = Read16(p + 2);
       s.flags = Read16(p + 4);

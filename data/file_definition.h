@@ -1,7 +1,7 @@
 #pragma once
-// The file specification that Create takes (little-endian), and the key layout read from it.
+// The file definition that Create takes (little-endian), and the key layout read from it.
 //
-// File spec, 16 bytes, then one 16-byte key spec per key segment:
+// Header, 16 bytes, then one 16-byte segment definition per key segment:
 //   offset  width  meaning
 //   0       16     record length
 //   2       16     page size (a multiple of 512, 512 to 4096)
@@ -9,7 +9,7 @@
 //   6       32     reserved
 //   10      16     file flags (none are implemented: must be 0)
 //   12      32     reserved
-// Key spec:
+// Segment definition:
 //   0       16     position of the segment, 1-based
 //   2       16     length of the segment
 //   4       16     key flags (kKeyDuplicates, kKeyModifiable, ...; kKeySegmented: another segment
@@ -27,14 +27,14 @@
 
 namespace ringwald::data {
 
-inline constexpr std::size_t kFileSpecLength = 16;
-inline constexpr std::size_t kKeySpecLength = 16;
+inline constexpr std::size_t kFileDefinitionHeaderLength = 16;
+inline constexpr std::size_t kSegmentDefinitionLength = 16;
 inline constexpr int kMaxKeys = 24;  // keys of one file, and segments of all its keys
 inline constexpr std::uint16_t kMaxRecordLength = 4096;
 inline constexpr std::uint16_t kMaxKeyLength = 255;
 
-// One key segment as a key spec states it.
-struct KeySpec {
+// One key segment as the file definition states it.
+struct SegmentDefinition {
   std::uint16_t position = 1;  // 1-based
   std::uint16_t length = 0;
   std::uint16_t flags = 0;
@@ -42,11 +42,11 @@ struct KeySpec {
   std::uint8_t nullValue = 0;
 };
 
-// The file spec for Create: the header and one key spec per segment. The number of keys is the
-// number of segments that do not carry kKeySegmented.
-std::vector<std::uint8_t> MakeFileSpec(std::uint16_t recordLength, std::uint16_t pageSize,
-                                       std::span<const KeySpec> segments,
-                                       std::uint16_t fileFlags = 0);
+// The file definition for Create: the header and one segment definition per segment. The number of
+// keys is the number of segments that do not carry kKeySegmented.
+std::vector<std::uint8_t> MakeFileDefinition(std::uint16_t recordLength, std::uint16_t pageSize,
+                                             std::span<const SegmentDefinition> segments,
+                                             std::uint16_t fileFlags = 0);
 
 // One segment as the record manager uses it.
 struct KeySegment {
@@ -70,13 +70,13 @@ struct FileLayout {
   std::uint16_t recordLength = 0;
   std::uint16_t pageSize = 0;
   std::vector<KeyDefinition> keys;
-  std::vector<KeySpec> segments;  // as given, for storing in the file
+  std::vector<SegmentDefinition> segments;  // as given, for storing in the file
 };
 
-// Reads a file spec of `length` bytes into `layout`. Returns 0 or the Create status that names
-// what is wrong: 22 (spec shorter than its keys need), 24, 26, 27, 28, 29, or 25 for a flag or
-// type that the record manager does not implement.
-int ParseFileSpec(const void* spec, std::size_t length, FileLayout& layout);
+// Reads a file definition of `length` bytes into `layout`. Returns 0 or the Create status that
+// names what is wrong: 22 (definition shorter than its keys need), 24, 26, 27, 28, 29, or 25 for a
+// flag or type that the record manager does not implement.
+int ParseFileDefinition(const void* definition, std::size_t length, FileLayout& layout);
 
 // The bytes of key `key` as the index orders them: the segments in order, each byte of a
 // descending segment complemented, so that plain byte order is the key's order. nullopt for a

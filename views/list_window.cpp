@@ -34,9 +34,9 @@ QString FormatTitle(int formatString, const std::string& argument, int maxLength
   return text.left(maxLength);
 }
 
-ListWindow::ListWindow(const ListWindowSpec& spec, QWidget* parent)
-    : ui::MdiChild(parent), m_spec(spec) {
-  m_info.kind = spec.kind;
+ListWindow::ListWindow(const ListWindowDefinition& definition, QWidget* parent)
+    : ui::MdiChild(parent), m_definition(definition) {
+  m_info.kind = definition.kind;
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor::fromRgb(kListWindowGray));
@@ -61,7 +61,7 @@ int ListWindow::createPane() {
 }
 
 QString ListWindow::headerText() const {
-  return FromView(resources::LoadString(m_spec.headerString)).left(kHeaderMaxLength);
+  return FromView(resources::LoadString(m_definition.headerString)).left(kHeaderMaxLength);
 }
 
 int ListWindow::averageCharWidth() const {
@@ -76,14 +76,14 @@ int ListWindow::averageCharWidth() const {
 std::vector<int> ListWindow::headerTabStops() const {
   const int w = averageCharWidth();
   std::vector<int> stops;
-  for (int c : m_spec.columns) stops.push_back(w * c);
+  for (int c : m_definition.columns) stops.push_back(w * c);
   return stops;
 }
 
 std::vector<int> ListWindow::paneTabStops() const {
   const int w = averageCharWidth();
   std::vector<int> stops;
-  for (int c : m_spec.columns) stops.push_back(w * (c + m_spec.paneStopShift) / 2);
+  for (int c : m_definition.columns) stops.push_back(w * (c + m_definition.paneStopShift) / 2);
   return stops;
 }
 
@@ -102,14 +102,15 @@ bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
 
 void ListWindow::print(const ui::SetupBlock& setup) {
   if (m_pane == nullptr) return;
-  ui::PrintTabbedPane(this, m_spec.headerString, m_spec.columns, m_pane, windowTitle(), &setup);
+  ui::PrintTabbedPane(this, m_definition.headerString, m_definition.columns, m_pane, windowTitle(),
+                      &setup);
 }
 
 void ListWindow::layoutPane() {
   if (m_pane == nullptr) return;
   const int h = headerLineHeight();
   if (h <= 0) {
-    resources::ReportInternalError(m_spec.module, m_spec.layoutErrorLine);
+    resources::ReportInternalError(m_definition.module, m_definition.layoutErrorLine);
     return;
   }
   m_pane->setGeometry(0, h + kPaneTopGap, width(), std::max(0, height() - h - kPaneTopGap));

@@ -3,7 +3,7 @@
 // window draws itself (a raised outline and a tabbed column header on light gray) above a
 // read-only text pane whose lines are tab-separated columns. The header's pixel tab stops and the
 // pane's tab stops come from the same column positions, so header and columns line up. Each
-// window kind gives its values in a ListWindowSpec and fills the pane itself.
+// window kind gives its values in a ListWindowDefinition and fills the pane itself.
 
 #include <QColor>
 #include <span>
@@ -26,7 +26,7 @@ inline constexpr QRgb kListWindowGray = qRgb(192, 192, 192);
 // from y 2, and the pane starts 2 pixels below it.
 inline constexpr int kPaneTopGap = 8;
 
-struct ListWindowSpec {
+struct ListWindowDefinition {
   ui::ChildKind kind;
   int headerString;              // the header strip's text, also the printed header
   std::span<const int> columns;  // column positions in average character widths
@@ -45,7 +45,7 @@ class ListWindow : public ui::MdiChild {
   // Prints the pane with the window's title and the column header on the printer of `setup`.
   void print(const ui::SetupBlock& setup) override;
 
-  const ListWindowSpec& spec() const { return m_spec; }
+  const ListWindowDefinition& definition() const { return m_definition; }
 
   // The header strip's text (the header string, at most 128 characters).
   QString headerText() const;
@@ -67,7 +67,7 @@ class ListWindow : public ui::MdiChild {
   static bool AppendLine(ui::TextPane& pane, std::string_view line);
 
  protected:
-  ListWindow(const ListWindowSpec& spec, QWidget* parent);
+  ListWindow(const ListWindowDefinition& definition, QWidget* parent);
 
   // Makes the pane (control 100) with the pane font and the tab stops. Returns 1.
   int createPane();
@@ -79,7 +79,7 @@ class ListWindow : public ui::MdiChild {
   void layoutPane();
   void onPaneOutOfSpace();
 
-  ListWindowSpec m_spec;
+  ListWindowDefinition m_definition;
   ui::TextPane* m_pane = nullptr;
 };
 

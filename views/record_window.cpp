@@ -14,13 +14,13 @@ constexpr char kModule[] = "RECORD";
 constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
-const ListWindowSpec kRecordSpec = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0,
-                                    kModule,        kLayoutErrorLine};
+const ListWindowDefinition kRecordDefinition = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0,
+                                                kModule,        kLayoutErrorLine};
 
 }  // namespace
 
 RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
-    : ListWindow(kRecordSpec, parent), m_division(request.division) {
+    : ListWindow(kRecordDefinition, parent), m_division(request.division) {
   setObjectName(QStringLiteral("Record"));
 }
 

@@ -15,13 +15,13 @@ constexpr int kBadSortKeyLine = 646;
 constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
-const ListWindowSpec kStatisticsSpec = {
+const ListWindowDefinition kStatisticsDefinition = {
     ui::KindStatistics, kStrStatisticsHeader, kStatisticsColumns, 1, kModule, kLayoutErrorLine};
 
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(int division, QWidget* parent)
-    : ListWindow(kStatisticsSpec, parent) {
+    : ListWindow(kStatisticsDefinition, parent) {
   setObjectName(QStringLiteral("Statistics"));
   m_info.division = static_cast<std::uint16_t>(division);
   m_info.setSortIndex(0);

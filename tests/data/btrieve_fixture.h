@@ -23,7 +23,7 @@ namespace ringwald::data::testing {
 
 inline constexpr std::uint16_t kTestRecordLength = 20;
 
-inline std::vector<KeySpec> TestKeys() {
+inline std::vector<SegmentDefinition> TestKeys() {
   return {{1, 6, 0, 0, 0},
           {7, 3, kKeyDuplicates | kKeyModifiable, 0, 0},
           {7, 3, kKeyDuplicates | kKeyModifiable | kKeyDescending, 0, 0}};
@@ -128,13 +128,13 @@ struct Caller {
 };
 
 inline int CreateFile(const std::string& path, std::uint16_t recordLength,
-                      const std::vector<KeySpec>& keys, int keyNumber = 0) {
-  std::vector<std::uint8_t> spec = MakeFileSpec(recordLength, 1024, keys);
+                      const std::vector<SegmentDefinition>& keys, int keyNumber = 0) {
+  std::vector<std::uint8_t> definition = MakeFileDefinition(recordLength, 1024, keys);
   PositionBlock unused;
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
-  auto length = static_cast<std::uint16_t>(spec.size());
-  return BtrvCallQuiet(kBtrCreate, unused, spec.data(), length, name.data(), keyNumber);
+  auto length = static_cast<std::uint16_t>(definition.size());
+  return BtrvCallQuiet(kBtrCreate, unused, definition.data(), length, name.data(), keyNumber);
 }
 
 inline int CreateTestFile(const std::string& path, int keyNumber = 0) {

@@ -51,7 +51,7 @@ inline const std::vector<ModelKey>& ModelKeys() {
   return keys;
 }
 
-inline std::vector<KeySpec> ModelKeySpecs() {
+inline std::vector<SegmentDefinition> ModelSegmentDefinitions() {
   return {{1, 2, 0, 0, 0},
           {3, 2, kKeyDuplicates | kKeyModifiable, 0, 0},
           {3, 2, kKeyDuplicates | kKeyModifiable | kKeyDescending, 0, 0},
@@ -182,12 +182,14 @@ class Driver {
     m_size = size;
     m_at = 0;
     SetBusyTimeout(0);
-    std::vector<std::uint8_t> spec = MakeFileSpec(kModelRecordLength, 512, ModelKeySpecs());
-    std::uint16_t length = static_cast<std::uint16_t>(spec.size());
+    std::vector<std::uint8_t> definition =
+        MakeFileDefinition(kModelRecordLength, 512, ModelSegmentDefinitions());
+    std::uint16_t length = static_cast<std::uint16_t>(definition.size());
     std::vector<char> name(m_path.begin(), m_path.end());
     name.push_back('\0');
     PositionBlock unused;
-    if (int s = BtrvCallQuiet(kBtrCreate, unused, spec.data(), length, name.data(), 0); s != 0) {
+    if (int s = BtrvCallQuiet(kBtrCreate, unused, definition.data(), length, name.data(), 0);
+        s != 0) {
       SetBusyTimeout(5000);
       return "create failed with status " + std::to_string(s);
     }

@@ -166,7 +166,8 @@ TEST(BtrieveKeys, SegmentedKeysOrderBySegmentsEachInItsDirection) {
   ScratchDirectory dir;
   std::string path = dir.file("SEG.DAT");
   // Key 0: wins descending, then name ascending.
-  std::vector<KeySpec> keys = {{7, 3, kKeySegmented | kKeyDescending, 0, 0}, {1, 6, 0, 0, 0}};
+  std::vector<SegmentDefinition> keys = {{7, 3, kKeySegmented | kKeyDescending, 0, 0},
+                                         {1, 6, 0, 0, 0}};
   ASSERT_EQ(CreateFile(path, kTestRecordLength, keys), kBtrOk);
   Caller rm;
   ASSERT_EQ(rm.open(path), kBtrOk);
@@ -186,7 +187,8 @@ TEST(BtrieveKeys, NullKeysStayOutOfTheirIndex) {
   ScratchDirectory dir;
   std::string path = dir.file("NULL.DAT");
   // Key 1 is null when the wins field is blank.
-  std::vector<KeySpec> keys = {{1, 6, 0, 0, 0}, {7, 3, kKeyNull | kKeyModifiable, 0, ' '}};
+  std::vector<SegmentDefinition> keys = {{1, 6, 0, 0, 0},
+                                         {7, 3, kKeyNull | kKeyModifiable, 0, ' '}};
   ASSERT_EQ(CreateFile(path, kTestRecordLength, keys), kBtrOk);
   Caller rm;
   ASSERT_EQ(rm.open(path), kBtrOk);

@@ -42,18 +42,18 @@ struct Env {
     return p;
   }
 
-  int create(std::vector<std::uint8_t> spec, const std::string& name = "NEW.DAT",
+  int create(std::vector<std::uint8_t> definition, const std::string& name = "NEW.DAT",
              int keyNumber = 0) {
     std::string p = dir.file(name);
     std::vector<char> key(p.begin(), p.end());
     key.push_back('\0');
     PositionBlock unused;
-    auto length = static_cast<std::uint16_t>(spec.size());
-    return BtrvCallQuiet(kBtrCreate, unused, spec.data(), length, key.data(), keyNumber);
+    auto length = static_cast<std::uint16_t>(definition.size());
+    return BtrvCallQuiet(kBtrCreate, unused, definition.data(), length, key.data(), keyNumber);
   }
-  int createWithKeys(std::vector<KeySpec> keys, std::uint16_t recordLength = 20,
+  int createWithKeys(std::vector<SegmentDefinition> keys, std::uint16_t recordLength = 20,
                      std::uint16_t pageSize = 1024) {
-    return create(MakeFileSpec(recordLength, pageSize, keys));
+    return create(MakeFileDefinition(recordLength, pageSize, keys));
   }
   void writeFile(const std::string& name, const std::string& content) {
     std::ofstream(dir.file(name), std::ios::binary) << content;
@@ -110,7 +110,7 @@ const StatusCase kCases[] = {
        ScratchDirectory dir;
        std::string path = dir.file("U.DAT");
        // Key 0 is modifiable here, so the only objection left is the duplicate.
-       std::vector<KeySpec> keys = {{1, 6, kKeyModifiable, 0, 0}};
+       std::vector<SegmentDefinition> keys = {{1, 6, kKeyModifiable, 0, 0}};
        CreateFile(path, kTestRecordLength, keys);
        Caller rm;
        rm.open(path);
@@ -136,7 +136,7 @@ const StatusCase kCases[] = {
        return other.open(e.path, 3);
      }},
     {"CreateWithUnknownMode", kBtrInvalidKeyNumber,
-     [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys()), "X.DAT", 2); }},
+     [](Env& e) { return e.create(MakeFileDefinition(20, 1024, TestKeys()), "X.DAT", 2); }},
 
     {"GetNextOnAnotherKey", kBtrDifferentKeyNumber,
      [](Env& e) {
@@ -196,10 +196,10 @@ const StatusCase kCases[] = {
      }},
     {"CreateEmptyName", kBtrInvalidFileName,
      [](Env& e) {
-       auto spec = MakeFileSpec(20, 1024, TestKeys());
+       auto definition = MakeFileDefinition(20, 1024, TestKeys());
        char empty[1] = {0};
-       auto length = static_cast<std::uint16_t>(spec.size());
-       return BtrvCallQuiet(kBtrCreate, e.rm.block, spec.data(), length, empty, 0);
+       auto length = static_cast<std::uint16_t>(definition.size());
+       return BtrvCallQuiet(kBtrCreate, e.rm.block, definition.data(), length, empty, 0);
      }},
 
     {"OpenMissingFile", kBtrFileNotFound, [](Env& e) { return e.rm.open(e.dir.file("NONE.DAT")); }},
@@ -227,11 +227,11 @@ const StatusCase kCases[] = {
        e.rm.getEqual("A     ");
        return e.rm.update(TestRecord("A", 3).substr(0, 5));
      }},
-    {"CreateWithSpecShorterThanItsKeys", kBtrDataBufferLength,
+    {"CreateWithDefinitionShorterThanItsKeys", kBtrDataBufferLength,
      [](Env& e) {
-       auto spec = MakeFileSpec(20, 1024, TestKeys());
-       spec.pop_back();
-       return e.create(spec);
+       auto definition = MakeFileDefinition(20, 1024, TestKeys());
+       definition.pop_back();
+       return e.create(definition);
      }},
     {"CreateWithSpecShorterThanItsHeader", kBtrDataBufferLength,
      [](Env& e) { return e.create(std::vector<std::uint8_t>(10, 0)); }},
@@ -250,9 +250,9 @@ const StatusCase kCases[] = {
      [](Env& e) { return e.createWithKeys(TestKeys(), 20, 0); }},
 
     {"CreateOpenElsewhere", kBtrCreateError,
-     [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys()), "TEST.DAT"); }},
+     [](Env& e) { return e.create(MakeFileDefinition(20, 1024, TestKeys()), "TEST.DAT"); }},
     {"CreateInMissingDirectory", kBtrCreateError,
-     [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys()), "NODIR/NEW.DAT"); }},
+     [](Env& e) { return e.create(MakeFileDefinition(20, 1024, TestKeys()), "NODIR/NEW.DAT"); }},
     {"CreateWithAlternateCollating", kBtrCreateError,
      [](Env& e) {
        return e.createWithKeys({{1, 6, kKeyAltCollating, 0, 0}});
@@ -266,7 +266,7 @@ const StatusCase kCases[] = {
        return e.createWithKeys({{1, 2, 0x8000, 0, 0}});
      }},
     {"CreateWithFileFlags", kBtrCreateError,
-     [](Env& e) { return e.create(MakeFileSpec(20, 1024, TestKeys(), 0x0001)); }},
+     [](Env& e) { return e.create(MakeFileDefinition(20, 1024, TestKeys(), 0x0001)); }},
     {"CreateWithSegmentsDisagreeingOnDuplicates", kBtrCreateError,
      [](Env& e) {
        return e.createWithKeys({{1, 2, kKeySegmented | kKeyDuplicates, 0, 0}, {3, 2, 0, 0, 0}});
@@ -275,7 +275,7 @@ const StatusCase kCases[] = {
     {"CreateWithNoKeys", kBtrNumberOfKeys, [](Env& e) { return e.createWithKeys({}); }},
     {"CreateWithTooManyKeys", kBtrNumberOfKeys,
      [](Env& e) {
-       return e.createWithKeys(std::vector<KeySpec>(25, {1, 1, kKeyDuplicates, 0, 0}));
+       return e.createWithKeys(std::vector<SegmentDefinition>(25, {1, 1, kKeyDuplicates, 0, 0}));
      }},
 
     {"CreateKeyPositionZero", kBtrKeyPosition,
@@ -361,7 +361,7 @@ const StatusCase kCases[] = {
 
     {"CreateNoReplaceOverAnExistingFile", kBtrFileExists,
      [](Env& e) {
-       return e.create(MakeFileSpec(20, 1024, TestKeys()), "TEST.DAT", kCreateNoReplace);
+       return e.create(MakeFileDefinition(20, 1024, TestKeys()), "TEST.DAT", kCreateNoReplace);
      }},
 
     {"BeginTwice", kBtrTransactionActive,

@@ -1,4 +1,4 @@
-// Any file specification given to Create: refused with a status or made into a file that opens,
+// Any file definition given to Create: refused with a status or made into a file that opens,
 // takes a record of its length and walks every key it claims.
 
 #include <cstdint>
@@ -21,16 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path = ringwald::fuzz::ScratchDirectory() + "/SPEC.DAT";
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
-  std::vector<std::uint8_t> spec(data, data + size);
+  std::vector<std::uint8_t> definition(data, data + size);
   PositionBlock block;
-  auto length = static_cast<std::uint16_t>(spec.size());
-  int status = Checked(BtrvCallQuiet(kBtrCreate, block, spec.empty() ? nullptr : spec.data(),
-                                     length, name.data(), 0),
-                       "Create");
+  auto length = static_cast<std::uint16_t>(definition.size());
+  int status =
+      Checked(BtrvCallQuiet(kBtrCreate, block, definition.empty() ? nullptr : definition.data(),
+                            length, name.data(), 0),
+              "Create");
   if (status != kBtrOk) return 0;
 
   FileLayout layout;
-  if (ParseFileSpec(data, size, layout) != kBtrOk) std::abort();  // Create took what Parse refuses
+  if (ParseFileDefinition(data, size, layout) != kBtrOk)
+    std::abort();  // Create took what Parse refuses
   std::uint16_t unused = 0;
   if (Checked(BtrvCallQuiet(kBtrOpen, block, nullptr, unused, name.data(), 0), "Open") != kBtrOk) {
     std::abort();  // a file just created must open

@@ -32,14 +32,14 @@ std::vector<char> NameOf(const std::string& path) {
 const std::vector<char>& SoundFile() {
   static const std::vector<char> bytes = [] {
     std::string path = ringwald::fuzz::ScratchDirectory() + "/SOUND.DAT";
-    std::vector<KeySpec> keys = {{1, 8, 0, 0, 0},
-                                 {9, 4, kKeyDuplicates | kKeyModifiable, 0, 0},
-                                 {13, 2, kKeyDuplicates | kKeyDescending, 0, 0}};
-    std::vector<std::uint8_t> spec = MakeFileSpec(kRecordLength, 1024, keys);
+    std::vector<SegmentDefinition> keys = {{1, 8, 0, 0, 0},
+                                           {9, 4, kKeyDuplicates | kKeyModifiable, 0, 0},
+                                           {13, 2, kKeyDuplicates | kKeyDescending, 0, 0}};
+    std::vector<std::uint8_t> definition = MakeFileDefinition(kRecordLength, 1024, keys);
     auto name = NameOf(path);
     PositionBlock block;
-    auto length = static_cast<std::uint16_t>(spec.size());
-    if (BtrvCallQuiet(kBtrCreate, block, spec.data(), length, name.data(), 0) != kBtrOk ||
+    auto length = static_cast<std::uint16_t>(definition.size());
+    if (BtrvCallQuiet(kBtrCreate, block, definition.data(), length, name.data(), 0) != kBtrOk ||
         BtrvCallQuiet(kBtrOpen, block, nullptr, length, name.data(), 0) != kBtrOk) {
       std::abort();
     }

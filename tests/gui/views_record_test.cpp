@@ -215,10 +215,10 @@ class RecordWindowTest : public QObject {
     QVERIFY(w > 0);
     const std::vector<int> header = window->headerTabStops();
     const auto tabs = window->pane()->document()->defaultTextOption().tabs();
-    QCOMPARE(static_cast<std::size_t>(tabs.size()), window->spec().columns.size());
-    QCOMPARE(header.size(), window->spec().columns.size());
+    QCOMPARE(static_cast<std::size_t>(tabs.size()), window->definition().columns.size());
+    QCOMPARE(header.size(), window->definition().columns.size());
     for (std::size_t i = 0; i < header.size(); ++i) {
-      QCOMPARE(header[i], w * window->spec().columns[i]);
+      QCOMPARE(header[i], w * window->definition().columns[i]);
       const double shift = statistics ? w : 0;
       QVERIFY2(std::abs(tabs[static_cast<qsizetype>(i)].position - header[i] - shift) <= 1.0,
                qPrintable(QStringLiteral("column %1").arg(i)));

@@ -1,15 +1,7 @@
 #pragma once
-// The storage under the record manager: one SQLite database per record-manager file. Every
-// SQLite result is mapped to a record-manager status here and nowhere else. Internal to the data
-// library; callers use BtrvCall.
-//
-// A file holds:
-//   file_info(record_length, page_size, spec)    one row; spec: the file spec as Create took it
-//   key_segment(key_number, segment, position, length, flags, extended_type, null_value)
-//   record(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, ...)
-// with an index on each key column (unique unless the key allows duplicates). A key column holds
-// the bytes whose plain order is the key's order (IndexKey), or NULL for a null key; the row id,
-// growing with every insert, orders duplicates in insertion order.
+// The storage under the record manager: one SQLite database per record-manager file (its tables
+// are described in schema.h). Every SQLite result is mapped to a record-manager status in this
+// folder and nowhere else. Internal to the data library; callers use BtrvCall.
 
 #include <cstdint>
 #include <memory>

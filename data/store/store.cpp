@@ -1,0 +1,523 @@
+#include "data/store/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "data/btrieve.h"
+#include "data/file_system.h"
+#include "data/store/schema.h"
+#include "data/store/sqlite_handles.h"
+#include "data/store/status.h"
+
+namespace ringwald::data::detail {
+namespace {
+
+// Writes a complete new file at `path` (which must not exist). Returns a status.
+int WriteNewFile(const std::string& path, const FileLayout& layout) {
+  DbPtr db;
+  int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode = WAL", -1, &s, nullptr);
+    StmtPtr journal(s);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(s);
+      if (rc == SQLITE_ROW) {
+        const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        rc = (mode && std::string_view(mode) == "wal") ? SQLITE_OK : SQLITE_IOERR;
+      }
+    }
+  }
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = CreateSchema(db.get(), layout);
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
+  int status = StatusOf(db.get(), rc, Context::Create);
+  if (rc == SQLITE_OK && sqlite3_close(db.release()) != SQLITE_OK) status = kBtrCreateError;
+  return status;
+}
+
+// Empties an existing database of ours or anybody's and gives it the new layout, in one
+// transaction, while no other connection has it open. Returns SQLITE_NOTADB/SQLITE_CORRUPT when
+// the file is not a sound database, so that the caller replaces it instead.
+int ResetInPlace(const std::string& path, const FileLayout& layout, int& status) {
+  DbPtr db;
+  int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE, db);
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN EXCLUSIVE");
+  if (rc == SQLITE_OK) {
+    std::vector<std::pair<std::string, std::string>> objects;
+    StmtPtr list;
+    rc = Prepare(db.get(),
+                 "SELECT type, name FROM sqlite_schema WHERE type IN ('table', 'view', 'trigger')"
+                 " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY type = 'table'",
+                 list);
+    while (rc == SQLITE_OK) {
+      int step = sqlite3_step(list.get());
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) {
+        rc = step;
+        break;
+      }
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+      if (!type || !name) {
+        rc = SQLITE_CORRUPT;  // a schema row without a name: not a sound database
+        break;
+      }
+      objects.emplace_back(type, name);
+    }
+    list.reset();
+    for (const auto& [type, name] : objects) {
+      if (rc != SQLITE_OK) break;
+      std::string quoted = "\"";
+      for (char c : name) quoted += (c == '"') ? std::string("\"\"") : std::string(1, c);
+      quoted += '"';
+      std::string kind = type == "table" ? "TABLE" : (type == "view" ? "VIEW" : "TRIGGER");
+      rc = Exec(db.get(), "DROP " + kind + " IF EXISTS " + quoted);
+    }
+    if (rc == SQLITE_OK) rc = CreateSchema(db.get(), layout);
+    if (rc == SQLITE_OK) {
+      rc = Exec(db.get(), "COMMIT");
+    } else {
+      Exec(db.get(), "ROLLBACK");
+    }
+  }
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA journal_mode = WAL");
+  int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    status = kBtrCreateError;  // open elsewhere
+  } else {
+    status = StatusOf(db.get(), rc, Context::Create);
+  }
+  return rc;
+}
+
+}  // namespace
+
+struct Store::Impl {
+  DbPtr db;  // declared first: closed after every statement is finalized
+  std::string path;
+  FileLayout layout;
+  bool readOnly = false;
+  bool inTransaction = false;
+  int busyTimeoutMs = 0;
+  std::shared_ptr<Generation> generation;
+
+  struct KeyStatements {
+    StmtPtr first;      // every record of the key in index order
+    StmtPtr equalFrom;  // records of one key value after a record id
+    StmtPtr after;      // records of greater key values
+  };
+  std::vector<KeyStatements> keyStatements;
+  StmtPtr insert;
+  StmtPtr update;
+  StmtPtr fetch;
+  StmtPtr beginImmediate;
+  StmtPtr commit;
+  StmtPtr rollback;
+
+  // A walk along a key that is still stepping, so that a listing reads the index in one pass
+  // instead of seeking for every record. It holds a read transaction until it ends.
+  sqlite3_stmt* stream = nullptr;
+  int streamKey = -1;
+  bool streamEqualPhase = false;  // then it goes on into the greater values when it runs out
+  std::vector<std::uint8_t> streamValue;
+  std::int64_t streamLastId = 0;
+  std::uint64_t streamGeneration = 0;
+
+  ~Impl() {
+    endStream();
+    if (inTransaction && db) Exec(db.get(), "ROLLBACK");
+  }
+
+  void endStream() {
+    if (stream) {
+      sqlite3_reset(stream);
+      sqlite3_clear_bindings(stream);
+      stream = nullptr;
+    }
+  }
+
+  void noteWrite() { generation->fetch_add(1); }
+
+  // Follows SetBusyTimeout for connections that are already open.
+  void refreshBusyTimeout() {
+    int wanted = BusyTimeoutMs();
+    if (wanted != busyTimeoutMs) {
+      sqlite3_busy_timeout(db.get(), wanted);
+      busyTimeoutMs = wanted;
+    }
+  }
+
+  void syncTransactionState() { inTransaction = !sqlite3_get_autocommit(db.get()); }
+
+  // Runs a statement without result rows that is kept prepared in `slot`.
+  int run(StmtPtr& slot, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (int rc = statement(slot, sql, s); rc != SQLITE_OK) return rc;
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int statement(StmtPtr& slot, const std::string& sql, sqlite3_stmt*& out) {
+    if (!slot) {
+      if (int rc = Prepare(db.get(), sql, slot); rc != SQLITE_OK) return rc;
+    }
+    out = slot.get();
+    return SQLITE_OK;
+  }
+
+  int keyStatement(int key, StmtPtr KeyStatements::*which, sqlite3_stmt*& out) {
+    const std::string k = KeyColumn(static_cast<std::size_t>(key));
+    std::string sql;
+    if (which == &KeyStatements::first) {
+      sql = "SELECT id, data FROM record WHERE " + k + " IS NOT NULL ORDER BY " + k + ", id";
+    } else if (which == &KeyStatements::equalFrom) {
+      sql = "SELECT id, data FROM record WHERE " + k + " = ?1 AND id > ?2 ORDER BY id";
+    } else {
+      sql = "SELECT id, data FROM record WHERE " + k + " > ?1 ORDER BY " + k + ", id";
+    }
+    return statement(keyStatements[static_cast<std::size_t>(key)].*which, sql, out);
+  }
+
+  // Starts walking `s` (already bound) as the stream of key `key`.
+  void startStream(sqlite3_stmt* s, int key, bool equalPhase) {
+    endStream();
+    refreshBusyTimeout();
+    stream = s;
+    streamKey = key;
+    streamEqualPhase = equalPhase;
+    streamGeneration = generation->load();
+  }
+
+  // Starts the walk of key `key` at the records equal to `value` after row `afterId`, running on
+  // into the greater values when the equal ones are used up.
+  int startEqualFrom(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId) {
+    sqlite3_stmt* s = nullptr;
+    if (int rc = keyStatement(key, &KeyStatements::equalFrom, s); rc != SQLITE_OK) {
+      return StatusOf(db.get(), rc, Context::Read);
+    }
+    startStream(s, key, true);
+    streamValue = value;
+    sqlite3_bind_blob(s, 1, streamValue.data(), static_cast<int>(streamValue.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, afterId);
+    return kBtrOk;
+  }
+
+  int startAfter(int key) {
+    sqlite3_stmt* s = nullptr;
+    if (int rc = keyStatement(key, &KeyStatements::after, s); rc != SQLITE_OK) {
+      return StatusOf(db.get(), rc, Context::Read);
+    }
+    std::vector<std::uint8_t> value = std::move(streamValue);
+    startStream(s, key, false);
+    streamValue = std::move(value);
+    sqlite3_bind_blob(s, 1, streamValue.data(), static_cast<int>(streamValue.size()),
+                      SQLITE_STATIC);
+    return kBtrOk;
+  }
+
+  // The next record of the stream; when the equal values run out, on into the greater ones
+  // unless `stopAfterEqual`.
+  int step(std::int64_t& id, std::uint8_t* record, bool stopAfterEqual) {
+    for (;;) {
+      int rc = sqlite3_step(stream);
+      if (rc == SQLITE_ROW) {
+        const void* blob = sqlite3_column_blob(stream, 1);
+        int length = sqlite3_column_bytes(stream, 1);
+        if (length != layout.recordLength || !blob) {
+          endStream();
+          return kBtrIoError;  // a damaged record: never hand out part of one
+        }
+        id = sqlite3_column_int64(stream, 0);
+        std::memcpy(record, blob, layout.recordLength);
+        streamLastId = id;
+        return kBtrOk;
+      }
+      if (rc == SQLITE_DONE && streamEqualPhase && !stopAfterEqual) {
+        if (int status = startAfter(streamKey); status != kBtrOk) return status;
+        continue;
+      }
+      int status = rc == SQLITE_DONE ? kBtrEndOfFile : StatusOf(db.get(), rc, Context::Read);
+      endStream();
+      return status;
+    }
+  }
+};
+
+Store::Store(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Store::~Store() = default;
+
+const FileLayout& Store::layout() const { return m_impl->layout; }
+bool Store::readOnly() const { return m_impl->readOnly; }
+bool Store::inTransaction() const { return m_impl->inTransaction; }
+
+int Store::Create(const std::string& path, const FileLayout& layout, bool failIfExists) {
+  DirectoryLock directoryLock(DirectoryOf(path));
+  struct stat st {};
+  bool exists = stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return StatusOfErrno(errno, Context::Create);
+  if (exists && failIfExists) return kBtrFileExists;
+  if (exists && S_ISDIR(st.st_mode)) return kBtrInvalidFileName;
+  if (exists && !S_ISREG(st.st_mode)) return kBtrCreateError;
+
+  if (exists) {
+    int status = kBtrOk;
+    int rc = ResetInPlace(path, layout, status);
+    int primary = rc & 0xFF;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) return status;
+    // Not a sound database: nobody can be using it as one of ours, so a new file replaces it,
+    // with any journal it left behind.
+  } else {
+    // Journals left by a file of this name that has since been deleted would be read as the
+    // new file's own.
+    unlink((path + "-wal").c_str());
+    unlink((path + "-shm").c_str());
+    unlink((path + "-journal").c_str());
+  }
+
+  // SQLite does not tell reliably why it could not make a file, so the directory is asked first.
+  if (faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return StatusOfErrno(errno, Context::Create);
+  }
+  const std::string temporary = TemporaryPath(path);
+  RemoveFileAndCompanions(temporary);
+  if (int status = WriteNewFile(temporary, layout); status != kBtrOk) {
+    RemoveFileAndCompanions(temporary);
+    return status;
+  }
+  int status = kBtrOk;
+  if (!exists) {
+    if (link(temporary.c_str(), path.c_str()) != 0) {
+      int error = errno;
+      if (error == EEXIST) {
+        status = failIfExists ? kBtrFileExists : kBtrCreateError;
+      } else if (rename(temporary.c_str(), path.c_str()) != 0) {
+        status = StatusOfErrno(errno, Context::Create);
+      }
+    }
+  } else {
+    unlink((path + "-wal").c_str());
+    unlink((path + "-shm").c_str());
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+      status = StatusOfErrno(errno, Context::Create);
+    }
+  }
+  RemoveFileAndCompanions(temporary);
+  directoryLock.sync();
+  return status;
+}
+
+int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& store) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return StatusOfErrno(errno, Context::Open);
+  if (S_ISDIR(st.st_mode)) return kBtrInvalidFileName;
+  if (!S_ISREG(st.st_mode)) return kBtrNotOurFile;  // a device, a pipe: never one of ours
+
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  // Read-only is the record manager's own refusal: the connection itself may write where the
+  // system lets it, so that the last one to close removes the file's journals as usual.
+  const bool readOnly = mode == OpenMode::ReadOnly;
+  const int flags = SQLITE_OPEN_READWRITE;
+
+  auto attempt = [&](std::string_view parameters, int openFlags) {
+    int rc = OpenConnection(FileUri(path, parameters), openFlags, impl->db);
+    if (rc == SQLITE_OK && mode == OpenMode::Exclusive) {
+      rc = Exec(impl->db.get(), "PRAGMA locking_mode = EXCLUSIVE");
+      if (rc == SQLITE_OK) rc = Exec(impl->db.get(), "BEGIN EXCLUSIVE");
+      if (rc == SQLITE_OK) rc = Exec(impl->db.get(), "COMMIT");
+    }
+    if (rc == SQLITE_OK) rc = Exec(impl->db.get(), "BEGIN");
+    if (rc == SQLITE_OK) {
+      rc = ReadLayout(impl->db.get(), impl->layout);
+      if (rc == SQLITE_OK && LooksTruncated(impl->db.get())) rc = SQLITE_CORRUPT;
+      Exec(impl->db.get(), "COMMIT");
+    }
+    return rc;
+  };
+
+  int rc = attempt("", flags);
+  int primary = rc & 0xFF;
+  if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && mode != OpenMode::Exclusive &&
+      FileIsEmptyOrMissing(path + "-wal") &&
+      faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK, AT_EACCESS) != 0) {
+    // A directory we may not write holds no journal of the file, so nobody can be changing it:
+    // it is read as it stands, and every write is refused as access denied.
+    impl->db.reset();
+    rc = attempt("immutable=1", SQLITE_OPEN_READONLY);
+    if (rc == SQLITE_OK) impl->readOnly = true;
+  }
+  if (rc != SQLITE_OK) {
+    int status = StatusOf(impl->db.get(), rc, Context::Open);
+    return status == kBtrOk ? kBtrIoError : status;
+  }
+  impl->readOnly = impl->readOnly || readOnly || sqlite3_db_readonly(impl->db.get(), "main") == 1;
+  impl->keyStatements.resize(impl->layout.keys.size());
+  impl->busyTimeoutMs = BusyTimeoutMs();
+  impl->generation = GenerationOf(path);
+  store.reset(new Store(std::move(impl)));
+  return kBtrOk;
+}
+
+int Store::first(int key, std::int64_t& id, std::uint8_t* record) {
+  Impl& m = *m_impl;
+  sqlite3_stmt* s = nullptr;
+  if (int rc = m.keyStatement(key, &Impl::KeyStatements::first, s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Read);
+  }
+  m.startStream(s, key, false);
+  return m.step(id, record, false);
+}
+
+int Store::equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
+                 std::uint8_t* record) {
+  Impl& m = *m_impl;
+  if (int status = m.startEqualFrom(key, value, INT64_MIN); status != kBtrOk) return status;
+  int status = m.step(id, record, true);
+  return status == kBtrEndOfFile ? kBtrKeyNotFound : status;
+}
+
+int Store::next(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId,
+                std::int64_t& id, std::uint8_t* record) {
+  Impl& m = *m_impl;
+  if (m.stream && m.streamKey == key && m.streamLastId == afterId &&
+      m.streamGeneration == m.generation->load()) {
+    return m.step(id, record, false);
+  }
+  if (int status = m.startEqualFrom(key, value, afterId); status != kBtrOk) return status;
+  return m.step(id, record, false);
+}
+
+int Store::fetch(std::int64_t id, std::uint8_t* record) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  sqlite3_stmt* s = nullptr;
+  if (int rc = m.statement(m.fetch, "SELECT data FROM record WHERE id = ?1", s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Read);
+  }
+  StatementUse use(s);
+  sqlite3_bind_int64(s, 1, id);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kBtrInvalidPositioning;
+  if (rc != SQLITE_ROW) return StatusOf(m.db.get(), rc, Context::Read);
+  const void* blob = sqlite3_column_blob(s, 0);
+  if (!blob || sqlite3_column_bytes(s, 0) != m.layout.recordLength) return kBtrIoError;
+  std::memcpy(record, blob, m.layout.recordLength);
+  return kBtrOk;
+}
+
+namespace {
+
+void BindKeys(sqlite3_stmt* s, int firstParameter, const std::vector<IndexValue>& keys) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    int parameter = firstParameter + static_cast<int>(k);
+    if (keys[k]) {
+      sqlite3_bind_blob(s, parameter, keys[k]->data(), static_cast<int>(keys[k]->size()),
+                        SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(s, parameter);
+    }
+  }
+}
+
+}  // namespace
+
+int Store::insert(const std::uint8_t* record, const std::vector<IndexValue>& keys,
+                  std::int64_t& id) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  m.endStream();
+  m.refreshBusyTimeout();
+  sqlite3_stmt* s = nullptr;
+  std::string sql = "INSERT INTO record(data";
+  std::string values = ") VALUES(?1";
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    sql += ", " + KeyColumn(k);
+    values += ", ?" + std::to_string(k + 2);
+  }
+  if (int rc = m.statement(m.insert, sql + values + ")", s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Write);
+  }
+  StatementUse use(s);
+  sqlite3_bind_blob(s, 1, record, m.layout.recordLength, SQLITE_STATIC);
+  BindKeys(s, 2, keys);
+  int rc = sqlite3_step(s);
+  m.syncTransactionState();
+  if (rc != SQLITE_DONE) return StatusOf(m.db.get(), rc, Context::Write);
+  id = sqlite3_last_insert_rowid(m.db.get());
+  m.noteWrite();
+  return kBtrOk;
+}
+
+int Store::update(std::int64_t id, const std::uint8_t* record,
+                  const std::vector<IndexValue>& keys) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  m.endStream();
+  m.refreshBusyTimeout();
+  sqlite3_stmt* s = nullptr;
+  std::string sql = "UPDATE record SET data = ?1";
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    sql += ", " + KeyColumn(k) + " = ?" + std::to_string(k + 2);
+  }
+  const int idParameter = static_cast<int>(keys.size()) + 2;
+  sql += " WHERE id = ?" + std::to_string(idParameter);
+  if (int rc = m.statement(m.update, sql, s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Write);
+  }
+  StatementUse use(s);
+  sqlite3_bind_blob(s, 1, record, m.layout.recordLength, SQLITE_STATIC);
+  BindKeys(s, 2, keys);
+  sqlite3_bind_int64(s, idParameter, id);
+  int rc = sqlite3_step(s);
+  m.syncTransactionState();
+  if (rc != SQLITE_DONE) return StatusOf(m.db.get(), rc, Context::Write);
+  m.noteWrite();
+  return sqlite3_changes(m.db.get()) == 1 ? kBtrOk : kBtrInvalidPositioning;
+}
+
+int Store::begin() {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  // A read-only file takes no write lock; its transaction is a consistent view of the file as
+  // it stands at Begin (the read fixes the view at once).
+  int rc = m.readOnly ? Exec(m.db.get(), "BEGIN; SELECT count(*) FROM file_info")
+                      : m.run(m.beginImmediate, "BEGIN IMMEDIATE");
+  m.syncTransactionState();
+  return StatusOf(m.db.get(), rc, Context::Lock);
+}
+
+int Store::commit() {
+  Impl& m = *m_impl;
+  m.endStream();
+  int rc = m.run(m.commit, "COMMIT");
+  int status = StatusOf(m.db.get(), rc, Context::Write);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
+  m.syncTransactionState();
+  m.noteWrite();
+  return status;
+}
+
+int Store::rollback() {
+  Impl& m = *m_impl;
+  m.endStream();
+  int rc = m.run(m.rollback, "ROLLBACK");
+  m.syncTransactionState();
+  m.noteWrite();
+  return rc == SQLITE_OK || !m.inTransaction ? kBtrOk : StatusOf(m.db.get(), rc, Context::Write);
+}
+
+}  // namespace ringwald::data::detail
