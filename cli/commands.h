@@ -31,4 +31,7 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result);
 void RegisterRecordCommand(CLI::App& app, CommandResult& result);
 void RegisterStatsCommand(CLI::App& app, CommandResult& result);
 
+// rankings: a division ranked by its posted results (cmd_rankings.cpp).
+void RegisterRankingsCommand(CLI::App& app, CommandResult& result);
+
 }  // namespace ringwald::cli

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterBoxersCommand(app, result);
   ringwald::cli::RegisterRecordCommand(app, result);
   ringwald::cli::RegisterStatsCommand(app, result);
+  ringwald::cli::RegisterRankingsCommand(app, result);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -88,6 +88,45 @@ TEST_F(RosterCli, SeasonPostsAndPrintsTheStatistics) {
   ASSERT_EQ(record.status, 0) << record.out;
 }
 
+TEST_F(RosterCli, RankingsAfterASeason) {
+  CliRun before = Cli("rankings --data '" + data() + "' middleweight --json");
+  ASSERT_EQ(before.status, 0) << before.out;
+  for (const auto& boxer : nlohmann::json::parse(before.out)["boxers"]) {
+    EXPECT_TRUE(boxer["rank"].is_null()) << boxer;  // nobody has fought yet
+  }
+  ASSERT_EQ(Cli("season --data '" + data() +
+                "' --division middleweight --rounds 10 --seed 9 --start 2026-05-01")
+                .status,
+            0);
+  CliRun ranked = Cli("rankings --data '" + data() + "' 3 --json");
+  ASSERT_EQ(ranked.status, 0) << ranked.out;
+  nlohmann::json out = nlohmann::json::parse(ranked.out);
+  EXPECT_EQ(out["division"], "Middleweight");
+  EXPECT_EQ(out["bouts"], 10);
+  ASSERT_EQ(out["boxers"].size(), 5u);
+  double previous = 1e9;
+  double sum = 0;
+  int rank = 0;
+  for (const auto& boxer : out["boxers"]) {
+    EXPECT_EQ(boxer["rank"], ++rank);
+    const double rating = boxer["rating"];
+    EXPECT_LE(rating, previous);
+    previous = rating;
+    sum += rating;
+    EXPECT_EQ(boxer["wins"].get<int>() + boxer["losses"].get<int>() + boxer["draws"].get<int>(), 4);
+    EXPECT_EQ(boxer["last5"].size(), 4u);
+    EXPECT_LE(boxer["kos"].get<int>(), boxer["wins"].get<int>());
+    for (const char* key : {"name", "streak"}) EXPECT_TRUE(boxer[key].is_string()) << key;
+  }
+  EXPECT_NEAR(sum, 5 * 1500.0, 0.3);  // every bout moves two ratings by the same amount
+  CliRun csv = Cli("rankings --data '" + data() + "' 3 --csv");
+  ASSERT_EQ(csv.status, 0) << csv.out;
+  EXPECT_EQ(csv.out.rfind("rank,name,rating,wins,losses,draws,kos,last5,streak\n1,", 0), 0u)
+      << csv.out;
+  EXPECT_EQ(Cli("rankings --data '" + data() + "' welter").status, 1);  // no such files
+  EXPECT_EQ(Cli("rankings --data '" + data() + "' 13").status, 2);
+}
+
 TEST_F(RosterCli, RefusalsInTheProgramsOwnWords) {
   CliRun ambiguous = Cli("odds --data '" + data() + "' --division 3 --rounds 12 ZZZ ANVILLE");
   EXPECT_EQ(ambiguous.status, 2);

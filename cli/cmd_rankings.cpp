@@ -1,0 +1,115 @@
+// ringwald-cli rankings: a division ranked by an Elo rating over its posted results, as the
+// desktop program's Rankings window shows it.
+//   rankings DIVISION [--csv | --json] [--data DIR]
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "cli/division_arg.h"
+#include "data/boxer_file.h"
+#include "roster/rankings.h"
+
+namespace ringwald::cli {
+namespace {
+
+constexpr const char* kTextHeader = "Rank\tName\tRating\tRecord\tKO's\tLast 5\tStreak";
+
+struct RankingsOptions {
+  DataOptions data;
+  std::string division;
+};
+
+const char* SourceName(roster::RankingSource source) {
+  return source == roster::RankingSource::BoutLog ? "bout_log" : "histories";
+}
+
+nlohmann::ordered_json Last5(const std::string& results) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (char c : results) list.push_back(std::string(1, c));
+  return list;
+}
+
+int RunRankings(const RankingsOptions& options) {
+  const int division = ParseDivision(options.division);
+  if (division < 0) {
+    std::cerr << "rankings: '" << options.division << "' is not a division\n";
+    return kExitUsage;
+  }
+  DataSession session(options.data);
+  roster::Rankings rankings;
+  std::string error;
+  if (!roster::LoadRankings(division, rankings, error)) {
+    if (data::LastDataFailure().status != 0) return FailedOnData("rankings");
+    std::cerr << "rankings: " << error << '\n';
+    return kExitFailure;
+  }
+  for (const std::string& note : rankings.skipped) std::cerr << "rankings: " << note << '\n';
+
+  switch (options.data.format()) {
+    case OutputFormat::Text:
+      std::cout << DivisionName(division) << ": " << rankings.bouts << " bouts rated (Elo, start "
+                << roster::kEloStart << ", K " << roster::kEloK << ")\n\n"
+                << kTextHeader << '\n';
+      for (const roster::Standing& s : rankings.standings)
+        std::cout << roster::FormatRankingLine(s) << '\n';
+      break;
+    case OutputFormat::Csv:
+      std::cout << "rank,name,rating,wins,losses,draws,kos,last5,streak\n";
+      for (const roster::Standing& s : rankings.standings) {
+        const bool ranked = s.rank > 0;
+        std::cout << (ranked ? std::to_string(s.rank) : "") << ',' << CsvField(s.name) << ','
+                  << (ranked ? std::to_string(roster::ShownRating(s.rating)) : "") << ',' << s.wins
+                  << ',' << s.losses << ',' << s.draws << ',' << s.kos << ',' << s.last5 << ','
+                  << s.streak << '\n';
+      }
+      break;
+    case OutputFormat::Json: {
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (const roster::Standing& s : rankings.standings) {
+        const bool ranked = s.rank > 0;
+        nlohmann::ordered_json boxer;
+        boxer["rank"] = ranked ? nlohmann::ordered_json(s.rank) : nlohmann::ordered_json();
+        boxer["name"] = s.name;
+        // One decimal: enough to tell boxers apart without showing the arithmetic's noise.
+        boxer["rating"] = ranked ? nlohmann::ordered_json(std::round(s.rating * 10.0) / 10.0)
+                                 : nlohmann::ordered_json();
+        boxer["wins"] = s.wins;
+        boxer["losses"] = s.losses;
+        boxer["draws"] = s.draws;
+        boxer["kos"] = s.kos;
+        boxer["last5"] = Last5(s.last5);
+        boxer["streak"] = s.streak;
+        list.push_back(std::move(boxer));
+      }
+      nlohmann::ordered_json out;
+      out["division"] = DivisionName(division);
+      out["method"] = "elo";
+      out["start_rating"] = roster::kEloStart;
+      out["k"] = roster::kEloK;
+      out["source"] = SourceName(rankings.source);
+      out["bouts"] = rankings.bouts;
+      out["boxers"] = std::move(list);
+      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+      break;
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterRankingsCommand(CLI::App& app, CommandResult& result) {
+  auto options = std::make_shared<RankingsOptions>();
+  CLI::App* rankings = app.add_subcommand(
+      "rankings", "Rank a division's boxers by an Elo rating over their posted results");
+  rankings->add_option("division", options->division, "Division: 0 to 12 or a name")->required();
+  AddDataOptions(rankings, options->data);
+  rankings->callback([options, &result] { result.status = RunRankings(*options); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,87 @@
+#pragma once
+// A division ranked by its posted results: an Elo rating for every boxer, computed bout by bout in
+// posting order, with his record, knockouts, last five results and current streak. The desktop
+// program's Rankings window and `ringwald-cli rankings` both read it; docs/rankings.md explains the
+// method. No Qt.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/boxer_record.h"
+
+namespace ringwald::roster {
+
+// Every boxer starts at 1500; each bout moves both ratings by K times the difference between the
+// result (1 win, 0.5 draw, 0 loss) and the expected score 1 / (1 + 10^((Ropp - Rown) / 400)).
+inline constexpr double kEloStart = 1500.0;
+inline constexpr double kEloK = 32.0;
+
+enum class RankedOutcome : std::uint8_t { FirstWon, SecondWon, Draw };
+
+// One bout between two boxers of the division, in the order it was posted.
+struct RankedBout {
+  std::int64_t when = 0;  // seconds since 1970
+  std::size_t first = 0;  // indices into the division's boxers
+  std::size_t second = 0;
+  RankedOutcome outcome = RankedOutcome::Draw;
+  bool inside = false;  // won by knockout or technical knockout (a knockout for the winner)
+};
+
+struct RatingPoint {
+  std::int64_t when = 0;  // the bout's date; the first point of a history is the start value
+  double rating = kEloStart;
+};
+
+struct Standing {
+  engine::BoxerKey key{};
+  std::string name;  // FormatBoxerName of the key
+  int rank = 0;      // 1 = best; 0 for a boxer without a bout (unranked)
+  double rating = kEloStart;
+  std::uint32_t wins = 0;
+  std::uint32_t losses = 0;
+  std::uint32_t draws = 0;
+  std::uint32_t kos = 0;
+  std::string last5;   // the last (up to) five results, oldest first: "WWLDW"
+  std::string streak;  // the current run of equal results: "W3", "L1", "D2"; empty without bouts
+  std::vector<RatingPoint> history;  // start value, then the rating after each of his bouts
+};
+
+// Where the bouts came from.
+enum class RankingSource { Histories, BoutLog };
+
+struct Rankings {
+  int division = 0;
+  RankingSource source = RankingSource::Histories;
+  std::size_t bouts = 0;             // bouts rated
+  std::vector<Standing> standings;   // ranked boxers by rating, then the unranked by name
+  std::vector<std::string> skipped;  // records left out, each naming its file and why
+};
+
+// Rates `bouts` (posting order) for the division's `keys` (in key order) and ranks them. Ranked
+// boxers come first, best rating first (equal ratings: more bouts, then the name); boxers without
+// a bout follow in key order with rank 0.
+Rankings RankBoxers(const std::vector<engine::BoxerKey>& keys,
+                    const std::vector<RankedBout>& bouts);
+
+// The bouts of the division read from its boxers' fight histories: each bout is the pair of the
+// two boxers' records (dated within a minute of each other, results matching); a bout whose
+// other record is missing counts once from the record there is. Bouts against boxers outside the
+// division and records whose result cannot be read are left out and named in `skipped`. Sorted by
+// date, which is the posting order. False with `error` when the boxer file cannot be read.
+bool BoutsFromHistories(int division, std::vector<engine::BoxerKey>& keys,
+                        std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
+                        std::string& error);
+
+// The division's rankings from the program directory's data. False with `error` as above.
+bool LoadRankings(int division, Rankings& rankings, std::string& error);
+
+// The rating as shown: rounded to a whole number.
+long ShownRating(double rating);
+
+// One line of the rankings table, columns separated by tabs (no line end):
+// rank ("-" when unranked), name, rating ("-"), "W-L-D", kos, last five, streak.
+std::string FormatRankingLine(const Standing& standing);
+
+}  // namespace ringwald::roster

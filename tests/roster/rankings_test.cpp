@@ -1,0 +1,216 @@
+// Rankings: Elo ratings in posting order, the record and form of each boxer, and the bouts read
+// back from the fight histories (two records per bout, joined into one).
+
+#include "roster/rankings.h"
+
+#include <gtest/gtest.h>
+
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/posting.h"
+#include "roster/division_roster.h"
+#include "roster/roster_build.h"
+#include "tests/roster/roster_test_support.h"
+
+namespace ringwald::roster {
+namespace {
+
+using testing::ScratchDir;
+
+std::vector<engine::BoxerKey> Keys(std::initializer_list<const char*> lastNames) {
+  std::vector<engine::BoxerKey> keys;
+  for (const char* last : lastNames) keys.push_back(data::MakeBoxerKey(last, "X", ""));
+  return keys;
+}
+
+const Standing& Find(const Rankings& r, const std::string& last) {
+  for (const Standing& s : r.standings) {
+    if (data::LastNameOf(s.key) == last) return s;
+  }
+  static Standing none;
+  ADD_FAILURE() << last << " not listed";
+  return none;
+}
+
+// Worked by hand with K 32 from 1500:
+//   1. ABEL beats BAKER by KO:   ABEL 1516, BAKER 1484.
+//   2. BAKER outpoints CORT:     E(BAKER) = 1 / (1 + 10^(16/400)) = 0.476980;
+//                                BAKER 1484 + 32 * 0.523020 = 1500.737, CORT 1483.263.
+//   3. ABEL draws with CORT:     E(ABEL) = 1 / (1 + 10^(-32.737/400)) = 0.546973;
+//                                ABEL 1516 - 32 * 0.046973 = 1514.497, CORT 1484.766.
+TEST(RankBoxers, HandWorkedSmallDivision) {
+  const auto keys = Keys({"ABEL", "BAKER", "CORT", "DUNN"});
+  const std::vector<RankedBout> bouts = {
+      {100, 0, 1, RankedOutcome::FirstWon, true},
+      {200, 2, 1, RankedOutcome::SecondWon, false},
+      {300, 0, 2, RankedOutcome::Draw, false},
+  };
+  const Rankings r = RankBoxers(keys, bouts);
+  EXPECT_EQ(r.bouts, 3u);
+  ASSERT_EQ(r.standings.size(), 4u);
+  EXPECT_EQ(data::LastNameOf(r.standings[0].key), "ABEL");
+  EXPECT_EQ(data::LastNameOf(r.standings[1].key), "BAKER");
+  EXPECT_EQ(data::LastNameOf(r.standings[2].key), "CORT");
+  EXPECT_EQ(data::LastNameOf(r.standings[3].key), "DUNN");
+
+  const Standing& abel = Find(r, "ABEL");
+  EXPECT_EQ(abel.rank, 1);
+  EXPECT_NEAR(abel.rating, 1514.497, 0.005);
+  EXPECT_EQ(abel.wins, 1u);
+  EXPECT_EQ(abel.draws, 1u);
+  EXPECT_EQ(abel.kos, 1u);
+  EXPECT_EQ(abel.last5, "WD");
+  EXPECT_EQ(abel.streak, "D1");
+  ASSERT_EQ(abel.history.size(), 3u);  // the start, then after each bout
+  EXPECT_DOUBLE_EQ(abel.history[0].rating, kEloStart);
+  EXPECT_NEAR(abel.history[1].rating, 1516.0, 1e-9);
+  EXPECT_EQ(abel.history[2].when, 300);
+
+  const Standing& baker = Find(r, "BAKER");
+  EXPECT_NEAR(baker.rating, 1500.737, 0.005);
+  EXPECT_EQ(baker.kos, 0u);  // his win went the distance
+  EXPECT_EQ(baker.last5, "LW");
+  EXPECT_EQ(baker.streak, "W1");
+  EXPECT_NEAR(Find(r, "CORT").rating, 1484.766, 0.005);
+
+  // The boxer without a bout comes last, unranked, and shows dashes.
+  const Standing& dunn = Find(r, "DUNN");
+  EXPECT_EQ(dunn.rank, 0);
+  EXPECT_TRUE(dunn.history.empty());
+  EXPECT_EQ(FormatRankingLine(dunn), "-\t" + dunn.name + "\t-\t0-0-0\t0\t\t");
+  EXPECT_EQ(FormatRankingLine(abel), "1\t" + abel.name + "\t1514\t1-0-1\t1\tWD\tD1");
+}
+
+TEST(RankBoxers, OrderOfBoutsMattersAndFormKeepsTheLastFive) {
+  const auto keys = Keys({"ABEL", "BAKER"});
+  // Seven bouts, ABEL: W W L W W W W.
+  std::vector<RankedBout> bouts;
+  const char* results = "WWLWWWW";
+  for (int k = 0; k < 7; ++k) {
+    bouts.push_back(
+        {k, 0, 1, results[k] == 'W' ? RankedOutcome::FirstWon : RankedOutcome::SecondWon, false});
+  }
+  const Rankings r = RankBoxers(keys, bouts);
+  EXPECT_EQ(Find(r, "ABEL").last5, "LWWWW");
+  EXPECT_EQ(Find(r, "ABEL").streak, "W4");
+  EXPECT_EQ(Find(r, "BAKER").streak, "L4");
+  EXPECT_EQ(Find(r, "BAKER").wins, 1u);
+
+  // The same results in another order end at other ratings: an upset counts more.
+  std::swap(bouts[0], bouts[2]);
+  const Rankings other = RankBoxers(keys, bouts);
+  EXPECT_NE(Find(r, "ABEL").rating, Find(other, "ABEL").rating);
+  // Ratings move in pairs: the division's sum stays at the start value times its boxers.
+  EXPECT_NEAR(Find(r, "ABEL").rating + Find(r, "BAKER").rating, 2 * kEloStart, 1e-9);
+}
+
+class RankingsFromHistories : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("src/middle.toml", testing::kSmallSource);
+    std::string data = dir.sub("data");
+    std::string error;
+    ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
+    data::SetProgramDirectory(data);
+    ASSERT_TRUE(LoadDivision(kMiddle, boxers, error)) << error;
+  }
+  void TearDown() override { data::SetProgramDirectory(""); }
+
+  // Posts one boxer's side of a bout: `winner` beat `loser` (or drew with him).
+  void PostSide(std::size_t self, std::size_t opponent, data::PostedStanding standing,
+                data::PostedResult result, std::time_t when) {
+    data::BoutPosting p;
+    p.division = kMiddle;
+    p.key = boxers.keys[self];
+    p.historyStem = data::HistoryStemOf(boxers.records[self]);
+    p.opponentKey = boxers.keys[opponent];
+    p.result = result;
+    p.standing = standing;
+    p.stoppageRound = 4;
+    p.scheduledRounds = 10;
+    ASSERT_EQ(data::PostBoutResult(p, when), 1);
+  }
+  void PostBout(std::size_t winner, std::size_t loser, data::PostedResult result,
+                std::time_t when) {
+    const bool draw = result == data::PostedResult::Draw;
+    PostSide(winner, loser, draw ? data::PostedStanding::Drawn : data::PostedStanding::Won, result,
+             when);
+    PostSide(loser, winner, draw ? data::PostedStanding::Drawn : data::PostedStanding::Lost, result,
+             when);
+  }
+
+  static constexpr int kMiddle = 3;
+  ScratchDir dir;
+  DivisionBoxers boxers;
+};
+
+TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
+  // Keys in order: ANVILLE 0, BRIGHTWATER 1, CRAGHOLM 2, DELLAPORTE 3, EASTMARK 4.
+  PostBout(2, 0, data::PostedResult::Ko, 1'700'000'000);
+  PostBout(1, 2, data::PostedResult::Decision, 1'700'086'400);
+  PostBout(0, 1, data::PostedResult::Draw, 1'700'172'800);
+  // Two bouts of a pair within one second: the second's records move on a second in both files.
+  PostBout(3, 4, data::PostedResult::Tko, 1'700'259'200);
+  PostBout(4, 3, data::PostedResult::Decision, 1'700'259'200);
+
+  std::vector<engine::BoxerKey> keys;
+  std::vector<RankedBout> bouts;
+  std::vector<std::string> skipped;
+  std::string error;
+  ASSERT_TRUE(BoutsFromHistories(kMiddle, keys, bouts, skipped, error)) << error;
+  EXPECT_TRUE(skipped.empty());
+  ASSERT_EQ(bouts.size(), 5u);
+  EXPECT_EQ(bouts[0].when, 1'700'000'000);
+  EXPECT_TRUE(bouts[0].inside);
+  for (std::size_t k = 1; k < bouts.size(); ++k) EXPECT_LE(bouts[k - 1].when, bouts[k].when);
+  // The last two are the pair's two bouts, the first won by DELLAPORTE inside, the second by
+  // EASTMARK on points.
+  const RankedBout& a = bouts[3];
+  const RankedBout& b = bouts[4];
+  const std::size_t winnerA = a.outcome == RankedOutcome::FirstWon ? a.first : a.second;
+  const std::size_t winnerB = b.outcome == RankedOutcome::FirstWon ? b.first : b.second;
+  EXPECT_EQ(winnerA, 3u);
+  EXPECT_TRUE(a.inside);
+  EXPECT_EQ(winnerB, 4u);
+  EXPECT_FALSE(b.inside);
+
+  Rankings r;
+  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.bouts, 5u);
+  EXPECT_EQ(r.standings.size(), 5u);
+  for (const Standing& s : r.standings) EXPECT_GT(s.rank, 0) << s.name;
+  const Standing& cragholm = Find(r, "CRAGHOLM");
+  EXPECT_EQ(cragholm.wins, 1u);
+  EXPECT_EQ(cragholm.losses, 1u);
+  EXPECT_EQ(cragholm.kos, 1u);
+  EXPECT_EQ(cragholm.last5, "WL");
+}
+
+TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
+  // Only the winner's history holds this bout (the loser's posting failed half way).
+  PostSide(0, 1, data::PostedStanding::Won, data::PostedResult::Ko, 1'700'000'000);
+  // An opponent who is not in the division.
+  data::BoutPosting p;
+  p.division = kMiddle;
+  p.key = boxers.keys[2];
+  p.historyStem = data::HistoryStemOf(boxers.records[2]);
+  p.opponentKey = data::MakeBoxerKey("STRANGER", "SAM", "");
+  p.standing = data::PostedStanding::Lost;
+  p.scheduledRounds = 10;
+  ASSERT_EQ(data::PostBoutResult(p, 1'700'100'000), 1);
+
+  Rankings r;
+  std::string error;
+  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.bouts, 1u);
+  EXPECT_EQ(Find(r, "ANVILLE").rank, 1);
+  EXPECT_EQ(Find(r, "BRIGHTWATER").losses, 1u);
+  EXPECT_EQ(Find(r, "CRAGHOLM").rank, 0);
+  ASSERT_EQ(r.skipped.size(), 1u);
+  EXPECT_NE(r.skipped[0].find("TCRAG.REC: record 1"), std::string::npos) << r.skipped[0];
+  EXPECT_NE(r.skipped[0].find("STRANGER"), std::string::npos) << r.skipped[0];
+}
+
+}  // namespace
+}  // namespace ringwald::roster
