@@ -21,5 +21,8 @@ inline constexpr int kStrFightButton = 2002;        // "Fi&ght"
 inline constexpr int kStrVersus = 2003;             // "vs."
 inline constexpr int kStrBoutTitle = 2004;          // "%s vs. %s "
 inline constexpr int kStrBoutTitleNumbered = 2005;  // "%s vs. %s %d"
+// Status-line hints of the fight-card bar when Enter or "Fi&ght" cannot start a bout.
+inline constexpr int kStrHintSameBoxer = 2050;
+inline constexpr int kStrHintChooseBoxers = 2051;
 
 }  // namespace ringwald::app

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <memory>
 #include <optional>
 
@@ -142,6 +143,19 @@ void BoutWindow::paneOutOfSpace() {
 void BoutWindow::resizeEvent(QResizeEvent* event) {
   if (m_pane) m_pane->setGeometry(0, 0, event->size().width(), event->size().height());
   ui::MdiChild::resizeEvent(event);
+}
+
+void BoutWindow::showEvent(QShowEvent* event) {
+  ui::MdiChild::showEvent(event);
+  // The narration was appended at the caret while the pane had no size yet; now that it has one,
+  // it shows where the caret is: the result of the bout.
+  if (m_pane && !m_shownOnce) {
+    m_shownOnce = true;
+    m_pane->ensureCursorVisible();
+    if (m_pane->textCursor().atEnd()) {
+      m_pane->verticalScrollBar()->setValue(m_pane->verticalScrollBar()->maximum());
+    }
+  }
 }
 
 void BoutWindow::focusInEvent(QFocusEvent* event) {

@@ -40,6 +40,8 @@ class BoutWindow : public ui::MdiChild {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // The first time the window is shown the pane scrolls to its caret, the end of the narration.
+  void showEvent(QShowEvent* event) override;
 
  private:
   explicit BoutWindow(const engine::BoutRequest& request);
@@ -47,6 +49,7 @@ class BoutWindow : public ui::MdiChild {
   void paneOutOfSpace();
 
   QPointer<ui::TextPane> m_pane;
+  bool m_shownOnce = false;
 };
 
 }  // namespace ringwald::app

@@ -1,5 +1,6 @@
 #include "app/fight_card.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -92,6 +93,8 @@ std::uint16_t LeadingNumber(const QString& text) {
   return value;
 }
 
+bool IsDivision(int index) { return index >= 0 && index <= kStrLastDivision - kStrFirstDivision; }
+
 bool IsFocusReasonOfPopup(const QEvent* event) {
   return static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
 }
@@ -150,13 +153,24 @@ FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(fra
   connect(m_secondBoxers, &QComboBox::currentIndexChanged, this, &FightCard::boxerSelectionChanged);
   connect(qApp, &QApplication::focusChanged, this, &FightCard::focusChanged);
 
+  // F6 from anywhere in the frame: back to the first boxer list, the way into the bar.
+  auto* toCard = new QAction(this);
+  toCard->setShortcut(QKeySequence(Qt::Key_F6));
+  toCard->setShortcutContext(Qt::WindowShortcut);
+  connect(toCard, &QAction::triggered, this,
+          [this] { m_firstBoxers->setFocus(Qt::ShortcutFocusReason); });
+  frame.addAction(toCard);
+
   WaitCursor wait;
   const QSignalBlocker blockWeights(m_weightClasses);
   const QSignalBlocker blockRounds(m_rounds);
-  if (!fillBoxerLists(0) || !fillRounds() || !fillWeightClasses()) return;
+  // The weight classes and lengths are filled whatever the first division's file holds: a boxer
+  // file that cannot be read leaves only its own boxer lists empty.
+  const bool listed = fillRounds() && fillWeightClasses();
+  fillBoxerLists(0);
   m_firstBoxers->setFocus(Qt::OtherFocusReason);
   m_lastBarFocus = m_firstBoxers;
-  m_focusRules = true;
+  m_focusRules = listed;
 }
 
 QWidget* FightCard::control(int id) const {
@@ -232,10 +246,13 @@ int FightCard::fillRounds() {
 }
 
 int FightCard::fillBoxerLists(int division) {
-  std::vector<engine::BoxerKey> keys;
-  if (!data::ListBoxerKeys(division, keys)) return 0;
   const QSignalBlocker blockFirst(m_firstBoxers);
   const QSignalBlocker blockSecond(m_secondBoxers);
+  m_fight->setEnabled(false);  // no boxer is chosen in lists just filled
+  // Only the thirteen divisions have files; any other index names no file at all.
+  if (!IsDivision(division)) return 0;
+  std::vector<engine::BoxerKey> keys;
+  if (!data::ListBoxerKeys(division, keys)) return 0;
   for (const engine::BoxerKey& key : keys) {
     const QString item = NameText(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item);
@@ -261,12 +278,28 @@ void FightCard::divisionChanged(int index) {
 void FightCard::boxerSelectionChanged() {
   const int first = m_firstBoxers->currentIndex();
   const int second = m_secondBoxers->currentIndex();
-  // Both lists hold the same sorted items: equal indexes are the same boxer on both sides.
-  if (first >= 0 && second >= 0) m_fight->setEnabled(first != second);
+  // Both lists hold the same sorted items: equal indexes are the same boxer on both sides. A
+  // list without a selection names nobody, and no bout can start.
+  m_fight->setEnabled(first >= 0 && second >= 0 && first != second);
   m_record->setEnabled(true);
 }
 
+int FightCard::refusalHint() const {
+  const int first = m_firstBoxers->currentIndex();
+  const int second = m_secondBoxers->currentIndex();
+  if (!IsDivision(m_weightClasses->currentIndex()) || first < 0 || second < 0) {
+    return kStrHintChooseBoxers;
+  }
+  // One boxer on both sides would post a win and a loss to one record from one bout.
+  if (first == second) return kStrHintSameBoxer;
+  return 0;
+}
+
 void FightCard::fightAction() {
+  if (const int hint = refusalHint()) {
+    ui::ShowHint(hint);
+    return;
+  }
   m_boutRequest.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
   m_boutRequest.rounds = LeadingNumber(m_rounds->currentText());
   const std::string firstText = NameBytes(m_firstBoxers->currentText());
@@ -298,8 +331,9 @@ void FightCard::fightAction() {
 
 void FightCard::recordAction() {
   const int division = m_weightClasses->currentIndex();
-  m_recordRequest.division = static_cast<std::int16_t>(division);
   QComboBox* list = (m_lastFocus == m_firstBoxers) ? m_firstBoxers : m_secondBoxers;
+  if (!IsDivision(division) || list->currentIndex() < 0) return;
+  m_recordRequest.division = static_cast<std::int16_t>(division);
   engine::BoxerKey key{};
   data::ParseBoxerItem(NameBytes(list->currentText()), key);
 
@@ -357,7 +391,7 @@ bool FightCard::handleKey(QObject* watched, QKeyEvent* key) {
     case Qt::Key_Enter:
       if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
       // A focused button gives its own command; otherwise Enter is the bar's default command,
-      // the bout, whatever the state of "Fi&ght".
+      // the bout, which is refused with a hint when "Fi&ght" could not start it.
       if (watched == m_record && m_record->isEnabled()) {
         recordAction();
       } else {

@@ -40,7 +40,8 @@ class FightCard : public QWidget {
   QComboBox* firstBoxerList() const { return m_firstBoxers; }
   QComboBox* secondBoxerList() const { return m_secondBoxers; }
 
-  // "Fi&ght" (and Enter): reads both boxers and opens a Bout window, whatever the button's state.
+  // "Fi&ght" (and Enter): reads both boxers and opens a Bout window. With a list that has no
+  // selection, or the same boxer on both sides, nothing is read and the status line says why.
   void fightAction();
   // "&Record": the Record window of the boxer of the list that last had the focus.
   void recordAction();
@@ -61,6 +62,8 @@ class FightCard : public QWidget {
 
  private:
   int fillBoxerLists(int division);
+  // The hint that refuses a bout of the lists' choice, 0 when the bout can start.
+  int refusalHint() const;
   int fillWeightClasses();
   int fillRounds();
   void layOut();

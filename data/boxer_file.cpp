@@ -23,6 +23,10 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Only the thirteen divisions have files. Any other number would build a path beside the
+// program directory (its own name with ".DAT"), so it is refused before anything is opened.
+bool IsDivision(int division) { return division >= 0 && division < kDivisionCount; }
+
 std::string UnsafeHistoryPath(std::string_view historyStem) {
   return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + std::string(historyStem) + ".REC";
 }
@@ -31,6 +35,7 @@ std::string UnsafeHistoryPath(std::string_view historyStem) {
 
 int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
+  if (!IsDivision(division)) return 0;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
   if (file.open() != kBtrOk) return 0;
   BoxerRecord record;
@@ -48,6 +53,7 @@ int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endSta
 }
 
 int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record) {
+  if (!IsDivision(division)) return 0;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
   if (file.open() != kBtrOk) return 0;
   char keyBuffer[kKeyBufferLength] = {};
@@ -78,7 +84,7 @@ bool IsRatingsSortKey(int sortKey) {
 int ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
                 int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  if (!IsRatingsSortKey(sortKey)) return 0;
+  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return 0;
   DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength);
   if (file.open() != kBtrOk) return 0;
   RatingsRecord record;

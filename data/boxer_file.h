@@ -1,8 +1,9 @@
 #pragma once
 // Reading a division's boxer file (622-byte BoxerRecords, key 0 the BoxerKey) and the listings
 // of the other files: the ratings file along any of its keys, a boxer's fight history by date.
-// Every function opens and closes its file within the call. Record-manager failures have been
-// reported (message 324) before a function returns, and LastDataFailure names the file.
+// Every function opens and closes its file within the call; a division outside 0 to 12 names no
+// file, and the functions return 0 for it without opening anything. Record-manager failures have
+// been reported (message 324) before a function returns, and LastDataFailure names the file.
 
 #include <functional>
 #include <string>

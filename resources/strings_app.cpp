@@ -21,6 +21,8 @@ constexpr StringEntry kStrings[] = {
     {2003, "vs."},
     {2004, "%s vs. %s "},
     {2005, "%s vs. %s %d"},
+    {2050, " A boxer cannot fight himself: choose another opponent"},
+    {2051, " Choose a boxer in each list first"},
 };
 
 }  // namespace

@@ -243,7 +243,10 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* e) {
     const QVariant id = watched->property(kControlProperty);
     if (focus->reason() != Qt::PopupFocusReason && id.isValid()) {
       if (e->type() == QEvent::FocusOut) {
-        ShowHint(kHintClear);
+        // Only the control's own hint goes with it: a window that took the focus (a bout
+        // started with Enter in a list) has put up its activation hint already.
+        const auto own = FightCardFocusHint(id.toInt());
+        if (!own || m_text == LoadHintText(*own)) ShowHint(kHintClear);
       } else if (const auto hint = FightCardFocusHint(id.toInt())) {
         ShowHint(*hint);
       }

@@ -47,7 +47,8 @@ class StatusLine : public QWidget {
   // The system menu of an MDI child: its commands show the child's system-command hints and the
   // popup itself hint 505, each with the child's title.
   void watchSubWindow(QMdiSubWindow* window);
-  // While `control` has the focus, the fight-card hint of `controlId`; losing it clears the line.
+  // While `control` has the focus, the fight-card hint of `controlId`; losing the focus clears
+  // the line while it still shows that hint.
   void watchFocus(QWidget* control, int controlId);
 
   QSize sizeHint() const override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,30 @@ TEST_F(BoxerFileTest, AnEmptyDivisionListsNothingAndReportsNothing) {
   EXPECT_EQ(end, kBtrEndOfFile);
   EXPECT_EQ(ListRatings(0, 1, [](const RatingsRecord&) { return true; }), 1);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A division number outside the thirteen names no file: the path it would build (the program
+// directory's own name with ".DAT") lies outside the program directory and is never opened.
+TEST_F(BoxerFileTest, ADivisionOutsideTheThirteenOpensNothing) {
+  const std::string outside = DataFilePath(-1, DataFileKind::BoxerFile);
+  ASSERT_EQ(outside, dir() + ".DAT");
+  {
+    std::ifstream in(DataFilePath(kDivision, DataFileKind::BoxerFile), std::ios::binary);
+    std::ofstream out(outside, std::ios::binary);
+    out << in.rdbuf();
+  }
+  BoxRecorder boxes;
+  for (int division : {-1, 13}) {
+    std::vector<BoxerKey> keys;
+    EXPECT_EQ(ListBoxerKeys(division, keys), 0) << division;
+    EXPECT_TRUE(keys.empty());
+    BoxerRecord record;
+    EXPECT_EQ(ReadBoxer(division, KeyOf(boxers[0]), record), 0) << division;
+    EXPECT_EQ(ListRatings(division, 0, [](const RatingsRecord&) { return true; }), 0);
+  }
+  std::ifstream wal(outside + "-wal");
+  EXPECT_FALSE(wal.good());
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((outside + suffix).c_str());
 }
 
 TEST_F(BoxerFileTest, RatingsListAlongEachKeyMostFirstWithTiesInInsertionOrder) {

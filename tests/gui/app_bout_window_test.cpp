@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "app/bout_window.h"
@@ -83,6 +84,7 @@ class BoutWindowTest : public QObject {
   void roomCheckRefusesTheBout();
   void escapeClosesTheWindowAndTheFrameMenuComesBack();
   void aUserFightsABoutFromTheKeyboard();
+  void finishedBoutShowsItsEnd();
 
  private:
   QMdiSubWindow* fight(int first, int second, int roundsItem = 2);
@@ -292,6 +294,21 @@ void BoutWindowTest::aUserFightsABoutFromTheKeyboard() {
   QCOMPARE(opponents, std::vector<std::string>{"EVANS"});
   QCOMPARE(QApplication::focusWidget(), bout->pane());
   QVERIFY(m_boxes->boxes.empty());
+}
+
+// The narration was appended at the caret: the window opens showing the caret, at the result.
+void BoutWindowTest::finishedBoutShowsItsEnd() {
+  QMdiSubWindow* window = fight(kStone, kAdams, 4);
+  QVERIFY(window);
+  auto* bout = qobject_cast<app::BoutWindow*>(window->widget());
+  QVERIFY(bout);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = bout->pane()->verticalScrollBar();
+  QVERIFY2(bar->maximum() > 0, "a 15-round bout is longer than the window");
+  QCOMPARE(bar->value(), bar->maximum());
+  QVERIFY(bout->pane()->textCursor().atEnd());
+  const QRect caret = bout->pane()->cursorRect();
+  QVERIFY(bout->pane()->viewport()->rect().intersects(caret));
 }
 
 QTEST_MAIN(BoutWindowTest)

@@ -41,12 +41,20 @@ class FightCardTest : public QObject {
   void recordFocusRules();
   void recordOpensTheBoxerOfTheListLastFocused();
   void secondRecordRequestActivatesTheOpenWindow();
-  void enterFightsWhateverTheButtonSays();
-  void emptyDivisionLeavesListsEmptyAndButtonsAsTheyWere();
-  void fightWithNoBoxerChosenReportsAndOpensNothing();
+  void enterIsRefusedWithAHintUnlessTwoBoxersAreChosen_data();
+  void enterIsRefusedWithAHintUnlessTwoBoxersAreChosen();
+  void enterFightsTwoDifferentBoxers();
+  void divisionChangeDisablesFight();
+  void fightWithNoBoxerChosenOpensNothing();
   void acceleratorsDoNothingInTheBar();
   void focusHintsOfTheControls();
+  void activationHintOutlivesTheListThatStartedTheBout_data();
+  void activationHintOutlivesTheListThatStartedTheBout();
+  void f6MovesTheFocusToTheFirstBoxerList();
   void startupWithMissingDivisionFile();
+  void unreadableDivisionFileLeavesTheOtherDivisionsUsable_data();
+  void unreadableDivisionFileLeavesTheOtherDivisionsUsable();
+  void noFileOutsideTheLeagueIsOpened();
 
  private:
   app::FightCard& card() { return *m_frame->fightCard(); }
@@ -243,36 +251,71 @@ void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
   QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 2);
 }
 
-void FightCardTest::enterFightsWhateverTheButtonSays() {
-  choose(3, 3);
+// Enter in a list starts a bout only with two different boxers chosen; otherwise nothing is read
+// or posted and the status line says why.
+void FightCardTest::enterIsRefusedWithAHintUnlessTwoBoxersAreChosen_data() {
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("second");
+  QTest::addColumn<QString>("hint");
+  const QString himself = QStringLiteral(" A boxer cannot fight himself: choose another opponent");
+  const QString choose = QStringLiteral(" Choose a boxer in each list first");
+  QTest::newRow("the same boxer on both sides") << 3 << 3 << himself;
+  QTest::newRow("no boxer chosen") << -1 << -1 << choose;
+  QTest::newRow("only the first list chosen") << 2 << -1 << choose;
+  QTest::newRow("only the second list chosen") << -1 << 0 << choose;
+}
+
+void FightCardTest::enterIsRefusedWithAHintUnlessTwoBoxersAreChosen() {
+  QFETCH(int, first);
+  QFETCH(int, second);
+  QFETCH(QString, hint);
+  choose(first, second);
   QVERIFY(!card().fightButton()->isEnabled());
+  card().secondBoxerList()->setFocus();
+  QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
+  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_boxes->boxes.empty());
+  QCOMPARE(m_frame->statusLine()->text(), hint);
+  // The same for the Fight action however it is reached.
+  card().fightAction();
+  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_boxes->boxes.empty());
+}
+
+void FightCardTest::enterFightsTwoDifferentBoxers() {
+  choose(3, 0);
   card().secondBoxerList()->setFocus();
   QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
   QMdiSubWindow* bout = m_frame->mdiArea()->currentSubWindow();
   QVERIFY(bout);
-  QCOMPARE(bout->windowTitle(), QStringLiteral("STONE vs. STONE "));
+  QCOMPARE(bout->windowTitle(), QStringLiteral("STONE vs. ADAMS "));
   QCOMPARE(card().boutRequest().rounds, std::uint16_t{10});
   QCOMPARE(card().boutRequest().division, std::int16_t{0});
   QVERIFY(m_boxes->boxes.empty());
 }
 
-void FightCardTest::emptyDivisionLeavesListsEmptyAndButtonsAsTheyWere() {
+void FightCardTest::divisionChangeDisablesFight() {
   choose(0, 1);
   QVERIFY(card().fightButton()->isEnabled());
-  card().weightClassList()->setCurrentIndex(1);
+  card().weightClassList()->setCurrentIndex(1);  // an empty division
   QCOMPARE(card().firstBoxerList()->count(), 0);
   QCOMPARE(card().secondBoxerList()->count(), 0);
-  QVERIFY(card().fightButton()->isEnabled());
+  QVERIFY(!card().fightButton()->isEnabled());
   QVERIFY(m_boxes->boxes.empty());
   card().weightClassList()->setCurrentIndex(0);
   QCOMPARE(card().firstBoxerList()->count(), 4);
   QCOMPARE(card().firstBoxerList()->currentIndex(), -1);
+  QVERIFY(!card().fightButton()->isEnabled());
+  choose(0, -2);
+  QVERIFY(!card().fightButton()->isEnabled());  // one list chosen is not enough
+  choose(-2, 2);
+  QVERIFY(card().fightButton()->isEnabled());
 }
 
-void FightCardTest::fightWithNoBoxerChosenReportsAndOpensNothing() {
+void FightCardTest::fightWithNoBoxerChosenOpensNothing() {
   card().weightClassList()->setCurrentIndex(1);
   card().fightAction();
-  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
+  QVERIFY(m_boxes->boxes.empty());
   QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
 }
 
@@ -307,6 +350,48 @@ void FightCardTest::focusHintsOfTheControls() {
   QCOMPARE(line->text(), QString());
 }
 
+// The bout's window says "<Esc> closes window" whichever way the bout was started.
+void FightCardTest::activationHintOutlivesTheListThatStartedTheBout_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Enter in the second list") << "enter";
+  QTest::newRow("a click on Fight") << "click";
+  QTest::newRow("Alt+G in the first list") << "altg";
+}
+
+void FightCardTest::activationHintOutlivesTheListThatStartedTheBout() {
+  QFETCH(QString, how);
+  choose(0, 1);
+  if (how == "enter") {
+    card().secondBoxerList()->setFocus();
+    QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
+  } else if (how == "click") {
+    card().secondBoxerList()->setFocus();
+    QTest::mouseClick(card().fightButton(), Qt::LeftButton);
+  } else {
+    card().firstBoxerList()->setFocus();
+    QTest::keyClick(card().firstBoxerList(), Qt::Key_G, Qt::AltModifier);
+  }
+  QVERIFY(m_frame->mdiArea()->currentSubWindow());
+  QCoreApplication::processEvents();
+  QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" <Esc> closes window"));
+}
+
+void FightCardTest::f6MovesTheFocusToTheFirstBoxerList() {
+  choose(0, 1);
+  card().secondBoxerList()->setFocus();
+  QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
+  QMdiSubWindow* bout = m_frame->mdiArea()->currentSubWindow();
+  QVERIFY(bout);
+  QWidget* pane = QApplication::focusWidget();
+  QVERIFY(bout->isAncestorOf(pane));
+  QTest::keyClick(pane, Qt::Key_F6);
+  QCOMPARE(QApplication::focusWidget(), card().firstBoxerList());
+  // From anywhere in the bar too.
+  card().roundsList()->setFocus();
+  QTest::keyClick(card().roundsList(), Qt::Key_F6);
+  QCOMPARE(QApplication::focusWidget(), card().firstBoxerList());
+}
+
 void FightCardTest::startupWithMissingDivisionFile() {
   m_frame.reset();
   m_boxes->boxes.clear();
@@ -315,17 +400,82 @@ void FightCardTest::startupWithMissingDivisionFile() {
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
   QVERIFY(m_boxes->boxes[0].text.find("Status code = 12") != std::string::npos);
   QCOMPARE(m_boxes->boxes[0].caption, std::string("Ringwald Error"));
-  QCOMPARE(card().weightClassList()->count(), 0);
-  QCOMPARE(card().roundsList()->count(), 0);
+  // The weight classes and lengths are there; only the boxer lists are empty.
+  QCOMPARE(card().weightClassList()->count(), 13);
+  QCOMPARE(card().roundsList()->count(), 5);
+  QCOMPARE(card().roundsList()->currentText(), QStringLiteral("10 Rounds"));
   QCOMPARE(card().firstBoxerList()->count(), 0);
   QCOMPARE(card().secondBoxerList()->count(), 0);
-  // The frame is there with its menu; the bar's focus rules are off.
+  QVERIFY(!card().fightButton()->isEnabled());
   QCOMPARE(m_frame->currentMenuId(), 80);
-  card().recordButton()->setEnabled(true);
-  card().recordButton()->setFocus();
-  card().roundsList()->setFocus();
-  QVERIFY(card().recordButton()->isEnabled());
   m_frame.reset();
+}
+
+// A division whose boxer file is missing or damaged shows its error and empty lists; the other
+// divisions stay usable, at start-up and after a change of weight class.
+void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::newRow("missing") << "missing";
+  QTest::newRow("damaged") << "damaged";
+}
+
+void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable() {
+  QFETCH(QString, fault);
+  m_frame.reset();
+  QVERIFY(m_dir->writeDivision(3, testing::Heavyweights()));
+  const QString heavy = QString::fromStdString(m_dir->path()) + "/HEAVY/HEAVY.DAT";
+  if (fault == "missing") {
+    QVERIFY(QFile::remove(heavy));
+  } else {
+    QFile file(heavy);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(0);
+    file.write(QByteArray(4096, '\x5a'));
+  }
+  m_boxes->boxes.clear();
+  m_frame = testing::MakeShownFrame();
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
+  QCOMPARE(card().weightClassList()->count(), 13);
+  QCOMPARE(card().roundsList()->count(), 5);
+  QCOMPARE(card().firstBoxerList()->count(), 0);
+  QVERIFY(!card().fightButton()->isEnabled());
+
+  card().weightClassList()->setCurrentIndex(3);
+  QCOMPARE(card().firstBoxerList()->count(), 4);
+  QCOMPARE(card().secondBoxerList()->count(), 4);
+  choose(0, 1);
+  QVERIFY(card().fightButton()->isEnabled());
+
+  m_boxes->boxes.clear();
+  card().weightClassList()->setCurrentIndex(0);
+  QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
+  QCOMPARE(card().firstBoxerList()->count(), 0);
+  QVERIFY(!card().fightButton()->isEnabled());
+  m_boxes->boxes.clear();
+  card().fightAction();
+  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+}
+
+// A weight-class list without a selection names no division: nothing is opened, in particular
+// not the file that the league folder's own name with ".DAT" would give.
+void FightCardTest::noFileOutsideTheLeagueIsOpened() {
+  const QString outside = QString::fromStdString(m_dir->path()) + ".DAT";
+  QVERIFY(QFile::copy(QString::fromStdString(m_dir->path()) + "/HEAVY/HEAVY.DAT", outside));
+  const auto removeOutside = qScopeGuard([&outside] {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::remove(outside + suffix);
+  });
+  card().weightClassList()->setCurrentIndex(-1);
+  QCOMPARE(card().firstBoxerList()->count(), 0);
+  card().fightAction();
+  card().firstBoxerList()->setFocus();
+  card().recordAction();
+  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(!QFile::exists(outside + "-wal"));
+  QVERIFY(!QFile::exists(outside + "-shm"));
+  for (const auto& box : m_boxes->boxes)
+    QVERIFY2(box.text.find(outside.toStdString()) == std::string::npos, box.text.c_str());
 }
 
 QTEST_MAIN(FightCardTest)
