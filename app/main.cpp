@@ -1,5 +1,6 @@
-// The desktop program: no arguments. Makes the frame with its fight-card bar, runs the event
-// loop, and returns 0 after the frame is closed.
+// The desktop program. Makes the frame with its fight-card bar, runs the event loop, and returns 0
+// after the frame is closed. --version and --help are answered before any window is made, so
+// they work without a display.
 
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/error_boxes.h"
 #include "app/frame.h"
+#include "resources/version.h"
 
 namespace {
 
@@ -41,9 +44,31 @@ long long MillisecondsSinceProcessStart() {
   return nowMs - static_cast<long long>(ticks * 1000 / static_cast<unsigned long long>(perSecond));
 }
 
+constexpr char kUsage[] =
+    "Usage: ringwald [OPTIONS]\n"
+    "Ringwald: a boxing simulator and record keeper for the desktop.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Print this help and exit\n"
+    "  --version      Print the version and exit\n"
+    "\n"
+    "Example:\n"
+    "  ringwald\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--version") {
+      std::printf("ringwald %s\n", ringwald::resources::kVersion);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   QElapsedTimer sinceStart;
   sinceStart.start();
   QApplication application(argc, argv);

@@ -3,9 +3,13 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "resources/version.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Ringwald from the terminal: fight bouts, read records and statistics."};
+  CLI::App app{"Ringwald from the terminal: fight bouts, read records and statistics.",
+               "ringwald-cli"};
+  app.set_version_flag("--version", std::string("ringwald-cli ") + ringwald::resources::kVersion,
+                       "Print the version and exit");
   app.require_subcommand(1);
   ringwald::cli::CommandResult result;
   // Commands register here.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "resources/version.h"
+
 namespace ringwald::resources {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr DialogControl kAboutControls[] = {
     {kCmdOk, K::DefaultPushButton, "&Ok", 50, 78, 50, 14},
     {100, K::CenteredText, "Ringwald", 5, 6, 140, 10},
     {101, K::CenteredText, "Boxing simulator and record keeper", 5, 20, 140, 10},
-    {102, K::CenteredText, "Version 1.1", 5, 34, 140, 10},
+    {102, K::CenteredText, kAboutVersionLine, 5, 34, 140, 10},
     {103, K::Icon, "ApplicationIcon", 67, 52, 16, 16},
 };
 

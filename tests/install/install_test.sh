@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# install_test.sh CHECK BUILD_DIR: one check of the installed program (see CMakeLists.txt).
+set -euo pipefail
+check=$1
+build=$2
+scratch=$(mktemp -d)
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+need() {
+  command -v "$1" >/dev/null || { echo "$1 is not installed: skipped"; exit 77; }
+}
+install_tree() {
+  cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+}
+
+case $check in
+  version)
+    # Both programs answer without a display and without touching a league.
+    for program in ringwald-cli ringwald; do
+      [ -x "$build/bin/$program" ] || continue
+      out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$scratch" \
+            "$build/bin/$program" --version) || fail "$program --version exited with $?"
+      [ "$out" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
+    done
+    [ -z "$(ls -A "$scratch")" ] || fail "--version wrote into HOME: $(ls -A "$scratch")"
+    grep -q "ringwald $version" "$build/packaging/ringwald-cli.1" || fail "the manual page does not carry $version"
+    ;;
+  tree)
+    install_tree
+    cd "$scratch/prefix"
+    for f in bin/ringwald-cli share/man/man1/ringwald-cli.1 \
+             share/bash-completion/completions/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT \
+             share/ringwald/roster/FLY/FLY.RAT; do
+      [ -f "$f" ] || fail "$f is not installed"
+    done
+    if [ -x "$build/bin/ringwald" ]; then
+      for f in bin/ringwald share/man/man1/ringwald.1 share/ringwald/help/index.html \
+               share/applications/org.ringwald.Ringwald.desktop \
+               share/metainfo/org.ringwald.Ringwald.metainfo.xml \
+               share/icons/hicolor/scalable/apps/ringwald.svg \
+               share/icons/hicolor/48x48/apps/ringwald.png \
+               share/icons/hicolor/256x256/apps/ringwald.png; do
+        [ -f "$f" ] || fail "$f is not installed"
+      done
+    fi
+    # Nothing of a league is shipped: no histories, no build leftovers.
+    stray=$(find share/ringwald/roster -type f ! -name '*.DAT' ! -name '*.RAT')
+    [ -z "$stray" ] || fail "the shipped roster holds more than division files: $stray"
+    ;;
+  validators)
+    need desktop-file-validate
+    need appstreamcli
+    install_tree
+    share=$scratch/prefix/share
+    [ -f "$share/applications/org.ringwald.Ringwald.desktop" ] || { echo "no desktop program: skipped"; exit 77; }
+    desktop-file-validate "$share/applications/org.ringwald.Ringwald.desktop"
+    appstreamcli validate --no-net "$share/metainfo/org.ringwald.Ringwald.metainfo.xml"
+    grep -qx "Icon=ringwald" "$share/applications/org.ringwald.Ringwald.desktop"
+    if command -v groff >/dev/null; then
+      for page in "$share"/man/man1/*.1; do
+        warnings=$(groff -man -ww -z "$page" 2>&1)
+        [ -z "$warnings" ] || fail "$page: $warnings"
+      done
+    fi
+    ;;
+  completion)
+    # The completion offers the commands, the subcommands and an option's choices.
+    completion=$build/packaging/ringwald-cli.bash
+    complete_words() {
+      bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _ringwald_cli
+               printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
+    }
+    [ "$(complete_words ringwald-cli fi)" = fight ] || fail "'fi' does not complete to fight"
+    [ "$(complete_words ringwald-cli roster b)" = build ] || fail "'roster b' does not complete to build"
+    [ "$(complete_words ringwald-cli stats heavy --sort k)" = "$(printf 'kos\nkopct')" ] ||
+      fail "stats --sort does not offer its choices: $(complete_words ringwald-cli stats heavy --sort k)"
+    complete_words ringwald-cli fight --di | grep -qx -- --division || fail "fight --di does not complete"
+    ;;
+  package)
+    need cpack
+    need dpkg-deb
+    need dpkg-shlibdeps
+    (cd "$build" && cpack -G DEB -B "$scratch/deb" >"$scratch/cpack.log" 2>&1) ||
+      { cat "$scratch/cpack.log"; fail "cpack -G DEB failed"; }
+    deb=$(ls "$scratch"/deb/*.deb)
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    grep -q "libc6" <<<"$depends" || fail "the dependencies do not come from shlibdeps: $depends"
+    if [ -x "$build/bin/ringwald" ]; then
+      grep -q "libqt6widgets6" <<<"$depends" || fail "the Qt libraries are not among the dependencies"
+    fi
+    contents=$(dpkg-deb -c "$deb")
+    grep -q "usr/share/ringwald/roster/HEAVY/HEAVY.DAT" <<<"$contents" || fail "the roster is not packaged"
+    grep -q "usr/bin/ringwald-cli" <<<"$contents" || fail "ringwald-cli is not packaged"
+    ;;
+  *)
+    fail "unknown check $check"
+    ;;
+esac
+echo "install.$check: ok"
