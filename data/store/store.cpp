@@ -20,27 +20,67 @@
 namespace ringwald::data::detail {
 namespace {
 
+// Checks, with the system's own calls, that the file at `path` is whole (as long as the pages
+// its header counts, with no journal holding pages it lacks) and makes it durable. Returns a
+// status.
+int CheckWholeAndSync(const std::string& path) {
+  if (!FileIsEmptyOrMissing(path + "-wal") || !FileIsEmptyOrMissing(path + "-journal")) {
+    return kBtrCreateError;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return StatusOfErrno(errno, Context::Create);
+  int status = kBtrOk;
+  unsigned char header[100] = {};
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || pread(fd, header, sizeof header, 0) != sizeof header) {
+    status = kBtrCreateError;
+  } else {
+    auto be32 = [&](int at) {
+      return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+             (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    const auto expected = static_cast<off_t>(be32(28)) * pageSize;
+    if (expected == 0 || st.st_size != expected) status = kBtrCreateError;
+  }
+  if (status == kBtrOk && fsync(fd) != 0) status = StatusOfErrno(errno, Context::Create);
+  close(fd);
+  return status;
+}
+
 // Writes a complete new file at `path` (which must not exist). Returns a status.
+//
+// The tables go straight into the main file, with the rollback journal kept in memory, so that
+// every page is written and synced by the commit itself and a full disk fails the commit; the
+// file switches to WAL afterwards. (Built in WAL mode, the pages would reach the main file only
+// when the last connection closes, and a checkpoint that fails there is not reported.)
 int WriteNewFile(const std::string& path, const FileLayout& layout) {
   DbPtr db;
   int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
-  if (rc == SQLITE_OK) {
+  auto setJournalMode = [&](std::string_view wanted) {
     sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode = WAL", -1, &s, nullptr);
+    int result = sqlite3_prepare_v2(
+        db.get(), ("PRAGMA journal_mode = " + std::string(wanted)).c_str(), -1, &s, nullptr);
     StmtPtr journal(s);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(s);
-      if (rc == SQLITE_ROW) {
-        const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        rc = (mode && std::string_view(mode) == "wal") ? SQLITE_OK : SQLITE_IOERR;
-      }
-    }
-  }
+    if (result != SQLITE_OK) return result;
+    result = sqlite3_step(s);
+    if (result != SQLITE_ROW) return result;
+    const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (mode && std::string_view(mode) == wanted) return SQLITE_OK;
+    // SQLite keeps the old mode when it cannot write the new one; the reason is the
+    // connection's last error.
+    int last = sqlite3_extended_errcode(db.get());
+    return last != SQLITE_OK && last != SQLITE_ROW && last != SQLITE_DONE ? last : SQLITE_IOERR;
+  };
+  if (rc == SQLITE_OK) rc = setJournalMode("memory");
   if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateSchema(db.get(), layout);
   if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
+  if (rc == SQLITE_OK) rc = setJournalMode("wal");
   int status = StatusOf(db.get(), rc, Context::Create);
   if (rc == SQLITE_OK && sqlite3_close(db.release()) != SQLITE_OK) status = kBtrCreateError;
+  if (status == kBtrOk) status = CheckWholeAndSync(path);
   return status;
 }
 

@@ -125,6 +125,45 @@ TEST_F(BtrieveFaults, ATransactionCutByAFullDiskAtAnyWriteIsWholeOrAbsent) {
   EXPECT_EQ(contents(), after);
 }
 
+// Whatever write of Create the disk fills up at, the name holds either nothing (a new file) or
+// the old file as it was (a replaced one), never part of a file; nothing is left beside it; and
+// once there is room again, Create makes a whole file.
+TEST_F(BtrieveFaults, ACreationCutByAFullDiskAtAnyWriteLeavesNothingUnderTheName) {
+  ASSERT_EQ(rm.close(), kBtrOk);
+  for (bool replacing : {false, true}) {
+    const std::string target = replacing ? path : dir.file("NEW.REC");
+    const Names before = replacing ? contents() : Names{};
+    bool created = false;
+    int writes = 0;
+    for (; writes < 200 && !created; ++writes) {
+      int status = kBtrOk;
+      {
+        FaultGuard full(SimulatedFault::DiskFull, writes);
+        status = CreateTestFile(target);
+      }
+      created = status == kBtrOk;
+      if (!created) {
+        EXPECT_EQ(status, kBtrDiskFull) << writes;
+        if (replacing) {
+          EXPECT_EQ(contents(), before) << writes;
+        } else {
+          EXPECT_FALSE(std::filesystem::exists(target)) << writes;
+        }
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".new-"), std::string::npos) << name << " after " << writes;
+      }
+    }
+    EXPECT_TRUE(created);
+    EXPECT_GT(writes, 1);
+    Caller writer;
+    ASSERT_EQ(writer.open(target), kBtrOk);
+    EXPECT_EQ(writer.list(0), Names{}) << replacing;
+    EXPECT_EQ(writer.insert(TestRecord("D", 4)), kBtrOk);
+  }
+}
+
 TEST_F(BtrieveFaults, EndAfterAWriteThatEndedTheTransactionReturnsItsStatus) {
   ASSERT_EQ(rm.call(kBtrBeginTransaction), kBtrOk);
   {
