@@ -63,12 +63,12 @@ QString BoutTitle(const QString& first, const QString& second, int n) {
   return title;
 }
 
-void CopyKey(std::array<char, ui::kChildKeyLength>& to, const engine::BoxerRecord& record) {
+void CopyKey(std::array<char, ui::kChildKeyLength>& to, const records::BoxerRecord& record) {
   std::copy_n(record.bytes.begin(), ui::kChildKeyLength, to.begin());
 }
 
-engine::BoxerKey KeyOf(const engine::BoxerRecord& record) {
-  engine::BoxerKey key{};
+records::BoxerKey KeyOf(const records::BoxerRecord& record) {
+  records::BoxerKey key{};
   std::copy_n(record.bytes.begin(), key.size(), key.begin());
   return key;
 }
@@ -89,7 +89,7 @@ BoutWindow::BoutWindow(const engine::BoutRequest& request) {
 ui::TextPane* BoutWindow::pane() const { return m_pane; }
 
 BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& request,
-                               engine::ResultPoster* poster) {
+                               records::ResultPoster* poster) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
   if (!window->buildBout(request, poster, area)) {
     if (!IsPaneOverflow()) ShowMessage(resources::kMsgNoHeap);
@@ -109,7 +109,7 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   return window.release();
 }
 
-int BoutWindow::buildBout(const engine::BoutRequest& request, engine::ResultPoster* poster,
+int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
                           QMdiArea* area) {
   WaitCursor wait;
   m_pane = new ui::TextPane(this);

@@ -27,7 +27,7 @@ class BoutWindow : public ui::MdiChild {
   // failed (message 348, the results stay posted). `poster` receives the two results (nullptr
   // posts nothing).
   static BoutWindow* Create(QMdiArea* area, const engine::BoutRequest& request,
-                            engine::ResultPoster* poster);
+                            records::ResultPoster* poster);
 
   ui::TextPane* pane() const override;
 
@@ -45,7 +45,7 @@ class BoutWindow : public ui::MdiChild {
 
  private:
   explicit BoutWindow(const engine::BoutRequest& request);
-  int buildBout(const engine::BoutRequest& request, engine::ResultPoster* poster, QMdiArea* area);
+  int buildBout(const engine::BoutRequest& request, records::ResultPoster* poster, QMdiArea* area);
   void paneOutOfSpace();
 
   QPointer<ui::TextPane> m_pane;

@@ -251,9 +251,9 @@ int FightCard::fillBoxerLists(int division) {
   m_fight->setEnabled(false);  // no boxer is chosen in lists just filled
   // Only the thirteen divisions have files; any other index names no file at all.
   if (!IsDivision(division)) return 0;
-  std::vector<engine::BoxerKey> keys;
+  std::vector<records::BoxerKey> keys;
   if (!data::ListBoxerKeys(division, keys)) return 0;
-  for (const engine::BoxerKey& key : keys) {
+  for (const records::BoxerKey& key : keys) {
     const QString item = NameText(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item);
     AddSorted(*m_secondBoxers, item);
@@ -305,7 +305,7 @@ void FightCard::fightAction() {
   const std::string firstText = NameBytes(m_firstBoxers->currentText());
   const std::string secondText = NameBytes(m_secondBoxers->currentText());
 
-  engine::BoxerKey key{};
+  records::BoxerKey key{};
   data::ParseBoxerItem(firstText, key);
   if (!data::ReadBoxer(m_boutRequest.division, key, m_boutRequest.first)) return;
   data::ParseBoxerItem(secondText, key);
@@ -334,7 +334,7 @@ void FightCard::recordAction() {
   QComboBox* list = (m_lastFocus == m_firstBoxers) ? m_firstBoxers : m_secondBoxers;
   if (!IsDivision(division) || list->currentIndex() < 0) return;
   m_recordRequest.division = static_cast<std::int16_t>(division);
-  engine::BoxerKey key{};
+  records::BoxerKey key{};
   data::ParseBoxerItem(NameBytes(list->currentText()), key);
 
   bool found = false;

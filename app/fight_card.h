@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/requests.h"
+#include "views/record_request.h"
 #include "engine/bout.h"
 
 class QComboBox;
@@ -49,7 +49,7 @@ class FightCard : public QWidget {
   void takeFocus();
 
   const engine::BoutRequest& boutRequest() const { return m_boutRequest; }
-  const RecordRequest& recordRequest() const { return m_recordRequest; }
+  const views::RecordRequest& recordRequest() const { return m_recordRequest; }
   // The window that had the focus just before "&Record" received it.
   QWidget* lastFocus() const { return m_lastFocus; }
 
@@ -86,7 +86,7 @@ class FightCard : public QWidget {
   QPointer<QWidget> m_lastBarFocus;
   QPointer<QWidget> m_currentFocus;  // the focus holder as last reported
   engine::BoutRequest m_boutRequest{};
-  RecordRequest m_recordRequest{};
+  views::RecordRequest m_recordRequest{};
 };
 
 }  // namespace ringwald::app

@@ -11,7 +11,9 @@
 #include <QStyle>
 
 #include "app/app_strings.h"
+#include "app/dialogs.h"
 #include "app/fight_card.h"
+#include "app/help_viewer.h"
 #include "app/icons.h"
 #include "app/mdi.h"
 #include "resources/accelerators.h"
@@ -24,13 +26,6 @@
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
-
-#if RINGWALD_HAVE_DIALOGS
-#include "app/dialogs.h"
-#endif
-#if RINGWALD_HAVE_HELP
-#include "app/help_viewer.h"
-#endif
 
 namespace ringwald::app {
 namespace {
@@ -147,9 +142,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
   }
 
   m_helpPath = QCoreApplication::applicationDirPath().toStdString() + "/";
-#if RINGWALD_HAVE_HELP
   m_helpPath += kHelpDocument;
-#endif
 
   m_statusLine = ui::CreateStatusLine(m_client);
   m_statusLine->setMdiArea(m_mdiArea);
@@ -395,18 +388,14 @@ void Frame::dispatchCommand(int command) {
   switch (command) {
     case kCmdHelpIndex:
     case kCmdHelpOnHelp: {
-      int shown = 0;
-#if RINGWALD_HAVE_HELP
-      shown = ShowHelp(this, m_helpPath, command == kCmdHelpIndex ? kHelpIndex : kHelpHelpOnHelp);
-#endif
+      const int shown =
+          ShowHelp(this, m_helpPath, command == kCmdHelpIndex ? kHelpIndex : kHelpHelpOnHelp);
       if (!shown) ReportInternalError(kModule, __LINE__);
       return;
     }
     case kCmdAbout:
     case kCmdRatingSheet:
-#if RINGWALD_HAVE_DIALOGS
       RunDialog(command, this);
-#endif
       return;
     case kCmdExit:
       close();

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "app/requests.h"
+#include "views/record_request.h"
 
 class QAction;
 class QMdiArea;
@@ -52,7 +52,7 @@ class FightCard;
 struct FrameHooks {
   // A new Record window for the request, filled, or nullptr when its creation failed (it has
   // reported why). Not yet in the MDI area; CreateChild adds and activates it.
-  std::function<ui::MdiChild*(const RecordRequest& request)> createRecordWindow;
+  std::function<ui::MdiChild*(const views::RecordRequest& request)> createRecordWindow;
   // A new Statistics window of the division, filled in name order, or nullptr (as above).
   std::function<ui::MdiChild*(int division)> createStatisticsWindow;
   // Re-sorts a Statistics window for sort command 140..148. Returns 1 or 0 as its fill did.

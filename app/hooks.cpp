@@ -7,11 +7,8 @@
 #include "ui/printing.h"
 #include "ui/setup_block.h"
 #include "ui/text_pane.h"
-
-#if RINGWALD_HAVE_VIEWS
 #include "views/record_window.h"
 #include "views/statistics_window.h"
-#endif
 
 namespace ringwald::app {
 
@@ -33,21 +30,9 @@ void InstallDefaultHooks() {
     ui::PrintBoutPane(frame, &pane, title, setup);
   };
 
-#if RINGWALD_HAVE_VIEWS
-  hooks.createRecordWindow = [](const RecordRequest& request) -> ui::MdiChild* {
-    views::RecordRequest viewRequest;
-    viewRequest.record = request.record;
-    viewRequest.division = static_cast<std::uint16_t>(request.division);
-    return views::RecordWindow::Create(viewRequest).release();
-  };
-  hooks.createStatisticsWindow = [](int division) -> ui::MdiChild* {
-    return views::StatisticsWindow::Create(division).release();
-  };
-  hooks.sortStatistics = [](ui::MdiChild& child, int command) {
-    auto* window = qobject_cast<views::StatisticsWindow*>(&child);
-    return window ? views::SortStatistics(*window, command) : 0;
-  };
-#endif
+  hooks.createRecordWindow = views::CreateRecordChild;
+  hooks.createStatisticsWindow = views::CreateStatisticsChild;
+  hooks.sortStatistics = views::SortStatisticsChild;
 }
 
 }  // namespace ringwald::app

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error_boxes.h"
+#include "ui/error_boxes.h"
 #include "app/frame.h"
 #include "resources/version.h"
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     // The bar fills its lists while the frame is made: boxes from then on are the program's.
-    ringwald::app::MessageBoxPresenter* boxes = ringwald::app::InstallMessageBoxes(nullptr);
+    ringwald::ui::MessageBoxPresenter* boxes = ringwald::ui::InstallMessageBoxes(nullptr);
     ringwald::app::Frame frame;
     boxes->setOwner(&frame);
     frame.show();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       });
     }
     result = QApplication::exec();
-    ringwald::app::UninstallMessageBoxes();
+    ringwald::ui::UninstallMessageBoxes();
   }
   return result;
 }

@@ -15,9 +15,7 @@
 #include "app/icons.h"
 #include "app/resource_probe.h"
 #include "app/wait_cursor.h"
-#if RINGWALD_HAVE_BOUT_POSTER
 #include "data/bout_poster.h"
-#endif
 #include "resources/accelerators.h"
 #include "resources/error_report.h"
 #include "resources/menus.h"
@@ -33,7 +31,7 @@ using resources::ReportInternalError;
 
 constexpr const char* kModule = "MDI";
 
-bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const engine::BoxerKey& b) {
+bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const records::BoxerKey& b) {
   return std::memcmp(a.data(), b.data(), ui::kChildKeyLength) == 0;
 }
 
@@ -54,12 +52,8 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
   switch (stringId) {
     case kStrBoutClass: {
       if (!param.bout) return nullptr;
-#if RINGWALD_HAVE_BOUT_POSTER
       data::BoutPoster poster;
       return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster);
-#else
-      return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, nullptr);
-#endif
     }
     case kStrRecordClass:
       if (!param.record || !hooks.createRecordWindow) return nullptr;
@@ -178,7 +172,7 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
   return 1;
 }
 
-int FindRecordChild(QMdiArea* area, const engine::BoxerKey& key, int division, FindMode mode,
+int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
                     bool& found) {
   (void)division;  // a Record window is known by its boxer alone
   found = false;
@@ -196,8 +190,8 @@ int FindRecordChild(QMdiArea* area, const engine::BoxerKey& key, int division, F
   return 1;
 }
 
-int CountMatchingBouts(const QMdiArea* area, int division, const engine::BoxerKey& firstKey,
-                       const engine::BoxerKey& secondKey) {
+int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,
+                       const records::BoxerKey& secondKey) {
   int n = 1;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     const ui::MdiChild* child = ChildOf(window);

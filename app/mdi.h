@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "ui/child_info.h"
 
 class QMdiArea;
@@ -23,9 +23,11 @@ namespace ringwald::ui {
 class MdiChild;
 }
 
-namespace ringwald::app {
-
+namespace ringwald::views {
 struct RecordRequest;
+}
+
+namespace ringwald::app {
 
 enum FindMode : int { FindActivate = 1, FindRefresh = 2 };
 
@@ -33,7 +35,7 @@ enum FindMode : int { FindActivate = 1, FindRefresh = 2 };
 // division of a Statistics window (281).
 struct ChildParam {
   const engine::BoutRequest* bout = nullptr;
-  const RecordRequest* record = nullptr;
+  const views::RecordRequest* record = nullptr;
   int division = 0;
 };
 
@@ -72,13 +74,13 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
 // or refilled from the boxer's history. Returns 1 with found = false when there is none; 0 when
 // the refill failed (the window keeps what it shows).
-int FindRecordChild(QMdiArea* area, const engine::BoxerKey& key, int division, FindMode mode,
+int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
                     bool& found);
 
 // 1 + the number of open children of the division that show the same two boxers, in either
 // order. A new Bout window numbers its title with it.
-int CountMatchingBouts(const QMdiArea* area, int division, const engine::BoxerKey& firstKey,
-                       const engine::BoxerKey& secondKey);
+int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,
+                       const records::BoxerKey& secondKey);
 
 // "Close &All": every child destroyed at once, without asking it, with the MDI area hidden
 // meanwhile. Returns 1.

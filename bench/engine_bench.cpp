@@ -14,7 +14,7 @@ namespace {
 
 using ringwald::engine::Bout;
 using ringwald::engine::BoutRequest;
-using ringwald::engine::BoxerRecord;
+using ringwald::records::BoxerRecord;
 
 // The same records as the test fixtures puncher.txt and boxer.txt.
 constexpr std::string_view kPuncher =

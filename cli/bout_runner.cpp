@@ -30,7 +30,7 @@ std::string ResultLine(const engine::Bout& bout) {
   const engine::Boxer* winner = bout.winner();
   const char* side = winner == &bout.first() ? "first" : winner == &bout.second() ? "second" : "none";
   const bool stopped =
-      bout.result() != engine::BoutResult::Decision && bout.result() != engine::BoutResult::Draw;
+      bout.result() != records::BoutResult::Decision && bout.result() != records::BoutResult::Draw;
   std::string line = "RESULT code=" + std::to_string(static_cast<int>(bout.result())) +
                      " winner=" + side + " stoppageRound=";
   line += stopped ? std::to_string(bout.stoppageRound()) : std::string("-");
@@ -38,7 +38,7 @@ std::string ResultLine(const engine::Bout& bout) {
 }
 
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    engine::ResultPoster* poster, std::ostream& out) {
+                    records::ResultPoster* poster, std::ostream& out) {
   StreamLineSink sink(out);
   engine::Bout bout(request, sink, poster, seed);
   if (!bout.constructed()) {
@@ -54,7 +54,7 @@ int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
   return out ? kExitOk : kExitFailure;
 }
 
-std::string ReadRawRecord(const std::string& path, engine::BoxerRecord& record) {
+std::string ReadRawRecord(const std::string& path, records::BoxerRecord& record) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": cannot open the record file";
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -63,15 +63,15 @@ std::string ReadRawRecord(const std::string& path, engine::BoxerRecord& record) 
     bytes.pop_back();
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
   }
-  if (bytes.size() < engine::kBoxerKeyLength) {
+  if (bytes.size() < records::kBoxerKeyLength) {
     return path + ": record is " + std::to_string(bytes.size()) + " bytes, shorter than the " +
-           std::to_string(engine::kBoxerKeyLength) + "-byte name key";
+           std::to_string(records::kBoxerKeyLength) + "-byte name key";
   }
-  if (bytes.size() > engine::kBoxerRecordLength) {
+  if (bytes.size() > records::kBoxerRecordLength) {
     return path + ": record is " + std::to_string(bytes.size()) + " bytes, longer than " +
-           std::to_string(engine::kBoxerRecordLength);
+           std::to_string(records::kBoxerRecordLength);
   }
-  record = engine::BoxerRecord{};
+  record = records::BoxerRecord{};
   std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
   return {};
 }

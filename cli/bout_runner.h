@@ -9,21 +9,21 @@
 #include <string>
 
 #include "engine/bout.h"
-#include "engine/result_poster.h"
+#include "records/bout_result.h"
 
 namespace ringwald::cli {
 
 // Returns kExitOk when the bout was fought to its end, kExitFailure otherwise (the reason is on
 // stderr).
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    engine::ResultPoster* poster, std::ostream& out);
+                    records::ResultPoster* poster, std::ostream& out);
 
 // The result line of a finished bout, without line break.
 std::string ResultLine(const engine::Bout& bout);
 
 // Reads a boxer record kept as text: the 43 key bytes, then the profile text; one trailing line
 // break is ignored. Returns an empty string on success, otherwise what is wrong (naming `path`).
-std::string ReadRawRecord(const std::string& path, engine::BoxerRecord& record);
+std::string ReadRawRecord(const std::string& path, records::BoxerRecord& record);
 
 // Parses a whole decimal number in [low, high]; an empty string on success, otherwise what is
 // wrong with option `name`.

@@ -28,7 +28,7 @@ int RunBoxers(const BoxersOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
-  std::vector<engine::BoxerKey> keys;
+  std::vector<records::BoxerKey> keys;
   int end = 0;
   if (!data::ListBoxerKeys(division, keys, &end)) return FailedOnData("boxers");
   switch (options.data.format()) {

@@ -21,7 +21,7 @@
 namespace ringwald::cli {
 namespace {
 
-using engine::BoutResult;
+using records::BoutResult;
 
 struct OddsOptions {
   std::string division;

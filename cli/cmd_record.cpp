@@ -46,7 +46,7 @@ int RunRecord(const RecordOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
-  engine::BoxerKey key;
+  records::BoxerKey key;
   std::string error;
   if (int status = FindBoxer(division, options.boxer, key, error); status != kExitOk) {
     if (status == kExitUsage) {
@@ -55,7 +55,7 @@ int RunRecord(const RecordOptions& options) {
     }
     return FailedOnData("record");
   }
-  engine::BoxerRecord boxer;
+  records::BoxerRecord boxer;
   if (!data::ReadBoxer(division, key, boxer)) return FailedOnData("record");
 
   std::vector<data::HistoryEntry> bouts;

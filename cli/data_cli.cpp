@@ -66,8 +66,8 @@ int FailedOnData(std::string_view command) {
   return kExitFailure;
 }
 
-int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::string& error) {
-  std::vector<engine::BoxerKey> keys;
+int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::string& error) {
+  std::vector<records::BoxerKey> keys;
   int end = 0;
   if (!data::ListBoxerKeys(division, keys, &end) ||
       (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
@@ -80,8 +80,8 @@ int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::s
     }
   }
   std::string wanted = Normalized(name);
-  std::vector<engine::BoxerKey> sameLast;
-  std::vector<engine::BoxerKey> fits;
+  std::vector<records::BoxerKey> sameLast;
+  std::vector<records::BoxerKey> fits;
   for (const auto& k : keys) {
     if (Normalized(data::FormatBoxerName(k)) == wanted) {
       key = k;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "resources/error_report.h"
 
 namespace ringwald::cli {
@@ -49,7 +49,7 @@ int FailedOnData(std::string_view command);
 // match exactly) or by a prefix of the last name that only one boxer has. Returns kExitOk with the
 // key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure when the
 // boxer file cannot be read (reported).
-int FindBoxer(int division, std::string_view name, engine::BoxerKey& key, std::string& error);
+int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::string& error);
 
 // A field for a CSV line: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);

@@ -14,9 +14,9 @@ namespace ringwald::cli {
 namespace {
 
 // Posts as the desktop program does and remembers whether every posting succeeded.
-class CheckedPoster final : public engine::ResultPoster {
+class CheckedPoster final : public records::ResultPoster {
  public:
-  int postResult(const engine::PostingFacts& facts) override {
+  int postResult(const records::PostingFacts& facts) override {
     int posted = m_poster.postResult(facts);
     if (!posted) ++failures;
     return posted;
@@ -53,10 +53,10 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = rounds;
   request->division = static_cast<std::int16_t>(division);
-  engine::BoxerRecord* records[] = {&request->first, &request->second};
+  records::BoxerRecord* records[] = {&request->first, &request->second};
   const std::string* names[] = {&first, &second};
   for (int side = 0; side < 2; ++side) {
-    engine::BoxerKey key;
+    records::BoxerKey key;
     std::string error;
     int found = FindBoxer(division, *names[side], key, error);
     if (found == kExitUsage) {

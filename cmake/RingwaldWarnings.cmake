@@ -1,5 +1,10 @@
-# One interface target carries the warning set; every project target links it.
+# One interface target carries the warning set; every project target links it. With
+# RINGWALD_WERROR (as the CI builds) a warning fails the build; headers of other projects are
+# included as system headers, so only our own code is held to it.
+option(RINGWALD_WERROR "Treat compiler warnings as errors" OFF)
+
 add_library(ringwald_warnings INTERFACE)
 target_compile_options(ringwald_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${RINGWALD_WERROR}>:-Werror>)

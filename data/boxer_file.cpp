@@ -33,7 +33,7 @@ std::string UnsafeHistoryPath(std::string_view historyStem) {
 
 }  // namespace
 
-int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endStatus) {
+int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsDivision(division)) return 0;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
@@ -42,7 +42,7 @@ int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endSta
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
   while (status == kBtrOk) {
-    engine::BoxerKey boxer;
+    records::BoxerKey boxer;
     std::copy_n(record.bytes.begin(), boxer.size(), boxer.begin());
     keys.push_back(boxer);
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
@@ -52,7 +52,7 @@ int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endSta
   return 1;
 }
 
-int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record) {
+int ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record) {
   if (!IsDivision(division)) return 0;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
   if (file.open() != kBtrOk) return 0;
@@ -66,8 +66,8 @@ int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record) {
 }
 
 std::string HistoryStemOf(const BoxerRecord& record) {
-  std::string_view profile(record.bytes.data() + engine::kProfileOffset,
-                           record.bytes.size() - engine::kProfileOffset);
+  std::string_view profile(record.bytes.data() + records::kProfileOffset,
+                           record.bytes.size() - records::kProfileOffset);
   profile = profile.substr(0, profile.find('\0'));
   std::size_t begin = 0;
   while (begin < profile.size() && IsBlank(profile[begin])) ++begin;

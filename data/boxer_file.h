@@ -12,21 +12,21 @@
 
 #include "data/history_record.h"
 #include "data/ratings_record.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
-using engine::BoxerRecord;
-using engine::kBoxerRecordLength;
+using records::BoxerRecord;
+using records::kBoxerRecordLength;
 
 // Lists the division's boxer keys in key order. Returns 0 when the file cannot be opened; an error
 // after the first record ends the listing with what it has and still returns 1. endStatus, when
 // given, receives the status that ended the listing (9 at a normal end, 0 when it was not opened).
-int ListBoxerKeys(int division, std::vector<engine::BoxerKey>& keys, int* endStatus = nullptr);
+int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus = nullptr);
 
 // Reads the record with that key from the division's boxer file (get equal on key 0). Returns 1,
 // or 0 when the file cannot be opened or the key is not there (status 4 reported).
-int ReadBoxer(int division, const engine::BoxerKey& key, BoxerRecord& record);
+int ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record);
 
 // The first token of the profile text, the stem of the boxer's fight-history file (cut to 8).
 std::string HistoryStemOf(const BoxerRecord& record);

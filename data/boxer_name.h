@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
-using engine::BoxerKey;
-using engine::kBoxerKeyLength;
+using records::BoxerKey;
+using records::kBoxerKeyLength;
 
 inline constexpr std::size_t kLastNameOffset = 0;
 inline constexpr std::size_t kLastNameWidth = 16;

@@ -78,7 +78,7 @@ int InsertAll(const std::string& path, std::uint16_t recordLength,
 }  // namespace
 
 int CreateBoxerFile(const std::string& path) {
-  auto definition = DefinitionOf(engine::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
+  auto definition = DefinitionOf(records::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
   return Create(path, definition, 0) == kBtrOk ? 1 : 0;
 }
 
@@ -106,7 +106,7 @@ int CreateHistoryFileIfMissing(const std::string& path) {
   return 0;
 }
 
-int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& boxers,
+int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
                        const std::vector<CareerLine>& careers) {
   std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
   std::string_view stem = DivisionStem(division);
@@ -115,14 +115,14 @@ int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& box
   std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
   for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
-  if (!CreateBoxerFile(boxerPath) || !InsertAll(boxerPath, engine::kBoxerRecordLength, records)) {
+  if (!CreateBoxerFile(boxerPath) || !InsertAll(boxerPath, records::kBoxerRecordLength, records)) {
     return 0;
   }
 
   std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
   records.clear();
   for (std::size_t i = 0; i < boxers.size(); ++i) {
-    engine::BoxerKey key;
+    records::BoxerKey key;
     std::copy_n(boxers[i].bytes.begin(), key.size(), key.begin());
     RatingsRecord record;
     if (!MakeRatingsRecord(key, i < careers.size() ? careers[i] : CareerLine{}, record)) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "data/ratings_record.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
@@ -39,7 +39,7 @@ int CreateHistoryFileIfMissing(const std::string& path);
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).
 // Creates the division's subdirectory when needed. Returns 1, or 0 on the first failure
 // (reported; LastDataFailure names the file).
-int WriteDivisionFiles(int division, const std::vector<engine::BoxerRecord>& boxers,
+int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
                        const std::vector<CareerLine>& careers);
 
 }  // namespace ringwald::data

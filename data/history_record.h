@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
@@ -40,7 +40,7 @@ struct HistoryRecord {
 // A history record as the Record window reads it.
 struct HistoryEntry {
   std::int64_t date = 0;  // seconds since 1970
-  engine::BoxerKey opponent{};
+  records::BoxerKey opponent{};
   std::string resultText;  // 19 characters: the leading space and the field's first 18
   std::uint32_t wins = 0;
   std::uint32_t losses = 0;
@@ -51,7 +51,7 @@ struct HistoryEntry {
 // What goes into a new history record.
 struct HistoryFacts {
   std::uint32_t date = 0;
-  engine::BoxerKey opponent{};
+  records::BoxerKey opponent{};
   std::string resultText;  // at most 20 characters
   std::uint32_t wins = 0;
   std::uint32_t losses = 0;

@@ -19,9 +19,9 @@ constexpr std::size_t kKeyBufferLength = 255;
 // this many times within as many seconds would run out.
 constexpr std::uint32_t kMaxDateShift = 1'000'000;
 
-bool IsKnockout(PostedResult result) {
-  return result == PostedResult::Tko || result == PostedResult::Ko ||
-         result == PostedResult::PhysicianTko;
+bool IsKnockout(records::BoutResult result) {
+  return result == records::BoutResult::Tko || result == records::BoutResult::Ko ||
+         result == records::BoutResult::PhysicianTko;
 }
 
 // The quotient of two counts rounded once to a float: the extended quotient is close enough to
@@ -31,16 +31,16 @@ float Ratio(std::uint32_t numerator, std::uint32_t denominator) {
                             static_cast<long double>(denominator));
 }
 
-void CountBout(const BoutPosting& posting, CareerLine& line) {
+void CountBout(const records::PostingFacts& posting, CareerLine& line) {
   switch (posting.standing) {
-    case PostedStanding::Won:
+    case records::Standing::Won:
       ++line.wins;
       if (IsKnockout(posting.result)) ++line.kos;
       break;
-    case PostedStanding::Drawn:
+    case records::Standing::Drawn:
       ++line.draws;
       break;
-    case PostedStanding::Lost:
+    case records::Standing::Lost:
       ++line.losses;
       break;
   }
@@ -52,7 +52,7 @@ void CountBout(const BoutPosting& posting, CareerLine& line) {
 
 // Reads, counts and rewrites the boxer's ratings record inside one transaction, so that no other
 // program's posting can come between the read and the write. Returns 1 with the counted line.
-int PostRatings(const BoutPosting& posting, CareerLine& counted) {
+int PostRatings(const records::PostingFacts& posting, CareerLine& counted) {
   DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength);
   if (file.open() != kBtrOk) return 0;
   if (file.beginTransaction() != kBtrOk) return 0;
@@ -90,7 +90,7 @@ int EnsureHistoryFile(const std::string& path) {
   return CreateHistoryFileIfMissing(path);
 }
 
-int PostHistory(const BoutPosting& posting, const CareerLine& counted, const std::string& path,
+int PostHistory(const records::PostingFacts& posting, const CareerLine& counted, const std::string& path,
                 std::uint32_t date) {
   if (!EnsureHistoryFile(path)) return 0;
   DataFile file(path, kHistoryRecordLength);
@@ -123,23 +123,23 @@ int PostHistory(const BoutPosting& posting, const CareerLine& counted, const std
 
 }  // namespace
 
-std::string ResultText(const BoutPosting& posting) {
-  if (posting.result == PostedResult::Draw) return "<Draw>";
-  std::string text = posting.standing == PostedStanding::Won ? "<W>" : "<L>";
+std::string ResultText(const records::PostingFacts& posting) {
+  if (posting.result == records::BoutResult::Draw) return "<Draw>";
+  std::string text = posting.standing == records::Standing::Won ? "<W>" : "<L>";
   switch (posting.result) {
-    case PostedResult::Ko:
+    case records::BoutResult::Ko:
       return text + " KO -" + std::to_string(posting.stoppageRound);
-    case PostedResult::Tko:
-    case PostedResult::PhysicianTko:
+    case records::BoutResult::Tko:
+    case records::BoutResult::PhysicianTko:
       return text + " Tko -" + std::to_string(posting.stoppageRound);
-    case PostedResult::Decision:
-    case PostedResult::Draw:
+    case records::BoutResult::Decision:
+    case records::BoutResult::Draw:
       break;
   }
   return text + " Dec. - " + std::to_string(static_cast<int>(posting.scheduledRounds));
 }
 
-int PostBoutResult(const BoutPosting& posting, std::time_t when) {
+int PostBoutResult(const records::PostingFacts& posting, std::time_t when) {
   // A bout whose history record could never be written is not counted either: the stem must name
   // a file of the program directory, and the date must fit the ten digits of the date field
   // (1970 to 2106).

@@ -50,7 +50,7 @@ bool FormatCareerLine(const CareerLine& line, RatingsRecord& record) {
   return true;
 }
 
-bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line, RatingsRecord& record) {
+bool MakeRatingsRecord(const records::BoxerKey& key, const CareerLine& line, RatingsRecord& record) {
   RatingsRecord made;
   std::copy(key.begin(), key.end(), made.bytes.begin());
   if (!FormatCareerLine(line, made)) return false;
@@ -58,8 +58,8 @@ bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line, Rati
   return true;
 }
 
-engine::BoxerKey RatingsKey(const RatingsRecord& record) {
-  engine::BoxerKey key;
+records::BoxerKey RatingsKey(const RatingsRecord& record) {
+  records::BoxerKey key;
   std::copy_n(record.bytes.begin(), key.size(), key.begin());
   return key;
 }

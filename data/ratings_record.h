@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
@@ -62,9 +62,9 @@ bool IsWellFormedCareerLine(const RatingsRecord& record);
 bool FormatCareerLine(const CareerLine& line, RatingsRecord& record);
 
 // A record of the key and the line; false as FormatCareerLine.
-bool MakeRatingsRecord(const engine::BoxerKey& key, const CareerLine& line, RatingsRecord& record);
+bool MakeRatingsRecord(const records::BoxerKey& key, const CareerLine& line, RatingsRecord& record);
 
-engine::BoxerKey RatingsKey(const RatingsRecord& record);
+records::BoxerKey RatingsKey(const RatingsRecord& record);
 
 // The Statistics window's line (no line terminator): "%s\t%lu\t%lu\t%u\t%4.3f\t%lu\t%4.3f" with
 // FormatBoxerName of the key, wins, losses, draws, winPct, kos, koPct.

@@ -8,7 +8,7 @@
 
 namespace ringwald::engine {
 
-Bout::Bout(const BoutRequest& request, LineSink& sink, ResultPoster* poster, std::uint16_t seed)
+Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster, std::uint16_t seed)
     : m_random(seed),
       m_scheduledRounds(request.rounds),
       m_division(request.division),
@@ -47,21 +47,21 @@ int Bout::run() {
   return resources::IsPaneOverflow() == 1 ? 0 : 1;
 }
 
-void Bout::setResult(Boxer* winner, BoutResult code) {
+void Bout::setResult(Boxer* winner, records::BoutResult code) {
   m_finished = true;
   m_winner = winner;
   m_result = code;
-  if (code != BoutResult::Decision && code != BoutResult::Draw) m_stoppageRound = m_currentRound;
+  if (code != records::BoutResult::Decision && code != records::BoutResult::Draw) m_stoppageRound = m_currentRound;
 }
 
-PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
-  PostingFacts facts;
+records::PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
+  records::PostingFacts facts;
   facts.division = boxer.division();
   facts.key = boxer.key();
   facts.historyStem = std::string(boxer.historyStem());
   facts.opponentKey = boxer.opponent().key();
   facts.result = m_result;
-  facts.standing = !m_winner ? Standing::Drawn : (m_winner == &boxer ? Standing::Won : Standing::Lost);
+  facts.standing = !m_winner ? records::Standing::Drawn : (m_winner == &boxer ? records::Standing::Won : records::Standing::Lost);
   facts.stoppageRound = m_stoppageRound;
   facts.scheduledRounds = m_scheduledRounds;
   return facts;

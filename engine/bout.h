@@ -8,20 +8,20 @@
 #include <cstdint>
 
 #include "engine/boxer.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "engine/commentary.h"
 #include "engine/events.h"
 #include "engine/exchange_referee.h"
 #include "engine/line_sink.h"
 #include "engine/random.h"
-#include "engine/result_poster.h"
+#include "records/bout_result.h"
 
 namespace ringwald::engine {
 
 // What the fight card hands to a new bout.
 struct BoutRequest {
-  BoxerRecord first;
-  BoxerRecord second;
+  records::BoxerRecord first;
+  records::BoxerRecord second;
   std::uint16_t rounds = 0;  // 3, 6, 10, 12 or 15
   std::int16_t division = 0;
 };
@@ -40,7 +40,7 @@ class Bout {
  public:
   // seed: the generator's 16-bit seed (the desktop program passes SeedFromClock()).
   // sink: receives the narration lines; poster: may be nullptr (nothing is posted).
-  Bout(const BoutRequest& request, LineSink& sink, ResultPoster* poster, std::uint16_t seed);
+  Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster, std::uint16_t seed);
   // Posts first's, then second's PostingFacts when the bout was constructed and finished and the
   // pane-overflow flag is 0.
   ~Bout();
@@ -52,12 +52,12 @@ class Bout {
   // pane-overflow flag stopped it.
   int run();
   // Ends the bout (winner nullptr for a draw); a later call replaces the result.
-  void setResult(Boxer* winner, BoutResult code);
+  void setResult(Boxer* winner, records::BoutResult code);
   // The round being fought; set by run() as each round begins (tests stage a round with it).
   void setCurrentRound(std::uint16_t round) { m_currentRound = round; }
 
   bool finished() const { return m_finished; }
-  BoutResult result() const { return m_result; }
+  records::BoutResult result() const { return m_result; }
   const Boxer* winner() const { return m_winner; }
   std::uint16_t stoppageRound() const { return m_stoppageRound; }
   std::uint16_t scheduledRounds() const { return m_scheduledRounds; }
@@ -79,7 +79,7 @@ class Bout {
   FoulHandler& foulHandler() { return m_foulHandler; }
 
   // The facts posting needs of one of the two boxers (valid once finished).
-  PostingFacts postingFactsOf(const Boxer& boxer) const;
+  records::PostingFacts postingFactsOf(const Boxer& boxer) const;
 
  private:
   // Declared in construction order: the generator is seeded before the boxers draw.
@@ -90,9 +90,9 @@ class Bout {
   std::uint16_t m_scheduledRounds = 0;
   std::uint16_t m_stoppageRound = 0;
   std::int16_t m_division = 0;
-  BoutResult m_result = BoutResult::Tko;
+  records::BoutResult m_result = records::BoutResult::Tko;
   Boxer* m_winner = nullptr;
-  ResultPoster* m_poster = nullptr;
+  records::ResultPoster* m_poster = nullptr;
   Boxer m_first;
   Boxer m_second;
   PatternSource m_patternSource;

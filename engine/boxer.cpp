@@ -31,7 +31,7 @@ std::uint8_t ReadName(const char* field, std::array<char, N>& out) {
 }
 
 struct RecordCacheEntry {
-  BoxerRecord record;
+  records::BoxerRecord record;
   bool valid = false;
   RecordReading reading;
 };
@@ -46,7 +46,7 @@ thread_local RecordCache t_recordCache;
 
 }  // namespace
 
-const RecordReading& ReadBoxerRecord(const BoxerRecord& record) {
+const RecordReading& ReadBoxerRecord(const records::BoxerRecord& record) {
   RecordCache& cache = t_recordCache;
   for (const RecordCacheEntry& entry : cache.entries) {
     if (entry.valid && entry.record.bytes == record.bytes) return entry.reading;
@@ -83,8 +83,8 @@ std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {
   return static_cast<std::uint16_t>(s);
 }
 
-Boxer::Boxer(Bout& bout, const BoxerRecord& record) : m_bout(&bout), m_division(bout.division()) {
-  std::memcpy(m_key.data(), record.bytes.data(), kBoxerKeyLength);
+Boxer::Boxer(Bout& bout, const records::BoxerRecord& record) : m_bout(&bout), m_division(bout.division()) {
+  std::memcpy(m_key.data(), record.bytes.data(), records::kBoxerKeyLength);
   const RecordReading& reading = ReadBoxerRecord(record);
   profile = reading.profile;
   m_lastName = reading.lastName;
@@ -120,7 +120,7 @@ void Boxer::award(float points) {
   roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(sum));
   if (roundPoints >= opponent().stoppageThreshold) {
     bout().commentary().sayName(msg::kWinsByTko, *this);
-    bout().setResult(this, BoutResult::Tko);
+    bout().setResult(this, records::BoutResult::Tko);
   }
   totalPoints += points;
 }
@@ -136,7 +136,7 @@ void Boxer::addKnockdownPoints(std::uint16_t points) {
   knockdownPoints = static_cast<std::uint16_t>(knockdownPoints + points);
   if (knockdownPoints >= stoppageThreshold) {
     bout().commentary().sayName(msg::kWinsByTko, opponent());
-    bout().setResult(&opponent(), BoutResult::Tko);
+    bout().setResult(&opponent(), records::BoutResult::Tko);
   }
 }
 
@@ -145,7 +145,7 @@ void Boxer::addInjuryPoints() {
   // Strictly past the threshold: reaching it is not yet enough for the physician.
   if (injuryPoints > stoppageThreshold) {
     bout().commentary().sayName(msg::kPhysicianStops, opponent());
-    bout().setResult(&opponent(), BoutResult::PhysicianTko);
+    bout().setResult(&opponent(), records::BoutResult::PhysicianTko);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "engine/pattern_table.h"
 #include "engine/profile_text.h"
 
@@ -28,7 +28,7 @@ struct RecordReading {
 // Reads a record. The same pair of records is often fought thousands of times over (odds,
 // calibration), so each thread remembers the last records it read: the reading returned stays
 // valid until this thread's next call.
-const RecordReading& ReadBoxerRecord(const BoxerRecord& record);
+const RecordReading& ReadBoxerRecord(const records::BoxerRecord& record);
 
 // Wound bits of `woundFlags`.
 inline constexpr std::uint16_t kWoundRightEyeSwelling = 0x0001;
@@ -51,7 +51,7 @@ std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d);
 class Boxer {
  public:
   // Reads the record; draws one number from the bout's generator when altTkoRating is set.
-  Boxer(Bout& bout, const BoxerRecord& record);
+  Boxer(Bout& bout, const records::BoxerRecord& record);
   Boxer(const Boxer&) = delete;
   Boxer& operator=(const Boxer&) = delete;
 
@@ -60,7 +60,7 @@ class Boxer {
   // "first last", as every narration line names him.
   std::string_view fullName() const { return {m_fullName.data(), m_fullNameLength}; }
   std::string_view historyStem() const { return profile.historyStem.view(); }
-  const BoxerKey& key() const { return m_key; }
+  const records::BoxerKey& key() const { return m_key; }
   std::int16_t division() const { return m_division; }
 
   Bout& bout() const { return *m_bout; }
@@ -121,7 +121,7 @@ class Boxer {
  private:
   Bout* m_bout;
   Boxer* m_opponent = nullptr;
-  BoxerKey m_key{};
+  records::BoxerKey m_key{};
   std::int16_t m_division = 0;
   std::array<char, 16> m_lastName{};
   std::array<char, 16> m_firstName{};

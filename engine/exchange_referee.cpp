@@ -35,7 +35,7 @@ int ExchangeReferee::knockdownCount() {
 
 void ExchangeReferee::knockout(Boxer& a, Boxer& d) {
   m_bout.commentary().sayTwoNames(msg::kKnocksOut, a, d);
-  m_bout.setResult(&a, BoutResult::Ko);
+  m_bout.setResult(&a, records::BoutResult::Ko);
 }
 
 void ExchangeReferee::knockdown(Boxer& a, Boxer& d) {

@@ -126,8 +126,8 @@ class TokenReader {
 
 }  // namespace
 
-std::string_view ProfileTextOf(const BoxerRecord& record) {
-  const char* begin = record.bytes.data() + kProfileOffset;
+std::string_view ProfileTextOf(const records::BoxerRecord& record) {
+  const char* begin = record.bytes.data() + records::kProfileOffset;
   const void* nul = std::memchr(begin, '\0', kProfileTextLength);
   std::size_t length =
       nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : kProfileTextLength;

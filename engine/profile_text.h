@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::engine {
 
@@ -16,7 +16,7 @@ inline constexpr int kProfileTokenCount = 101;
 inline constexpr int kActivityRounds = 15;
 inline constexpr int kExchangeKinds = 19;     // kinds 0 to 18; 0 to 2 are never stored
 inline constexpr int kFirstStoredKind = 3;
-inline constexpr std::size_t kProfileTextLength = kBoxerRecordLength - kProfileOffset;
+inline constexpr std::size_t kProfileTextLength = records::kBoxerRecordLength - records::kProfileOffset;
 
 // A word field of at most N characters; a longer word keeps its first N.
 template <std::size_t N>
@@ -59,7 +59,7 @@ struct BoxerProfile {
 };
 
 // The profile text of a record: from offset 43 to the first NUL or the end of the record.
-std::string_view ProfileTextOf(const BoxerRecord& record);
+std::string_view ProfileTextOf(const records::BoxerRecord& record);
 
 // Reads the tokens of `text` into `profile` (which should start zeroed). Returns how many of
 // the 101 tokens were read; fewer than 101 means the text ended early or a token did not read.

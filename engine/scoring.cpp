@@ -39,12 +39,12 @@ void DecideOnPoints(Bout& bout) {
   Boxer& first = bout.first();
   Boxer& second = bout.second();
   if (first.totalPoints == second.totalPoints) {
-    bout.setResult(nullptr, BoutResult::Draw);
+    bout.setResult(nullptr, records::BoutResult::Draw);
     commentary.say(msg::kRuledDraw);
     return;
   }
   Boxer& winner = first.totalPoints > second.totalPoints ? first : second;
-  bout.setResult(&winner, BoutResult::Decision);
+  bout.setResult(&winner, records::BoutResult::Decision);
   commentary.sayTwoTexts(msg::kWinsByDecision, winner.firstName(), winner.lastName());
 }
 

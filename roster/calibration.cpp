@@ -16,9 +16,9 @@
 namespace ringwald::roster {
 namespace {
 
-using engine::BoutResult;
+using records::BoutResult;
 
-int RatingOf(const engine::BoxerRecord& record) {
+int RatingOf(const records::BoxerRecord& record) {
   engine::BoxerProfile profile;
   engine::ReadProfileText(engine::ProfileTextOf(record), profile);
   return profile.spareNumber1;
@@ -97,8 +97,8 @@ bool CalibrateDivision(int division, std::uint16_t rounds, const SeedSample& see
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,
                      unsigned threads, DivisionCalibration& c) {
   const int division = boxers.division;
-  const std::vector<engine::BoxerKey>& keys = boxers.keys;
-  const std::vector<engine::BoxerRecord>& records = boxers.records;
+  const std::vector<records::BoxerKey>& keys = boxers.keys;
+  const std::vector<records::BoxerRecord>& records = boxers.records;
   std::vector<int> ratings(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) ratings[i] = RatingOf(records[i]);
   c = DivisionCalibration{};

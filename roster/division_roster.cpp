@@ -48,7 +48,7 @@ int FindBoxer(const DivisionBoxers& boxers, std::string_view name, std::string& 
   std::string wanted = Folded(name);
   std::vector<int> exact, prefix;
   for (std::size_t i = 0; i < boxers.keys.size(); ++i) {
-    const engine::BoxerKey& key = boxers.keys[i];
+    const records::BoxerKey& key = boxers.keys[i];
     std::string last = Folded(data::LastNameOf(key));
     if (Folded(data::FormatBoxerName(key)) == wanted || last == wanted) {
       exact.push_back(static_cast<int>(i));

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::roster {
 
 struct DivisionBoxers {
   int division = 0;
-  std::vector<engine::BoxerKey> keys;        // in key order
-  std::vector<engine::BoxerRecord> records;  // same order
+  std::vector<records::BoxerKey> keys;        // in key order
+  std::vector<records::BoxerRecord> records;  // same order
 };
 
 // False with `error` when the boxer file cannot be read (the record manager has reported why).

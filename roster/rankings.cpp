@@ -91,7 +91,7 @@ void Count(Standing& s, char result, bool inside, double rating, std::int64_t wh
 
 }  // namespace
 
-Rankings RankBoxers(const std::vector<engine::BoxerKey>& keys,
+Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
                     const std::vector<RankedBout>& bouts) {
   std::vector<Standing> all(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -138,14 +138,14 @@ Rankings RankBoxers(const std::vector<engine::BoxerKey>& keys,
   return rankings;
 }
 
-bool BoutsFromHistories(int division, std::vector<engine::BoxerKey>& keys,
+bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
                         std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
                         std::string& error) {
   DivisionBoxers boxers;
   if (!LoadDivision(division, boxers, error)) return false;
   keys = boxers.keys;
   bouts.clear();
-  std::map<engine::BoxerKey, std::size_t> index;
+  std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
 
   // against[i][j]: boxer i's records of bouts against boxer j, oldest first.
@@ -212,7 +212,7 @@ bool BoutsFromHistories(int division, std::vector<engine::BoxerKey>& keys,
 }
 
 bool LoadRankings(int division, Rankings& rankings, std::string& error) {
-  std::vector<engine::BoxerKey> keys;
+  std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
   if (!BoutsFromHistories(division, keys, bouts, skipped, error)) return false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::roster {
 
@@ -35,7 +35,7 @@ struct RatingPoint {
 };
 
 struct Standing {
-  engine::BoxerKey key{};
+  records::BoxerKey key{};
   std::string name;  // FormatBoxerName of the key
   int rank = 0;      // 1 = best; 0 for a boxer without a bout (unranked)
   double rating = kEloStart;
@@ -62,7 +62,7 @@ struct Rankings {
 // Rates `bouts` (posting order) for the division's `keys` (in key order) and ranks them. Ranked
 // boxers come first, best rating first (equal ratings: more bouts, then the name); boxers without
 // a bout follow in key order with rank 0.
-Rankings RankBoxers(const std::vector<engine::BoxerKey>& keys,
+Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
                     const std::vector<RankedBout>& bouts);
 
 // The bouts of the division read from its boxers' fight histories: each bout is the pair of the
@@ -70,7 +70,7 @@ Rankings RankBoxers(const std::vector<engine::BoxerKey>& keys,
 // other record is missing counts once from the record there is. Bouts against boxers outside the
 // division and records whose result cannot be read are left out and named in `skipped`. Sorted by
 // date, which is the posting order. False with `error` when the boxer file cannot be read.
-bool BoutsFromHistories(int division, std::vector<engine::BoxerKey>& keys,
+bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
                         std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
                         std::string& error);
 

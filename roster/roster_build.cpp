@@ -40,9 +40,9 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
   data::SetProgramDirectory(dataDirectory);
   std::size_t boxers = 0;
   for (const DivisionSource& source : sources) {
-    std::vector<engine::BoxerRecord> records;
+    std::vector<records::BoxerRecord> records;
     for (const SourceBoxer& boxer : source.boxers) {
-      engine::BoxerRecord record;
+      records::BoxerRecord record;
       if (!MakeBoxerRecord(boxer, record)) {
         error = source.file + ": boxer " + boxer.lastName + ": the profile does not fit the record";
         return false;
@@ -82,14 +82,14 @@ bool ExportRoster(const std::string& dataDirectory, const std::string& outputDir
     std::string path = data::DataFilePath(division, data::DataFileKind::BoxerFile);
     if (!std::filesystem::exists(path, ec)) continue;
     data::ClearDataFailure();
-    std::vector<engine::BoxerKey> keys;
+    std::vector<records::BoxerKey> keys;
     if (!data::ListBoxerKeys(division, keys)) {
       error = FailureText(path + ": cannot be listed");
       return false;
     }
-    std::vector<engine::BoxerRecord> records;
-    for (const engine::BoxerKey& key : keys) {
-      engine::BoxerRecord record;
+    std::vector<records::BoxerRecord> records;
+    for (const records::BoxerKey& key : keys) {
+      records::BoxerRecord record;
       if (!data::ReadBoxer(division, key, record)) {
         error = FailureText(path + ": a boxer cannot be read");
         return false;

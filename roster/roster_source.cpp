@@ -528,22 +528,22 @@ bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>
   return true;
 }
 
-bool MakeBoxerRecord(const SourceBoxer& boxer, engine::BoxerRecord& record) {
+bool MakeBoxerRecord(const SourceBoxer& boxer, records::BoxerRecord& record) {
   std::string text = FormatProfileText(boxer.profile);
   if (text.size() > engine::kProfileTextLength) return false;
   record.bytes.fill('\0');
   data::BoxerKey key = data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier);
   std::copy(key.begin(), key.end(), record.bytes.begin());
-  std::copy(text.begin(), text.end(), record.bytes.begin() + engine::kProfileOffset);
+  std::copy(text.begin(), text.end(), record.bytes.begin() + records::kProfileOffset);
   return true;
 }
 
 DivisionBoxers BoxersOfSource(const DivisionSource& source) {
-  std::vector<std::pair<engine::BoxerKey, engine::BoxerRecord>> listed;
+  std::vector<std::pair<records::BoxerKey, records::BoxerRecord>> listed;
   for (const SourceBoxer& boxer : source.boxers) {
-    engine::BoxerRecord record;
+    records::BoxerRecord record;
     if (!MakeBoxerRecord(boxer, record)) continue;
-    engine::BoxerKey key;
+    records::BoxerKey key;
     std::copy_n(record.bytes.begin(), key.size(), key.begin());
     listed.emplace_back(key, record);
   }
@@ -558,12 +558,12 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
   return boxers;
 }
 
-std::string FormatDivisionSource(int division, const std::vector<engine::BoxerRecord>& records) {
+std::string FormatDivisionSource(int division, const std::vector<records::BoxerRecord>& records) {
   std::ostringstream out;
   out << "# " << DivisionName(division) << ": written back from the division files.\n"
       << "# Each boxer is given by his raw profile tokens (the expert form); see docs/roster.md.\n"
       << "division = " << Quoted(DivisionName(division)) << "\n";
-  for (const engine::BoxerRecord& record : records) {
+  for (const records::BoxerRecord& record : records) {
     data::BoxerKey key;
     std::copy_n(record.bytes.begin(), key.size(), key.begin());
     engine::BoxerProfile p;

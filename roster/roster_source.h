@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "engine/profile_text.h"
 #include "roster/division_roster.h"
 
@@ -44,14 +44,14 @@ bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>
 
 // The 622-byte boxer record of a source boxer: key and profile text. False when the profile
 // text does not fit its 579 bytes.
-bool MakeBoxerRecord(const SourceBoxer& boxer, engine::BoxerRecord& record);
+bool MakeBoxerRecord(const SourceBoxer& boxer, records::BoxerRecord& record);
 
 // The boxers of a source as the division file would list them (in key order).
 DivisionBoxers BoxersOfSource(const DivisionSource& source);
 
 // A division's boxers written back as a source in the expert form (every token as a field), so
 // that building it again gives the same records.
-std::string FormatDivisionSource(int division, const std::vector<engine::BoxerRecord>& records);
+std::string FormatDivisionSource(int division, const std::vector<records::BoxerRecord>& records);
 
 // The source file name of a division ("heavy.toml"), and the division of a name or number as the
 // sources and the commands accept it ("0", "heavyweight", "Jr. Welterweight"); -1 when unknown.

@@ -78,7 +78,7 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
    public:
     explicit SeasonPoster(std::size_t& failures) : m_failures(failures) {}
     void setDate(std::time_t when) override { m_poster.setWhen(when); }
-    int postResult(const engine::PostingFacts& facts) override {
+    int postResult(const records::PostingFacts& facts) override {
       int ok = m_poster.postResult(facts);
       if (!ok) ++m_failures;
       return ok;

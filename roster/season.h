@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result_poster.h"
+#include "records/bout_result.h"
 #include "roster/division_roster.h"
 #include "roster/narration_coverage.h"
 #include "roster/seed_sweep.h"
@@ -49,7 +49,7 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
 
 // Fights the season of boxers already read; each bout is posted through `poster` (which may be
 // nullptr) when it is destroyed. `dated`, when given, is told each bout's date before it is fought.
-class DatedPoster : public engine::ResultPoster {
+class DatedPoster : public records::ResultPoster {
  public:
   virtual void setDate(std::time_t when) = 0;
 };

@@ -63,9 +63,9 @@ std::uint32_t BoutTally::firstLosses() const {
 
 std::uint32_t BoutTally::insideDistance() const {
   auto inside = [](const std::array<std::uint32_t, 5>& by) {
-    return by[static_cast<int>(engine::BoutResult::Tko)] +
-           by[static_cast<int>(engine::BoutResult::Ko)] +
-           by[static_cast<int>(engine::BoutResult::PhysicianTko)];
+    return by[static_cast<int>(records::BoutResult::Tko)] +
+           by[static_cast<int>(records::BoutResult::Ko)] +
+           by[static_cast<int>(records::BoutResult::PhysicianTko)];
   };
   return inside(wins) + inside(losses);
 }
@@ -73,18 +73,18 @@ std::uint32_t BoutTally::insideDistance() const {
 void CountBout(const engine::Bout& bout, BoutTally& tally) {
   ++tally.bouts;
   auto code = static_cast<std::size_t>(bout.result());
-  if (bout.result() == engine::BoutResult::Draw || bout.winner() == nullptr) {
+  if (bout.result() == records::BoutResult::Draw || bout.winner() == nullptr) {
     ++tally.draws;
   } else if (bout.winner() == &bout.first()) {
     ++tally.wins[code];
   } else {
     ++tally.losses[code];
   }
-  if (bout.result() != engine::BoutResult::Decision && bout.result() != engine::BoutResult::Draw) {
+  if (bout.result() != records::BoutResult::Decision && bout.result() != records::BoutResult::Draw) {
     std::size_t round = std::min<std::size_t>(bout.stoppageRound(), kMaxRounds);
     ++tally.stoppageRound[round];
   }
-  if (bout.result() == engine::BoutResult::Tko && bout.winner() != nullptr) {
+  if (bout.result() == records::BoutResult::Tko && bout.winner() != nullptr) {
     const engine::Boxer& loser = bout.winner() == &bout.first() ? bout.second() : bout.first();
     if (loser.knockdownPoints >= loser.stoppageThreshold) ++tally.tkoOnKnockdowns;
   }

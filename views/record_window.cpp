@@ -27,7 +27,7 @@ RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
 std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request, QWidget* parent) {
   std::unique_ptr<RecordWindow> window(new RecordWindow(request, parent));
   window->createPane();
-  std::copy_n(request.record.bytes.begin(), engine::kBoxerKeyLength,
+  std::copy_n(request.record.bytes.begin(), records::kBoxerKeyLength,
               window->m_info.firstKey.begin());
   window->setWindowTitle(
       FormatTitle(kStrRecordTitle, data::FormatBoxerName(window->boxerKey()), kTitleMaxLength));
@@ -37,8 +37,8 @@ std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request,
   return window;
 }
 
-engine::BoxerKey RecordWindow::boxerKey() const {
-  engine::BoxerKey key;
+records::BoxerKey RecordWindow::boxerKey() const {
+  records::BoxerKey key;
   std::copy(m_info.firstKey.begin(), m_info.firstKey.end(), key.begin());
   return key;
 }
@@ -46,7 +46,7 @@ engine::BoxerKey RecordWindow::boxerKey() const {
 int RecordWindow::refresh() { return refresh(m_division); }
 
 int RecordWindow::refresh(int division) {
-  engine::BoxerRecord record;
+  records::BoxerRecord record;
   if (data::ReadBoxer(division, boxerKey(), record) == 0) return 0;
   pane()->setPaneText(QString());
   return FillHistory(*this, record);
@@ -56,7 +56,7 @@ ui::MdiChild* CreateRecordChild(const RecordRequest& request) {
   return RecordWindow::Create(request).release();
 }
 
-int FillHistory(RecordWindow& window, const engine::BoxerRecord& record) {
+int FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   ui::TextPane* pane = window.pane();
   if (pane == nullptr) return 0;
   return data::ListHistory(data::HistoryStemOf(record), [pane](const data::HistoryRecord& r) {

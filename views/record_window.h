@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/requests.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "views/list_window.h"
+#include "views/record_request.h"
 
 namespace ringwald::views {
-
-// What the fight card's "&Record" hands a new Record window: the boxer's record and the
-// division of the boxer file it was read from.
-using app::RecordRequest;
 
 inline constexpr int kStrRecordHeader = 285;  // " Date\tOpponent\tResult\tRecord"
 inline constexpr int kStrRecordTitle = 287;   // " Record - %s"
@@ -29,7 +25,7 @@ class RecordWindow : public ListWindow {
                                               QWidget* parent = nullptr);
 
   // The boxer shown (the ChildInfo's first key).
-  engine::BoxerKey boxerKey() const;
+  records::BoxerKey boxerKey() const;
   // The division of the boxer file the window was opened from.
   int division() const { return m_division; }
 
@@ -49,7 +45,7 @@ class RecordWindow : public ListWindow {
 // Appends the boxer's history to the window's pane, a line per record in date order. Returns 1
 // when the history was shown completely (also when the boxer has none), 0 when the file cannot be
 // read or a full pane stopped the fill.
-int FillHistory(RecordWindow& window, const engine::BoxerRecord& record);
+int FillHistory(RecordWindow& window, const records::BoxerRecord& record);
 
 // The frame's factory of Record windows (FrameHooks::createRecordWindow): the new window,
 // owned by the caller, or nullptr.

@@ -42,8 +42,8 @@ class CliDataTest : public ::testing::Test {
     ASSERT_EQ(data::WriteDivisionFiles(kDivision, {smith, smithson, jones},
                                        {data::CareerLine{}, data::CareerLine{}, veteran}),
               1);
-    Post(smith, jones, data::PostedResult::Ko, true, 7, kFirstBout);
-    Post(smith, jones, data::PostedResult::Decision, false, 12, kFirstBout + 86400 * 30);
+    Post(smith, jones, records::BoutResult::Ko, true, 7, kFirstBout);
+    Post(smith, jones, records::BoutResult::Decision, false, 12, kFirstBout + 86400 * 30);
     data::SetProgramDirectory("");
   }
   static void TearDownTestSuite() {
@@ -51,9 +51,9 @@ class CliDataTest : public ::testing::Test {
     s_dir = nullptr;
   }
 
-  static void Post(const engine::BoxerRecord& a, const engine::BoxerRecord& b,
-                   data::PostedResult result, bool aWins, std::uint16_t round, std::time_t when) {
-    data::BoutPosting p;
+  static void Post(const records::BoxerRecord& a, const records::BoxerRecord& b,
+                   records::BoutResult result, bool aWins, std::uint16_t round, std::time_t when) {
+    records::PostingFacts p;
     p.division = kDivision;
     p.result = result;
     p.stoppageRound = round;
@@ -64,7 +64,7 @@ class CliDataTest : public ::testing::Test {
       p.key = data::testing::KeyOf(self);
       p.opponentKey = data::testing::KeyOf(other);
       p.historyStem = data::HistoryStemOf(self);
-      p.standing = (side == 0) == aWins ? data::PostedStanding::Won : data::PostedStanding::Lost;
+      p.standing = (side == 0) == aWins ? records::Standing::Won : records::Standing::Lost;
       ASSERT_EQ(data::PostBoutResult(p, when), 1);
     }
   }

@@ -59,7 +59,7 @@ class BoxerFileTest : public testing::DataDirTest {
     return names;
   }
 
-  std::vector<engine::BoxerRecord> boxers;
+  std::vector<records::BoxerRecord> boxers;
   std::vector<CareerLine> careers;
 };
 
@@ -79,7 +79,7 @@ TEST_F(BoxerFileTest, ListsTheDivisionsBoxersInNameOrder) {
 TEST_F(BoxerFileTest, ReadsABoxerByTheKeyParsedFromItsListItem) {
   BoxerKey key;
   ParseBoxerItem("JONES   ROY     (JR)", key);
-  engine::BoxerRecord record;
+  records::BoxerRecord record;
   ASSERT_EQ(ReadBoxer(kDivision, key, record), 1);
   EXPECT_EQ(record.bytes, boxers[2].bytes);
   EXPECT_EQ(HistoryStemOf(record), "JONES");
@@ -89,7 +89,7 @@ TEST_F(BoxerFileTest, AKeyThatIsNotThereIsReportedWithItsStatus) {
   BoxRecorder boxes;
   BoxerKey key;
   ParseBoxerItem("", key);  // an empty list item
-  engine::BoxerRecord record;
+  records::BoxerRecord record;
   record.bytes.fill('#');
   EXPECT_EQ(ReadBoxer(kDivision, key, record), 0);
   EXPECT_EQ(record.bytes[0], '#');
@@ -144,13 +144,13 @@ TEST_F(BoxerFileTest, RatingsListAlongEachKeyMostFirstWithTiesInInsertionOrder) 
 }
 
 TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
-  BoutPosting p;
+  records::PostingFacts p;
   p.division = kDivision;
   p.key = KeyOf(boxers[1]);  // ADAMS, 3 wins
   p.historyStem = "ADAMS";
   p.opponentKey = KeyOf(boxers[3]);
-  p.result = PostedResult::Ko;
-  p.standing = PostedStanding::Won;
+  p.result = records::BoutResult::Ko;
+  p.standing = records::Standing::Won;
   p.stoppageRound = 1;
   for (int i = 0; i < 9; ++i) ASSERT_EQ(PostBoutResult(p, 1000000 + i), 1);  // 12 wins, 10 kos
   EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
@@ -187,14 +187,14 @@ TEST(HistoryStemOf, TakesTheFirstTokenCutToEightCharacters) {
                         {"VERYLONGNAME 1", "VERYLONG"},
                         {"", ""}};
   for (const auto& c : cases) {
-    engine::BoxerRecord record = MakeBoxer("X", "Y", "Z", "");
-    std::fill(record.bytes.begin() + engine::kProfileOffset, record.bytes.end(), '\0');
+    records::BoxerRecord record = MakeBoxer("X", "Y", "Z", "");
+    std::fill(record.bytes.begin() + records::kProfileOffset, record.bytes.end(), '\0');
     std::string profile = c.profile;
-    std::copy(profile.begin(), profile.end(), record.bytes.begin() + engine::kProfileOffset);
+    std::copy(profile.begin(), profile.end(), record.bytes.begin() + records::kProfileOffset);
     EXPECT_EQ(HistoryStemOf(record), c.stem) << c.profile;
   }
   // A profile that fills its field without a NUL ends at the field's end.
-  engine::BoxerRecord full;
+  records::BoxerRecord full;
   std::fill(full.bytes.begin(), full.bytes.end(), 'Q');
   EXPECT_EQ(HistoryStemOf(full), "QQQQQQQQ");
 }
@@ -215,7 +215,7 @@ class BadFileTest : public testing::DataDirTest {
     BoxRecorder boxes;
     std::vector<BoxerKey> keys;
     ListBoxerKeys(kDivision, keys);
-    engine::BoxerRecord record;
+    records::BoxerRecord record;
     ReadBoxer(kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record);
     std::vector<int> statuses;
     for (const auto& box : boxes.boxes) {

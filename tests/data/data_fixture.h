@@ -14,7 +14,7 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/ratings_record.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "resources/error_report.h"
 
 namespace ringwald::data::testing {
@@ -65,18 +65,18 @@ inline std::string BtrieveBox(int operation, int status) {
 }
 
 // A boxer record with the given names and a profile whose first token is `stem`.
-inline engine::BoxerRecord MakeBoxer(std::string_view last, std::string_view first,
+inline records::BoxerRecord MakeBoxer(std::string_view last, std::string_view first,
                                      std::string_view qualifier, std::string_view stem) {
-  engine::BoxerRecord record;
+  records::BoxerRecord record;
   record.bytes.fill('\0');
   BoxerKey key = MakeBoxerKey(last, first, qualifier);
   std::copy(key.begin(), key.end(), record.bytes.begin());
   std::string profile = std::string(stem) + " 79 A B C none 0 1 0 X 40 0";
-  std::copy(profile.begin(), profile.end(), record.bytes.begin() + engine::kProfileOffset);
+  std::copy(profile.begin(), profile.end(), record.bytes.begin() + records::kProfileOffset);
   return record;
 }
 
-inline BoxerKey KeyOf(const engine::BoxerRecord& record) {
+inline BoxerKey KeyOf(const records::BoxerRecord& record) {
   BoxerKey key;
   std::copy_n(record.bytes.begin(), key.size(), key.begin());
   return key;

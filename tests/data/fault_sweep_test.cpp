@@ -51,14 +51,14 @@ class FaultSweep : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
   }
 
-  BoutPosting Posting(int self) const {
-    BoutPosting p;
+  records::PostingFacts Posting(int self) const {
+    records::PostingFacts p;
     p.division = kDivision;
     p.key = KeyOf(boxers[self]);
     p.historyStem = HistoryStemOf(boxers[self]);
     p.opponentKey = KeyOf(boxers[1 - self]);
-    p.result = PostedResult::Ko;
-    p.standing = self == 0 ? PostedStanding::Won : PostedStanding::Lost;
+    p.result = records::BoutResult::Ko;
+    p.standing = self == 0 ? records::Standing::Won : records::Standing::Lost;
     p.stoppageRound = 3;
     return p;
   }
@@ -86,7 +86,7 @@ class FaultSweep : public testing::DataDirTest {
     return lines;
   }
 
-  std::vector<engine::BoxerRecord> boxers;
+  std::vector<records::BoxerRecord> boxers;
 };
 
 TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommittedRecords) {

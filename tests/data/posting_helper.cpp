@@ -15,28 +15,29 @@
 
 int main(int argc, char** argv) {
   using namespace ringwald::data;
+  namespace records = ringwald::records;
   if (argc != 4) return 2;
   SetProgramDirectory(argv[1]);
   std::time_t first = std::strtoll(argv[2], nullptr, 10);
   long count = std::strtol(argv[3], nullptr, 10);
 
-  BoutPosting a;
+  records::PostingFacts a;
   a.division = 3;
   a.key = MakeBoxerKey("SMITH", "JOHN", "USA");
   a.historyStem = "SMITH";
   a.opponentKey = MakeBoxerKey("JONES", "ROY", "USA");
   a.scheduledRounds = 10;
   a.stoppageRound = 4;
-  BoutPosting b = a;
+  records::PostingFacts b = a;
   b.key = a.opponentKey;
   b.historyStem = "JONES";
   b.opponentKey = a.key;
 
   for (long i = 0; count == 0 || i < count; ++i) {
     bool firstWins = i % 2 == 0;
-    a.result = b.result = i % 3 == 0 ? PostedResult::Ko : PostedResult::Decision;
-    a.standing = firstWins ? PostedStanding::Won : PostedStanding::Lost;
-    b.standing = firstWins ? PostedStanding::Lost : PostedStanding::Won;
+    a.result = b.result = i % 3 == 0 ? records::BoutResult::Ko : records::BoutResult::Decision;
+    a.standing = firstWins ? records::Standing::Won : records::Standing::Lost;
+    b.standing = firstWins ? records::Standing::Lost : records::Standing::Won;
     std::time_t when = first + i;
     if (!PostBoutResult(a, when) || !PostBoutResult(b, when)) return 1;
     char done = '.';

@@ -42,9 +42,9 @@ class PostingTest : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kDivision, {smith, jones}, {CareerLine{}, veteran}), 1);
   }
 
-  BoutPosting Posting(const engine::BoxerRecord& self, const engine::BoxerRecord& other,
-                      PostedResult result, PostedStanding standing) {
-    BoutPosting p;
+  records::PostingFacts Posting(const records::BoxerRecord& self, const records::BoxerRecord& other,
+                      records::BoutResult result, records::Standing standing) {
+    records::PostingFacts p;
     p.division = kDivision;
     p.key = KeyOf(self);
     p.historyStem = HistoryStemOf(self);
@@ -57,18 +57,18 @@ class PostingTest : public testing::DataDirTest {
   }
 
   // Both sides of one bout, first boxer then second.
-  void PostBout(PostedResult result, bool smithWins, std::time_t when = kWhen) {
-    PostedStanding smithStanding = result == PostedResult::Draw ? PostedStanding::Drawn
-                                   : smithWins                  ? PostedStanding::Won
-                                                                : PostedStanding::Lost;
-    PostedStanding jonesStanding = result == PostedResult::Draw ? PostedStanding::Drawn
-                                   : smithWins                  ? PostedStanding::Lost
-                                                                : PostedStanding::Won;
+  void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
+    records::Standing smithStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
+                                   : smithWins                  ? records::Standing::Won
+                                                                : records::Standing::Lost;
+    records::Standing jonesStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
+                                   : smithWins                  ? records::Standing::Lost
+                                                                : records::Standing::Won;
     EXPECT_EQ(PostBoutResult(Posting(smith, jones, result, smithStanding), when), 1);
     EXPECT_EQ(PostBoutResult(Posting(jones, smith, result, jonesStanding), when), 1);
   }
 
-  RatingsRecord Ratings(const engine::BoxerRecord& boxer) {
+  RatingsRecord Ratings(const records::BoxerRecord& boxer) {
     RatingsRecord found;
     ListRatings(kDivision, 0, [&](const RatingsRecord& r) {
       if (RatingsKey(r) == KeyOf(boxer)) found = r;
@@ -77,7 +77,7 @@ class PostingTest : public testing::DataDirTest {
     return found;
   }
 
-  std::vector<HistoryEntry> History(const engine::BoxerRecord& boxer) {
+  std::vector<HistoryEntry> History(const records::BoxerRecord& boxer) {
     std::vector<HistoryEntry> entries;
     EXPECT_EQ(ListHistory(HistoryStemOf(boxer),
                           [&](const HistoryRecord& r) {
@@ -91,14 +91,14 @@ class PostingTest : public testing::DataDirTest {
 
   std::string RatingsPath() const { return DataFilePath(kDivision, DataFileKind::RatingsFile); }
 
-  engine::BoxerRecord smith;
-  engine::BoxerRecord jones;
+  records::BoxerRecord smith;
+  records::BoxerRecord jones;
 };
 
 TEST_F(PostingTest, AKnockoutCountsForBothAndStartsTheFirstHistory) {
   ASSERT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
   BoxRecorder boxes;
-  PostBout(PostedResult::Ko, true);
+  PostBout(records::BoutResult::Ko, true);
   EXPECT_TRUE(boxes.boxes.empty());
 
   CareerLine s = ParseCareerLine(Ratings(smith));
@@ -135,30 +135,30 @@ TEST_F(PostingTest, AKnockoutCountsForBothAndStartsTheFirstHistory) {
 
 TEST_F(PostingTest, ResultTextsOfEveryEnding) {
   struct Case {
-    PostedResult result;
-    PostedStanding standing;
+    records::BoutResult result;
+    records::Standing standing;
     const char* text;
   };
   const Case cases[] = {
-      {PostedResult::Ko, PostedStanding::Won, "<W> KO -3"},
-      {PostedResult::Ko, PostedStanding::Lost, "<L> KO -3"},
-      {PostedResult::Tko, PostedStanding::Won, "<W> Tko -3"},
-      {PostedResult::PhysicianTko, PostedStanding::Lost, "<L> Tko -3"},
-      {PostedResult::Decision, PostedStanding::Won, "<W> Dec. - 10"},
-      {PostedResult::Decision, PostedStanding::Lost, "<L> Dec. - 10"},
-      {PostedResult::Draw, PostedStanding::Drawn, "<Draw>"},
+      {records::BoutResult::Ko, records::Standing::Won, "<W> KO -3"},
+      {records::BoutResult::Ko, records::Standing::Lost, "<L> KO -3"},
+      {records::BoutResult::Tko, records::Standing::Won, "<W> Tko -3"},
+      {records::BoutResult::PhysicianTko, records::Standing::Lost, "<L> Tko -3"},
+      {records::BoutResult::Decision, records::Standing::Won, "<W> Dec. - 10"},
+      {records::BoutResult::Decision, records::Standing::Lost, "<L> Dec. - 10"},
+      {records::BoutResult::Draw, records::Standing::Drawn, "<Draw>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ResultText(Posting(smith, jones, c.result, c.standing)), c.text);
   }
-  BoutPosting fifteen = Posting(smith, jones, PostedResult::Tko, PostedStanding::Won);
+  records::PostingFacts fifteen = Posting(smith, jones, records::BoutResult::Tko, records::Standing::Won);
   fifteen.stoppageRound = 15;
   EXPECT_EQ(ResultText(fifteen), "<W> Tko -15");
 }
 
 TEST_F(PostingTest, ADecisionAndADrawCountNoKnockout) {
-  PostBout(PostedResult::Decision, false);
-  PostBout(PostedResult::Draw, false, kWhen + 60);
+  PostBout(records::BoutResult::Decision, false);
+  PostBout(records::BoutResult::Draw, false, kWhen + 60);
   CareerLine s = ParseCareerLine(Ratings(smith));
   EXPECT_EQ(s.losses, 1u);
   EXPECT_EQ(s.draws, 1u);
@@ -178,7 +178,7 @@ TEST_F(PostingTest, ADecisionAndADrawCountNoKnockout) {
 }
 
 TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) {
-  PostBout(PostedResult::Tko, false);
+  PostBout(records::BoutResult::Tko, false);
   RatingsRecord j = Ratings(jones);
   CareerLine line = ParseCareerLine(j);
   EXPECT_EQ(line.wins, 4u);
@@ -194,8 +194,8 @@ TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) 
 
 TEST_F(PostingTest, BoutsWithinOneSecondTakeTheNextFreeSeconds) {
   BoxRecorder boxes;
-  for (int i = 0; i < 3; ++i) PostBout(PostedResult::Decision, true, kWhen);
-  PostBout(PostedResult::Decision, true, kWhen + 1);  // its own second is taken by now
+  for (int i = 0; i < 3; ++i) PostBout(records::BoutResult::Decision, true, kWhen);
+  PostBout(records::BoutResult::Decision, true, kWhen + 1);  // its own second is taken by now
   EXPECT_TRUE(boxes.boxes.empty());
   auto sh = History(smith);
   ASSERT_EQ(sh.size(), 4u);
@@ -207,8 +207,8 @@ TEST_F(PostingTest, BoutsWithinOneSecondTakeTheNextFreeSeconds) {
 }
 
 TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, PostedResult::Ko, PostedStanding::Won), kWhen), 1);
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, PostedResult::Ko, PostedStanding::Lost), kWhen),
+  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Won), kWhen), 1);
+  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Lost), kWhen),
             1);
   CareerLine s = ParseCareerLine(Ratings(smith));
   EXPECT_EQ(s.wins, 1u);
@@ -220,8 +220,8 @@ TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
 
 TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
-  engine::BoxerRecord stranger = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_EQ(PostBoutResult(Posting(stranger, smith, PostedResult::Ko, PostedStanding::Won), kWhen),
+  records::BoxerRecord stranger = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
+  EXPECT_EQ(PostBoutResult(Posting(stranger, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
             0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
@@ -230,7 +230,7 @@ TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
 
 TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsWritten) {
   BoxRecorder boxes;
-  BoutPosting p = Posting(smith, jones, PostedResult::Ko, PostedStanding::Won);
+  records::PostingFacts p = Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won);
   p.division = 7;
   EXPECT_EQ(PostBoutResult(p, kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrOpen, kBtrFileNotFound)});
@@ -240,7 +240,7 @@ TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsWritten) {
 
 TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
-  BoutPosting p = Posting(smith, jones, PostedResult::Ko, PostedStanding::Won);
+  records::PostingFacts p = Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won);
   p.historyStem = "../X";
   EXPECT_EQ(PostBoutResult(p, kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrCreate, kBtrInvalidFileName)});
@@ -250,7 +250,7 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_EQ(PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won), when),
+    EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), when),
               0);
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
@@ -282,7 +282,7 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(Posting(smith, jones, PostedResult::Draw, PostedStanding::Drawn), kWhen),
+  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Draw, records::Standing::Drawn), kWhen),
             0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
@@ -291,12 +291,12 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
 
 TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  PostBout(PostedResult::Ko, true);
+  PostBout(records::BoutResult::Ko, true);
   RatingsRecord before = Ratings(smith);
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won), kWhen + 5),
+  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen + 5),
             0);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
@@ -310,7 +310,7 @@ TEST_F(PostingTest, AFailingDiskDuringTheRatingsUpdateChangesNothing) {
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  int posted = PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won), kWhen);
+  int posted = PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen);
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_EQ(posted, 0);
   ASSERT_FALSE(boxes.boxes.empty());
@@ -320,7 +320,7 @@ TEST_F(PostingTest, AFailingDiskDuringTheRatingsUpdateChangesNothing) {
 }
 
 TEST_F(PostingTest, AFailingDiskAtAnyWriteLeavesEachFileAsBeforeOrAfterIt) {
-  PostBout(PostedResult::Ko, true);
+  PostBout(records::BoutResult::Ko, true);
   BoxRecorder boxes;
   // Fail the posting's first write, then its second, and so on, until a posting gets through.
   bool posted = false;
@@ -328,7 +328,7 @@ TEST_F(PostingTest, AFailingDiskAtAnyWriteLeavesEachFileAsBeforeOrAfterIt) {
     std::uint32_t winsBefore = ParseCareerLine(Ratings(smith)).wins;
     std::size_t historyBefore = History(smith).size();
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = PostBoutResult(Posting(smith, jones, PostedResult::Ko, PostedStanding::Won),
+    posted = PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
                             kWhen + 100 + writes) == 1;
     SimulateWriteFault(SimulatedFault::None);
     std::uint32_t wins = ParseCareerLine(Ratings(smith)).wins;

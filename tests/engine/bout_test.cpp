@@ -47,7 +47,7 @@ TEST(Bout, QuietThreeRoundBoutGoesTheDistance) {
                              }));
   EXPECT_FLOAT_EQ(bout->first().totalPoints, 0.5f);
   EXPECT_FLOAT_EQ(bout->second().totalPoints, 4.0f);
-  EXPECT_EQ(bout->result(), BoutResult::Decision);
+  EXPECT_EQ(bout->result(), records::BoutResult::Decision);
   EXPECT_EQ(bout->winner(), &bout->second());
   EXPECT_EQ(bout->currentRound(), 3);
   EXPECT_EQ(bout->stoppageRound(), 0);
@@ -113,7 +113,7 @@ TEST(Bout, StoppageEndsTheBoutInItsRound) {
   ASSERT_LT(seed, 65536u);
   StagedBout bout(a, b, 12, static_cast<std::uint16_t>(seed));
   bout->run();
-  EXPECT_EQ(bout->result(), BoutResult::Ko);
+  EXPECT_EQ(bout->result(), records::BoutResult::Ko);
   EXPECT_EQ(bout->stoppageRound(), 2);
   EXPECT_EQ(bout->currentRound(), 2);
   const auto& lines = bout.sink.lines;
@@ -241,7 +241,7 @@ TEST(Bout, PostsFirstThenSecondWhenFinished) {
   for (std::uint16_t seed = 0; seed < 40; ++seed) {
     RecordingSink sink;
     RecordingPoster poster;
-    BoutResult result;
+    records::BoutResult result;
     std::uint16_t stoppage;
     bool firstWon = false, drawn = false;
     {
@@ -254,8 +254,8 @@ TEST(Bout, PostsFirstThenSecondWhenFinished) {
       EXPECT_TRUE(poster.posted.empty());
     }
     ASSERT_EQ(poster.posted.size(), 2u);
-    const PostingFacts& one = poster.posted[0];
-    const PostingFacts& two = poster.posted[1];
+    const records::PostingFacts& one = poster.posted[0];
+    const records::PostingFacts& two = poster.posted[1];
     EXPECT_EQ(std::string(one.key.data(), 43), std::string(request.first.bytes.data(), 43));
     EXPECT_EQ(one.opponentKey, two.key);
     EXPECT_EQ(two.opponentKey, one.key);
@@ -268,11 +268,11 @@ TEST(Bout, PostsFirstThenSecondWhenFinished) {
       EXPECT_EQ(facts->scheduledRounds, 12);
     }
     if (drawn) {
-      EXPECT_EQ(one.standing, Standing::Drawn);
-      EXPECT_EQ(two.standing, Standing::Drawn);
+      EXPECT_EQ(one.standing, records::Standing::Drawn);
+      EXPECT_EQ(two.standing, records::Standing::Drawn);
     } else {
-      EXPECT_EQ(one.standing, firstWon ? Standing::Won : Standing::Lost);
-      EXPECT_EQ(two.standing, firstWon ? Standing::Lost : Standing::Won);
+      EXPECT_EQ(one.standing, firstWon ? records::Standing::Won : records::Standing::Lost);
+      EXPECT_EQ(two.standing, firstWon ? records::Standing::Lost : records::Standing::Won);
     }
   }
 }
@@ -286,15 +286,15 @@ TEST(Bout, DrawPostsDrawnForBoth) {
   for (;; ++seed) {
     StagedBout probe(a, b, 3, seed);
     probe->run();
-    if (probe->result() == BoutResult::Draw) break;
+    if (probe->result() == records::BoutResult::Draw) break;
     ASSERT_LT(seed, 65535);
   }
   RecordingPoster poster;
   { StagedBout bout(a, b, 3, seed, &poster); bout->run(); }
   ASSERT_EQ(poster.posted.size(), 2u);
-  EXPECT_EQ(poster.posted[0].standing, Standing::Drawn);
-  EXPECT_EQ(poster.posted[1].standing, Standing::Drawn);
-  EXPECT_EQ(poster.posted[0].result, BoutResult::Draw);
+  EXPECT_EQ(poster.posted[0].standing, records::Standing::Drawn);
+  EXPECT_EQ(poster.posted[1].standing, records::Standing::Drawn);
+  EXPECT_EQ(poster.posted[0].result, records::BoutResult::Draw);
   EXPECT_EQ(poster.posted[0].stoppageRound, 0);
 }
 

@@ -141,7 +141,7 @@ TEST(Boxer, AwardReachingOpponentsThresholdWinsByTko) {
   EXPECT_FALSE(bout->finished());
   x.award(1.0f);  // 15
   EXPECT_TRUE(bout->finished());
-  EXPECT_EQ(bout->result(), BoutResult::Tko);
+  EXPECT_EQ(bout->result(), records::BoutResult::Tko);
   EXPECT_EQ(bout->winner(), &x);
   EXPECT_EQ(bout->stoppageRound(), 4);
   ASSERT_EQ(bout.sink.lines.size(), 1u);
@@ -205,9 +205,9 @@ TEST(Boxer, RememberedReadingsFollowTheRecord) {
     EXPECT_EQ(bout->second().historyStem(), b.historyStem);
   }
   // A change anywhere in the record, even past the end of the profile text, is a new record.
-  BoxerRecord record = builders[0].record();
-  BoxerRecord changed = record;
-  changed.bytes[kBoxerRecordLength - 1] = 'x';
+  records::BoxerRecord record = builders[0].record();
+  records::BoxerRecord changed = record;
+  changed.bytes[records::kBoxerRecordLength - 1] = 'x';
   EXPECT_EQ(&ReadBoxerRecord(record).profile, &ReadBoxerRecord(record).profile);
   EXPECT_EQ(ReadBoxerRecord(changed).profile.tkoRating, 40);
 }

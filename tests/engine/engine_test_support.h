@@ -57,7 +57,7 @@ struct RecordBuilder {
 
   std::string key() const {
     std::string k = Pad(lastName, 16) + Pad(firstName, 16) + Pad(qualifier, 11);
-    return k.substr(0, kBoxerKeyLength);
+    return k.substr(0, records::kBoxerKeyLength);
   }
   std::string profileText() const {
     std::ostringstream t;
@@ -71,15 +71,15 @@ struct RecordBuilder {
     for (int k = 3; k < 19; ++k) t << " 0x" << std::hex << defense[static_cast<std::size_t>(k)];
     return t.str();
   }
-  BoxerRecord record() const { return RecordOf(key() + profileText()); }
+  records::BoxerRecord record() const { return RecordOf(key() + profileText()); }
 
   static std::string Pad(const std::string& s, std::size_t width) {
     std::string out = s.substr(0, width);
     out.resize(width, ' ');
     return out;
   }
-  static BoxerRecord RecordOf(const std::string& bytes) {
-    BoxerRecord r;
+  static records::BoxerRecord RecordOf(const std::string& bytes) {
+    records::BoxerRecord r;
     for (std::size_t i = 0; i < bytes.size() && i < r.bytes.size(); ++i) r.bytes[i] = bytes[i];
     return r;
   }
@@ -96,13 +96,13 @@ class RecordingSink : public LineSink {
   std::vector<std::string> lines;
 };
 
-class RecordingPoster : public ResultPoster {
+class RecordingPoster : public records::ResultPoster {
  public:
-  int postResult(const PostingFacts& facts) override {
+  int postResult(const records::PostingFacts& facts) override {
     posted.push_back(facts);
     return 1;
   }
-  std::vector<PostingFacts> posted;
+  std::vector<records::PostingFacts> posted;
 };
 
 // Clears the pane-overflow flag when it goes out of scope, whatever the test did.
@@ -128,7 +128,7 @@ inline std::string FixturePath(const std::string& name) {
 }
 
 // A record fixture kept as text: key bytes, then the profile; one trailing line break ignored.
-inline BoxerRecord LoadRecordFixture(const std::string& name) {
+inline records::BoxerRecord LoadRecordFixture(const std::string& name) {
   std::string bytes = ReadFile(FixturePath(name));
   if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
   return RecordBuilder::RecordOf(bytes);
@@ -137,7 +137,7 @@ inline BoxerRecord LoadRecordFixture(const std::string& name) {
 // A bout of two built records, kept on the heap with its sink.
 struct StagedBout {
   StagedBout(const RecordBuilder& first, const RecordBuilder& second, std::uint16_t rounds = 12,
-             std::uint16_t seed = 1, ResultPoster* poster = nullptr) {
+             std::uint16_t seed = 1, records::ResultPoster* poster = nullptr) {
     request.first = first.record();
     request.second = second.record();
     request.rounds = rounds;

@@ -70,7 +70,7 @@ TEST(Knockdown, KnockdownPointsReachingTheThresholdStopTheBout) {
   e.bout->exchangeReferee().knockdown(e.a(), e.d());
   EXPECT_EQ(e.d().knockdownPoints, 18);
   EXPECT_TRUE(e.bout->finished());
-  EXPECT_EQ(e.bout->result(), BoutResult::Tko);
+  EXPECT_EQ(e.bout->result(), records::BoutResult::Tko);
   EXPECT_EQ(e.bout->winner(), &e.a());
   EXPECT_EQ(e.bout.sink.lines.back(), " John Doe wins by TKO!! ");
   EXPECT_EQ(e.a().knockdownsScored, 4);
@@ -91,7 +91,7 @@ TEST(Injury, PhysicianStopsOnlyPastTheThreshold) {
     }
     EXPECT_TRUE(e.bout->finished());
     EXPECT_EQ(e.d().injuryPoints, 2 * c.stoppingInjury);
-    EXPECT_EQ(e.bout->result(), BoutResult::PhysicianTko);
+    EXPECT_EQ(e.bout->result(), records::BoutResult::PhysicianTko);
     EXPECT_EQ(e.bout->winner(), &e.a());
     EXPECT_EQ(e.bout->stoppageRound(), 2);
     EXPECT_EQ(e.bout.sink.lines.back(),
@@ -265,7 +265,7 @@ TEST(PowerPunch, AfterThePhysicianOnlyThePointsCount) {
   // One exchange: the injury brings the physician in, then the power punch lands.
   e.bout->exchangeReferee().resolveExchange(e.a(), 0x802000, 0x802000);
   EXPECT_EQ(e.a().roundPoints, 15);  // 8 + 2 + 5
-  EXPECT_EQ(e.bout->result(), BoutResult::Tko);  // the award reached the threshold last
+  EXPECT_EQ(e.bout->result(), records::BoutResult::Tko);  // the award reached the threshold last
   EXPECT_EQ(e.bout.sink.lines,
             (std::vector<std::string>{" Jane Roe is bleeding from the mouth",
                                       " The ringside physician stops the fight! John Doe wins by TKO",

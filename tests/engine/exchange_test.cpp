@@ -95,7 +95,7 @@ TEST(ExchangeReferee, ResolutionCases) {
     bout->exchangeReferee().resolveExchange(attacker, c.f, c.g);
     EXPECT_EQ(bout->finished(), c.knockout);
     if (c.knockout) {
-      EXPECT_EQ(bout->result(), BoutResult::Ko);
+      EXPECT_EQ(bout->result(), records::BoutResult::Ko);
       EXPECT_EQ(bout->winner(), &attacker);
       EXPECT_EQ(bout->stoppageRound(), c.round);
       EXPECT_EQ(bout.sink.lines.back(), " John Doe Knocks out Jane Roe ");
@@ -125,7 +125,7 @@ TEST(ExchangeReferee, LaterStepsRunAfterAKnockdownStoppage) {
   bout->second().knockdownPoints = 14;
   bout->exchangeReferee().resolveExchange(bout->first(), 0x2400, 0x2400);
   EXPECT_TRUE(bout->finished());
-  EXPECT_EQ(bout->result(), BoutResult::Tko);
+  EXPECT_EQ(bout->result(), records::BoutResult::Tko);
   EXPECT_EQ(bout->second().injuryPoints, 2);  // the injury step still ran
   const auto& lines = bout.sink.lines;
   ASSERT_EQ(lines.size(), 4u);
@@ -244,7 +244,7 @@ TEST(Round, TurnEndsWhenTheLeadExchangeFinishesTheBout) {
   t.bout->first().pattern = &kPatternTable[0];  // lead 14 with a second exchange
   t.bout->second().pattern = &kPatternTable[4];
   EXPECT_EQ(t.takeTurn(), 0);
-  EXPECT_EQ(t.bout->result(), BoutResult::Ko);
+  EXPECT_EQ(t.bout->result(), records::BoutResult::Ko);
   EXPECT_EQ(t.bout.sink.lines.size(), 2u);  // the heading and one knockout
 }
 

@@ -30,7 +30,7 @@ std::string ResultLine(const Bout& bout) {
                                                        : "none";
   out << "RESULT code=" << static_cast<int>(bout.result()) << " winner=" << side
       << " stoppageRound=";
-  if (bout.result() == BoutResult::Decision || bout.result() == BoutResult::Draw) {
+  if (bout.result() == records::BoutResult::Decision || bout.result() == records::BoutResult::Draw) {
     out << '-';
   } else {
     out << bout.stoppageRound();

@@ -33,7 +33,7 @@ std::string WithToken(int index, const std::string& token) {
 }
 
 TEST(ProfileText, ReadsEveryTokenOfAFixture) {
-  BoxerRecord record = LoadRecordFixture("puncher.txt");
+  records::BoxerRecord record = LoadRecordFixture("puncher.txt");
   BoxerProfile p;
   EXPECT_EQ(ReadProfileText(ProfileTextOf(record), p), kProfileTokenCount);
   EXPECT_EQ(p.historyStem.view(), "PUNCHER");
@@ -165,13 +165,13 @@ TEST(ProfileText, TextEndsAtTheFirstNul) {
   RecordBuilder b;
   std::string bytes = b.key() + b.profileText();
   bytes[bytes.find(" 0x") + 1] = '\0';  // cuts it before the first flag set
-  BoxerRecord record = RecordBuilder::RecordOf(bytes);
+  records::BoxerRecord record = RecordBuilder::RecordOf(bytes);
   BoxerProfile p;
   EXPECT_EQ(ReadProfileText(ProfileTextOf(record), p), 69);
   // With no NUL the text runs to the end of the record.
-  BoxerRecord full;
+  records::BoxerRecord full;
   full.bytes.fill('7');
-  EXPECT_EQ(ProfileTextOf(full).size(), kBoxerRecordLength - kProfileOffset);
+  EXPECT_EQ(ProfileTextOf(full).size(), records::kBoxerRecordLength - records::kProfileOffset);
 }
 
 TEST(ProfileText, PairedSpareTokensNeverReachOtherFields) {

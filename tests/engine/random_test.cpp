@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace ringwald::engine {
 namespace {
 
@@ -35,13 +37,16 @@ TEST(RandomGenerator, RandomBelowStaysInRange) {
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 54);
   }
-  // The largest draw maps to n - 1.
+  // The largest draw maps to n - 1. The generator's full period (2^32 states) holds every draw,
+  // so the search is bounded by it.
   g.state = 0;
-  while (true) {
+  bool found = false;
+  for (std::uint64_t step = 0; step < (std::uint64_t{1} << 32) && !found; ++step) {
     RandomGenerator probe = g;
-    if (probe.rand() == 32767) break;
-    g.rand();
+    found = probe.rand() == 32767;
+    if (!found) g.rand();
   }
+  ASSERT_TRUE(found);
   EXPECT_EQ(g.randomBelow(80), 79);
 }
 

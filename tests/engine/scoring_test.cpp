@@ -62,7 +62,7 @@ TEST(Decision, DrawOnEqualTotals) {
   bout->second().totalPoints = 61.5f;
   DecideOnPoints(*bout);
   EXPECT_TRUE(bout->finished());
-  EXPECT_EQ(bout->result(), BoutResult::Draw);
+  EXPECT_EQ(bout->result(), records::BoutResult::Draw);
   EXPECT_EQ(bout->winner(), nullptr);
   EXPECT_EQ(bout->stoppageRound(), 0);
   EXPECT_EQ(bout.sink.lines,
@@ -78,7 +78,7 @@ TEST(Decision, HigherTotalWins) {
     // Round points play no part.
     bout->first().roundPoints = firstWins ? 0 : 9;
     DecideOnPoints(*bout);
-    EXPECT_EQ(bout->result(), BoutResult::Decision);
+    EXPECT_EQ(bout->result(), records::BoutResult::Decision);
     EXPECT_EQ(bout->winner(), firstWins ? &bout->first() : &bout->second());
     EXPECT_EQ(bout->stoppageRound(), 0);
     EXPECT_EQ(bout.sink.lines[1], firstWins ? "   John Doe wins by decision. "

@@ -18,8 +18,8 @@ namespace {
 
 using testing::ScratchDir;
 
-std::vector<engine::BoxerKey> Keys(std::initializer_list<const char*> lastNames) {
-  std::vector<engine::BoxerKey> keys;
+std::vector<records::BoxerKey> Keys(std::initializer_list<const char*> lastNames) {
+  std::vector<records::BoxerKey> keys;
   for (const char* last : lastNames) keys.push_back(data::MakeBoxerKey(last, "X", ""));
   return keys;
 }
@@ -118,9 +118,9 @@ class RankingsFromHistories : public ::testing::Test {
   void TearDown() override { data::SetProgramDirectory(""); }
 
   // Posts one boxer's side of a bout: `winner` beat `loser` (or drew with him).
-  void PostSide(std::size_t self, std::size_t opponent, data::PostedStanding standing,
-                data::PostedResult result, std::time_t when) {
-    data::BoutPosting p;
+  void PostSide(std::size_t self, std::size_t opponent, records::Standing standing,
+                records::BoutResult result, std::time_t when) {
+    records::PostingFacts p;
     p.division = kMiddle;
     p.key = boxers.keys[self];
     p.historyStem = data::HistoryStemOf(boxers.records[self]);
@@ -131,12 +131,12 @@ class RankingsFromHistories : public ::testing::Test {
     p.scheduledRounds = 10;
     ASSERT_EQ(data::PostBoutResult(p, when), 1);
   }
-  void PostBout(std::size_t winner, std::size_t loser, data::PostedResult result,
+  void PostBout(std::size_t winner, std::size_t loser, records::BoutResult result,
                 std::time_t when) {
-    const bool draw = result == data::PostedResult::Draw;
-    PostSide(winner, loser, draw ? data::PostedStanding::Drawn : data::PostedStanding::Won, result,
+    const bool draw = result == records::BoutResult::Draw;
+    PostSide(winner, loser, draw ? records::Standing::Drawn : records::Standing::Won, result,
              when);
-    PostSide(loser, winner, draw ? data::PostedStanding::Drawn : data::PostedStanding::Lost, result,
+    PostSide(loser, winner, draw ? records::Standing::Drawn : records::Standing::Lost, result,
              when);
   }
 
@@ -147,14 +147,14 @@ class RankingsFromHistories : public ::testing::Test {
 
 TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
   // Keys in order: ANVILLE 0, BRIGHTWATER 1, CRAGHOLM 2, DELLAPORTE 3, EASTMARK 4.
-  PostBout(2, 0, data::PostedResult::Ko, 1'700'000'000);
-  PostBout(1, 2, data::PostedResult::Decision, 1'700'086'400);
-  PostBout(0, 1, data::PostedResult::Draw, 1'700'172'800);
+  PostBout(2, 0, records::BoutResult::Ko, 1'700'000'000);
+  PostBout(1, 2, records::BoutResult::Decision, 1'700'086'400);
+  PostBout(0, 1, records::BoutResult::Draw, 1'700'172'800);
   // Two bouts of a pair within one second: the second's records move on a second in both files.
-  PostBout(3, 4, data::PostedResult::Tko, 1'700'259'200);
-  PostBout(4, 3, data::PostedResult::Decision, 1'700'259'200);
+  PostBout(3, 4, records::BoutResult::Tko, 1'700'259'200);
+  PostBout(4, 3, records::BoutResult::Decision, 1'700'259'200);
 
-  std::vector<engine::BoxerKey> keys;
+  std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
   std::string error;
@@ -189,14 +189,14 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
 
 TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
   // Only the winner's history holds this bout (the loser's posting failed half way).
-  PostSide(0, 1, data::PostedStanding::Won, data::PostedResult::Ko, 1'700'000'000);
+  PostSide(0, 1, records::Standing::Won, records::BoutResult::Ko, 1'700'000'000);
   // An opponent who is not in the division.
-  data::BoutPosting p;
+  records::PostingFacts p;
   p.division = kMiddle;
   p.key = boxers.keys[2];
   p.historyStem = data::HistoryStemOf(boxers.records[2]);
   p.opponentKey = data::MakeBoxerKey("STRANGER", "SAM", "");
-  p.standing = data::PostedStanding::Lost;
+  p.standing = records::Standing::Lost;
   p.scheduledRounds = 10;
   ASSERT_EQ(data::PostBoutResult(p, 1'700'100'000), 1);
 

@@ -187,15 +187,15 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   EXPECT_FALSE(std::filesystem::exists(data + "/TANVILLE.REC"));
 
   data::SetProgramDirectory(data);
-  std::vector<engine::BoxerKey> keys;
+  std::vector<records::BoxerKey> keys;
   ASSERT_TRUE(data::ListBoxerKeys(3, keys));
   ASSERT_EQ(keys.size(), 5u);
   EXPECT_EQ(data::FormatBoxerName(keys[0]), "ANVILLE   ROSCO     (OHIO)");
   // What the fight card lists it can read back and fetch.
-  for (const engine::BoxerKey& key : keys) {
-    engine::BoxerKey back;
+  for (const records::BoxerKey& key : keys) {
+    records::BoxerKey back;
     data::ParseBoxerItem(data::FormatBoxerName(key), back);
-    engine::BoxerRecord record;
+    records::BoxerRecord record;
     EXPECT_TRUE(data::ReadBoxer(3, back, record)) << data::FormatBoxerName(key);
   }
   int careers = 0;
@@ -210,8 +210,8 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
 
   // Written back in the expert form, the source builds the very same records.
   ASSERT_TRUE(ExportRoster(data, dir.path() + "/exported", error)) << error;
-  std::vector<engine::BoxerRecord> first;
-  for (const engine::BoxerKey& key : keys) {
+  std::vector<records::BoxerRecord> first;
+  for (const records::BoxerKey& key : keys) {
     first.emplace_back();
     ASSERT_TRUE(data::ReadBoxer(3, key, first.back()));
   }
@@ -219,7 +219,7 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   ASSERT_TRUE(BuildRoster(dir.path() + "/exported", again, error)) << error;
   data::SetProgramDirectory(again);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    engine::BoxerRecord record;
+    records::BoxerRecord record;
     ASSERT_TRUE(data::ReadBoxer(3, keys[i], record));
     EXPECT_EQ(record.bytes, first[i].bytes) << data::FormatBoxerName(keys[i]);
   }

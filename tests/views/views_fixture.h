@@ -9,7 +9,7 @@
 
 #include "data/posting.h"
 #include "data/ratings_record.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "resources/error_report.h"
 
 namespace ringwald::testing {
@@ -55,7 +55,7 @@ class ProgramDirectory {
   // Posts a bout between two boxers of the division at `when`: the first wins by `result`
   // (a draw when result is Draw) in `round` of a bout of `rounds`.
   void postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
-                data::PostedResult result, std::time_t when, int round = 3, int rounds = 10);
+                records::BoutResult result, std::time_t when, int round = 3, int rounds = 10);
 
  private:
   QTemporaryDir m_dir;
@@ -63,8 +63,8 @@ class ProgramDirectory {
   bool m_hadTz = false;
 };
 
-engine::BoxerRecord MakeBoxerRecord(const FixtureBoxer& boxer);
-engine::BoxerKey KeyOf(const FixtureBoxer& boxer);
+records::BoxerRecord MakeBoxerRecord(const FixtureBoxer& boxer);
+records::BoxerKey KeyOf(const FixtureBoxer& boxer);
 
 // Seconds since 1970 of a UTC calendar moment.
 std::time_t UtcTime(int year, int month, int day, int hour = 12);

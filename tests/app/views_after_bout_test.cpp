@@ -47,7 +47,7 @@ std::vector<ui::MdiChild*> ChildrenOfKind(QMdiArea* area, std::uint16_t kind) {
 }
 
 ui::MdiChild* RecordWindowOf(QMdiArea* area, const CardBoxer& boxer) {
-  const engine::BoxerKey key = testing::CardKey(boxer);
+  const records::BoxerKey key = testing::CardKey(boxer);
   for (ui::MdiChild* child : ChildrenOfKind(area, ui::KindRecord)) {
     if (std::equal(key.begin(), key.end(), child->info().firstKey.begin())) return child;
   }
@@ -108,7 +108,7 @@ void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
       app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindActivate, found),
       1);
   if (found) return;
-  app::RecordRequest request;
+  views::RecordRequest request;
   request.record = testing::CardRecord(boxer);
   request.division = kHeavyweight;
   app::ChildParam param;

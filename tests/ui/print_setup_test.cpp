@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "message_recorder.h"
+#include "tests/support/message_recorder.h"
 #include "ui/printer_catalogue.h"
 #include "ui/printer_settings_dialog.h"
 #include "ui/printer_setup_dialog.h"

@@ -16,7 +16,7 @@
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
-#include "message_recorder.h"
+#include "tests/support/message_recorder.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "ui/mdi_child.h"
@@ -206,8 +206,8 @@ void FightCardTest::recordFocusRules() {
 
 void FightCardTest::recordOpensTheBoxerOfTheListLastFocused() {
   std::vector<std::pair<int, QString>> requests;
-  app::Hooks().createRecordWindow = [&requests](const app::RecordRequest& request) {
-    engine::BoxerKey key{};
+  app::Hooks().createRecordWindow = [&requests](const views::RecordRequest& request) {
+    records::BoxerKey key{};
     std::copy_n(request.record.bytes.begin(), key.size(), key.begin());
     requests.emplace_back(request.division, QString::fromStdString(data::LastNameOf(key)));
     return nullptr;
@@ -231,8 +231,8 @@ void FightCardTest::recordOpensTheBoxerOfTheListLastFocused() {
 
 void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
   int made = 0;
-  const engine::BoxerKey stone = testing::CardKey(testing::Heavyweights()[0]);
-  app::Hooks().createRecordWindow = [&made, stone](const app::RecordRequest&) -> ui::MdiChild* {
+  const records::BoxerKey stone = testing::CardKey(testing::Heavyweights()[0]);
+  app::Hooks().createRecordWindow = [&made, stone](const views::RecordRequest&) -> ui::MdiChild* {
     ++made;
     return new testing::StandInChild(ui::KindRecord, 0, stone);
   };

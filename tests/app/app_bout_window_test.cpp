@@ -18,7 +18,7 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/history_record.h"
-#include "message_recorder.h"
+#include "tests/support/message_recorder.h"
 #include "resources/error_report.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
@@ -139,8 +139,8 @@ void BoutWindowTest::boutIsNarratedPostedAndTitled() {
   QVERIFY(bout);
   QCOMPARE(bout->info().kind, std::uint16_t{ui::KindBout});
   QCOMPARE(bout->info().division, std::uint16_t{0});
-  QCOMPARE(data::LastNameOf(engine::BoxerKey(bout->info().firstKey)), std::string("STONE"));
-  QCOMPARE(data::LastNameOf(engine::BoxerKey(bout->info().secondKey)), std::string("ADAMS"));
+  QCOMPARE(data::LastNameOf(records::BoxerKey(bout->info().firstKey)), std::string("STONE"));
+  QCOMPARE(data::LastNameOf(records::BoxerKey(bout->info().secondKey)), std::string("ADAMS"));
   const QString text = bout->pane()->toPlainText();
   QVERIFY2(text.contains(QStringLiteral("Round 1")), qPrintable(text.left(200)));
   QVERIFY(bout->pane()->lineCount() > 10);

@@ -1,4 +1,4 @@
-#include "views_fixture.h"
+#include "tests/views/views_fixture.h"
 
 #include <QtTest>
 #include <cstdlib>
@@ -20,17 +20,17 @@ std::vector<int> RecordingPresenter::ids() const {
   return result;
 }
 
-engine::BoxerKey KeyOf(const FixtureBoxer& boxer) {
+records::BoxerKey KeyOf(const FixtureBoxer& boxer) {
   return data::MakeBoxerKey(boxer.last, boxer.first, boxer.qualifier);
 }
 
-engine::BoxerRecord MakeBoxerRecord(const FixtureBoxer& boxer) {
-  engine::BoxerRecord record;
-  const engine::BoxerKey key = KeyOf(boxer);
+records::BoxerRecord MakeBoxerRecord(const FixtureBoxer& boxer) {
+  records::BoxerRecord record;
+  const records::BoxerKey key = KeyOf(boxer);
   std::copy(key.begin(), key.end(), record.bytes.begin());
   // Only the first token, the history stem, is read by the windows.
   const std::string profile = boxer.historyStem + " 79 A B C x 0 1 0 x 50 0";
-  std::memcpy(record.bytes.data() + engine::kProfileOffset, profile.data(), profile.size());
+  std::memcpy(record.bytes.data() + records::kProfileOffset, profile.data(), profile.size());
   return record;
 }
 
@@ -65,7 +65,7 @@ ProgramDirectory::~ProgramDirectory() {
 std::string ProgramDirectory::path() const { return m_dir.path().toStdString(); }
 
 void ProgramDirectory::writeDivision(int division, const std::vector<FixtureBoxer>& boxers) {
-  std::vector<engine::BoxerRecord> records;
+  std::vector<records::BoxerRecord> records;
   std::vector<data::CareerLine> careers;
   for (const auto& boxer : boxers) {
     records.push_back(MakeBoxerRecord(boxer));
@@ -81,20 +81,20 @@ void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
 }
 
 void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
-                                data::PostedResult result, std::time_t when, int round,
+                                records::BoutResult result, std::time_t when, int round,
                                 int rounds) {
-  const bool draw = result == data::PostedResult::Draw;
+  const bool draw = result == records::BoutResult::Draw;
   for (int side = 0; side < 2; ++side) {
     const FixtureBoxer& self = side == 0 ? winner : loser;
     const FixtureBoxer& other = side == 0 ? loser : winner;
-    data::BoutPosting posting;
+    records::PostingFacts posting;
     posting.division = division;
     posting.key = KeyOf(self);
     posting.historyStem = self.historyStem;
     posting.opponentKey = KeyOf(other);
     posting.result = result;
-    posting.standing = draw ? data::PostedStanding::Drawn
-                            : (side == 0 ? data::PostedStanding::Won : data::PostedStanding::Lost);
+    posting.standing = draw ? records::Standing::Drawn
+                            : (side == 0 ? records::Standing::Won : records::Standing::Lost);
     posting.stoppageRound = static_cast<std::uint16_t>(round);
     posting.scheduledRounds = static_cast<std::uint16_t>(rounds);
     QCOMPARE(data::PostBoutResult(posting, when), 1);

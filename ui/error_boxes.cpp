@@ -1,10 +1,10 @@
-#include "app/error_boxes.h"
+#include "ui/error_boxes.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <memory>
 
-namespace ringwald::app {
+namespace ringwald::ui {
 namespace {
 
 std::unique_ptr<MessageBoxPresenter> g_installed;
@@ -57,4 +57,4 @@ void UninstallMessageBoxes() {
   g_previous = nullptr;
 }
 
-}  // namespace ringwald::app
+}  // namespace ringwald::ui

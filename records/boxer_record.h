@@ -1,5 +1,6 @@
 #pragma once
-// The 622-byte record of a division's boxer file, as the engine receives it.
+// The 622-byte record of a division's boxer file: what the engine fights with and what the
+// division files store.
 //
 // Offset | width | field
 //      0 |    16 | lastName, space padded
@@ -11,7 +12,7 @@
 #include <array>
 #include <cstddef>
 
-namespace ringwald::engine {
+namespace ringwald::records {
 
 inline constexpr std::size_t kBoxerRecordLength = 622;
 inline constexpr std::size_t kBoxerKeyLength = 43;
@@ -23,4 +24,4 @@ struct BoxerRecord {
   std::array<char, kBoxerRecordLength> bytes{};
 };
 
-}  // namespace ringwald::engine
+}  // namespace ringwald::records

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace ringwald::app {
+namespace ringwald::ui {
 
 class MessageBoxPresenter : public resources::MessagePresenter {
  public:
@@ -37,4 +37,4 @@ class MessageBoxPresenter : public resources::MessagePresenter {
 MessageBoxPresenter* InstallMessageBoxes(QWidget* frame);
 void UninstallMessageBoxes();
 
-}  // namespace ringwald::app
+}  // namespace ringwald::ui

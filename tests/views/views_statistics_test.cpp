@@ -9,7 +9,7 @@
 #include "resources/error_report.h"
 #include "ui/text_pane.h"
 #include "views/statistics_window.h"
-#include "views_fixture.h"
+#include "tests/views/views_fixture.h"
 
 using namespace ringwald;
 using ringwald::testing::FixtureBoxer;
@@ -190,7 +190,7 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(window);
     QCOMPARE(views::SortStatistics(*window, command), 1);
     // DIAZ knocks out BAKER: DIAZ 2-9-2, 1 KO (.154, .500); BAKER 4-7-0, 4 KOs (.364, 1.000).
-    dir.postBout(kDivision, kDiaz, kBaker, data::PostedResult::Ko, UtcTime(2020, 2, 2), 4);
+    dir.postBout(kDivision, kDiaz, kBaker, records::BoutResult::Ko, UtcTime(2020, 2, 2), 4);
     QCOMPARE(window->refresh(), 1);
     QCOMPARE(window->sortKey(), command - 140);
 

@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "message_recorder.h"
-#include "print_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/print_fixture.h"
 #include "resources/error_report.h"
 #include "ui/printing.h"
 

@@ -17,7 +17,7 @@
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
-#include "message_recorder.h"
+#include "tests/support/message_recorder.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
@@ -32,7 +32,7 @@ using ringwald::testing::StandInChild;
 
 namespace {
 
-engine::BoxerKey Key(const char* last, const char* first = "JOE") {
+records::BoxerKey Key(const char* last, const char* first = "JOE") {
   return data::MakeBoxerKey(last, first, "");
 }
 
@@ -82,8 +82,8 @@ class MdiTest : public QObject {
   void layoutFollowsTheFrame();
 
  private:
-  StandInChild* add(std::uint16_t kind, int division = 0, const engine::BoxerKey& first = {},
-                    const engine::BoxerKey& second = {});
+  StandInChild* add(std::uint16_t kind, int division = 0, const records::BoxerKey& first = {},
+                    const records::BoxerKey& second = {});
   QMdiArea* area() { return m_frame->mdiArea(); }
 
   std::unique_ptr<AppProgramDirectory> m_dir;
@@ -107,8 +107,8 @@ void MdiTest::cleanup() {
   app::Hooks() = app::FrameHooks{};
 }
 
-StandInChild* MdiTest::add(std::uint16_t kind, int division, const engine::BoxerKey& first,
-                           const engine::BoxerKey& second) {
+StandInChild* MdiTest::add(std::uint16_t kind, int division, const records::BoxerKey& first,
+                           const records::BoxerKey& second) {
   auto* child = new StandInChild(kind, division, first, second);
   testing::AddStandIn(child);
   return child;

@@ -34,17 +34,17 @@ constexpr const char* kProfileTail =
 
 }  // namespace
 
-engine::BoxerKey CardKey(const CardBoxer& boxer) {
+records::BoxerKey CardKey(const CardBoxer& boxer) {
   return data::MakeBoxerKey(boxer.last, boxer.first, boxer.qualifier);
 }
 
-engine::BoxerRecord CardRecord(const CardBoxer& boxer) {
-  engine::BoxerRecord record;
-  const engine::BoxerKey key = CardKey(boxer);
+records::BoxerRecord CardRecord(const CardBoxer& boxer) {
+  records::BoxerRecord record;
+  const records::BoxerKey key = CardKey(boxer);
   std::copy(key.begin(), key.end(), record.bytes.begin());
   const std::string profile = boxer.historyStem + kProfileTail;
-  std::memcpy(record.bytes.data() + engine::kProfileOffset, profile.data(),
-              std::min(profile.size(), record.bytes.size() - engine::kProfileOffset));
+  std::memcpy(record.bytes.data() + records::kProfileOffset, profile.data(),
+              std::min(profile.size(), record.bytes.size() - records::kProfileOffset));
   return record;
 }
 
@@ -55,7 +55,7 @@ AppProgramDirectory::~AppProgramDirectory() { data::SetProgramDirectory(""); }
 std::string AppProgramDirectory::path() const { return m_dir.path().toStdString(); }
 
 bool AppProgramDirectory::writeDivision(int division, const std::vector<CardBoxer>& boxers) {
-  std::vector<engine::BoxerRecord> records;
+  std::vector<records::BoxerRecord> records;
   for (const CardBoxer& boxer : boxers) records.push_back(CardRecord(boxer));
   const std::vector<data::CareerLine> careers(boxers.size());
   return data::WriteDivisionFiles(division, records, careers) == 1;
@@ -68,8 +68,8 @@ std::vector<CardBoxer> Heavyweights() {
           {"BAKER", "BEN", "CANADA", "HEBAKER"}};
 }
 
-StandInChild::StandInChild(std::uint16_t kind, int division, const engine::BoxerKey& first,
-                           const engine::BoxerKey& second)
+StandInChild::StandInChild(std::uint16_t kind, int division, const records::BoxerKey& first,
+                           const records::BoxerKey& second)
     : m_pane(new ui::TextPane(this)) {
   m_info.kind = kind;
   m_info.division = static_cast<std::uint16_t>(division);

@@ -1,7 +1,7 @@
 // The desktop's message boxes: every box of the error reporting shown as a QMessageBox over the
 // frame with the program's caption, the icon of its style, its text and one OK button.
 
-#include "app/error_boxes.h"
+#include "ui/error_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +13,7 @@
 
 #include "resources/error_report.h"
 
-using ringwald::app::MessageBoxPresenter;
+using ringwald::ui::MessageBoxPresenter;
 namespace res = ringwald::resources;
 
 namespace {
@@ -145,7 +145,7 @@ void ErrorBoxesTest::theInstalledPresenterShowsAModalBoxOverTheFrame() {
   QWidget frame;
   frame.show();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
-  MessageBoxPresenter* installed = ringwald::app::InstallMessageBoxes(&frame);
+  MessageBoxPresenter* installed = ringwald::ui::InstallMessageBoxes(&frame);
   QVERIFY(installed);
 
   // The box is modal: look at it and press OK from inside its own event loop.
@@ -161,7 +161,7 @@ void ErrorBoxesTest::theInstalledPresenterShowsAModalBoxOverTheFrame() {
     }
   });
   res::ShowMessage(329);
-  ringwald::app::UninstallMessageBoxes();
+  ringwald::ui::UninstallMessageBoxes();
 
   QVERIFY(pressed);
   QCOMPARE(seen->caption, QStringLiteral("Ringwald Error"));

@@ -9,8 +9,8 @@
 #include <QPrinter>
 #include <QtTest>
 
-#include "message_recorder.h"
-#include "print_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/print_fixture.h"
 #include "ui/printer_catalogue.h"
 #include "ui/printing.h"
 #include "ui/setup_block.h"

@@ -11,7 +11,7 @@
 
 #include "app/frame.h"
 #include "app/resource_probe.h"
-#include "engine/boxer_record.h"
+#include "records/boxer_record.h"
 #include "ui/mdi_child.h"
 
 class QMdiSubWindow;
@@ -31,8 +31,8 @@ struct CardBoxer {
 
 // A boxer record with a complete, plain profile: every bout between two of them goes the
 // distance or ends by a stoppage, as bouts do.
-engine::BoxerRecord CardRecord(const CardBoxer& boxer);
-engine::BoxerKey CardKey(const CardBoxer& boxer);
+records::BoxerRecord CardRecord(const CardBoxer& boxer);
+records::BoxerKey CardKey(const CardBoxer& boxer);
 
 // The directory is the program directory for the fixture's lifetime.
 class AppProgramDirectory {
@@ -57,8 +57,8 @@ std::vector<CardBoxer> Heavyweights();
 class StandInChild : public ui::MdiChild {
   Q_OBJECT
  public:
-  StandInChild(std::uint16_t kind, int division, const engine::BoxerKey& first,
-               const engine::BoxerKey& second = {});
+  StandInChild(std::uint16_t kind, int division, const records::BoxerKey& first,
+               const records::BoxerKey& second = {});
   ui::TextPane* pane() const override { return m_pane; }
   int refresh() override;
 

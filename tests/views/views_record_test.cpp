@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "data/data_path.h"
-#include "print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "resources/error_report.h"
 #include "ui/text_pane.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
-#include "views_fixture.h"
+#include "tests/views/views_fixture.h"
 
 using namespace ringwald;
 using ringwald::testing::FixtureBoxer;
@@ -93,10 +93,10 @@ class RecordWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones, kNovak});
     // Posted out of date order: the listing follows the date key, not the order of posting.
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(1992, 3, 14), 7);
-    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::Decision, UtcTime(1991, 1, 5), 0,
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
+    dir.postBout(kDivision, kJones, kSmith, records::BoutResult::Decision, UtcTime(1991, 1, 5), 0,
                  12);
-    dir.postBout(kDivision, kSmith, kNovak, data::PostedResult::Draw, UtcTime(2003, 11, 29));
+    dir.postBout(kDivision, kSmith, kNovak, records::BoutResult::Draw, UtcTime(2003, 11, 29));
     RecordingPresenter boxes;
     auto window = views::RecordWindow::Create(RequestFor(kSmith));
     QVERIFY(window);
@@ -125,7 +125,7 @@ class RecordWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
     for (int day = 1; day <= 3; ++day) {
-      dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, day));
+      dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, day));
     }
     views::ListWindow::SetPaneCapacity(130);  // two lines of about 60 characters fit
     RecordingPresenter boxes;
@@ -138,14 +138,14 @@ class RecordWindowTest : public QObject {
   void fullPaneAtRefreshKeepsTheLinesSoFar() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 1));
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 2));
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 1));
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 2));
     auto window = views::RecordWindow::Create(RequestFor(kSmith));
     QVERIFY(window);
     const QStringList before = PaneLines(*window->pane());
     QCOMPARE(before.size(), 2);
     window->pane()->setCapacity(window->pane()->length() + 10);
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Tko, UtcTime(2000, 1, 3));
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 3));
     RecordingPresenter boxes;
     QCOMPARE(window->refresh(), 0);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
@@ -163,12 +163,12 @@ class RecordWindowTest : public QObject {
   void refreshAfterABoutShowsTheNewLineInBothWindows() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Decision, UtcTime(2010, 6, 1), 0,
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Decision, UtcTime(2010, 6, 1), 0,
                  10);
     auto smith = views::RecordWindow::Create(RequestFor(kSmith));
     auto jones = views::RecordWindow::Create(RequestFor(kJones));
     QVERIFY(smith && jones);
-    dir.postBout(kDivision, kJones, kSmith, data::PostedResult::PhysicianTko, UtcTime(2010, 7, 4),
+    dir.postBout(kDivision, kJones, kSmith, records::BoutResult::PhysicianTko, UtcTime(2010, 7, 4),
                  8);
     QCOMPARE(smith->refresh(), 1);
     QCOMPARE(jones->refresh(), 1);
@@ -182,7 +182,7 @@ class RecordWindowTest : public QObject {
   void refreshOfABoxerNoLongerInTheFileKeepsTheText() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(2010, 6, 1));
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(2010, 6, 1));
     auto window = views::RecordWindow::Create(RequestFor(kSmith));
     QVERIFY(window);
     const QString before = window->pane()->toPlainText();
@@ -236,7 +236,7 @@ class RecordWindowTest : public QObject {
     QFETCH(bool, statistics);
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, data::PostedResult::Ko, UtcTime(1992, 3, 14), 7);
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
     std::unique_ptr<views::ListWindow> window;
     if (statistics) {
       window = views::StatisticsWindow::Create(kDivision);

@@ -20,7 +20,7 @@
 #include "app/dialogs.h"
 #include "app/help_viewer.h"
 #include "resources/dialogs.h"
-#include "views_fixture.h"
+#include "tests/views/views_fixture.h"
 
 using namespace ringwald;
 using ringwald::testing::RecordingPresenter;
@@ -250,4 +250,4 @@ class DialogsTest : public QObject {
 };
 
 QTEST_MAIN(DialogsTest)
-#include "views_dialogs_test.moc"
+#include "app_dialogs_test.moc"
