@@ -24,5 +24,8 @@ inline constexpr int kStrBoutTitleNumbered = 2005;  // "%s vs. %s %d"
 // Status-line hints of the fight-card bar when Enter or "Fi&ght" cannot start a bout.
 inline constexpr int kStrHintSameBoxer = 2050;
 inline constexpr int kStrHintChooseBoxers = 2051;
+// The Window popup's last entry when more children are open than it lists, and its dialog.
+inline constexpr int kStrMoreWindows = 2052;        // "&More Windows..."
+inline constexpr int kStrSelectWindowTitle = 2053;  // "Select Window"
 
 }  // namespace ringwald::app

@@ -129,6 +129,9 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
   m_mdiArea = new QMdiArea(m_client);
   m_mdiArea->setObjectName(QStringLiteral("mdiclient"));
   m_mdiArea->setActivationOrder(QMdiArea::StackingOrder);
+  // Scroll bars whenever a child reaches past the area, so no part of it is out of reach.
+  m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Frame::onSubWindowActivated);
   if (Hooks().createDefaultSetup) m_setup = Hooks().createDefaultSetup();
 
@@ -319,9 +322,10 @@ void Frame::fillWindowList(QMenu* popup) {
   if (windows.isEmpty()) return;
   m_windowListActions.push_back(popup->addSeparator());
   QMdiSubWindow* active = m_mdiArea->currentSubWindow();
-  for (qsizetype i = 0; i < windows.size(); ++i) {
-    const QString number =
-        i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+  // The first nine children; with more open, "More Windows..." lists them all.
+  const qsizetype listed = std::min<qsizetype>(windows.size(), kWindowListLength);
+  for (qsizetype i = 0; i < listed; ++i) {
+    const QString number = QStringLiteral("&%1 ").arg(i + 1);
     QAction* action = popup->addAction(number + windows[i]->windowTitle());
     const int command = kCmdFirstChild + static_cast<int>(i);
     action->setData(command);
@@ -329,6 +333,13 @@ void Frame::fillWindowList(QMenu* popup) {
     action->setChecked(windows[i] == active);
     connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
     m_windowListActions.push_back(action);
+  }
+  if (windows.size() > kWindowListLength) {
+    QAction* more = popup->addAction(Text(LoadString(kStrMoreWindows)));
+    const int command = kCmdFirstChild + kWindowListLength;
+    more->setData(command);
+    connect(more, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+    m_windowListActions.push_back(more);
   }
 }
 
@@ -427,7 +438,7 @@ void Frame::dispatchCommand(int command) {
       m_mdiArea->tileSubWindows();
       return;
     case kCmdCascade:
-      m_mdiArea->cascadeSubWindows();
+      CascadeChildren(m_mdiArea);
       return;
     case kCmdArrangeIcons:
       ArrangeIcons(m_mdiArea);
@@ -450,6 +461,10 @@ void Frame::dispatchCommand(int command) {
   } else if (command >= kCmdFirstChild) {
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     const qsizetype index = command - kCmdFirstChild;
+    if (index == kWindowListLength && windows.size() > kWindowListLength) {
+      ChooseWindowFromList(this, m_mdiArea);
+      return;
+    }
     if (index < windows.size()) m_mdiArea->setActiveSubWindow(windows[index]);
   }
 }

@@ -1,10 +1,14 @@
 #include "app/mdi.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
 
@@ -222,6 +226,59 @@ void ArrangeIcons(QMdiArea* area) {
   // The MDI area lines its minimized children up along its bottom whenever it is resized.
   QResizeEvent event(area->size(), area->size());
   QCoreApplication::sendEvent(area, &event);
+}
+
+int CascadeChildren(QMdiArea* area) {
+  std::vector<QMdiSubWindow*> windows;
+  // Bottom of the stacking order first, so that the active child ends on top.
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::StackingOrder)) {
+    if (!window->isMinimized()) windows.push_back(window);
+  }
+  if (windows.empty()) return 1;
+  QMdiSubWindow* active = area->currentSubWindow();
+  if (active && active->isMaximized()) active->showNormal();
+  for (QMdiSubWindow* window : windows) {
+    if (window->isMaximized()) window->showNormal();
+  }
+  const QSize room = area->viewport()->size();
+  const int step = std::max(
+      1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
+  const QSize size(std::max(1, room.width() * 3 / 4), std::max(1, room.height() * 3 / 4));
+  // How many children one run holds before the next would reach past the area.
+  const int run = 1 + std::max(0, std::min((room.width() - size.width()) / step,
+                                           (room.height() - size.height()) / step));
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const int offset = static_cast<int>(i % static_cast<std::size_t>(run)) * step;
+    windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
+    windows[i]->raise();
+  }
+  if (active && !active->isMinimized()) active->raise();
+  return 1;
+}
+
+void ChooseWindowFromList(QWidget* parent, QMdiArea* area) {
+  const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QString::fromUtf8(resources::LoadString(kStrSelectWindowTitle).data()));
+  auto* list = new QListWidget(&dialog);
+  for (QMdiSubWindow* window : windows) list->addItem(window->windowTitle());
+  list->setCurrentRow(static_cast<int>(windows.indexOf(area->currentSubWindow())));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  const QPointer<QMdiArea> guard(area);
+  if (dialog.exec() != QDialog::Accepted || !guard) return;
+  // The list was taken when the dialog opened; a child may have gone meanwhile.
+  const int row = list->currentRow();
+  const QList<QMdiSubWindow*> now = area->subWindowList(QMdiArea::CreationOrder);
+  if (row >= 0 && row < windows.size() && now.contains(windows[row])) {
+    area->setActiveSubWindow(windows[row]);
+  }
 }
 
 int TileVertically(QMdiArea* area) {

@@ -15,6 +15,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 namespace ringwald::engine {
 struct BoutRequest;
@@ -91,5 +92,17 @@ int CloseAllChildren(QMdiArea* area);
 int TileVertically(QMdiArea* area);
 // "Arrange &Icons": the minimized children lined up along the bottom of the MDI area.
 void ArrangeIcons(QMdiArea* area);
+// "&Cascade": every child that is not minimized gets the same size, three quarters of the MDI
+// area each way, and lies one caption height lower and further right than the child below it
+// in the stacking order, the active child on top. When the next step would leave the area, a new
+// run starts at the top left. Returns 1.
+int CascadeChildren(QMdiArea* area);
+
+// The Window popup lists this many children; with more open, its last entry "More Windows..."
+// (command 300 + kWindowListLength) opens a list of them all.
+inline constexpr int kWindowListLength = 9;
+// The "Select Window" list of every child in creation order, the active one selected; the child
+// chosen (Enter, a double click or OK) becomes active. Cancel changes nothing.
+void ChooseWindowFromList(QWidget* parent, QMdiArea* area);
 
 }  // namespace ringwald::app

@@ -23,6 +23,8 @@ constexpr StringEntry kStrings[] = {
     {2005, "%s vs. %s %d"},
     {2050, " A boxer cannot fight himself: choose another opponent"},
     {2051, " Choose a boxer in each list first"},
+    {2052, "&More Windows..."},
+    {2053, "Select Window"},
 };
 
 }  // namespace

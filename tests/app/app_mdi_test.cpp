@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QtTest>
 
@@ -78,6 +80,10 @@ class MdiTest : public QObject {
   void editPopupFollowsThePane();
   void boutPopupGraysPrintForAnIconicChild();
   void windowListActivatesByCommand();
+  void cascadeKeepsEveryChildLarge_data();
+  void cascadeKeepsEveryChildLarge();
+  void scrollBarsAppearWhenAChildSticksOut();
+  void windowListShowsNineThenMoreWindows();
   void copyAndSelectAllWorkOnTheFocusedPane();
   void layoutFollowsTheFrame();
 
@@ -437,6 +443,119 @@ void MdiTest::windowListActivatesByCommand() {
   m_frame->dispatchCommand(300);
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), first);
   QCOMPARE(m_frame->currentMenuId(), 81);
+}
+
+// Cascaded children keep a large share of the MDI area, each one caption lower and further right
+// than the one below it, the active one on top; after a tile and on fresh windows alike.
+void MdiTest::cascadeKeepsEveryChildLarge_data() {
+  QTest::addColumn<int>("windows");
+  QTest::addColumn<bool>("tiledFirst");
+  QTest::newRow("3 fresh windows") << 3 << false;
+  QTest::newRow("3 tiled windows") << 3 << true;
+  QTest::newRow("20 windows, more than one run") << 20 << true;
+}
+
+void MdiTest::cascadeKeepsEveryChildLarge() {
+  QFETCH(int, windows);
+  QFETCH(bool, tiledFirst);
+  m_frame->resize(900, 650);
+  QCoreApplication::processEvents();
+  std::vector<QMdiSubWindow*> subs;
+  for (int i = 0; i < windows; ++i)
+    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget()));
+  if (tiledFirst) m_frame->dispatchCommand(295);
+  QMdiSubWindow* active = area()->currentSubWindow();
+  m_frame->dispatchCommand(296);
+
+  const QSize room = area()->viewport()->size();
+  const int caption = area()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs[0]);
+  // Bottom of the stacking order first, the active child last.
+  const QList<QMdiSubWindow*> stacked = area()->subWindowList(QMdiArea::StackingOrder);
+  QCOMPARE(stacked.back(), active);
+  const QSize size = stacked.front()->size();
+  QVERIFY2(size.width() >= room.width() / 2 && size.height() >= room.height() / 2,
+           qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(room.width())
+                          .arg(room.height())));
+  int runs = 1;
+  for (qsizetype i = 0; i < stacked.size(); ++i) {
+    const QRect g = stacked[i]->geometry();
+    QCOMPARE(g.size(), size);
+    QVERIFY(QRect(QPoint(0, 0), room).contains(g));
+    if (i == 0) {
+      QCOMPARE(g.topLeft(), QPoint(0, 0));
+    } else if (g.topLeft() == QPoint(0, 0)) {
+      ++runs;  // a new run starts at the top left again
+    } else {
+      const QPoint step = g.topLeft() - stacked[i - 1]->geometry().topLeft();
+      QCOMPARE(step.x(), step.y());
+      QVERIFY(step.y() >= caption);
+    }
+  }
+  QCOMPARE(runs > 1, windows == 20);
+}
+
+void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
+  QCOMPARE(area()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  QCOMPARE(area()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
+  QCoreApplication::processEvents();
+  QVERIFY(!area()->horizontalScrollBar()->isVisible());
+  // The frame made smaller: the child's right part and caption buttons stay reachable.
+  m_frame->resize(m_frame->width() / 2, m_frame->height() / 2);
+  QCoreApplication::processEvents();
+  QVERIFY(sub->width() > area()->viewport()->width());
+  QVERIFY(area()->horizontalScrollBar()->isVisible());
+  QVERIFY(area()->verticalScrollBar()->isVisible());
+  area()->horizontalScrollBar()->setValue(area()->horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  QVERIFY(sub->geometry().right() < area()->viewport()->width());
+}
+
+// The Window popup lists the first nine children, then "More Windows...", which lists them all.
+void MdiTest::windowListShowsNineThenMoreWindows() {
+  std::vector<StandInChild*> children;
+  for (int i = 0; i < 12; ++i) {
+    children.push_back(add(ui::KindBout));
+    children.back()->setWindowTitle(QStringLiteral("child %1").arg(i + 1));
+  }
+  QMenu* window = m_frame->currentPopups()[3];
+  m_frame->initMenuPopup(window);
+  QStringList listed;
+  for (QAction* action : window->actions()) {
+    if (action->data().toInt() >= 300) listed << action->text();
+  }
+  QCOMPARE(listed.size(), 10);
+  QCOMPARE(listed.front(), QStringLiteral("&1 child 1"));
+  QCOMPARE(listed[8], QStringLiteral("&9 child 9"));
+  QCOMPARE(listed.back(), QStringLiteral("&More Windows..."));
+
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    QVERIFY(list);
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    list->setCurrentRow(10);
+    QTest::keyClick(list, Qt::Key_Return);
+  });
+  m_frame->dispatchCommand(309);
+  QCOMPARE(shown.size(), 12);
+  QCOMPARE(shown[10], QStringLiteral("child 11"));
+  QCOMPARE(app::ChildOf(area()->currentSubWindow()), children[10]);
+
+  // Nine children or fewer: no "More Windows...".
+  for (int i = 0; i < 3; ++i) delete area()->subWindowList().back();
+  m_frame->initMenuPopup(window);
+  listed.clear();
+  for (QAction* action : window->actions()) {
+    if (action->data().toInt() >= 300) listed << action->text();
+  }
+  QCOMPARE(listed.size(), 9);
+  QCOMPARE(listed.back(), QStringLiteral("&9 child 9"));
 }
 
 void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
