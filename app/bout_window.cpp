@@ -121,7 +121,6 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPos
   PaneLineSink sink(*m_pane);
   const std::uint16_t seed = g_testSeed ? *g_testSeed : engine::SeedFromClock();
   auto bout = std::make_unique<engine::Bout>(request, sink, poster, seed);
-  if (!bout->constructed()) return 0;
   if (!bout->run()) return 0;
 
   // Numbered when the same pair of the division is on screen already.

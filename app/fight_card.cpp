@@ -318,7 +318,7 @@ void FightCard::fightAction() {
   static const bool timing = std::getenv("RINGWALD_TIMING") != nullptr;
   QElapsedTimer elapsed;
   elapsed.start();
-  QMdiSubWindow* window = CreateChild(kStrBoutClass, 0, param);
+  QMdiSubWindow* window = CreateChild(kStrBoutClass, param);
   if (timing && window) {
     std::fprintf(stderr, "ringwald: %d-round bout window made after %lld ms\n",
                  m_boutRequest.rounds, static_cast<long long>(elapsed.elapsed()));
@@ -343,7 +343,7 @@ void FightCard::recordAction() {
     if (!data::ReadBoxer(division, key, m_recordRequest.record)) return;
     ChildParam param;
     param.record = &m_recordRequest;
-    CreateChild(kStrRecordClass, 0, param);
+    CreateChild(kStrRecordClass, param);
   }
   m_record->setEnabled(false);
 }

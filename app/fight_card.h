@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "views/record_request.h"
 #include "engine/bout.h"
+#include "views/record_request.h"
 
 class QComboBox;
 class QLabel;

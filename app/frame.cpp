@@ -26,6 +26,7 @@
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
+#include "views/statistics_window.h"
 
 namespace ringwald::app {
 namespace {
@@ -384,7 +385,7 @@ void Frame::openStatistics(int division) {
   if (FindStatisticsChild(m_mdiArea, division, FindActivate, found) && !found) {
     ChildParam param;
     param.division = division;
-    CreateChild(kStrStatisticsClass, 0, param);
+    CreateChild(kStrStatisticsClass, param);
   }
 }
 
@@ -455,8 +456,8 @@ void Frame::dispatchCommand(int command) {
   if (IsStatisticsCommand(command)) {
     openStatistics(command - kCmdStatisticsFirst);
   } else if (IsSortCommand(command)) {
-    if (active && active->info().kind == ui::KindStatistics && Hooks().sortStatistics) {
-      Hooks().sortStatistics(*active, command);
+    if (active && active->info().kind == ui::KindStatistics) {
+      views::SortStatisticsChild(*active, command);
     }
   } else if (command >= kCmdFirstChild) {
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);

@@ -18,8 +18,9 @@
 //   295..299   Tile Horizontally, Cascade, Arrange Icons, Close All, Tile Vertically
 //   300 + n    activates the n-th child of the Window popup's list
 //
-// Other engineers fill FrameHooks (Hooks()) before the frame is made; InstallDefaultHooks() wires
-// what the program's own libraries provide.
+// The parts that tests replace (the window factories, the printer and its dialog) are reached
+// through FrameHooks (Hooks()); InstallDefaultHooks() sets the program's own, and tests set
+// their stand-ins or leave a hook empty.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -47,16 +48,14 @@ namespace ringwald::app {
 
 class FightCard;
 
-// What the frame asks of the Record and Statistics windows and of printing. An empty hook makes
-// its command do nothing (a missing window factory: no window).
+// The parts of the frame that tests replace: the Record and Statistics window factories and
+// printing. An empty hook makes its command do nothing (a missing window factory: no window).
 struct FrameHooks {
   // A new Record window for the request, filled, or nullptr when its creation failed (it has
   // reported why). Not yet in the MDI area; CreateChild adds and activates it.
   std::function<ui::MdiChild*(const views::RecordRequest& request)> createRecordWindow;
   // A new Statistics window of the division, filled in name order, or nullptr (as above).
   std::function<ui::MdiChild*(int division)> createStatisticsWindow;
-  // Re-sorts a Statistics window for sort command 140..148. Returns 1 or 0 as its fill did.
-  std::function<int(ui::MdiChild& child, int command)> sortStatistics;
   // The system's default printer as a setup block, nullptr when there is none. Called once, while
   // the frame is made.
   std::function<std::unique_ptr<ui::SetupBlock>()> createDefaultSetup;

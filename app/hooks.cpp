@@ -32,7 +32,6 @@ void InstallDefaultHooks() {
 
   hooks.createRecordWindow = views::CreateRecordChild;
   hooks.createStatisticsWindow = views::CreateStatisticsChild;
-  hooks.sortStatistics = views::SortStatisticsChild;
 }
 
 }  // namespace ringwald::app

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/error_boxes.h"
 #include "app/frame.h"
 #include "resources/version.h"
+#include "ui/error_boxes.h"
 
 namespace {
 

@@ -86,8 +86,7 @@ ui::MdiChild* ActiveChild(const QMdiArea* area) {
   return area ? ChildOf(area->currentSubWindow()) : nullptr;
 }
 
-QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param) {
-  (void)style;
+QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
   Frame* frame = TheFrame();
   if (!frame) return nullptr;
   QMdiArea* area = frame->mdiArea();
@@ -140,11 +139,6 @@ int RestoreFrameMenu(int acceleratorId) {
   if (!frame) return 0;
   if (!frame->setMenuAndAccelerators(acceleratorId, resources::kMenuFrame)) return 0;
   if (FightCard* card = frame->fightCard()) card->takeFocus();
-  return 1;
-}
-
-int RestoreFrameMenuIfIdle(QMdiArea* area) {
-  if (!area || !area->currentSubWindow()) RestoreFrameMenu(resources::kAcceleratorsFrame);
   return 1;
 }
 

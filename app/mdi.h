@@ -52,8 +52,8 @@ ui::MdiChild* ActiveChild(const QMdiArea* area);
 // resource probe, message 434 and no window. Returns the new subwindow, or nullptr when the
 // child could not be made (the kind has reported why). A child whose creation failed has run the
 // clean-up of a destroyed child: the pane-overflow flag is cleared and the frame menu comes back
-// when no child is left. `style` is kept for the callers' sake; every child is made with 0.
-QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param);
+// when no child is left.
+QMdiSubWindow* CreateChild(int stringId, const ChildParam& param);
 
 // Called when a child of a kind becomes active: table acceleratorId and menu menuId on the frame,
 // with the Window popup's window list. Returns 0, and leaves the frame without accelerators,
@@ -61,8 +61,6 @@ QMdiSubWindow* CreateChild(int stringId, int style, const ChildParam& param);
 int SetChildMenu(int acceleratorId, int menuId);
 // Menu 80 back on the frame with table acceleratorId (always 70), focus to the fight-card bar.
 int RestoreFrameMenu(int acceleratorId);
-// RestoreFrameMenu(70) when no child is active any more. Returns 1.
-int RestoreFrameMenuIfIdle(QMdiArea* area);
 // The clean-up every child runs while it is destroyed (also when its creation was abandoned):
 // the pane-overflow flag is cleared and the frame menu comes back once no child is left beside
 // `dying` (nullptr when the child never reached the MDI area).

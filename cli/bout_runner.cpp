@@ -41,10 +41,6 @@ int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
                     records::ResultPoster* poster, std::ostream& out) {
   StreamLineSink sink(out);
   engine::Bout bout(request, sink, poster, seed);
-  if (!bout.constructed()) {
-    std::cerr << "fight: the bout could not be set up\n";
-    return kExitFailure;
-  }
   if (bout.run() != 1 || !bout.finished()) {
     std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
     return kExitFailure;

@@ -90,8 +90,8 @@ int EnsureHistoryFile(const std::string& path) {
   return CreateHistoryFileIfMissing(path);
 }
 
-int PostHistory(const records::PostingFacts& posting, const CareerLine& counted, const std::string& path,
-                std::uint32_t date) {
+int PostHistory(const records::PostingFacts& posting, const CareerLine& counted,
+                const std::string& path, std::uint32_t date) {
   if (!EnsureHistoryFile(path)) return 0;
   DataFile file(path, kHistoryRecordLength);
   if (file.open() != kBtrOk) return 0;

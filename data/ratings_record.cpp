@@ -50,7 +50,8 @@ bool FormatCareerLine(const CareerLine& line, RatingsRecord& record) {
   return true;
 }
 
-bool MakeRatingsRecord(const records::BoxerKey& key, const CareerLine& line, RatingsRecord& record) {
+bool MakeRatingsRecord(const records::BoxerKey& key, const CareerLine& line,
+                       RatingsRecord& record) {
   RatingsRecord made;
   std::copy(key.begin(), key.end(), made.bytes.begin());
   if (!FormatCareerLine(line, made)) return false;

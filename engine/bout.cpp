@@ -8,7 +8,8 @@
 
 namespace ringwald::engine {
 
-Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster, std::uint16_t seed)
+Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster,
+           std::uint16_t seed)
     : m_random(seed),
       m_scheduledRounds(request.rounds),
       m_division(request.division),
@@ -27,7 +28,7 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
 }
 
 Bout::~Bout() {
-  if (!m_constructed || !m_finished || resources::IsPaneOverflow() != 0 || !m_poster) return;
+  if (!m_finished || resources::IsPaneOverflow() != 0 || !m_poster) return;
   // Both are always attempted; a failure has been reported by the poster already.
   m_poster->postResult(postingFactsOf(m_first));
   m_poster->postResult(postingFactsOf(m_second));
@@ -51,7 +52,8 @@ void Bout::setResult(Boxer* winner, records::BoutResult code) {
   m_finished = true;
   m_winner = winner;
   m_result = code;
-  if (code != records::BoutResult::Decision && code != records::BoutResult::Draw) m_stoppageRound = m_currentRound;
+  if (code != records::BoutResult::Decision && code != records::BoutResult::Draw)
+    m_stoppageRound = m_currentRound;
 }
 
 records::PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
@@ -61,7 +63,9 @@ records::PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
   facts.historyStem = std::string(boxer.historyStem());
   facts.opponentKey = boxer.opponent().key();
   facts.result = m_result;
-  facts.standing = !m_winner ? records::Standing::Drawn : (m_winner == &boxer ? records::Standing::Won : records::Standing::Lost);
+  facts.standing = !m_winner
+                       ? records::Standing::Drawn
+                       : (m_winner == &boxer ? records::Standing::Won : records::Standing::Lost);
   facts.stoppageRound = m_stoppageRound;
   facts.scheduledRounds = m_scheduledRounds;
   return facts;

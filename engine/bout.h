@@ -1,6 +1,6 @@
 #pragma once
 // One fight between two boxers of a division over a scheduled number of rounds, simulated at
-// once and narrated line by line into a LineSink. Construct, test constructed(), run() once,
+// once and narrated line by line into a LineSink. Construct, run() once,
 // destroy: the destructor posts both boxers' results through the poster when the bout was
 // fought to its end. Each Bout owns its random generator, so bouts on different threads are
 // independent; the pane-overflow flag is the one thing they share.
@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "engine/boxer.h"
-#include "records/boxer_record.h"
 #include "engine/commentary.h"
 #include "engine/events.h"
 #include "engine/exchange_referee.h"
 #include "engine/line_sink.h"
 #include "engine/random.h"
 #include "records/bout_result.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::engine {
 
@@ -40,14 +40,14 @@ class Bout {
  public:
   // seed: the generator's 16-bit seed (the desktop program passes SeedFromClock()).
   // sink: receives the narration lines; poster: may be nullptr (nothing is posted).
-  Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster, std::uint16_t seed);
-  // Posts first's, then second's PostingFacts when the bout was constructed and finished and the
-  // pane-overflow flag is 0.
+  Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster,
+       std::uint16_t seed);
+  // Posts first's, then second's PostingFacts when the bout was finished and the pane-overflow
+  // flag is 0.
   ~Bout();
   Bout(const Bout&) = delete;
   Bout& operator=(const Bout&) = delete;
 
-  bool constructed() const { return m_constructed; }
   // Fights round after round to the end: 1 when fought and narrated to its end, 0 when the
   // pane-overflow flag stopped it.
   int run();
@@ -84,7 +84,6 @@ class Bout {
  private:
   // Declared in construction order: the generator is seeded before the boxers draw.
   RandomGenerator m_random;
-  bool m_constructed = true;
   bool m_finished = false;
   std::uint16_t m_currentRound = 0;
   std::uint16_t m_scheduledRounds = 0;

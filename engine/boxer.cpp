@@ -83,7 +83,8 @@ std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {
   return static_cast<std::uint16_t>(s);
 }
 
-Boxer::Boxer(Bout& bout, const records::BoxerRecord& record) : m_bout(&bout), m_division(bout.division()) {
+Boxer::Boxer(Bout& bout, const records::BoxerRecord& record)
+    : m_bout(&bout), m_division(bout.division()) {
   std::memcpy(m_key.data(), record.bytes.data(), records::kBoxerKeyLength);
   const RecordReading& reading = ReadBoxerRecord(record);
   profile = reading.profile;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "records/boxer_record.h"
 #include "engine/pattern_table.h"
 #include "engine/profile_text.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::engine {
 

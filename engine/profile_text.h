@@ -16,7 +16,8 @@ inline constexpr int kProfileTokenCount = 101;
 inline constexpr int kActivityRounds = 15;
 inline constexpr int kExchangeKinds = 19;     // kinds 0 to 18; 0 to 2 are never stored
 inline constexpr int kFirstStoredKind = 3;
-inline constexpr std::size_t kProfileTextLength = records::kBoxerRecordLength - records::kProfileOffset;
+inline constexpr std::size_t kProfileTextLength =
+    records::kBoxerRecordLength - records::kProfileOffset;
 
 // A word field of at most N characters; a longer word keeps its first N.
 template <std::size_t N>

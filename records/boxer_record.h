@@ -6,7 +6,7 @@
 //      0 |    16 | lastName, space padded
 //     16 |    16 | firstName, space padded
 //     32 |    11 | qualifier; trailing characters that are neither letters nor digits are fill
-//     43 |   579 | ProfileText: 101 blank-separated tokens, ending at the first NUL or the field's end
+//     43 |   579 | ProfileText: 101 blank-separated tokens, up to the first NUL or the end
 // Bytes 0..42 are the BoxerKey.
 
 #include <array>

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/boxer_record.h"
 #include "engine/profile_text.h"
+#include "records/boxer_record.h"
 #include "roster/division_roster.h"
 
 namespace ringwald::roster {

@@ -55,7 +55,7 @@ void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, Dat
     request->second = boxers.records[scheduled.second];
     if (poster) poster->setDate(scheduled.when);
     engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
-    if (!bout.constructed() || bout.run() != 1) {
+    if (bout.run() != 1) {
       ++report.tally.bouts;
       ++report.tally.unfinished;
       continue;

@@ -18,7 +18,7 @@ void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds,
   for (std::uint32_t i = 0; i < seeds.count; ++i) {
     auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
     engine::Bout bout(request, sink, nullptr, seed);
-    if (!bout.constructed() || bout.run() != 1 || !bout.finished()) {
+    if (bout.run() != 1 || !bout.finished()) {
       ++tally.bouts;
       ++tally.unfinished;
       continue;
@@ -80,7 +80,8 @@ void CountBout(const engine::Bout& bout, BoutTally& tally) {
   } else {
     ++tally.losses[code];
   }
-  if (bout.result() != records::BoutResult::Decision && bout.result() != records::BoutResult::Draw) {
+  if (bout.result() != records::BoutResult::Decision &&
+      bout.result() != records::BoutResult::Draw) {
     std::size_t round = std::min<std::size_t>(bout.stoppageRound(), kMaxRounds);
     ++tally.stoppageRound[round];
   }

@@ -18,8 +18,8 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/history_record.h"
-#include "tests/support/message_recorder.h"
 #include "resources/error_report.h"
+#include "tests/support/message_recorder.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
 

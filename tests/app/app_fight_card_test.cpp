@@ -16,9 +16,9 @@
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
-#include "tests/support/message_recorder.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
+#include "tests/support/message_recorder.h"
 #include "ui/mdi_child.h"
 #include "ui/status_line.h"
 

@@ -93,7 +93,7 @@ QMdiSubWindow* AddStandIn(StandInChild* child) {
   auto previous = hooks.createStatisticsWindow;
   hooks.createStatisticsWindow = [child](int) -> ui::MdiChild* { return child; };
   app::ChildParam param;
-  QMdiSubWindow* window = app::CreateChild(app::kStrStatisticsClass, 0, param);
+  QMdiSubWindow* window = app::CreateChild(app::kStrStatisticsClass, param);
   hooks.createStatisticsWindow = previous;
   return window;
 }

@@ -19,11 +19,11 @@
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
-#include "tests/support/message_recorder.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "resources/menus.h"
+#include "tests/support/message_recorder.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
 
@@ -238,7 +238,7 @@ void MdiTest::roomCheckRefusesAChild() {
   };
   app::ChildParam param;
   param.division = 4;
-  QCOMPARE(app::CreateChild(281, 0, param) != nullptr, made);
+  QCOMPARE(app::CreateChild(281, param) != nullptr, made);
   QCOMPARE(asked, made ? 1 : 0);
   QCOMPARE(m_boxes->ids(), messages);
   if (!messages.empty()) {
@@ -247,7 +247,7 @@ void MdiTest::roomCheckRefusesAChild() {
 }
 
 void MdiTest::unknownKindIsAnInternalError() {
-  QVERIFY(!app::CreateChild(2003, 0, app::ChildParam{}));
+  QVERIFY(!app::CreateChild(2003, app::ChildParam{}));
   QCOMPARE(m_boxes->ids(), std::vector<int>{266});
   QVERIFY(m_boxes->boxes[0].text.find("File: MDI") != std::string::npos);
 }

@@ -113,7 +113,7 @@ void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
   request.division = kHeavyweight;
   app::ChildParam param;
   param.record = &request;
-  QVERIFY(app::CreateChild(app::kStrRecordClass, 0, param));
+  QVERIFY(app::CreateChild(app::kStrRecordClass, param));
 }
 
 }  // namespace
@@ -129,7 +129,6 @@ class AfterBoutTest : public QObject {
     app::FrameHooks& hooks = app::Hooks();
     hooks.createRecordWindow = views::CreateRecordChild;
     hooks.createStatisticsWindow = views::CreateStatisticsChild;
-    hooks.sortStatistics = views::SortStatisticsChild;
     app::BoutWindow::SetSeedForTesting(4711);
   }
 
@@ -250,7 +249,7 @@ class AfterBoutTest : public QObject {
     request.division = kHeavyweight;
     app::ChildParam param;
     param.bout = &request;
-    QVERIFY(app::CreateChild(app::kStrBoutClass, 0, param));
+    QVERIFY(app::CreateChild(app::kStrBoutClass, param));
     QVERIFY(boutSeen);
 
     QVERIFY(statisticsSeen != statisticsBefore);

@@ -66,7 +66,7 @@ inline std::string BtrieveBox(int operation, int status) {
 
 // A boxer record with the given names and a profile whose first token is `stem`.
 inline records::BoxerRecord MakeBoxer(std::string_view last, std::string_view first,
-                                     std::string_view qualifier, std::string_view stem) {
+                                      std::string_view qualifier, std::string_view stem) {
   records::BoxerRecord record;
   record.bytes.fill('\0');
   BoxerKey key = MakeBoxerKey(last, first, qualifier);

@@ -43,7 +43,7 @@ class PostingTest : public testing::DataDirTest {
   }
 
   records::PostingFacts Posting(const records::BoxerRecord& self, const records::BoxerRecord& other,
-                      records::BoutResult result, records::Standing standing) {
+                                records::BoutResult result, records::Standing standing) {
     records::PostingFacts p;
     p.division = kDivision;
     p.key = KeyOf(self);
@@ -59,11 +59,11 @@ class PostingTest : public testing::DataDirTest {
   // Both sides of one bout, first boxer then second.
   void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
     records::Standing smithStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
-                                   : smithWins                  ? records::Standing::Won
-                                                                : records::Standing::Lost;
+                                      : smithWins                         ? records::Standing::Won
+                                                                          : records::Standing::Lost;
     records::Standing jonesStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
-                                   : smithWins                  ? records::Standing::Lost
-                                                                : records::Standing::Won;
+                                      : smithWins                         ? records::Standing::Lost
+                                                                          : records::Standing::Won;
     EXPECT_EQ(PostBoutResult(Posting(smith, jones, result, smithStanding), when), 1);
     EXPECT_EQ(PostBoutResult(Posting(jones, smith, result, jonesStanding), when), 1);
   }
@@ -151,7 +151,8 @@ TEST_F(PostingTest, ResultTextsOfEveryEnding) {
   for (const auto& c : cases) {
     EXPECT_EQ(ResultText(Posting(smith, jones, c.result, c.standing)), c.text);
   }
-  records::PostingFacts fifteen = Posting(smith, jones, records::BoutResult::Tko, records::Standing::Won);
+  records::PostingFacts fifteen =
+      Posting(smith, jones, records::BoutResult::Tko, records::Standing::Won);
   fifteen.stoppageRound = 15;
   EXPECT_EQ(ResultText(fifteen), "<W> Tko -15");
 }
@@ -207,8 +208,11 @@ TEST_F(PostingTest, BoutsWithinOneSecondTakeTheNextFreeSeconds) {
 }
 
 TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Won), kWhen), 1);
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Lost), kWhen),
+  EXPECT_EQ(
+      PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
+      1);
+  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Lost),
+                           kWhen),
             1);
   CareerLine s = ParseCareerLine(Ratings(smith));
   EXPECT_EQ(s.wins, 1u);
@@ -221,7 +225,8 @@ TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
 TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
   records::BoxerRecord stranger = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_EQ(PostBoutResult(Posting(stranger, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
+  EXPECT_EQ(PostBoutResult(
+                Posting(stranger, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
             0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
@@ -250,7 +255,8 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), when),
+    EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
+                             when),
               0);
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
@@ -282,7 +288,8 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Draw, records::Standing::Drawn), kWhen),
+  EXPECT_EQ(PostBoutResult(
+                Posting(smith, jones, records::BoutResult::Draw, records::Standing::Drawn), kWhen),
             0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
@@ -296,7 +303,8 @@ TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen + 5),
+  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
+                           kWhen + 5),
             0);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
@@ -310,7 +318,8 @@ TEST_F(PostingTest, AFailingDiskDuringTheRatingsUpdateChangesNothing) {
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  int posted = PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen);
+  int posted =
+      PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen);
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_EQ(posted, 0);
   ASSERT_FALSE(boxes.boxes.empty());

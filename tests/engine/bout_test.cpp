@@ -32,7 +32,6 @@ TEST(Bout, QuietThreeRoundBoutGoesTheDistance) {
   // Seed 1 draws rows 0, 0 | 18, 1 | 19, 11, worth 0, 0 | 0, 2 | 0.5, 2 in class 0.
   OverflowFlagReset flag;
   StagedBout bout(John(), Jane(), 3, 1);
-  ASSERT_TRUE(bout->constructed());
   EXPECT_EQ(bout->run(), 1);
   EXPECT_EQ(bout.sink.lines, (std::vector<std::string>{
                                  "-Round 1-",

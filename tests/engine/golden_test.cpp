@@ -30,7 +30,8 @@ std::string ResultLine(const Bout& bout) {
                                                        : "none";
   out << "RESULT code=" << static_cast<int>(bout.result()) << " winner=" << side
       << " stoppageRound=";
-  if (bout.result() == records::BoutResult::Decision || bout.result() == records::BoutResult::Draw) {
+  if (bout.result() == records::BoutResult::Decision ||
+      bout.result() == records::BoutResult::Draw) {
     out << '-';
   } else {
     out << bout.stoppageRound();

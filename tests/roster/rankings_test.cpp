@@ -134,8 +134,7 @@ class RankingsFromHistories : public ::testing::Test {
   void PostBout(std::size_t winner, std::size_t loser, records::BoutResult result,
                 std::time_t when) {
     const bool draw = result == records::BoutResult::Draw;
-    PostSide(winner, loser, draw ? records::Standing::Drawn : records::Standing::Won, result,
-             when);
+    PostSide(winner, loser, draw ? records::Standing::Drawn : records::Standing::Won, result, when);
     PostSide(loser, winner, draw ? records::Standing::Drawn : records::Standing::Lost, result,
              when);
   }

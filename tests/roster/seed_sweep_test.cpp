@@ -46,7 +46,6 @@ TEST(SeedSweep, AllSeedsCountAsFightingThemOneByOne) {
   engine::NullLineSink sink;
   for (std::uint32_t seed = 0; seed < kAllSeeds; ++seed) {
     engine::Bout bout(*request, sink, nullptr, static_cast<std::uint16_t>(seed));
-    ASSERT_TRUE(bout.constructed());
     ASSERT_EQ(bout.run(), 1);
     CountBout(bout, byHand);
   }

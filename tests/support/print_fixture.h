@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 #include "ui/setup_block.h"
@@ -45,8 +44,8 @@ inline int PdfPages(const QString& path) {
 
 // The text of page `page` (from 1).
 inline QString PdfPageText(const QString& path, int page) {
-  return Run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page),
-                           path, "-"});
+  return Run("pdftotext",
+             {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
 }
 
 // The lines of a page as pdftotext reads them, blank lines dropped, trailing blanks cut.

@@ -7,12 +7,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <array>
 
+#include "resources/error_report.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/print_fixture.h"
-#include "resources/error_report.h"
 #include "ui/printing.h"
 
 using namespace ringwald;
@@ -214,11 +213,10 @@ class PrintPaneTest : public QObject {
     QVERIFY2(values.linesPerPage <= ui::kTabbedHeaderLines,
              qPrintable(QString::number(values.linesPerPage)));
     auto pane = testing::PaneOf(3);
-    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(), "Short",
-                                 &block),
-             1);
-    QCOMPARE(testing::PdfPages(out), ui::PageCount(3, ui::kTabbedHeaderLines,
-                                                   values.linesPerPage));
+    QCOMPARE(
+        ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(), "Short", &block),
+        1);
+    QCOMPARE(testing::PdfPages(out), ui::PageCount(3, ui::kTabbedHeaderLines, values.linesPerPage));
     QVERIFY(!testing::PdfPageText(out, 1).contains("L1"));
     QVERIFY(testing::PdfPageText(out, 2).contains("L1"));
   }

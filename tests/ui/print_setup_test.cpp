@@ -25,7 +25,8 @@ namespace {
 // second port on the null device, and the PDF printer; "Basement" is the default.
 ui::PrinterCatalogue Catalogue(bool withDefault = true) {
   ui::PrinterCatalogue c;
-  c.printers.push_back({"Office", "Acme Laser 9000", {"ipp://office.test/ipp", "file:/dev/null"}, false});
+  c.printers.push_back(
+      {"Office", "Acme Laser 9000", {"ipp://office.test/ipp", "file:/dev/null"}, false});
   c.printers.push_back({"Basement", "Acme Inkjet", {"lpd://basement.test/q"}, false});
   c.printers.push_back(ui::PdfPrinter());
   if (withDefault) c.defaultPrinter = "Basement,Acme Inkjet,lpd://basement.test/q";
@@ -87,13 +88,20 @@ class PrintSetupTest : public QObject {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("port");
     QTest::newRow("profile device") << "Office,Acme Laser,ipp://o/ipp" << false << "Office"
-                                    << "Acme Laser" << "ipp://o/ipp";
+                                    << "Acme Laser"
+                                    << "ipp://o/ipp";
     QTest::newRow("entry part") << "PDF file=PDF Writer,FILE:" << true << "PDF file"
-                                << "PDF Writer.DRV" << "FILE:";
-    QTest::newRow("driver with a dot") << "HP=hp.v2,usb://x?serial=1" << true << "HP" << "hp.v2"
+                                << "PDF Writer.DRV"
+                                << "FILE:";
+    QTest::newRow("driver with a dot") << "HP=hp.v2,usb://x?serial=1" << true << "HP"
+                                       << "hp.v2"
                                        << "usb://x?serial=1";
-    QTest::newRow("no port") << "Office=Acme" << false << "Office" << "Acme" << "";
-    QTest::newRow("device only") << "Office" << true << "Office" << "" << "";
+    QTest::newRow("no port") << "Office=Acme" << false << "Office"
+                             << "Acme"
+                             << "";
+    QTest::newRow("device only") << "Office" << true << "Office"
+                                 << ""
+                                 << "";
   }
   void parseDeviceSpec() {
     QFETCH(QString, spec);
@@ -142,11 +150,12 @@ class PrintSetupTest : public QObject {
   // Entries are "device on port", sorted, one per port; the null port is left out in mode 1.
   void listsEveryPrinterAndPortSorted() {
     ui::PrinterSetupBox all(nullptr, 0, nullptr);
-    QCOMPARE(Visible(all), (QStringList{"Basement on lpd://basement.test/q",
-                                        "Office on file:/dev/null",
-                                        "Office on ipp://office.test/ipp", "PDF file on FILE:"}));
-    QCOMPARE(all.entryText(2),
-             QString("Office on ipp://office.test/ipp\tOffice=Acme Laser 9000,ipp://office.test/ipp"));
+    QCOMPARE(Visible(all),
+             (QStringList{"Basement on lpd://basement.test/q", "Office on file:/dev/null",
+                          "Office on ipp://office.test/ipp", "PDF file on FILE:"}));
+    QCOMPARE(
+        all.entryText(2),
+        QString("Office on ipp://office.test/ipp\tOffice=Acme Laser 9000,ipp://office.test/ipp"));
     ui::PrinterSetupBox hiding(nullptr, ui::kSetupModeHideNullPort, nullptr);
     QCOMPARE(Visible(hiding).size(), 3);
     QVERIFY(!Visible(hiding).contains("Office on file:/dev/null"));
@@ -158,15 +167,19 @@ class PrintSetupTest : public QObject {
     QTest::addColumn<bool>("withDefault");
     QTest::addColumn<QString>("selected");
     QTest::newRow("the block's printer and port")
-        << "office" << "IPP://office.test/ipp" << true << "Office on ipp://office.test/ipp";
-    QTest::newRow("no block: the default") << "" << "" << true
-                                           << "Basement on lpd://basement.test/q";
+        << "office"
+        << "IPP://office.test/ipp" << true << "Office on ipp://office.test/ipp";
+    QTest::newRow("no block: the default") << ""
+                                           << "" << true << "Basement on lpd://basement.test/q";
     QTest::newRow("unknown printer: the default")
-        << "Attic" << "lpd://attic/q" << true << "Basement on lpd://basement.test/q";
-    QTest::newRow("no block, no default: the first") << "" << "" << false
-                                                     << "Basement on lpd://basement.test/q";
+        << "Attic"
+        << "lpd://attic/q" << true << "Basement on lpd://basement.test/q";
+    QTest::newRow("no block, no default: the first")
+        << ""
+        << "" << false << "Basement on lpd://basement.test/q";
     QTest::newRow("same device, other port: the default")
-        << "Office" << "socket://office:9100" << true << "Basement on lpd://basement.test/q";
+        << "Office"
+        << "socket://office:9100" << true << "Basement on lpd://basement.test/q";
   }
   void preselection() {
     QFETCH(QString, device);
@@ -247,7 +260,8 @@ class PrintSetupTest : public QObject {
       ui::SetPrinterCatalogueForTesting(fewer);
     }
     box.findChild<QPushButton*>("1")->click();
-    QCOMPARE(QString::fromStdString(boxes.boxes.back().text), QString("Cannot find printer driver."));
+    QCOMPARE(QString::fromStdString(boxes.boxes.back().text),
+             QString("Cannot find printer driver."));
     QCOMPARE(box.result(), int(QDialog::Accepted));
     QCOMPARE(box.workingBlock().deviceName(), std::string("Basement"));
   }

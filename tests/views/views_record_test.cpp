@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "data/data_path.h"
-#include "tests/support/print_fixture.h"
 #include "resources/error_report.h"
+#include "tests/support/print_fixture.h"
+#include "tests/views/views_fixture.h"
 #include "ui/text_pane.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
-#include "tests/views/views_fixture.h"
 
 using namespace ringwald;
 using ringwald::testing::FixtureBoxer;

@@ -7,9 +7,9 @@
 
 #include "data/boxer_name.h"
 #include "resources/error_report.h"
+#include "tests/views/views_fixture.h"
 #include "ui/text_pane.h"
 #include "views/statistics_window.h"
-#include "tests/views/views_fixture.h"
 
 using namespace ringwald;
 using ringwald::testing::FixtureBoxer;
