@@ -1,0 +1,61 @@
+// ringwald-cli's answers to command lines it cannot run: the nearest commands and the list of
+// them, exit status 2, and the typed word echoed short and printable however it was typed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace ringwald::cli {
+namespace {
+
+using testing::RunCli;
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::vector<std::string> said;  // each on stderr
+};
+
+TEST(CliUsage, MistypedCommandsGetTheNearestAndTheList) {
+  const UsageCase cases[] = {
+      {{"figt"}, {"'figt' is not a command; did you mean 'fight'?", "Commands: fight, roster,"}},
+      {{"stat", "heavy"}, {"did you mean 'stats'?"}},
+      {{"roster", "bild", "a", "b"},
+       {"ringwald-cli roster: 'bild' is not a command; did you mean 'build'?",
+        "Commands: build, export"}},
+      {{"xyzzy"}, {"'xyzzy' is not a command\nCommands: fight"}},
+  };
+  for (const UsageCase& c : cases) {
+    testing::CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.args.front();
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    for (const std::string& text : c.said) {
+      EXPECT_NE(run.err.find(text), std::string::npos) << c.args.front() << ":\n" << run.err;
+    }
+  }
+}
+
+TEST(CliUsage, ALongOrOddWordIsEchoedCutAndPrintable) {
+  testing::CliRun run = RunCli({std::string(100000, 'x')});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 400);
+  EXPECT_NE(run.err.find("(cut; 100000 characters)"), std::string::npos) << run.err.substr(0, 400);
+
+  run = RunCli({"fi\xff\x1b[2J"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("'fi\\xFF\\x1B[2J' is not a command"), std::string::npos) << run.err;
+}
+
+TEST(CliUsage, VersionAndHelpNameTheProgram) {
+  testing::CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("ringwald-cli ", 0), 0u) << version.out;
+  testing::CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: ringwald-cli"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace ringwald::cli
