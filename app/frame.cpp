@@ -16,6 +16,7 @@
 #include "app/help_viewer.h"
 #include "app/icons.h"
 #include "app/mdi.h"
+#include "data/league.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
@@ -145,7 +146,7 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
     if (screen->geometry().width() == 640) setGeometry(0, geometry().y(), 639, geometry().height());
   }
 
-  m_helpPath = QCoreApplication::applicationDirPath().toStdString() + "/";
+  m_helpPath = data::ShippedDataFolder() + "/";
   m_helpPath += kHelpDocument;
 
   m_statusLine = ui::CreateStatusLine(m_client);

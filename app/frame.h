@@ -85,7 +85,7 @@ class Frame : public QMainWindow {
   ui::StatusLine* statusLine() const { return m_statusLine; }
   // The printer setup block, nullptr when no default printer is configured.
   const ui::SetupBlock* setup() const { return m_setup.get(); }
-  // The help document's index page: the program directory, '/', the help document.
+  // The help document's index page: the shipped data folder, '/', the help document.
   const std::string& helpPath() const { return m_helpPath; }
 
   // Runs command `command` as a menu item or accelerator would.

@@ -16,8 +16,8 @@ namespace ringwald::app {
 inline constexpr int kHelpIndex = 3;
 inline constexpr int kHelpHelpOnHelp = 4;
 
-// The help document's index page, relative to the program directory; the frame's help path is
-// the program directory, a separator and this name.
+// The help document's index page, relative to the shipped data folder (data/league.h); the
+// frame's help path is that folder, a separator and this name.
 inline constexpr std::string_view kHelpDocument = "help/index.html";
 // The page on using help, beside the index page.
 inline constexpr std::string_view kHelpOnHelpPage = "helponhelp.html";

@@ -1,6 +1,7 @@
-// The desktop program. Makes the frame with its fight-card bar, runs the event loop, and returns 0
-// after the frame is closed. --version and --help are answered before any window is made, so
-// they work without a display.
+// The desktop program. Opens the league (--data DIR, else RINGWALD_DATA, else the user's data
+// folder; made on first use), makes the frame with its fight-card bar, runs the event loop, and
+// returns 0 after the frame is closed. --version and --help are answered before any window is
+// made, so they work without a display.
 
 #include <unistd.h>
 
@@ -11,13 +12,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/frame.h"
 #include "resources/version.h"
+#include "data/league.h"
+#include "resources/error_report.h"
+#include "resources/string_table.h"
 #include "ui/error_boxes.h"
+#include "ui/status_line.h"
 
 namespace {
 
@@ -49,11 +55,43 @@ constexpr char kUsage[] =
     "Ringwald: a boxing simulator and record keeper for the desktop.\n"
     "\n"
     "Options:\n"
+    "  --data DIR     The league folder (default: $RINGWALD_DATA, else\n"
+    "                 $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)\n"
     "  -h, --help     Print this help and exit\n"
     "  --version      Print the version and exit\n"
     "\n"
     "Example:\n"
-    "  ringwald\n";
+    "  ringwald --data ~/leagues/1991\n";
+
+// The value of --data DIR or --data=DIR among the arguments Qt left; nullopt when not given.
+std::optional<std::string> LeagueOption(const QStringList& arguments) {
+  std::optional<std::string> option;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--data")) {
+      option = i + 1 < arguments.size() ? arguments[++i].toStdString() : std::string();
+    } else if (argument.startsWith(QStringLiteral("--data="))) {
+      option = argument.mid(7).toStdString();
+    }
+  }
+  return option;
+}
+
+class SilentPresenter final : public ringwald::resources::MessagePresenter {
+ public:
+  void present(const ringwald::resources::MessageBox&) override {}
+};
+
+// A league that cannot be opened or written is said once, now: in the status line and a box.
+void ReportLeagueProblem(ringwald::app::Frame& frame, const ringwald::data::LeagueOpening& league) {
+  if (league.problem == ringwald::data::LeagueProblem::None) return;
+  using namespace ringwald::resources;
+  if (frame.statusLine()) {
+    frame.statusLine()->showText(
+        QString::fromStdString(std::string(LoadString(kMsgLeagueFolder)) + ": " + league.folder));
+  }
+  ShowMessage(kMsgLeagueFolder, std::nullopt, league.message);
+}
 
 }  // namespace
 
@@ -76,13 +114,23 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(true);
 
   ringwald::app::InstallDefaultHooks();
+  ringwald::data::LeagueOpening league;
+  ringwald::data::OpenLeague(LeagueOption(QApplication::arguments()), true, league);
+  if (league.seeded)
+    std::fprintf(stderr, "ringwald: made a new league in %s\n", league.folder.c_str());
   int result = 0;
   {
     // The bar fills its lists while the frame is made: boxes from then on are the program's.
     ringwald::ui::MessageBoxPresenter* boxes = ringwald::ui::InstallMessageBoxes(nullptr);
+    // Without a league to read, the bar's empty lists say nothing: the one box below says why.
+    SilentPresenter silent;
+    ringwald::resources::MessagePresenter* shown =
+        league.readable() ? nullptr : ringwald::resources::SetMessagePresenter(&silent);
     ringwald::app::Frame frame;
+    if (shown) ringwald::resources::SetMessagePresenter(shown);
     boxes->setOwner(&frame);
     frame.show();
+    QTimer::singleShot(0, &frame, [&frame, &league] { ReportLeagueProblem(frame, league); });
     // RINGWALD_TIMING=1 reports how long the frame took to come up (see scripts/screenshot.sh).
     if (std::getenv("RINGWALD_TIMING")) {
       QTimer::singleShot(0, &frame, [&sinceStart] {

@@ -28,6 +28,7 @@ int RunBoxers(const BoxersOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
   std::vector<records::BoxerKey> keys;
   int end = 0;
   if (!data::ListBoxerKeys(division, keys, &end)) return FailedOnData("boxers");

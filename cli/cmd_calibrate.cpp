@@ -48,6 +48,7 @@ int RunCalibrate(const CalibrateOptions& o) {
     }
   }
   DataSession session(o.data);
+  if (!session.ok()) return session.exitStatus();
   roster::SeedSample seeds = roster::EvenSample(o.seeds);
   auto started = std::chrono::steady_clock::now();
   for (long rounds : lengths) {

@@ -108,6 +108,7 @@ int RunOdds(const OddsOptions& o) {
     return kExitUsage;
   }
   DataSession session(o.data);
+  if (!session.ok()) return session.exitStatus();
   roster::DivisionBoxers boxers;
   std::string error;
   if (!roster::LoadDivision(division, boxers, error)) return FailedOnData("odds");

@@ -46,6 +46,7 @@ int RunRecord(const RecordOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
   records::BoxerKey key;
   std::string error;
   if (int status = FindBoxer(division, options.boxer, key, error); status != kExitOk) {

@@ -60,7 +60,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   }
   options.start = *when;
 
-  DataSession session(o.data);
+  DataSession session(o.data, true);
+  if (!session.ok()) return session.exitStatus();
   roster::SeasonReport report;
   std::string error;
   if (!roster::RunSeason(options, report, error)) {

@@ -48,6 +48,7 @@ int RunStats(const StatsOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
   nlohmann::json list = nlohmann::json::array();
   if (format == OutputFormat::Text) std::cout << resources::LoadString(kStatisticsHeader) << '\n';

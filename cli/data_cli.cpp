@@ -8,6 +8,7 @@
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
 #include "data/data_path.h"
+#include "data/league.h"
 
 namespace ringwald::cli {
 namespace {
@@ -32,7 +33,8 @@ std::string Normalized(std::string_view text) {
 
 void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
   command->add_option("--data", options.dataDir,
-                      "Directory holding the division files (default: the program's directory)");
+                      "League folder holding the division files (default: $RINGWALD_DATA, else "
+                      "$XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)");
   if (formats) {
     CLI::Option* csv = command->add_flag("--csv", options.csv, "Print comma-separated values");
     CLI::Option* json = command->add_flag("--json", options.json, "Print JSON");
@@ -40,10 +42,16 @@ void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
   }
 }
 
-DataSession::DataSession(const DataOptions& options)
+DataSession::DataSession(const DataOptions& options, bool forWriting)
     : m_previous(resources::SetMessagePresenter(this)) {
-  data::SetProgramDirectory(options.dataDir);
   data::ClearDataFailure();
+  data::LeagueOpening league;
+  bool readable = data::OpenLeague(options.dataDir, forWriting, league);
+  if (league.seeded) std::cerr << "made a new league in " << league.folder << '\n';
+  if (league.problem != data::LeagueProblem::None) std::cerr << league.message << '\n';
+  if (!readable || league.problem != data::LeagueProblem::None) {
+    m_exitStatus = league.problem == data::LeagueProblem::EmptyOption ? kExitUsage : kExitFailure;
+  }
 }
 
 DataSession::~DataSession() {
@@ -55,6 +63,7 @@ void DataSession::present(const resources::MessageBox& box) {
   std::string_view text = box.text;
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::cerr << text << '\n';
+  if (!box.explanation.empty()) std::cerr << box.explanation << '\n';
 }
 
 int FailedOnData(std::string_view command) {

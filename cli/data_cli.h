@@ -3,6 +3,7 @@
 // reporting of failures in the program's own words on stderr, and finding a boxer by name.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ namespace ringwald::cli {
 enum class OutputFormat { Text, Csv, Json };
 
 struct DataOptions {
-  std::string dataDir;  // empty: the program directory
+  std::optional<std::string> dataDir;  // --data; not given: RINGWALD_DATA or the user's league
   bool csv = false;
   bool json = false;
   OutputFormat format() const {
@@ -26,19 +27,24 @@ struct DataOptions {
 // Adds --data DIR and, when `formats`, the mutually exclusive --csv and --json.
 void AddDataOptions(CLI::App* command, DataOptions& options, bool formats = true);
 
-// For the length of one command: the program directory of --data, and error boxes written to
-// stderr as their text alone, trailing blanks trimmed ("Btrieve Error   (Operation = 5 Status
-// code = 4)").
+// For the length of one command: the league of --data opened (made and seeded on first use), and
+// error boxes written to stderr as their text alone, trailing blanks trimmed ("Btrieve Error
+// (Operation = 5 Status code = 4)"), then their explanation. A league that cannot be opened (or,
+// `forWriting`, written) has been reported on stderr when ok() is false; exitStatus() is then
+// the command's exit status.
 class DataSession final : public resources::MessagePresenter {
  public:
-  explicit DataSession(const DataOptions& options);
+  explicit DataSession(const DataOptions& options, bool forWriting = false);
   ~DataSession() override;
   DataSession(const DataSession&) = delete;
   DataSession& operator=(const DataSession&) = delete;
   void present(const resources::MessageBox& box) override;
+  bool ok() const { return m_exitStatus == 0; }
+  int exitStatus() const { return m_exitStatus; }
 
  private:
   resources::MessagePresenter* m_previous;
+  int m_exitStatus = 0;
 };
 
 // After a failed data operation (its box already on stderr): a line naming the file and what is

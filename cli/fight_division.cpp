@@ -49,7 +49,8 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
     std::cerr << "fight: '" << options.division << "' is not a division\n";
     return kExitUsage;
   }
-  DataSession session(options.data);
+  DataSession session(options.data, !options.noPost);
+  if (!session.ok()) return session.exitStatus();
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = rounds;
   request->division = static_cast<std::int16_t>(division);

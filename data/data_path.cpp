@@ -1,10 +1,9 @@
 #include "data/data_path.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <mutex>
 
+#include "data/league.h"
 #include "resources/string_table.h"
 
 namespace ringwald::data {
@@ -21,18 +20,7 @@ constexpr std::array<std::string_view, kDivisionCount> kDivisionStems = {
 };
 
 std::mutex g_directoryMutex;
-std::string g_programDirectory;  // empty: the executable's directory
-
-std::string ExecutableDirectory() {
-  std::array<char, 4096> buffer{};
-  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return ".";
-  std::string path(buffer.data(), static_cast<std::size_t>(length));
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+std::string g_programDirectory;  // empty: the league folder of RINGWALD_DATA or the user's
 
 }  // namespace
 
@@ -47,7 +35,11 @@ std::string ProgramDirectory() {
     std::lock_guard lock(g_directoryMutex);
     if (!g_programDirectory.empty()) return g_programDirectory;
   }
-  return ExecutableDirectory();
+  // Not opened yet: where the league would be, never the executable's folder. Without any home
+  // folder to resolve against, a name that cannot exist, so that nothing is written anywhere.
+  std::string folder, error;
+  if (!ResolveLeagueFolder(std::nullopt, folder, error)) return "/nonexistent/ringwald";
+  return folder;
 }
 
 std::string_view DivisionStem(int division) {

@@ -1,9 +1,9 @@
 #pragma once
-// Where the division files lie. Every division has a subdirectory of the program directory
-// holding its boxer file (.DAT) and ratings file (.RAT), both named after the subdirectory
-// (HEAVY/HEAVY.DAT); every boxer's fight history lies directly in the program directory
-// (SMITH.REC). The program directory is the running executable's directory unless a caller
-// (ringwald-cli --data DIR, a test) has set another one.
+// Where the division files lie. Every division has a subdirectory of the program directory (the
+// league folder) holding its boxer file (.DAT) and ratings file (.RAT), both named after the
+// subdirectory (HEAVY/HEAVY.DAT); every boxer's fight history lies directly in the program
+// directory (SMITH.REC). The program directory is the league folder that OpenLeague opened
+// (data/league.h), or one a caller (the roster builder, a test) has set.
 
 #include <cstddef>
 #include <optional>
@@ -21,8 +21,8 @@ enum class DataFileKind { BoxerFile, RatingsFile, DirectoryOnly };
 // by the extension. Always succeeds.
 std::string DataFilePath(int division, DataFileKind kind);
 
-// The directory that DataFilePath builds on. An empty path restores the default, the directory
-// of the running executable. Not thread-safe against concurrent DataFilePath calls.
+// The directory that DataFilePath builds on. An empty path restores the default, the league folder
+// that ResolveLeagueFolder finds without --data (never the executable's folder).
 void SetProgramDirectory(std::string directory);
 std::string ProgramDirectory();
 

@@ -16,10 +16,15 @@ struct MessageRow {
 
 // Searched from the top; the ids are distinct.
 constexpr MessageRow kMessageTable[] = {
-    {kMsgBtrieveError, MessageIcon::Exclamation},  {kMsgInternalError, MessageIcon::Exclamation},
-    {kMsgPaneFull, MessageIcon::Hand},             {kMsgTooManyChildren, MessageIcon::Exclamation},
-    {kMsgSpoolGeneral, MessageIcon::Exclamation},  {kMsgSpoolDisk, MessageIcon::Exclamation},
-    {kMsgNoHeap, MessageIcon::Exclamation},        {kMsgSpoolMemory, MessageIcon::Exclamation},
+    {kMsgBtrieveError, MessageIcon::Exclamation},
+    {kMsgInternalError, MessageIcon::Exclamation},
+    {kMsgPaneFull, MessageIcon::Hand},
+    {kMsgTooManyChildren, MessageIcon::Exclamation},
+    {kMsgSpoolGeneral, MessageIcon::Exclamation},
+    {kMsgSpoolDisk, MessageIcon::Exclamation},
+    {kMsgNoHeap, MessageIcon::Exclamation},
+    {kMsgSpoolMemory, MessageIcon::Exclamation},
+    {kMsgLeagueFolder, MessageIcon::Exclamation},
 };
 
 constexpr std::size_t kMaxBoxText = 159;
@@ -31,6 +36,7 @@ class StderrPresenter final : public MessagePresenter {
  public:
   void present(const MessageBox& box) override {
     std::cerr << box.caption << ": " << box.text << '\n';
+    if (!box.explanation.empty()) std::cerr << box.explanation << '\n';
   }
 };
 
@@ -71,13 +77,17 @@ std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view>
   return box;
 }
 
-void ShowMessage(int id, std::optional<std::string_view> detail) {
-  if (auto box = ComposeMessage(id, detail)) g_presenter.load()->present(*box);
+void ShowMessage(int id, std::optional<std::string_view> detail, std::string_view explanation) {
+  if (auto box = ComposeMessage(id, detail)) {
+    box->explanation = Cut(explanation, kMaxExplanation);
+    g_presenter.load()->present(*box);
+  }
 }
 
 void PresentMessage(const MessageBox& box) {
   MessageBox cut = box;
   cut.text = Cut(box.text, kMaxBoxText);
+  cut.explanation = Cut(box.explanation, kMaxExplanation);
   g_presenter.load()->present(cut);
 }
 

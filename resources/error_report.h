@@ -17,6 +17,7 @@ enum class MessageIcon { Exclamation, Hand };
 inline constexpr int kMsgCaption = 265;
 inline constexpr int kMsgInternalError = 266;
 inline constexpr int kMsgBtrieveError = 324;
+inline constexpr int kMsgLeagueFolder = 325;
 inline constexpr int kMsgPaneFull = 329;
 inline constexpr int kMsgInternalErrorDetail = 332;
 inline constexpr int kMsgNoHeap = 348;
@@ -25,10 +26,14 @@ inline constexpr int kMsgSpoolDisk = 362;
 inline constexpr int kMsgSpoolMemory = 363;
 inline constexpr int kMsgTooManyChildren = 434;
 
-// What one box shows; `text` is already cut to 159 characters.
+// What one box shows; `text` is already cut to 159 characters. `explanation`, shown below it,
+// names the file and says in plain words what is wrong and what to do (empty when there is
+// nothing to add); it is cut at kMaxExplanation.
+inline constexpr std::size_t kMaxExplanation = 600;
 struct MessageBox {
   int id = 0;
   std::string text;
+  std::string explanation;
   std::string caption;
   MessageIcon icon = MessageIcon::Exclamation;
 };
@@ -47,9 +52,10 @@ MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
 // The box of message `id`, or nullopt when the id is not in the message table.
 std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view> detail);
 
-// Shows message `id` with an optional detail ("%s   (%s)      "); ids outside the table show
-// nothing.
-void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt);
+// Shows message `id` with an optional detail ("%s   (%s)      ") and explanation; ids outside the
+// table show nothing.
+void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt,
+                 std::string_view explanation = {});
 
 // Shows a box outside the message table (printing's and printer setup's own boxes, with their
 // own caption) through the current presenter; the text is cut to 159 characters.

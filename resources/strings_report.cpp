@@ -8,6 +8,7 @@ constexpr StringEntry kStrings[] = {
     {265, "Ringwald Error"},
     {266, ""},
     {324, "Btrieve Error"},
+    {325, "The league folder cannot be used"},
     {329, "Edit control is out of buffer space.  Try closing some windows"},
     {332, " File: %s  Line: %d"},
     {348, "Insufficient heap available to create object. Try closing some windows"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of a Record window and a Statistics window for the README. The program runs under
-# Xvfb on a copy of the program directory in which the heavyweights have fought a seeded season,
-# and is driven from the keyboard as a user would drive it.
+# Xvfb on a scratch league (seeded from the build's shipped roster) in which the heavyweights
+# have fought a seeded season, and is driven from the keyboard as a user would drive it.
 #   scripts/screenshot-views.sh [BUILD_DIR]
 # writes docs/screenshots/record-window.png and docs/screenshots/statistics-window.png.
 set -euo pipefail
@@ -14,26 +14,20 @@ bin=$build/bin
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshot-views: $tool is missing" >&2; exit 1; }
 done
-for file in ringwald ringwald-cli help/index.html HEAVY/HEAVY.DAT; do
-  [ -e "$bin/$file" ] || { echo "screenshot-views: $bin/$file is missing; build first" >&2; exit 1; }
+for file in bin/ringwald bin/ringwald-cli share/ringwald/help/index.html \
+            share/ringwald/roster/HEAVY/HEAVY.DAT; do
+  [ -e "$build/$file" ] || { echo "screenshot-views: $build/$file is missing; build first" >&2; exit 1; }
 done
 
 source "$here/scripts/xvfb-session.sh"
 
-# A program directory of its own, so that the bouts fought here touch no one's data.
-cp "$bin/ringwald" "$bin/ringwald-cli" "$work/"
-cp -r "$bin/help" "$work/"
-for division in HEAVY CRUISER LHEAVY MIDDLE JRMIDDLE WELTER JRWELTER LIGHT JRLIGHT FEATHER \
-                JRFEATH BANTAM FLY; do
-  [ -d "$bin/$division" ] && cp -r "$bin/$division" "$work/"
-done
-rm -f "$work"/*.REC
-TZ=UTC "$work/ringwald-cli" season --data "$work" --division 0 --rounds 10 --seed 1 \
-  --start 1991-01-05 >/dev/null
+# A league of its own, so that the bouts fought here touch no one's data.
+export RINGWALD_DATA=$work/league
+TZ=UTC "$bin/ringwald-cli" season --division 0 --rounds 10 --seed 1 --start 1991-01-05 >/dev/null
 
 start_xvfb 1024x720
 
-TZ=UTC QT_QPA_PLATFORM=xcb "$work/ringwald" >/dev/null 2>&1 &
+TZ=UTC QT_QPA_PLATFORM=xcb "$bin/ringwald" >/dev/null 2>&1 &
 program_pid=$!
 frame=$(xdotool search --sync --limit 1 --name '^ Ringwald $')
 xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"

@@ -2,8 +2,8 @@
 # Starts the desktop program on a private X server, fights one 15-round bout from the keyboard
 # and saves a screenshot of the screen. Reports how long the frame and the Bout window took.
 #   scripts/screenshot.sh [build-dir] [output.png]
-# The program runs from a copy of the build's program directory, so the bout it fights is not
-# posted to the build's division files.
+# The program runs on a scratch league of its own (seeded from the build's shipped roster), so
+# the bout it fights is posted to nobody's league.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,22 +18,12 @@ done
 
 source "$here/scripts/xvfb-session.sh"
 
-# The program directory: the executable, the division files and the help beside it.
-mkdir -p "$work/bin"
-cp "$build/bin/ringwald" "$work/bin/"
-for entry in "$build/bin"/*; do
-  name=$(basename "$entry")
-  if [ -d "$entry" ]; then
-    cp -r "$entry" "$work/bin/"
-  elif [[ "$name" == *.REC ]]; then
-    cp "$entry" "$work/bin/"
-  fi
-done
+export RINGWALD_DATA=$work/league
 
 start_xvfb "$screen_size"
 
 start_ns=$(date +%s%N)
-RINGWALD_TIMING=1 QT_QPA_PLATFORM=xcb "$work/bin/ringwald" 2>"$work/ringwald.log" &
+RINGWALD_TIMING=1 QT_QPA_PLATFORM=xcb "$build/bin/ringwald" 2>"$work/ringwald.log" &
 program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name "Ringwald" | head -n 1)
 mapped_ns=$(date +%s%N)

@@ -32,6 +32,7 @@ void MessageBoxPresenter::present(const resources::MessageBox& box) {
   QMessageBox message(IconOf(box.icon), FromUtf8(box.caption), FromUtf8(box.text), QMessageBox::Ok,
                       m_owner.data());
   message.setObjectName(QString::number(box.id));
+  if (!box.explanation.empty()) message.setInformativeText(FromUtf8(box.explanation));
   message.setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
   // The reporting operations may be called under the wait cursor of a long fill.
   const bool overridden = QApplication::overrideCursor() != nullptr;

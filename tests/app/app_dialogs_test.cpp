@@ -57,7 +57,9 @@ int Run(int command, std::function<void(app::TemplateDialog&)> act, bool* stillO
   return result;
 }
 
-QString HelpDirectory() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help"); }
+QString HelpDirectory() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ringwald/help");
+}
 
 }  // namespace
 

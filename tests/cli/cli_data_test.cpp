@@ -289,16 +289,15 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
             record.out);
 }
 
-TEST(CliFight, UnknownBoxersAndMissingFilesAreReported) {
-  data::testing::ScratchDir dir;
-  auto missing =
-      RunCli({"fight", "--division", "0", "--rounds", "10", "--data", dir.path(), "A", "B"});
+TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
+  // The league holds Jr. Welterweight only: Heavyweight's boxer file is missing.
+  auto missing = RunCli(With({"fight", "--division", "0", "--rounds", "10", "A", "B"}));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
             "fight: " +
-                dir.path() + "/HEAVY/HEAVY.DAT: file not found\n");
+                Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
   EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
 }
 

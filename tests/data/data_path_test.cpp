@@ -37,14 +37,14 @@ TEST_F(DataFilePathTest, EveryDivisionHasItsOwnSubdirectory) {
   }
 }
 
-TEST_F(DataFilePathTest, DefaultsToTheExecutablesDirectory) {
+TEST_F(DataFilePathTest, NeverDefaultsToTheExecutablesFolder) {
   std::array<char, 4096> exe{};
   ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   ASSERT_GT(n, 0);
   std::string path(exe.data(), static_cast<std::size_t>(n));
   std::string directory = path.substr(0, path.rfind('/'));
-  EXPECT_EQ(DataFilePath(0, DataFileKind::DirectoryOnly), directory);
-  EXPECT_EQ(DataFilePath(3, DataFileKind::BoxerFile), directory + "/MIDDLE/MIDDLE.DAT");
+  EXPECT_NE(DataFilePath(0, DataFileKind::DirectoryOnly), directory);
+  EXPECT_NE(DataFilePath(3, DataFileKind::BoxerFile), directory + "/MIDDLE/MIDDLE.DAT");
 }
 
 TEST_F(DataFilePathTest, RefusesHistoryStemsThatLeadOutOfTheProgramDirectory) {

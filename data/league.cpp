@@ -1,0 +1,323 @@
+#include "data/league.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "data/btrieve.h"
+#include "data/data_path.h"
+
+namespace ringwald::data {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kRemedyFolder = "choose another league folder with --data or RINGWALD_DATA";
+// A seed in the making: ".LEAF.seeding-PID-N" beside the league folder, or ".seeding-PID-N"
+// inside it when the folder already exists with other files in it.
+constexpr std::string_view kSeedingMark = ".seeding-";
+
+std::string ExecutableFolder() {
+  std::array<char, 4096> buffer{};
+  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return ".";
+  return fs::path(std::string(buffer.data(), static_cast<std::size_t>(length)))
+      .parent_path()
+      .string();
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+    return entry->pw_dir;
+  }
+  return {};
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void SyncPath(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+// What went wrong making or writing a folder, with the remedy.
+std::string FolderProblem(const std::string& path, const std::string& what, int error) {
+  std::string text = path + ": " + what + ": " + ErrnoText(error);
+  std::string remedy = LeagueRemedy(error);
+  if (!remedy.empty()) text += "; " + remedy;
+  return text;
+}
+
+// Copies the division files found under `shipped` into `target` (an empty folder): for every
+// division whose boxer file is there, its folder with the boxer file, the ratings file and any
+// write-ahead log of theirs. Every file is synced before the caller renames anything into place.
+bool CopyShippedRoster(const std::string& shipped, const std::string& target, std::string& error) {
+  for (int division = 0; division < kDivisionCount; ++division) {
+    std::string stem(DivisionStem(division));
+    fs::path from = fs::path(shipped) / stem;
+    if (!fs::exists(from / (stem + ".DAT"))) continue;
+    fs::path to = fs::path(target) / stem;
+    if (::mkdir(to.c_str(), 0777) != 0) {
+      error = FolderProblem(to.string(), "cannot be created", errno);
+      return false;
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(stem + ".", 0) != 0 || name.ends_with("-shm")) continue;
+      if (!fs::copy_file(entry.path(), to / name, ec)) {
+        error = FolderProblem((to / name).string(), "cannot be written", ec.value());
+        return false;
+      }
+      SyncPath((to / name).string());
+    }
+    if (ec) {
+      error = FolderProblem(from.string(), "cannot be read", ec.value());
+      return false;
+    }
+    SyncPath(to.string());
+  }
+  SyncPath(target);
+  return true;
+}
+
+// Removes the seed folders in `parent` left by programs that were killed while seeding: only
+// names of our pattern whose process is gone.
+void RemoveStaleSeedFolders(const std::string& parent) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+    std::string name = entry.path().filename().string();
+    std::size_t mark = name.find(kSeedingMark);
+    if (name.empty() || name[0] != '.' || mark == std::string::npos) continue;
+    const char* digits = name.c_str() + mark + kSeedingMark.size();
+    char* end = nullptr;
+    long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    fs::remove_all(entry.path(), ec);
+  }
+}
+
+std::string SeedFolderName(const std::string& prefix) {
+  static std::atomic<unsigned> counter{0};
+  return prefix + std::string(kSeedingMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++);
+}
+
+// The divisions of the seed folder `seed` moved into the existing folder `folder` one by one,
+// for a league folder that exists with other files in it (or is a mount point). A division that
+// another program put there first is kept.
+bool MoveDivisionsInto(const std::string& seed, const std::string& folder, std::string& error) {
+  for (int division = 0; division < kDivisionCount; ++division) {
+    std::string stem(DivisionStem(division));
+    fs::path from = fs::path(seed) / stem;
+    if (!IsFolder(from.string())) continue;
+    fs::path to = fs::path(folder) / stem;
+    if (::rename(from.c_str(), to.c_str()) != 0 && errno != EEXIST && errno != ENOTEMPTY) {
+      error = FolderProblem(to.string(), "cannot be written", errno);
+      return false;
+    }
+  }
+  SyncPath(folder);
+  return true;
+}
+
+// What every opened league gets: leftovers of killed programs cleared away.
+void RunOpenHousekeeping(const std::string& folder) { RemoveStaleSeedFolders(folder); }
+
+}  // namespace
+
+bool ResolveLeagueFolder(const std::optional<std::string>& option, std::string& folder,
+                         std::string& error) {
+  if (option) {
+    if (option->empty()) {
+      error = "--data: an empty name is not a folder; give the league folder's name";
+      return false;
+    }
+    folder = WithoutTrailingSlashes(*option);
+    return true;
+  }
+  if (const char* named = std::getenv(kLeagueEnvironment); named && *named) {
+    folder = WithoutTrailingSlashes(named);
+    return true;
+  }
+  // Only an absolute XDG_DATA_HOME counts; a relative one is ignored as invalid.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    folder = WithoutTrailingSlashes(xdg) + "/ringwald";
+    return true;
+  }
+  std::string home = HomeFolder();
+  if (home.empty()) {
+    error = "no home folder to keep the league in; choose a league folder with --data or " +
+            std::string(kLeagueEnvironment);
+    return false;
+  }
+  folder = WithoutTrailingSlashes(home) + "/.local/share/ringwald";
+  return true;
+}
+
+std::string ShippedDataFolder() {
+  return (fs::path(ExecutableFolder()) / ".." / "share" / "ringwald").lexically_normal().string();
+}
+
+std::string ShippedRosterFolder() { return ShippedDataFolder() + "/roster"; }
+
+bool HoldsLeague(const std::string& folder) {
+  for (int division = 0; division < kDivisionCount; ++division) {
+    std::string stem(DivisionStem(division));
+    std::string path = folder + "/" + stem + "/" + stem + ".DAT";
+    if (::access(path.c_str(), F_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string LeagueRemedy(int errorNumber) {
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+      return std::string("the league folder cannot be written here: ") + kRemedyFolder;
+    case EROFS:
+      return std::string("the league folder is on a read-only disk: ") + kRemedyFolder;
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full: free some space, then try again";
+    case ENOTDIR:
+      return std::string("a file stands where a folder should be: ") + kRemedyFolder;
+    default:
+      return {};
+  }
+}
+
+bool SeedLeague(const std::string& folder, const std::string& shippedRoster, bool& seeded,
+                std::string& error) {
+  seeded = false;
+  if (HoldsLeague(folder)) return true;
+  if (!HoldsLeague(shippedRoster)) {
+    error = shippedRoster + ": the shipped roster is missing, so no league can be made in " +
+            folder + "; build or install the program whole";
+    return false;
+  }
+  fs::path league = fs::absolute(folder).lexically_normal();
+  if (league.has_filename() == false) league = league.parent_path();
+  const std::string parent = league.parent_path().string();
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  if (ec) {
+    error = FolderProblem(parent, "cannot be created", ec.value());
+    return false;
+  }
+  RemoveStaleSeedFolders(parent);
+
+  // The whole league is made beside its place and renamed into it: a missing or empty folder
+  // becomes a whole league in one step, and a second program seeding at once loses the rename.
+  const std::string seed = parent + "/" + SeedFolderName("." + league.filename().string());
+  if (::mkdir(seed.c_str(), 0777) != 0) {
+    error = FolderProblem(parent, "cannot be written", errno);
+    return false;
+  }
+  if (!CopyShippedRoster(shippedRoster, seed, error)) {
+    fs::remove_all(seed, ec);
+    return false;
+  }
+  if (::rename(seed.c_str(), league.c_str()) == 0) {
+    SyncPath(parent);
+    seeded = true;
+    return true;
+  }
+  int renameError = errno;
+  fs::remove_all(seed, ec);
+  if (HoldsLeague(folder)) return true;  // another program seeded it first
+  if (renameError != ENOTEMPTY && renameError != EEXIST && renameError != EXDEV &&
+      renameError != EBUSY) {
+    error = FolderProblem(league.string(), "cannot be created", renameError);
+    return false;
+  }
+  if (!IsFolder(league.string())) {
+    error = league.string() + ": is not a folder; " + kRemedyFolder;
+    return false;
+  }
+  // The folder is there with other files in it: seed inside it, one division at a time.
+  const std::string inner = league.string() + "/" + SeedFolderName("");
+  if (::mkdir(inner.c_str(), 0777) != 0) {
+    error = FolderProblem(league.string(), "cannot be written", errno);
+    return false;
+  }
+  bool moved = CopyShippedRoster(shippedRoster, inner, error) &&
+               MoveDivisionsInto(inner, league.string(), error);
+  fs::remove_all(inner, ec);
+  seeded = moved;
+  return moved;
+}
+
+bool OpenLeague(const std::optional<std::string>& option, bool forWriting, LeagueOpening& result) {
+  result = LeagueOpening{};
+  std::string error;
+  if (!ResolveLeagueFolder(option, result.folder, error)) {
+    result.problem = option ? LeagueProblem::EmptyOption : LeagueProblem::CannotCreate;
+    result.message = error;
+    return false;
+  }
+  struct stat st {};
+  if (::stat(result.folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    result.problem = LeagueProblem::NotAFolder;
+    result.message = result.folder + ": is a file, not a folder; " + kRemedyFolder;
+    return false;
+  }
+  if (!HoldsLeague(result.folder)) {
+    const std::string shipped = ShippedRosterFolder();
+    if (!HoldsLeague(shipped)) {
+      result.problem = LeagueProblem::NoShippedRoster;
+      result.message = result.folder + ": holds no league, and the shipped roster (" + shipped +
+                       ") to make one from is missing; build or install the program whole, or " +
+                       kRemedyFolder;
+      return false;
+    }
+    if (!SeedLeague(result.folder, shipped, result.seeded, error)) {
+      result.problem =
+          IsFolder(result.folder) ? LeagueProblem::SeedFailed : LeagueProblem::CannotCreate;
+      result.message = error;
+      return false;
+    }
+  }
+  RunOpenHousekeeping(result.folder);
+  SetProgramDirectory(result.folder);
+  if (forWriting) {
+    std::string unwritable;
+    if (::access(result.folder.c_str(), W_OK | X_OK) != 0) unwritable = result.folder;
+    for (int division = 0; unwritable.empty() && division < kDivisionCount; ++division) {
+      std::string sub = result.folder + "/" + std::string(DivisionStem(division));
+      if (IsFolder(sub) && ::access(sub.c_str(), W_OK | X_OK) != 0) unwritable = sub;
+    }
+    if (!unwritable.empty()) {
+      result.problem = LeagueProblem::NotWritable;
+      result.message =
+          unwritable + ": the folder is read-only, so no bout can be posted; " + kRemedyFolder;
+    }
+  }
+  return true;
+}
+
+}  // namespace ringwald::data

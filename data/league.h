@@ -1,0 +1,73 @@
+#pragma once
+// The league folder: the division folders and the fight histories of one user's league. Both
+// programs find it the same way (ResolveLeagueFolder) and open it with OpenLeague on start, which
+// makes it and seeds it from the shipped roster on first use. The executable's folder and the
+// shipped roster beside it are only ever read.
+
+#include <optional>
+#include <string>
+
+namespace ringwald::data {
+
+// The environment variable naming the league folder when --data is not given.
+inline constexpr const char* kLeagueEnvironment = "RINGWALD_DATA";
+
+// Where the league folder is: `option` (the --data value, nullopt when not given), else
+// RINGWALD_DATA, else $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald. Returns false with
+// `error` for an empty --data value or no home folder to put the league in. An empty
+// RINGWALD_DATA counts as unset. Does not look at the file system.
+[[nodiscard]] bool ResolveLeagueFolder(const std::optional<std::string>& option,
+                                       std::string& folder, std::string& error);
+
+// The read-only data shipped with the program, found relative to the running executable
+// (<exe folder>/../share/ringwald): in a build tree build/share/ringwald, once installed
+// <prefix>/share/ringwald. `roster` holds the generated division files, `help` the help document.
+std::string ShippedDataFolder();
+std::string ShippedRosterFolder();
+
+// True when `folder` holds the boxer file of at least one division.
+[[nodiscard]] bool HoldsLeague(const std::string& folder);
+
+// Why a league could not be opened, or could be opened only for reading.
+enum class LeagueProblem {
+  None,
+  EmptyOption,      // --data ""
+  NotAFolder,       // the name is taken by a file
+  CannotCreate,     // the folder (or one above it) cannot be made
+  NoShippedRoster,  // nothing to seed a new league from
+  SeedFailed,       // copying the shipped roster failed
+  NotWritable,      // a league is there but bouts cannot be posted into it
+};
+
+struct LeagueOpening {
+  std::string folder;   // the resolved league folder (even when it could not be opened)
+  bool seeded = false;  // this call made the league from the shipped roster
+  LeagueProblem problem = LeagueProblem::None;
+  // For a problem: one line saying what is wrong and what to do, naming the folder.
+  std::string message;
+  // True when the league can be read (problem None or NotWritable).
+  bool readable() const {
+    return problem == LeagueProblem::None || problem == LeagueProblem::NotWritable;
+  }
+};
+
+// Opens the league of `option` (see ResolveLeagueFolder): makes the folder when missing, seeds it
+// from the shipped roster when it holds no division files (whole or not at all, safe against a
+// second program seeding at the same time and against a kill), runs the housekeeping of an
+// opened league, and makes it the program directory of DataFilePath. With `forWriting`, a league
+// whose folder cannot be written is reported as NotWritable; without, that is not checked.
+// Returns true when the league can be read.
+bool OpenLeague(const std::optional<std::string>& option, bool forWriting, LeagueOpening& result);
+
+// Seeds `folder` from the division files under `shippedRoster` unless it already holds a league.
+// Returns false with `error` (naming the folder) on failure; `seeded` tells whether this call did
+// it. Used by OpenLeague; apart for the tests.
+[[nodiscard]] bool SeedLeague(const std::string& folder, const std::string& shippedRoster,
+                              bool& seeded, std::string& error);
+
+// The plain reason and remedy for an error number met on `path` in the league folder, as added
+// below a record-manager error ("the folder is read-only: choose another league folder with
+// --data or RINGWALD_DATA").
+std::string LeagueRemedy(int errorNumber);
+
+}  // namespace ringwald::data

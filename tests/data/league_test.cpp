@@ -1,0 +1,197 @@
+// The league folder: where it is found, and how a new one is seeded from the shipped roster.
+
+#include "data/league.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/division_files.h"
+#include "tests/data/data_fixture.h"
+
+namespace ringwald::data {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeBoxer;
+using testing::ScratchDir;
+
+// Sets (or, with nullptr, unsets) an environment variable for the length of a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+TEST(LeagueFolder, IsFoundFromTheOptionTheEnvironmentOrTheUsersDataFolder) {
+  struct Case {
+    std::optional<std::string> option;
+    const char* env;
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/opt/league/", "/env", "/xdg", "/home/u", "/opt/league"},
+      {"rel", "/env", "/xdg", "/home/u", "rel"},
+      {std::nullopt, "/env", "/xdg", "/home/u", "/env"},
+      {std::nullopt, "", "/xdg", "/home/u", "/xdg/ringwald"},  // empty counts as unset
+      {std::nullopt, nullptr, "/xdg/", "/home/u", "/xdg/ringwald"},
+      {std::nullopt, nullptr, "relative", "/home/u", "/home/u/.local/share/ringwald"},
+      {std::nullopt, nullptr, nullptr, "/home/u", "/home/u/.local/share/ringwald"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env(kLeagueEnvironment, c.env);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    std::string folder, error;
+    ASSERT_TRUE(ResolveLeagueFolder(c.option, folder, error)) << error;
+    EXPECT_EQ(folder, c.want);
+    // Before any league is opened, the division files are looked for there too.
+    if (!c.option) {
+      EXPECT_EQ(DataFilePath(0, DataFileKind::DirectoryOnly), c.want);
+    }
+  }
+}
+
+TEST(LeagueFolder, AnEmptyOptionOrAFileIsRefusedAndNothingIsMade) {
+  ScratchDir dir;
+  std::string folder, error;
+  EXPECT_FALSE(ResolveLeagueFolder(std::string(), folder, error));
+  EXPECT_NE(error.find("--data"), std::string::npos) << error;
+
+  LeagueOpening opening;
+  EXPECT_FALSE(OpenLeague(std::string(), true, opening));
+  EXPECT_EQ(opening.problem, LeagueProblem::EmptyOption);
+
+  const std::string file = dir.path() + "/league.txt";
+  std::ofstream(file) << "not a league\n";
+  EXPECT_FALSE(OpenLeague(file, false, opening));
+  EXPECT_EQ(opening.problem, LeagueProblem::NotAFolder);
+  EXPECT_NE(opening.message.find(file + ": is a file, not a folder"), std::string::npos)
+      << opening.message;
+  EXPECT_NE(opening.message.find("RINGWALD_DATA"), std::string::npos) << opening.message;
+  EXPECT_EQ(fs::file_size(file), 13u);
+}
+
+class LeagueSeedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_shipped = m_dir.path() + "/share/roster";
+    fs::create_directories(m_shipped);
+    SetProgramDirectory(m_shipped);
+    ASSERT_EQ(WriteDivisionFiles(3, {MakeBoxer("ANVILLE", "JO", "USA", "MIANVILL")}, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(12, {MakeBoxer("TINY", "TIM", "UK", "FLTINY")}, {}), 1);
+    SetProgramDirectory("");
+  }
+  void TearDown() override { SetProgramDirectory(""); }
+
+  // The boxers of a division of `folder`, by last name.
+  static std::vector<std::string> Boxers(const std::string& folder, int division) {
+    SetProgramDirectory(folder);
+    std::vector<records::BoxerKey> keys;
+    std::vector<std::string> names;
+    if (ListBoxerKeys(division, keys)) {
+      for (const auto& key : keys) names.push_back(std::string(LastNameOf(key)));
+    }
+    SetProgramDirectory("");
+    return names;
+  }
+
+  // Names in `folder` that a seed in the making leaves.
+  static std::vector<std::string> SeedLeftovers(const std::string& folder) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::string name = entry.path().filename().string();
+      if (name.find(".seeding-") != std::string::npos) left.push_back(name);
+    }
+    return left;
+  }
+
+  ScratchDir m_dir;
+  std::string m_shipped;
+};
+
+TEST_F(LeagueSeedTest, AMissingEmptyOrUnrelatedFolderGetsTheWholeShippedRoster) {
+  const std::string missing = m_dir.path() + "/deep/er/league";
+  const std::string empty = m_dir.path() + "/empty";
+  const std::string unrelated = m_dir.path() + "/unrelated";
+  fs::create_directories(empty);
+  fs::create_directories(unrelated);
+  std::ofstream(unrelated + "/notes.txt") << "mine\n";
+  for (const std::string& folder : {missing, empty, unrelated}) {
+    bool seeded = false;
+    std::string error;
+    ASSERT_TRUE(SeedLeague(folder, m_shipped, seeded, error)) << folder << ": " << error;
+    EXPECT_TRUE(seeded) << folder;
+    EXPECT_EQ(Boxers(folder, 3), std::vector<std::string>{"ANVILLE"}) << folder;
+    EXPECT_EQ(Boxers(folder, 12), std::vector<std::string>{"TINY"}) << folder;
+    EXPECT_TRUE(fs::exists(folder + "/MIDDLE/MIDDLE.RAT")) << folder;
+    EXPECT_FALSE(fs::exists(folder + "/HEAVY")) << folder;
+    EXPECT_TRUE(SeedLeftovers(fs::path(folder).parent_path().string()).empty()) << folder;
+    EXPECT_TRUE(SeedLeftovers(folder).empty()) << folder;
+  }
+  EXPECT_TRUE(fs::exists(unrelated + "/notes.txt"));
+  // The shipped roster is only read.
+  EXPECT_EQ(SeedLeftovers(m_shipped).size(), 0u);
+  EXPECT_FALSE(fs::exists(m_shipped + "/MIANVILL.REC"));
+}
+
+TEST_F(LeagueSeedTest, ALeagueIsNeverSeededAgain) {
+  const std::string league = m_dir.path() + "/league";
+  SetProgramDirectory(league);
+  fs::create_directories(league);
+  ASSERT_EQ(WriteDivisionFiles(0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}), 1);
+  SetProgramDirectory("");
+  bool seeded = true;
+  std::string error;
+  ASSERT_TRUE(SeedLeague(league, m_shipped, seeded, error)) << error;
+  EXPECT_FALSE(seeded);
+  EXPECT_EQ(Boxers(league, 0), std::vector<std::string>{"MINE"});
+  EXPECT_FALSE(fs::exists(league + "/MIDDLE"));
+}
+
+TEST_F(LeagueSeedTest, LeftoversOfAKilledSeedAreRemovedOnlyWhenTheirProgramIsGone) {
+  // A process id that cannot be running (above the kernel's limit) and one that always is (1).
+  const std::string dead = m_dir.path() + "/.league.seeding-99999999-0";
+  const std::string alive = m_dir.path() + "/.league.seeding-1-0";
+  const std::string other = m_dir.path() + "/.league.keep-99999999-0";
+  for (const auto& folder : {dead, alive, other}) fs::create_directories(folder + "/HEAVY");
+  bool seeded = false;
+  std::string error;
+  ASSERT_TRUE(SeedLeague(m_dir.path() + "/league", m_shipped, seeded, error)) << error;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(LeagueSeedTest, NoShippedRosterMeansNoLeagueAndASayingWhy) {
+  const std::string league = m_dir.path() + "/league";
+  bool seeded = false;
+  std::string error;
+  EXPECT_FALSE(SeedLeague(league, m_dir.path() + "/nothing", seeded, error));
+  EXPECT_NE(error.find("shipped roster is missing"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(league));
+}
+
+}  // namespace
+}  // namespace ringwald::data
