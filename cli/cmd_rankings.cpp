@@ -41,6 +41,7 @@ int RunRankings(const RankingsOptions& options) {
     return kExitUsage;
   }
   DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
   roster::Rankings rankings;
   std::string error;
   if (!roster::LoadRankings(division, rankings, error)) {
