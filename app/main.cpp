@@ -18,10 +18,10 @@
 #include <string_view>
 
 #include "app/frame.h"
-#include "resources/version.h"
 #include "data/league.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "resources/version.h"
 #include "ui/error_boxes.h"
 #include "ui/status_line.h"
 
