@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   --size;
   if (which == 0) {
     using namespace ringwald::engine;
+    using ringwald::records::BoxerRecord;
     BoxerRecord record = RecordOf<BoxerRecord>(data, size);
     BoxerProfile profile{};
     int tokens = ReadProfileText(ProfileTextOf(record), profile);
