@@ -69,7 +69,9 @@ void DataSession::present(const resources::MessageBox& box) {
 int FailedOnData(std::string_view command) {
   const data::DataFailure& failure = data::LastDataFailure();
   if (failure.status != 0) {
-    std::cerr << command << ": " << failure.path << ": " << data::StatusMeaning(failure.status)
+    std::cerr << command << ": " << failure.path << ": "
+              << (failure.detail.empty() ? data::StatusMeaning(failure.status)
+                                         : std::string_view(failure.detail))
               << '\n';
   }
   return kExitFailure;

@@ -36,7 +36,8 @@ std::string UnsafeHistoryPath(std::string_view historyStem) {
 int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsDivision(division)) return 0;
-  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
+  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+                DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return 0;
   BoxerRecord record;
   char key[kKeyBufferLength] = {};
@@ -54,7 +55,8 @@ int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endSt
 
 int ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record) {
   if (!IsDivision(division)) return 0;
-  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength);
+  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+                DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return 0;
   char keyBuffer[kKeyBufferLength] = {};
   std::copy(key.begin(), key.end(), keyBuffer);
@@ -85,7 +87,8 @@ int ListRatings(int division, int sortKey, const std::function<bool(const Rating
                 int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return 0;
-  DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength);
+  DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return 0;
   RatingsRecord record;
   char key[kKeyBufferLength] = {};
@@ -115,7 +118,7 @@ int ListHistory(std::string_view historyStem, const std::function<bool(const His
     if (endStatus) *endStatus = kBtrEndOfFile;
     return 1;  // a boxer who has never fought
   }
-  DataFile file(*path, kHistoryRecordLength);
+  DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   int status = file.open();
   if (status != kBtrOk) {
     if (endStatus) *endStatus = status;

@@ -54,6 +54,7 @@ struct DataFailure {
   std::string path;
   int operation = 0;
   int status = 0;
+  std::string detail;  // what went wrong when the status alone does not say it; may be empty
 };
 const DataFailure& LastDataFailure();
 void ClearDataFailure();

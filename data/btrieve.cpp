@@ -276,6 +276,18 @@ int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint1
   }
 }
 
+int BtrvReadLabel(PositionBlock& position, std::string& label) {
+  label.clear();
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->label(label);
+}
+
+int BtrvStampLabel(PositionBlock& position, std::string_view label) {
+  if (!position.file) return kBtrFileNotOpen;
+  position.file->store->stampWithNextWrite(std::string(label));
+  return kBtrOk;
+}
+
 int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
              void* key, int keyNumber) {
   int status = BtrvCallQuiet(operation, position, data, dataLength, key, keyNumber);

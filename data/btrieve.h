@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "data/file_definition.h"
 
@@ -105,6 +107,15 @@ int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& 
              void* key, int keyNumber);
 int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
                   void* key, int keyNumber);
+
+// File labels, beside the call interface: a short text kept with a file, outside its records,
+// that says what the file holds, so that a file copied to another one's name can be told. A
+// file gets its label with the first write after BtrvStampLabel (in that write's transaction),
+// so a file opened only for reading is never changed.
+// BtrvReadLabel: the label of the open file, empty when it has none; 3 when not open.
+// BtrvStampLabel: the label to write with the next write; 3 when not open.
+int BtrvReadLabel(PositionBlock& position, std::string& label);
+int BtrvStampLabel(PositionBlock& position, std::string_view label);
 
 // How long a write waits for another program's write lock before it gives up with status 84 or
 // 85 (default 5000 ms).

@@ -28,8 +28,12 @@ void ReportDataFailure(const std::string& path, int operation, int status) {
   NoteDataFailure(path, operation, status);
 }
 
-DataFile::DataFile(std::string path, std::uint16_t recordLength)
-    : m_path(std::move(path)), m_recordLength(recordLength) {}
+DataFile::DataFile(std::string path, std::uint16_t recordLength,
+                   std::optional<FileIdentity> identity, int openMode)
+    : m_path(std::move(path)),
+      m_recordLength(recordLength),
+      m_identity(std::move(identity)),
+      m_openMode(openMode) {}
 
 DataFile::~DataFile() { close(); }
 
@@ -48,9 +52,31 @@ int DataFile::open() {
   std::vector<char> name(m_path.begin(), m_path.end());
   name.push_back('\0');
   std::uint16_t length = m_recordLength;
-  int status = call(kBtrOpen, record.data(), length, name.data(), 0);
+  int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode);
   m_open = status == kBtrOk;
+  if (m_open && m_identity) status = checkIdentity();
   return status;
+}
+
+int DataFile::checkIdentity() {
+  std::string label;
+  if (int status = BtrvReadLabel(m_position, label); status != kBtrOk) {
+    ReportDataFailure(m_path, kBtrOpen, status);
+    close();
+    return status;
+  }
+  if (label.empty()) {
+    // A file made before labels: read as it is, and labelled with its next write.
+    BtrvStampLabel(m_position, LabelOf(*m_identity));
+    return kBtrOk;
+  }
+  std::optional<FileIdentity> stored = ParseLabel(label);
+  if (stored && Agrees(*stored, *m_identity)) return kBtrOk;
+  close();
+  ReportDataFailure(m_path, kBtrOpen, kStatusWrongFile);
+  t_lastFailure.detail = "this is " + (stored ? Describe(*stored) : std::string("another file")) +
+                         ", not " + Describe(*m_identity);
+  return kStatusWrongFile;
 }
 
 int DataFile::close() {

@@ -5,9 +5,11 @@
 // length than the file's is reported the same way as status 22.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/btrieve.h"
+#include "data/file_identity.h"
 
 namespace ringwald::data {
 
@@ -17,9 +19,17 @@ void ReportDataFailure(const std::string& path, int operation, int status);
 // Notes a failure that has been reported already.
 void NoteDataFailure(const std::string& path, int operation, int status);
 
+// The status of a file whose label says it holds something else than its name: opened, refused
+// and closed again with nothing written. LastDataFailure's detail names both.
+inline constexpr int kStatusWrongFile = 51;
+
 class DataFile {
  public:
-  DataFile(std::string path, std::uint16_t recordLength);
+  // `identity`: what the file must hold; a file whose label says otherwise is refused on open
+  // (kStatusWrongFile), one without a label gets it with its next write. `openMode`: kOpenNormal
+  // or kOpenReadOnly.
+  DataFile(std::string path, std::uint16_t recordLength,
+           std::optional<FileIdentity> identity = std::nullopt, int openMode = kOpenNormal);
   ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -41,11 +51,14 @@ class DataFile {
   const std::string& path() const { return m_path; }
 
  private:
+  int checkIdentity();
   int call(int operation, void* data, std::uint16_t& length, void* key, int keyNumber,
            bool quiet = false);
 
   std::string m_path;
   std::uint16_t m_recordLength;
+  std::optional<FileIdentity> m_identity;
+  int m_openMode;
   PositionBlock m_position;
   bool m_open = false;
 };

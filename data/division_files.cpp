@@ -59,9 +59,9 @@ int MakeDirectory(const std::string& path) {
 
 // Inserts the records inside one transaction: a file is written whole or, after a failure, left
 // as Create made it.
-int InsertAll(const std::string& path, std::uint16_t recordLength,
+int InsertAll(const std::string& path, std::uint16_t recordLength, const FileIdentity& identity,
               const std::vector<std::vector<char>>& records) {
-  DataFile file(path, recordLength);
+  DataFile file(path, recordLength, identity);
   if (file.open() != kBtrOk) return 0;
   if (file.beginTransaction() != kBtrOk) return 0;
   for (const auto& record : records) {
@@ -115,7 +115,9 @@ int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& bo
   std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
   for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
-  if (!CreateBoxerFile(boxerPath) || !InsertAll(boxerPath, records::kBoxerRecordLength, records)) {
+  if (!CreateBoxerFile(boxerPath) ||
+      !InsertAll(boxerPath, records::kBoxerRecordLength,
+                 DivisionFileIdentity(FileKind::Boxers, division), records)) {
     return 0;
   }
 
@@ -131,7 +133,9 @@ int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& bo
     }
     records.emplace_back(record.bytes.begin(), record.bytes.end());
   }
-  if (!CreateRatingsFile(ratingsPath) || !InsertAll(ratingsPath, kRatingsRecordLength, records)) {
+  if (!CreateRatingsFile(ratingsPath) ||
+      !InsertAll(ratingsPath, kRatingsRecordLength,
+                 DivisionFileIdentity(FileKind::Ratings, division), records)) {
     return 0;
   }
   return 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/boxer_name.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
@@ -53,7 +54,8 @@ void CountBout(const records::PostingFacts& posting, CareerLine& line) {
 // Reads, counts and rewrites the boxer's ratings record inside one transaction, so that no other
 // program's posting can come between the read and the write. Returns 1 with the counted line.
 int PostRatings(const records::PostingFacts& posting, CareerLine& counted) {
-  DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength);
+  DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                DivisionFileIdentity(FileKind::Ratings, posting.division));
   if (file.open() != kBtrOk) return 0;
   if (file.beginTransaction() != kBtrOk) return 0;
   char key[kKeyBufferLength] = {};
@@ -93,7 +95,9 @@ int EnsureHistoryFile(const std::string& path) {
 int PostHistory(const records::PostingFacts& posting, const CareerLine& counted,
                 const std::string& path, std::uint32_t date) {
   if (!EnsureHistoryFile(path)) return 0;
-  DataFile file(path, kHistoryRecordLength);
+  DataFile file(path, kHistoryRecordLength,
+                HistoryIdentity(posting.historyStem, FormatBoxerName(posting.key),
+                                std::string(DivisionStem(posting.division))));
   if (file.open() != kBtrOk) return 0;
 
   HistoryFacts facts;

@@ -45,6 +45,7 @@ constexpr StringEntry kStrings[] = {
     {3029, "invalid key length"},
     {3030, "not a Ringwald data file"},
     {3046, "access denied"},
+    {3051, "holds another file's data"},
     {3059, "file already exists"},
     {3084, "record locked by another program"},
     {3085, "file locked by another program"},

@@ -79,6 +79,14 @@ int CreateSchema(sqlite3* db, const FileLayout& layout) {
 }
 
 bool LooksTruncated(sqlite3* db) {
+  // Pages that a checkpoint cut short by a full disk did not copy yet are still in the WAL, while
+  // the main file's header may already count them: only a file without WAL frames is judged.
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal &&
+      wal->pMethods) {
+    sqlite3_int64 walSize = 0;
+    if (wal->pMethods->xFileSize(wal, &walSize) != SQLITE_OK || walSize > 0) return false;
+  }
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
       !file->pMethods) {

@@ -7,6 +7,8 @@
 //                                                format and stays)
 //   key_segment(key_number, segment, position, length, flags, extended_type, null_value)
 //   record(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, ...)
+//   file_label(label BLOB)                       at most one row, made with the first write
+//                                                after a label was asked for (Store::label)
 // with an index on each key column (unique unless the key allows duplicates). A key column holds
 // the bytes whose plain order is the key's order (IndexKey), or NULL for a null key; the row id,
 // growing with every insert, orders duplicates in insertion order. The database's application

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -148,6 +149,9 @@ struct Store::Impl {
   FileLayout layout;
   bool readOnly = false;
   bool inTransaction = false;
+  // The label to write with the next write, and whether the open transaction holds it.
+  std::optional<std::string> pendingLabel;
+  bool labelInTransaction = false;
   int busyTimeoutMs = 0;
   std::shared_ptr<Generation> generation;
 
@@ -197,7 +201,47 @@ struct Store::Impl {
     }
   }
 
-  void syncTransactionState() { inTransaction = !sqlite3_get_autocommit(db.get()); }
+  void syncTransactionState() {
+    inTransaction = !sqlite3_get_autocommit(db.get());
+    if (!inTransaction) labelInTransaction = false;
+  }
+
+  // Runs `write` (returning an SQLite code) with the pending label written first in the same
+  // transaction: a transaction of its own unless the caller's is open. Returns an SQLite code.
+  template <typename Write>
+  int stamped(Write write) {
+    if (!pendingLabel || labelInTransaction) return write();
+    const bool own = !inTransaction;
+    if (own) {
+      if (int rc = run(beginImmediate, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        syncTransactionState();
+        return rc;
+      }
+    }
+    int rc = Exec(db.get(),
+                  "CREATE TABLE IF NOT EXISTS file_label(label BLOB NOT NULL);"
+                  "DELETE FROM file_label");
+    if (rc == SQLITE_OK) {
+      StmtPtr insertLabel;
+      rc = Prepare(db.get(), "INSERT INTO file_label VALUES(?1)", insertLabel);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_blob(insertLabel.get(), 1, pendingLabel->data(),
+                          static_cast<int>(pendingLabel->size()), SQLITE_STATIC);
+        rc = sqlite3_step(insertLabel.get());
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      }
+    }
+    if (rc == SQLITE_OK) rc = write();
+    if (own) {
+      if (rc == SQLITE_OK) rc = run(commit, "COMMIT");
+      if (rc != SQLITE_OK && !sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+      if (rc == SQLITE_OK) pendingLabel.reset();
+    } else if (rc == SQLITE_OK) {
+      labelInTransaction = true;
+    }
+    syncTransactionState();
+    return rc;
+  }
 
   // Runs a statement without result rows that is kept prepared in `slot`.
   int run(StmtPtr& slot, const char* sql) {
@@ -493,10 +537,13 @@ int Store::insert(const std::uint8_t* record, const std::vector<IndexValue>& key
   StatementUse use(s);
   sqlite3_bind_blob(s, 1, record, m.layout.recordLength, SQLITE_STATIC);
   BindKeys(s, 2, keys);
-  int rc = sqlite3_step(s);
+  int rc = m.stamped([&] {
+    int step = sqlite3_step(s);
+    if (step == SQLITE_DONE) id = sqlite3_last_insert_rowid(m.db.get());
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
   m.syncTransactionState();
-  if (rc != SQLITE_DONE) return StatusOf(m.db.get(), rc, Context::Write);
-  id = sqlite3_last_insert_rowid(m.db.get());
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
   m.noteWrite();
   return kBtrOk;
 }
@@ -521,12 +568,50 @@ int Store::update(std::int64_t id, const std::uint8_t* record,
   sqlite3_bind_blob(s, 1, record, m.layout.recordLength, SQLITE_STATIC);
   BindKeys(s, 2, keys);
   sqlite3_bind_int64(s, idParameter, id);
-  int rc = sqlite3_step(s);
+  int changes = 0;
+  int rc = m.stamped([&] {
+    int step = sqlite3_step(s);
+    if (step != SQLITE_DONE) return step;
+    changes = sqlite3_changes(m.db.get());
+    // A record that is gone writes nothing, not even the label.
+    return changes == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
+  });
   m.syncTransactionState();
-  if (rc != SQLITE_DONE) return StatusOf(m.db.get(), rc, Context::Write);
+  if (rc == SQLITE_NOTFOUND) return kBtrInvalidPositioning;
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
   m.noteWrite();
-  return sqlite3_changes(m.db.get()) == 1 ? kBtrOk : kBtrInvalidPositioning;
+  return kBtrOk;
 }
+
+int Store::label(std::string& out) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  out.clear();
+  std::int64_t tables = 0;
+  int rc = QueryInt(
+      m.db.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'file_label'",
+      tables);
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
+  if (tables == 0) return kBtrOk;  // a file made before labels, or never written since
+  StmtPtr s;
+  rc = Prepare(m.db.get(), "SELECT label FROM file_label", s);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
+      out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
+      rc = sqlite3_step(s.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_CORRUPT;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK)
+    return (rc & 0xFF) == SQLITE_CORRUPT ? kBtrIoError : StatusOf(m.db.get(), rc, Context::Read);
+  return kBtrOk;
+}
+
+void Store::stampWithNextWrite(std::string label) { m_impl->pendingLabel = std::move(label); }
 
 int Store::begin() {
   Impl& m = *m_impl;
@@ -544,6 +629,7 @@ int Store::commit() {
   Impl& m = *m_impl;
   m.endStream();
   int rc = m.run(m.commit, "COMMIT");
+  if (rc == SQLITE_OK && m.labelInTransaction) m.pendingLabel.reset();
   int status = StatusOf(m.db.get(), rc, Context::Write);
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
   m.syncTransactionState();

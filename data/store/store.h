@@ -49,6 +49,12 @@ class Store {
   int insert(const std::uint8_t* record, const std::vector<IndexValue>& keys, std::int64_t& id);
   int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys);
 
+  // The file's label: a short text saying what the file holds, kept outside its records. Empty
+  // when the file has none.
+  int label(std::string& out);
+  // Writes `label` as the file's label with the next insert or update, in its transaction.
+  void stampWithNextWrite(std::string label);
+
   // A transaction holds the file's write lock from begin to commit or rollback, waiting for it up
   // to the busy timeout (85 when it never frees).
   int begin();

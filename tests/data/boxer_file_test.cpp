@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/btrieve.h"
+#include "data/data_file.h"
 #include "data/division_files.h"
 #include "data/posting.h"
 #include "data_fixture.h"
@@ -247,15 +248,16 @@ TEST_F(BadFileTest, TruncatedFile) {
   }
 }
 
-TEST_F(BadFileTest, ARecordOfAnotherLengthIsNotTakenForABoxer) {
-  // A ratings file where the boxer file belongs: its 137-byte records are not boxer records.
+TEST_F(BadFileTest, ARatingsFileIsNotTakenForTheBoxerFile) {
+  // A ratings file where the boxer file belongs: its label says what it is, before any of its
+  // 137-byte records could be taken for boxer records.
   ASSERT_EQ(WriteDivisionFiles(kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
   std::filesystem::copy_file(DataFilePath(kDivision, DataFileKind::RatingsFile), BoxerPath(),
                              std::filesystem::copy_options::overwrite_existing);
   std::vector<int> statuses = ReportedStatuses();
   ASSERT_EQ(statuses.size(), 2u);
-  EXPECT_EQ(statuses[0], kBtrDataBufferLength);
-  EXPECT_EQ(statuses[1], kBtrDataBufferLength);
+  EXPECT_EQ(statuses[0], kStatusWrongFile);
+  EXPECT_EQ(statuses[1], kStatusWrongFile);
 }
 
 }  // namespace
