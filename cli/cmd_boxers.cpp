@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "cli/division_arg.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
+#include "data/division_name.h"
 
 namespace ringwald::cli {
 namespace {
@@ -22,11 +23,9 @@ struct BoxersOptions {
 };
 
 int RunBoxers(const BoxersOptions& options) {
-  int division = ParseDivision(options.division);
-  if (division < 0) {
-    std::cerr << "boxers: '" << options.division << "' is not a division\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("boxers", options.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   std::vector<records::BoxerKey> keys;
@@ -53,7 +52,7 @@ int RunBoxers(const BoxersOptions& options) {
                         {"name", data::FormatBoxerName(key)}});
       }
       std::cout << nlohmann::json{{"division", division},
-                                  {"divisionName", DivisionName(division)},
+                                  {"divisionName", data::DivisionName(division)},
                                   {"boxers", list}}
                        .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                 << '\n';

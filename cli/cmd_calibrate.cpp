@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "data/boxer_file.h"
@@ -33,19 +34,13 @@ int RunCalibrate(const CalibrateOptions& o) {
   if (o.division.empty()) {
     for (int d = 0; d < data::kDivisionCount; ++d) divisions.push_back(d);
   } else {
-    int d = roster::DivisionFromText(o.division);
-    if (d < 0) {
-      std::cerr << "calibrate: '" << o.division << "' is not a division\n";
-      return kExitUsage;
-    }
-    divisions.push_back(d);
+    const std::optional<int> division = DivisionArgument("calibrate", o.division);
+    if (!division) return kExitUsage;
+    divisions.push_back(*division);
   }
   std::vector<long> lengths = o.rounds.empty() ? std::vector<long>{10, 12} : o.rounds;
   for (long r : lengths) {
-    if (!roster::IsBoutLength(r)) {
-      std::cerr << "calibrate: --rounds must be 3, 6, 10, 12 or 15\n";
-      return kExitUsage;
-    }
+    if (!BoutLengthArgument("calibrate", r)) return kExitUsage;
   }
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "cli/fight_division.h"
@@ -23,10 +24,6 @@ struct FightOptions {
   DivisionFightOptions division;
 };
 
-bool IsBoutLength(long rounds) {
-  return rounds == 3 || rounds == 6 || rounds == 10 || rounds == 12 || rounds == 15;
-}
-
 int UsageError(const std::string& what) {
   std::cerr << "fight: " << what << '\n';
   return kExitUsage;
@@ -34,10 +31,8 @@ int UsageError(const std::string& what) {
 
 int RunFight(const FightOptions& options) {
   long rounds = 0;
-  if (!ParseBoundedNumber(options.rounds, "--rounds", 3, 15, rounds).empty() ||
-      !IsBoutLength(rounds)) {
-    return UsageError("--rounds must be 3, 6, 10, 12 or 15, not '" + options.rounds + "'");
-  }
+  if (!ParseBoundedNumber(options.rounds, "--rounds", 3, 15, rounds).empty()) rounds = 0;
+  if (!BoutLengthArgument("fight", rounds, options.rounds)) return kExitUsage;
   long seed = 0;
   if (options.seedGiven) {
     std::string error = ParseBoundedNumber(options.seed, "--seed", 0, 65535, seed);

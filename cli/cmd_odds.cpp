@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
+#include "data/division_name.h"
 #include "engine/bout.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
@@ -98,33 +101,28 @@ void PrintJson(const std::string& division, const std::string& first, const std:
 }
 
 int RunOdds(const OddsOptions& o) {
-  int division = roster::DivisionFromText(o.division);
-  if (division < 0) {
-    std::cerr << "odds: '" << o.division << "' is not a division\n";
-    return kExitUsage;
-  }
-  if (!roster::IsBoutLength(o.rounds)) {
-    std::cerr << "odds: --rounds must be 3, 6, 10, 12 or 15\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("odds", o.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
+  if (!BoutLengthArgument("odds", o.rounds)) return kExitUsage;
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::DivisionBoxers boxers;
   std::string error;
   if (!roster::LoadDivision(division, boxers, error)) return FailedOnData("odds");
-  int first = roster::FindBoxer(boxers, o.first, error);
-  if (first < 0) {
-    std::cerr << "odds: " << error << '\n';
-    return kExitUsage;
-  }
-  int second = roster::FindBoxer(boxers, o.second, error);
-  if (second < 0) {
-    std::cerr << "odds: " << error << '\n';
-    return kExitUsage;
+  std::size_t first = 0;
+  std::size_t second = 0;
+  for (auto [name, index] : {std::pair{&o.first, &first}, std::pair{&o.second, &second}}) {
+    const data::BoxerMatch match = data::FindBoxerByName(boxers.keys, *name);
+    if (!match.found()) {
+      std::cerr << "odds: " << data::BoxerMatchError(division, *name, boxers.keys, match) << '\n';
+      return kExitUsage;
+    }
+    *index = match.fits.front();
   }
   auto request = std::make_unique<engine::BoutRequest>();
-  request->first = boxers.records[static_cast<std::size_t>(first)];
-  request->second = boxers.records[static_cast<std::size_t>(second)];
+  request->first = boxers.records[first];
+  request->second = boxers.records[second];
   request->rounds = static_cast<std::uint16_t>(o.rounds);
   request->division = static_cast<std::int16_t>(division);
 
@@ -134,12 +132,12 @@ int RunOdds(const OddsOptions& o) {
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
-  std::string firstName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(first)]);
-  std::string secondName = data::FormatBoxerName(boxers.keys[static_cast<std::size_t>(second)]);
+  std::string firstName = data::FormatBoxerName(boxers.keys[first]);
+  std::string secondName = data::FormatBoxerName(boxers.keys[second]);
   if (o.json) {
-    PrintJson(roster::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+    PrintJson(data::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
   } else {
-    PrintText(roster::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+    PrintText(data::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
   }
   return kExitOk;
 }

@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "cli/division_arg.h"
 #include "data/boxer_file.h"
+#include "data/division_name.h"
 #include "roster/rankings.h"
 
 namespace ringwald::cli {
@@ -35,11 +36,9 @@ nlohmann::ordered_json Last5(const std::string& results) {
 }
 
 int RunRankings(const RankingsOptions& options) {
-  const int division = ParseDivision(options.division);
-  if (division < 0) {
-    std::cerr << "rankings: '" << options.division << "' is not a division\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("rankings", options.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   roster::Rankings rankings;
@@ -53,7 +52,7 @@ int RunRankings(const RankingsOptions& options) {
 
   switch (options.data.format()) {
     case OutputFormat::Text:
-      std::cout << DivisionName(division) << ": " << rankings.bouts << " bouts rated (Elo, start "
+      std::cout << data::DivisionName(division) << ": " << rankings.bouts << " bouts rated (Elo, start "
                 << roster::kEloStart << ", K " << roster::kEloK << ")\n\n"
                 << kTextHeader << '\n';
       for (const roster::Standing& s : rankings.standings)
@@ -88,7 +87,7 @@ int RunRankings(const RankingsOptions& options) {
         list.push_back(std::move(boxer));
       }
       nlohmann::ordered_json out;
-      out["division"] = DivisionName(division);
+      out["division"] = data::DivisionName(division);
       out["method"] = "elo";
       out["start_rating"] = roster::kEloStart;
       out["k"] = roster::kEloK;

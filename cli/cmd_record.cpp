@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "cli/division_arg.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/division_name.h"
 #include "data/history_record.h"
 #include "resources/string_table.h"
 
@@ -40,11 +41,9 @@ std::string DateText(const data::HistoryEntry& entry) {
 }
 
 int RunRecord(const RecordOptions& options) {
-  int division = ParseDivision(options.division);
-  if (division < 0) {
-    std::cerr << "record: '" << options.division << "' is not a division\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("record", options.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   records::BoxerKey key;
@@ -94,7 +93,7 @@ int RunRecord(const RecordOptions& options) {
     }
     std::cout << nlohmann::json{{"boxer", data::FormatBoxerName(key)},
                                 {"division", division},
-                                {"divisionName", DivisionName(division)},
+                                {"divisionName", data::DivisionName(division)},
                                 {"bouts", list}}
                      .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << '\n';

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "data/boxer_file.h"
+#include "data/division_name.h"
 #include "data/ratings_record.h"
 #include "resources/string_table.h"
 #include "roster/division_roster.h"
@@ -41,15 +43,10 @@ std::string LocalDate(std::time_t t) {
 
 int RunSeasonCommand(const SeasonCommandOptions& o) {
   roster::SeasonOptions options;
-  options.division = roster::DivisionFromText(o.division);
-  if (options.division < 0) {
-    std::cerr << "season: '" << o.division << "' is not a division\n";
-    return kExitUsage;
-  }
-  if (!roster::IsBoutLength(o.rounds)) {
-    std::cerr << "season: --rounds must be 3, 6, 10, 12 or 15\n";
-    return kExitUsage;
-  }
+  const std::optional<int> division = DivisionArgument("season", o.division);
+  if (!division) return kExitUsage;
+  options.division = *division;
+  if (!BoutLengthArgument("season", o.rounds)) return kExitUsage;
   options.rounds = static_cast<std::uint16_t>(o.rounds);
   if (o.seed >= 0) options.seed = static_cast<std::uint16_t>(o.seed);
   std::string start = o.start.empty() ? LocalDate(std::time(nullptr)) : o.start;
@@ -70,7 +67,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     return kExitFailure;
   }
   std::vector<roster::SeasonBout> schedule = roster::SeasonSchedule(report.boxers, options);
-  std::cout << roster::DivisionName(options.division) << ": " << report.bouts << " bouts of "
+  std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
             << o.rounds << " rounds, " << LocalDate(schedule.front().when) << " to "
             << LocalDate(schedule.back().when) << "\n\n";
 

@@ -8,12 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "cli/division_arg.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
+#include "data/division_name.h"
 #include "data/ratings_record.h"
 #include "data/text_scan.h"
 #include "resources/string_table.h"
@@ -42,11 +43,9 @@ double Shown(float pct) {
 }
 
 int RunStats(const StatsOptions& options) {
-  int division = ParseDivision(options.division);
-  if (division < 0) {
-    std::cerr << "stats: '" << options.division << "' is not a division\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("stats", options.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
@@ -84,7 +83,7 @@ int RunStats(const StatsOptions& options) {
   if (!listed) return FailedOnData("stats");
   if (format == OutputFormat::Json) {
     std::cout << nlohmann::json{{"division", division},
-                                {"divisionName", DivisionName(division)},
+                                {"divisionName", data::DivisionName(division)},
                                 {"sort", options.sort},
                                 {"boxers", list}}
                      .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -3,33 +3,14 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "cli/division_arg.h"
 #include "data/boxer_file.h"
+#include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
 #include "data/data_path.h"
 #include "data/league.h"
 
 namespace ringwald::cli {
-namespace {
-
-// Upper-case, blanks collapsed to one and trimmed: how a typed name is compared with the shown one.
-std::string Normalized(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out += ' ';
-    blank = false;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return out;
-}
-
-}  // namespace
 
 void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
   command->add_option("--data", options.dataDir,
@@ -84,38 +65,13 @@ int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::
       (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
     return kExitFailure;
   }
-  for (const auto& k : keys) {
-    if (data::FormatBoxerName(k) == name) {
-      key = k;
-      return kExitOk;
-    }
+  const data::BoxerMatch match = data::FindBoxerByName(keys, name);
+  if (!match.found()) {
+    error = data::BoxerMatchError(division, name, keys, match);
+    return kExitUsage;
   }
-  std::string wanted = Normalized(name);
-  std::vector<records::BoxerKey> sameLast;
-  std::vector<records::BoxerKey> fits;
-  for (const auto& k : keys) {
-    if (Normalized(data::FormatBoxerName(k)) == wanted) {
-      key = k;
-      return kExitOk;
-    }
-    std::string last = Normalized(data::LastNameOf(k));
-    if (last == wanted) sameLast.push_back(k);
-    if (!wanted.empty() && last.compare(0, wanted.size(), wanted) == 0) fits.push_back(k);
-  }
-  // A whole last name wins over the longer names it begins ("SMITH" before "SMITHSON").
-  if (!sameLast.empty()) fits = sameLast;
-  if (fits.size() == 1) {
-    key = fits.front();
-    return kExitOk;
-  }
-  if (fits.empty()) {
-    error = "no boxer of " + DivisionName(division) + " is named '" + std::string(name) + "'";
-  } else {
-    error =
-        "'" + std::string(name) + "' fits more than one boxer of " + DivisionName(division) + ":";
-    for (const auto& k : fits) error += "\n  " + data::FormatBoxerName(k);
-  }
-  return kExitUsage;
+  key = keys[match.fits.front()];
+  return kExitOk;
 }
 
 std::string CsvField(std::string_view text) {

@@ -51,10 +51,9 @@ class DataSession final : public resources::MessagePresenter {
 // wrong with it, "command: PATH: file not found". Returns kExitFailure.
 int FailedOnData(std::string_view command);
 
-// Finds a boxer of the division by the name as FormatBoxerName shows it (blanks and case need not
-// match exactly) or by a prefix of the last name that only one boxer has. Returns kExitOk with the
-// key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure when the
-// boxer file cannot be read (reported).
+// Finds a boxer of the division's boxer file by name (data::FindBoxerByName). Returns kExitOk
+// with the key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure
+// when the boxer file cannot be read (reported).
 int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::string& error);
 
 // A field for a CSV line: quoted when it holds a comma, a quote or a line break.

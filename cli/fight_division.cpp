@@ -5,10 +5,10 @@
 
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
-#include "cli/division_arg.h"
 #include "data/bout_poster.h"
 #include "data/boxer_file.h"
 #include "engine/bout.h"
+#include "cli/arguments.h"
 
 namespace ringwald::cli {
 namespace {
@@ -44,11 +44,9 @@ bool DivisionFightRequested(const DivisionFightOptions& options) {
 
 int RunDivisionFight(const DivisionFightOptions& options, const std::string& first,
                      const std::string& second, std::uint16_t rounds, std::uint16_t seed) {
-  int division = ParseDivision(options.division);
-  if (division < 0) {
-    std::cerr << "fight: '" << options.division << "' is not a division\n";
-    return kExitUsage;
-  }
+  const std::optional<int> divisionFound = DivisionArgument("fight", options.division);
+  if (!divisionFound) return kExitUsage;
+  const int division = *divisionFound;
   DataSession session(options.data, !options.noPost);
   if (!session.ok()) return session.exitStatus();
   auto request = std::make_unique<engine::BoutRequest>();

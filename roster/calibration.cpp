@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "data/boxer_name.h"
+#include "data/division_name.h"
 #include "engine/profile_text.h"
 #include "roster/roster_source.h"
 #include "roster/season.h"
@@ -87,7 +88,7 @@ bool CalibrateDivision(int division, std::uint16_t rounds, const SeedSample& see
   DivisionBoxers boxers;
   if (!LoadDivision(division, boxers, error)) return false;
   if (boxers.keys.size() < 2) {
-    error = DivisionName(division) + ": the boxer file holds fewer than two boxers";
+    error = data::DivisionName(division) + ": the boxer file holds fewer than two boxers";
     return false;
   }
   CalibrateBoxers(boxers, rounds, seeds, threads, c);
@@ -178,7 +179,7 @@ void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const S
 
 std::string FormatCalibration(const DivisionCalibration& c) {
   std::string out = Line("%s, %u rounds: %zu boxers, %zu ordered pairs x %u seeds = %u bouts",
-                         DivisionName(c.division).c_str(), c.rounds, c.boxers,
+                         data::DivisionName(c.division).c_str(), c.rounds, c.boxers,
                          c.boxers * (c.boxers - 1), c.seedsPerPair, c.all.bouts);
   out += StoppageFigures(c.all, c.rounds);
   std::string gaps = "  favourite wins by rating gap:";

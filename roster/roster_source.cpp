@@ -15,13 +15,13 @@
 
 #include "data/boxer_name.h"
 #include "data/data_path.h"
+#include "data/division_name.h"
 #include "resources/string_table.h"
 #include "roster/ratings_model.h"
 
 namespace ringwald::roster {
 namespace {
 
-constexpr int kDivisionNameId = 390;  // strings 390 to 402: Heavyweight to Flyweight
 constexpr std::size_t kNameMax = 15;
 constexpr std::size_t kQualifierMax = 10;
 constexpr int kStoredKinds = 16;  // exchange kinds 3 to 18
@@ -70,9 +70,9 @@ class SourceReader {
       }
       m_source.division = static_cast<int>(*number);
     } else if (auto text = division->value<std::string>()) {
-      int found = DivisionFromText(*text);
-      if (found < 0) return fail("\"" + *text + "\" is not a division");
-      m_source.division = found;
+      const std::optional<int> found = data::ParseDivision(*text);
+      if (!found) return fail("\"" + *text + "\" is not a division");
+      m_source.division = *found;
     } else {
       return fail("must be a division name or number");
     }
@@ -419,16 +419,6 @@ class SourceReader {
   std::string m_field;
 };
 
-std::string Lower(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != ' ' && c != '.' && c != '-' && c != '_') {
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-  }
-  return out;
-}
-
 // Writes a TOML string literal.
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -507,7 +497,7 @@ bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>
     if (!ReadDivisionSource(file, source, error)) return false;
     auto [at, fresh] = divisions.emplace(source.division, file);
     if (!fresh) {
-      error = file + ": field 'division': " + DivisionName(source.division) +
+      error = file + ": field 'division': " + data::DivisionName(source.division) +
               " is already the division of " + at->second;
       return false;
     }
@@ -560,9 +550,9 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
 
 std::string FormatDivisionSource(int division, const std::vector<records::BoxerRecord>& records) {
   std::ostringstream out;
-  out << "# " << DivisionName(division) << ": written back from the division files.\n"
+  out << "# " << data::DivisionName(division) << ": written back from the division files.\n"
       << "# Each boxer is given by his raw profile tokens (the expert form); see docs/roster.md.\n"
-      << "division = " << Quoted(DivisionName(division)) << "\n";
+      << "division = " << Quoted(data::DivisionName(division)) << "\n";
   for (const records::BoxerRecord& record : records) {
     data::BoxerKey key;
     std::copy_n(record.bytes.begin(), key.size(), key.begin());
@@ -615,26 +605,6 @@ std::string SourceFileName(int division) {
   std::string stem(data::DivisionStem(division));
   for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return stem + ".toml";
-}
-
-std::string DivisionName(int division) {
-  return std::string(resources::LoadString(kDivisionNameId + division));
-}
-
-int DivisionFromText(std::string_view text) {
-  if (!text.empty() &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    if (text.size() > 2) return -1;
-    int number = std::stoi(std::string(text));
-    return number < data::kDivisionCount ? number : -1;
-  }
-  std::string wanted = Lower(text);
-  for (int d = 0; d < data::kDivisionCount; ++d) {
-    if (Lower(DivisionName(d)) == wanted) return d;
-    std::string stem(data::DivisionStem(d));
-    if (Lower(stem) == wanted) return d;
-  }
-  return -1;
 }
 
 }  // namespace ringwald::roster

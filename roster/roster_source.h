@@ -53,10 +53,7 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source);
 // that building it again gives the same records.
 std::string FormatDivisionSource(int division, const std::vector<records::BoxerRecord>& records);
 
-// The source file name of a division ("heavy.toml"), and the division of a name or number as the
-// sources and the commands accept it ("0", "heavyweight", "Jr. Welterweight"); -1 when unknown.
+// The source file name of a division ("heavy.toml").
 std::string SourceFileName(int division);
-int DivisionFromText(std::string_view text);
-std::string DivisionName(int division);
 
 }  // namespace ringwald::roster

@@ -93,16 +93,20 @@ TEST_F(CliDataTest, BoxersListsTheDivisionAsTheFightCardShowsIt) {
 }
 
 TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
-  for (const char* division : {"6", "Jr. Welterweight", "JR WELTERWEIGHT", "jrwelter"}) {
+  for (const char* division : {"6", "Jr. Welterweight", "JR WELTERWEIGHT", "jrwelter",
+                               "Jr, Welterweight"}) {
     auto run = RunCli(With({"boxers", division}));
     EXPECT_EQ(run.status, 0) << division << ": " << run.err;
     EXPECT_NE(run.out.find("SMITH   JOHN"), std::string::npos) << division;
   }
-  for (const char* division : {"13", "-1", "welter weight x", "", "007"}) {
+  for (const char* division : {"13", "-1", "welter weight x", "", "007", "jrwelter\xff"}) {
     auto run = RunCli(With({"boxers", division}));
     EXPECT_EQ(run.status, 2) << division;
     EXPECT_EQ(run.out, "") << division;
   }
+  // Every command reads --division alike.
+  auto season = RunCli(With({"season", "--division", "Jr, Welterweight", "--rounds", "7"}));
+  EXPECT_EQ(season.err, "season: --rounds must be 3, 6, 10, 12 or 15, not '7'\n");
 }
 
 TEST_F(CliDataTest, BoxersForScripts) {

@@ -254,16 +254,7 @@ TEST(RosterBuild, TheShippedRosterIsWellFormed) {
   EXPECT_EQ(divisions.size(), 13u);
 }
 
-TEST(DivisionNames, ByNumberNameOrStem) {
-  EXPECT_EQ(DivisionFromText("0"), 0);
-  EXPECT_EQ(DivisionFromText("12"), 12);
-  EXPECT_EQ(DivisionFromText("13"), -1);
-  EXPECT_EQ(DivisionFromText("heavyweight"), 0);
-  EXPECT_EQ(DivisionFromText("Jr. Welterweight"), 6);
-  EXPECT_EQ(DivisionFromText("jr welterweight"), 6);
-  EXPECT_EQ(DivisionFromText("LIGHT HEAVY"), 2);
-  EXPECT_EQ(DivisionFromText("jrfeath"), 10);
-  EXPECT_EQ(DivisionFromText("super"), -1);
+TEST(RosterSource, SourceFileNameIsTheLowerCaseStem) {
   EXPECT_EQ(SourceFileName(6), "jrwelter.toml");
 }
 

@@ -1,0 +1,56 @@
+#include "data/boxer_lookup.h"
+
+#include "data/boxer_name.h"
+#include "data/division_name.h"
+
+namespace ringwald::data {
+namespace {
+
+constexpr std::size_t kShownNameMax = 64;
+
+// Upper case, every run of blanks one space, none at either end: how a typed name is compared
+// with a shown one.
+std::string Folded(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::string_view name) {
+  const std::string wanted = Folded(name);
+  BoxerMatch sameLast;
+  BoxerMatch prefix;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (Folded(FormatBoxerName(keys[i])) == wanted) return BoxerMatch{{i}};
+    const std::string last = Folded(LastNameOf(keys[i]));
+    if (last == wanted) sameLast.fits.push_back(i);
+    if (!wanted.empty() && last.compare(0, wanted.size(), wanted) == 0) prefix.fits.push_back(i);
+  }
+  return sameLast.fits.empty() ? prefix : sameLast;
+}
+
+std::string BoxerMatchError(int division, std::string_view name,
+                            const std::vector<records::BoxerKey>& keys, const BoxerMatch& match) {
+  if (match.found()) return {};
+  std::string shown(name.substr(0, kShownNameMax));
+  if (name.size() > kShownNameMax) shown += "...";
+  if (match.fits.empty()) {
+    return "no boxer of " + DivisionName(division) + " is named '" + shown + "'";
+  }
+  std::string error = "'" + shown + "' fits more than one boxer of " + DivisionName(division) + ":";
+  for (std::size_t i : match.fits) error += "\n  " + FormatBoxerName(keys[i]);
+  return error;
+}
+
+}  // namespace ringwald::data

@@ -1,0 +1,53 @@
+#include "data/boxer_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/boxer_name.h"
+
+namespace ringwald::data {
+namespace {
+
+const std::vector<BoxerKey> kKeys = {
+    MakeBoxerKey("SMITH", "JOHN", "USA"),    MakeBoxerKey("SMITHSON", "ALAN", "GB"),
+    MakeBoxerKey("SMITHERS", "BOB", "GB"),   MakeBoxerKey("JONES", "TOM", "WAL"),
+    MakeBoxerKey("JONES", "DAVID", "WAL"),
+};
+
+TEST(FindBoxerByName, FullNameThenWholeLastNameThenPrefix) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> fits;
+  };
+  const Case cases[] = {
+      {"SMITH   JOHN     (USA)", {0}},
+      {"smith john (usa)", {0}},  // case and blanks between the names are free
+      {"smith", {0}},             // a whole last name wins over the longer ones it begins
+      {"smiths", {1}},
+      {"SMITHE", {2}},
+      {"smi", {0, 1, 2}},
+      {"jones", {3, 4}},
+      {"JONES   DAVID     (WAL)", {4}},
+      {"ali", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindBoxerByName(kKeys, c.name).fits, c.fits) << c.name;
+}
+
+TEST(BoxerMatchError, NamesTheDivisionAndTheFits) {
+  EXPECT_EQ(BoxerMatchError(6, "ALI", kKeys, FindBoxerByName(kKeys, "ALI")),
+            "no boxer of Jr. Welterweight is named 'ALI'");
+  EXPECT_EQ(BoxerMatchError(0, "jones", kKeys, FindBoxerByName(kKeys, "jones")),
+            "'jones' fits more than one boxer of Heavyweight:\n"
+            "  JONES   TOM     (WAL)\n"
+            "  JONES   DAVID     (WAL)");
+  EXPECT_EQ(BoxerMatchError(0, "smith", kKeys, FindBoxerByName(kKeys, "smith")), "");
+  const std::string longName(100000, 'X');
+  EXPECT_EQ(BoxerMatchError(0, longName, kKeys, FindBoxerByName(kKeys, longName)),
+            "no boxer of Heavyweight is named '" + std::string(64, 'X') + "...'");
+}
+
+}  // namespace
+}  // namespace ringwald::data
