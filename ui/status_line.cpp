@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 #include <QVariant>
 
 #include "resources/command_ids.h"
@@ -183,6 +184,10 @@ void StatusLine::popupHighlighted(QMenu* popup) {
   QMdiSubWindow* active = activeSubWindow();
   if (active && active->isMaximized() && popup == active->systemMenu()) {
     ShowHintFor(kHintChildSystemMenu, active->windowTitle());
+  } else if (m_closing) {
+    // The menu bar closed the previous popup on the way to this one, which has no hint of its
+    // own: the line keeps what it showed.
+    showText(m_textBeforeClosing);
   }
 }
 
@@ -216,6 +221,11 @@ void StatusLine::onMenuAboutToHide() {
   // Cleared at once, before a chosen command runs and shows hints of its own.
   const auto* menu = qobject_cast<QMenu*>(sender());
   if (!menu || IsSubmenu(menu) || OtherPopupOpen(menu)) return;
+  // Moving along the menu bar closes one popup before the next opens, within this same event;
+  // the next one may still give the text back (popupHighlighted).
+  m_textBeforeClosing = m_text;
+  m_closing = true;
+  QTimer::singleShot(0, this, [this] { m_closing = false; });
   menuClosed();
 }
 

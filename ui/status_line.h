@@ -88,6 +88,9 @@ class StatusLine : public QWidget {
   int m_lineHeight = 0;
   QString m_text;
   QPointer<QMdiArea> m_mdiArea;
+  // A popup was closed in the event being handled; the text it cleared.
+  bool m_closing = false;
+  QString m_textBeforeClosing;
 };
 
 // Makes the frame's status line (see StatusLine). Returns it.

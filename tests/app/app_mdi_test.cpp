@@ -84,6 +84,8 @@ class MdiTest : public QObject {
   void cascadeKeepsEveryChildLarge();
   void scrollBarsAppearWhenAChildSticksOut();
   void windowListShowsNineThenMoreWindows();
+  void altFShowsTheHintOfTheFirstItem();
+  void movingToThePopupWithoutHintKeepsTheLine();
   void copyAndSelectAllWorkOnTheFocusedPane();
   void layoutFollowsTheFrame();
 
@@ -556,6 +558,49 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
   }
   QCOMPARE(listed.size(), 9);
   QCOMPARE(listed.back(), QStringLiteral("&9 child 9"));
+}
+
+// Alt+F opens File with its first item highlighted: the line shows that item's hint, from the
+// fight card's focus (no child open) and from a child alike.
+void MdiTest::altFShowsTheHintOfTheFirstItem() {
+  ui::StatusLine* line = m_frame->statusLine();
+  QMenu* file = m_frame->currentPopups()[0];
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(file->isVisible());
+  QCOMPARE(file->activeAction(), file->actions().front());
+  QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
+  QTest::keyClick(file, Qt::Key_Escape);
+  QTRY_VERIFY(!file->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+  add(ui::KindBout)->pane()->setFocus();
+  file = m_frame->currentPopups()[0];
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(file->isVisible());
+  QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
+  QTest::keyClick(file, Qt::Key_Escape);
+}
+
+// From Edit to the Record popup (which has no hint of its own) along the menu bar, as the mouse
+// moves: the line keeps what it showed.
+void MdiTest::movingToThePopupWithoutHintKeepsTheLine() {
+  add(ui::KindRecord)->pane()->setFocus();
+  QCOMPARE(m_frame->currentMenuId(), 84);
+  ui::StatusLine* line = m_frame->statusLine();
+  QMenuBar* bar = m_frame->menuBar();
+  QMenu* record = m_frame->currentPopups()[1];
+  QMenu* edit = m_frame->currentPopups()[2];
+  bar->setActiveAction(edit->menuAction());
+  QTRY_VERIFY(edit->isVisible());
+  const QString shown = line->text();
+  QCOMPARE(shown.left(26), QStringLiteral(" Select all text in stand-"));
+  bar->setActiveAction(record->menuAction());
+  QTRY_VERIFY(record->isVisible());
+  QVERIFY(!edit->isVisible());
+  QCOMPARE(line->text(), shown);
+  // Closing the menu still clears it.
+  record->hide();
+  QCOMPARE(line->text(), QString());
 }
 
 void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
