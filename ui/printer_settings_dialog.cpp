@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,7 +128,10 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
     auto* row = new QHBoxLayout;
     row->addWidget(m_outputFile);
     row->addWidget(browse);
-    form->addRow(Text(kOutputFileId), row);
+    // A label of a row that is a layout gets no buddy by itself; without one its "&" would show.
+    auto* label = new QLabel(Text(kOutputFileId), this);
+    label->setBuddy(m_outputFile);
+    form->addRow(label, row);
   }
 
   auto* buttons = new QDialogButtonBox(this);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -114,21 +115,39 @@ QPointer<PrintAbortDialog> g_abortDialog;
 
 // Lets the program's windows, the abort dialog among them, answer while a page goes out.
 // Returns false once the user has cancelled.
+int g_pageDelayMs = 0;
+int g_pagesDone = 0;
+
 bool PrintAbortProc() {
+  ++g_pagesDone;
   if (!g_abort) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A slow printer, for tests: the page takes this long, and the program answers meanwhile.
+  if (g_pageDelayMs > 0 && !g_abort) {
+    QElapsedTimer page;
+    page.start();
+    while (!g_abort && page.elapsed() < g_pageDelayMs) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+  }
   return !g_abort;
 }
 
+// `text` cut at the end so that drawn from x it ends at `right` at the latest.
+QString FitToRight(const QFontMetrics& metrics, int x, int right, QString text) {
+  while (!text.isEmpty() && x + metrics.horizontalAdvance(text) > right) text.chop(1);
+  return text;
+}
+
 // Draws `text` from x with its tabs at the stops (device x from 0), past the last stop every
-// kDefaultTabChars average characters.
-void DrawTabbed(QPainter& painter, int x, int baseline, const QString& text,
+// kDefaultTabChars average characters; nothing is drawn right of `right`.
+void DrawTabbed(QPainter& painter, int x, int baseline, int right, const QString& text,
                 const std::vector<int>& stops, const PrintJobValues& values) {
   const QFontMetrics metrics = painter.fontMetrics();
   const int defaultTab = std::max(1, kDefaultTabChars * values.averageCharWidth);
   qsizetype from = 0;
-  while (true) {
+  while (x < right) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'), from);
-    const QString piece = text.mid(from, tab < 0 ? -1 : tab - from);
+    const QString piece = FitToRight(metrics, x, right, text.mid(from, tab < 0 ? -1 : tab - from));
     if (!piece.isEmpty()) painter.drawText(QPoint(x, baseline), piece);
     x += metrics.horizontalAdvance(piece);
     if (tab < 0) return;
@@ -224,6 +243,70 @@ QString PdfTarget(QWidget* owner, const QPrinter& printer) {
   return target;
 }
 
+// The widest cell of each column (tab-separated, cut as printed) over the header and the pane's
+// lines; the last column takes the rest of a line, further tabs included.
+std::vector<int> ColumnWidths(const QFontMetrics& metrics, const QString& header,
+                              const QTextDocument& document, std::size_t columns,
+                              int charsPerLine, int rowIndent) {
+  std::vector<int> widths(columns, 0);
+  int indent = 0;
+  const auto measure = [&](const QString& line) {
+    const QStringList cells = line.split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      const std::size_t column = std::min<std::size_t>(static_cast<std::size_t>(i), columns - 1);
+      const QString cell =
+          column + 1 < columns ? cells[i] : QStringList(cells.mid(i)).join(QLatin1Char(' '));
+      const int start = column == 0 ? indent : 0;
+      widths[column] = std::max(widths[column], start + metrics.horizontalAdvance(cell));
+      if (column + 1 == columns) break;
+    }
+  };
+  measure(header.left(charsPerLine));
+  indent = rowIndent;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    measure(PaneLine(block, charsPerLine));
+  }
+  return widths;
+}
+
+// The tab stops a tabbed job prints with. The window's column positions are kept when every
+// column's widest cell ends a gap before the next column and the last column ends within the
+// printable width; otherwise the columns move left, in proportion, as far as the page needs,
+// each still at least its widest cell and a gap right of the one before.
+std::vector<int> FitTabStops(const std::vector<int>& nominal, const std::vector<int>& widths,
+                             int left, int right, int gap) {
+  const std::size_t n = widths.size();  // nominal.size() + 1 columns
+  std::vector<int> starts(n, left);
+  for (std::size_t j = 1; j < n; ++j) starts[j] = nominal[j - 1];
+  const auto fits = [&](const std::vector<int>& x) {
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      if (x[j] + widths[j] + gap > x[j + 1]) return false;
+    }
+    return x[n - 1] + widths[n - 1] <= right;
+  };
+  if (n < 2 || fits(starts)) return nominal;
+  // In proportion, so that the last column ends at the right edge ...
+  const double span = std::max(1, starts[n - 1] - left);
+  const double scale = std::min(1.0, (right - widths[n - 1] - left) / span);
+  for (std::size_t j = 1; j < n; ++j) {
+    starts[j] = left + static_cast<int>((starts[j] - left) * std::max(0.0, scale));
+  }
+  // ... no column over the one before ...
+  for (std::size_t j = 1; j < n; ++j) {
+    starts[j] = std::max(starts[j], starts[j - 1] + widths[j - 1] + gap);
+  }
+  // ... and back from the right edge where that pushed the last one out.
+  starts[n - 1] = std::min(starts[n - 1], std::max(left, right - widths[n - 1]));
+  for (std::size_t j = n - 1; j-- > 1;) {
+    starts[j] = std::min(starts[j], starts[j + 1] - widths[j] - gap);
+  }
+  // A table wider than the page even packed keeps its columns apart and is cut at the edge.
+  for (std::size_t j = 1; j < n; ++j) {
+    starts[j] = std::max(starts[j], starts[j - 1] + widths[j - 1] + gap);
+  }
+  return {starts.begin() + 1, starts.end()};
+}
+
 struct PrintingGuard {
   PrintingGuard() { g_printing = true; }
   ~PrintingGuard() { g_printing = false; }
@@ -262,9 +345,24 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   std::vector<int> stops;
   for (int position : tabPositions) stops.push_back(position * values.averageCharWidth);
   std::sort(stops.begin(), stops.end());
+  const int right = printer->width();
+  // The header's first label stands after a blank; the rows' first column starts under it.
+  int rowLeft = kPrintLeftMargin;
+  if (header) {
+    const QFontMetrics metrics(PrinterDefaultFont(*printer), printer.get());
+    qsizetype blanks = 0;
+    while (blanks < header->size() && header->at(blanks) == QLatin1Char(' ')) ++blanks;
+    rowLeft += metrics.horizontalAdvance(header->left(blanks));
+    if (!stops.empty()) {
+      const std::vector<int> widths = ColumnWidths(metrics, *header, *document, stops.size() + 1,
+                                                   values.charsPerLine, rowLeft - kPrintLeftMargin);
+      stops = FitTabStops(stops, widths, kPrintLeftMargin, right, values.averageCharWidth);
+    }
+  }
 
   if (owner) owner->setEnabled(false);
   g_abort = false;
+  g_pagesDone = 0;
   const QString jobTitle = title.left(kMaxTitle);
   g_abortDialog = new PrintAbortDialog(owner, jobTitle);
   g_abortDialog->show();
@@ -279,8 +377,15 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   if (!failed) {
     painter.setFont(PrinterDefaultFont(*printer));
     const auto slotBaseline = [&](int slot) { return slot * values.lineHeight + values.ascent; };
-    painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(1)), jobTitle);
-    if (header) DrawTabbed(painter, kPrintLeftMargin, slotBaseline(3), *header, stops, values);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const auto drawPlain = [&](int slot, const QString& text) {
+      painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(slot)),
+                       FitToRight(metrics, kPrintLeftMargin, right, text));
+    };
+    drawPlain(1, jobTitle);
+    if (header) {
+      DrawTabbed(painter, kPrintLeftMargin, slotBaseline(3), right, *header, stops, values);
+    }
 
     QTextBlock block = document->begin();
     for (int page = 0; page < pageCount; ++page) {
@@ -288,9 +393,9 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
            slot < values.linesPerPage && block.isValid(); ++slot, block = block.next()) {
         const QString line = PaneLine(block, values.charsPerLine);
         if (header) {
-          DrawTabbed(painter, kPrintLeftMargin, slotBaseline(slot), line, stops, values);
+          DrawTabbed(painter, rowLeft, slotBaseline(slot), right, line, stops, values);
         } else {
-          painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(slot)), line);
+          drawPlain(slot, line);
         }
       }
       // The end of a page: the abort procedure runs, then the next page is started.
@@ -358,6 +463,9 @@ int PageCount(int lineCount, int headerLines, int linesPerPage) {
 }
 
 bool IsPrinting() { return g_printing; }
+
+void SetPageDelayForTesting(int milliseconds) { g_pageDelayMs = std::max(0, milliseconds); }
+int PagesSentForTesting() { return g_pagesDone; }
 
 int PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
                   const SetupBlock* setup) {

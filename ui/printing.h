@@ -45,6 +45,12 @@ int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositi
 // True while a job runs; a second print command then does nothing and returns 0.
 bool IsPrinting();
 
+// For tests: every page of a job takes at least this long (0: as long as it takes), with the
+// program's events answered meanwhile, as a slow printer queue would; and the pages of the
+// current or last job that have reached their end.
+void SetPageDelayForTesting(int milliseconds);
+int PagesSentForTesting();
+
 // The job values, in the printer's device units, with the printer's default font.
 struct PrintJobValues {
   int lineHeight = 1;        // font height plus external leading

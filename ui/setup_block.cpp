@@ -15,6 +15,7 @@ namespace ringwald::ui {
 namespace {
 
 constexpr char kDocumentName[] = "RW2";
+constexpr double kPdfMarginMm = 6.35;  // the printable area of the PDF printer starts here
 constexpr std::uint16_t kDriverVersion = 1;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -220,6 +221,12 @@ std::unique_ptr<QPrinter> CreatePrinterDC(const SetupBlock* block) {
     }
   }
   if (mode) ApplyMode(*printer, *mode);
+  // A PDF page has no unprintable border; the PDF printer gets that of a typical printer, a
+  // quarter inch each side, so that its pages look like those of a real one.
+  if (IsPdfPrinter(*block)) {
+    printer->setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                            QPageLayout::Millimeter);
+  }
   printer->setDocName(QString::fromLatin1(kDocumentName));
   return printer;
 }

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "resources/error_report.h"
+#include "resources/string_table.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/print_fixture.h"
 #include "ui/printing.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kStatsHeaderId = 284;
 constexpr std::array<int, 6> kStatsTabs = {37, 46, 54, 61, 69, 75};
+constexpr int kRecordHeaderId = 285;
+constexpr std::array<int, 3> kRecordTabs = {12, 47, 63};
 
 QWidget* FindTopLevel(const QString& name) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -32,6 +35,8 @@ QWidget* FindTopLevel(const QString& name) {
 struct Word {
   double xMin;
   double yMin;
+  double xMax;
+  double yMax;
   QString text;
 };
 
@@ -40,10 +45,17 @@ QList<Word> PdfWords(const QString& path) {
   QList<Word> words;
   const QString html = testing::Run("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
   static const QRegularExpression re(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+      "([^<]*)</word>");
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
-    words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    QString text = m.captured(5);
+    for (auto [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"},
+                                     {"&quot;", "\""}, {"&amp;", "&"}}) {
+      text.replace(QLatin1String(entity), QLatin1String(character));
+    }
+    words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                  m.captured(4).toDouble(), text});
   }
   return words;
 }
@@ -159,42 +171,98 @@ class PrintPaneTest : public QObject {
     QVERIFY(text.contains(QString(cpl, 'C')));
   }
 
-  // A Statistics-like report: header and rows start each column at the same tab stop.
-  void statisticsColumnsAlignAtTabStops() {
-    const QString out = m_dir.filePath("stats.pdf");
-    const ui::SetupBlock block = testing::PdfBlock(out);
-    auto printer = ui::CreatePrinterDC(&block);
-    const ui::PrintJobValues values = ui::ComputeJobValues(*printer);
-    QPlainTextEdit pane;
-    pane.setPlainText(
-        " Aaronson, Abe\t12\t3\t1\t.800\t8\t.667\n"
-        " Rodriguez-Castellano, Juan J.\t101\t22\t7\t.821\t88\t.871\n"
-        " Li, Bo\t0\t0\t0\t.000\t0\t.000");
-    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, &pane,
-                                 " Statistics - Flyweight", &block),
-             1);
-
-    const double left = printer->pageLayout().paintRect(QPageLayout::Point).left();
-    const double pointsPerUnit = 72.0 / printer->resolution();
-    const QList<Word> words = PdfWords(out);
-    QMap<int, QList<Word>> lines;  // by baseline row
-    for (const Word& w : words) lines[qRound(w.yMin)].append(w);
-    QCOMPARE(lines.size(), 5);  // title, header, three rows
-    int checkedLines = 0;
-    for (const auto& line : std::as_const(lines)) {
-      if (line.front().text == "Statistics") continue;
-      for (int stop : kStatsTabs) {
-        const double expected = left + stop * values.averageCharWidth * pointsPerUnit;
-        const bool found = std::any_of(line.begin(), line.end(), [&](const Word& w) {
-          return std::abs(w.xMin - expected) < 0.6;
-        });
-        QVERIFY2(found, qPrintable(QString("no word at %1 pt in line starting %2")
-                                       .arg(expected)
-                                       .arg(line.front().text)));
-      }
-      ++checkedLines;
+  // Printed Record and Statistics reports on A4 and Letter, read back with word positions: every
+  // word lies inside the printable area, and every row starts each column where the header
+  // starts it.
+  void printedColumnsFitThePrintableArea_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("headerId");
+    QTest::addColumn<QList<int>>("tabs");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("rows");
+    // Names as long as the roster's longest (34 characters), long careers.
+    const QStringList stats = {
+        "AARONSON   ABE     (USA)\t12\t3\t1\t.800\t8\t.667",
+        "WENDAVICH   BENEDICT     (NIGERIA)\t101\t22\t7\t.821\t88\t.871",
+        "LI   BO     (CHINA)\t0\t0\t0\t.000\t0\t.000"};
+    const QStringList record = {
+        "1/5/1991\tWENDAVICH   BENEDICT     (NIGERIA)\t<W> Dec. - 15\t27-23-0, 2 Ko's",
+        "12/31/1999\tLI   BO     (CHINA)\t<L> Tko -12\t47-23-10, 12 Ko's",
+        "2/2/2000\tSTONE   ROCKY     (USA)\t<Draw>\t0-1-0, 0 Ko's"};
+    for (auto [paper, name] : {std::pair{QPageSize::A4, "A4"}, {QPageSize::Letter, "Letter"}}) {
+      QTest::addRow("Statistics on %s", name)
+          << int(paper) << kStatsHeaderId << QList<int>(kStatsTabs.begin(), kStatsTabs.end())
+          << " Statistics - Flyweight" << stats;
+      QTest::addRow("Record on %s", name) << int(paper) << kRecordHeaderId
+                                          << QList<int>(kRecordTabs.begin(), kRecordTabs.end())
+                                          << " Record - STONE   ROCKY     (USA)" << record;
     }
-    QCOMPARE(checkedLines, 4);
+  }
+
+  void printedColumnsFitThePrintableArea() {
+    QFETCH(int, paper);
+    QFETCH(int, headerId);
+    QFETCH(QList<int>, tabs);
+    QFETCH(QString, title);
+    QFETCH(QStringList, rows);
+    const QString out = m_dir.filePath("columns.pdf");
+    ui::SetupBlock block = testing::PdfBlock(out);
+    auto mode = ui::DeviceMode::decode(block.variable);
+    QVERIFY(mode);
+    mode->paper = static_cast<std::uint16_t>(paper);
+    block.variable = mode->encode();
+    auto printer = ui::CreatePrinterDC(&block);
+    QPlainTextEdit pane;
+    pane.setPlainText(rows.join('\n'));
+    const std::vector<int> positions(tabs.begin(), tabs.end());
+    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), headerId, positions, &pane, title, &block), 1);
+
+    // The printable area in PDF points; pdftotext counts y from the top.
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
+    const QList<Word> words = PdfWords(out);
+    QVERIFY(!words.isEmpty());
+    for (const Word& w : words) {
+      QVERIFY2(w.xMin >= area.left() - 0.5 && w.xMax <= area.right() + 0.5 &&
+                   w.yMin >= area.top() - 0.5 && w.yMax <= area.bottom() + 0.5,
+               qPrintable(QString("\"%1\" at %2..%3 pt outside %4..%5 pt")
+                              .arg(w.text)
+                              .arg(w.xMin)
+                              .arg(w.xMax)
+                              .arg(area.left())
+                              .arg(area.right())));
+    }
+
+    QMap<int, QList<Word>> lines;  // by row
+    for (const Word& w : words) lines[qRound(w.yMin)].append(w);
+    QCOMPARE(lines.size(), 2 + rows.size());  // title, header, the rows
+    const auto line = [&lines](int index) { return std::next(lines.begin(), index).value(); };
+    // The header's columns: the first word of each tab-separated label.
+    const QStringList labels =
+        QString::fromUtf8(resources::LoadString(headerId).data()).split('\t');
+    QList<double> columns;
+    const QList<Word> header = line(1);
+    for (const QString& label : labels) {
+      const QString first = label.trimmed().section(' ', 0, 0);
+      const auto found = std::find_if(header.begin(), header.end(),
+                                      [&](const Word& w) { return w.text == first; });
+      QVERIFY2(found != header.end(), qPrintable(first));
+      columns << found->xMin;
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+      const QList<Word> printed = line(2 + row);
+      const QStringList cells = rows[row].split('\t');
+      for (qsizetype c = 0; c < cells.size(); ++c) {
+        const QString first = cells[c].trimmed().section(' ', 0, 0);
+        const bool under = std::any_of(printed.begin(), printed.end(), [&](const Word& w) {
+          return w.text == first && std::abs(w.xMin - columns[c]) < 0.6;
+        });
+        QVERIFY2(under, qPrintable(QString("row %1: \"%2\" not at %3 pt under \"%4\"")
+                                       .arg(row)
+                                       .arg(first)
+                                       .arg(columns[c])
+                                       .arg(labels[c])));
+      }
+    }
   }
 
   // A page no taller than the header block carries only the title and header; the pane's lines
@@ -272,6 +340,50 @@ class PrintPaneTest : public QObject {
     QVERIFY(boxes.boxes.empty());
     QVERIFY(m_owner->isEnabled());
     QVERIFY(!QFile::exists(out));
+  }
+
+  // A slow job: the abort dialog stays up while the pages go out, the owner is disabled and the
+  // program answers; Cancel on the third page sends nothing, the file already there is kept.
+  void cancelDuringASlowJobSendsNothing() {
+    const QString out = m_dir.filePath("slow.pdf");
+    {
+      QFile before(out);
+      QVERIFY(before.open(QIODevice::WriteOnly));
+      before.write("an earlier job");
+    }
+    const ui::SetupBlock block = testing::PdfBlock(out);
+    auto pane = testing::PaneOf(600);
+    ui::SetPageDelayForTesting(80);
+    const auto restore = qScopeGuard([] { ui::SetPageDelayForTesting(0); });
+    MessageRecorder boxes;
+    int pagesWhenCancelled = -1;
+    bool exposed = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+      QWidget* dialog = FindTopLevel("PrintAbortDialog");
+      if (!dialog || ui::PagesSentForTesting() < 3) return;
+      watcher.stop();
+      exposed = QTest::qWaitForWindowExposed(dialog);
+      QVERIFY(!m_owner->isEnabled());
+      pagesWhenCancelled = ui::PagesSentForTesting();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("2"), Qt::LeftButton);
+    });
+    watcher.start(20);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), " Bout - Ali vs. Frazier", &block), 0);
+    QVERIFY(exposed);
+    QVERIFY2(pagesWhenCancelled >= 3, qPrintable(QString::number(pagesWhenCancelled)));
+    // The job stopped at the page it was on, well before its end.
+    auto printer = ui::CreatePrinterDC(&block);
+    const int pages = ui::PageCount(600, ui::kBoutHeaderLines,
+                                    ui::ComputeJobValues(*printer).linesPerPage);
+    QVERIFY2(pagesWhenCancelled < pages, qPrintable(QString::number(pages)));
+    QCOMPARE(ui::PagesSentForTesting(), pagesWhenCancelled);
+    QVERIFY(boxes.boxes.empty());
+    QVERIFY(m_owner->isEnabled());
+    QVERIFY(!FindTopLevel("PrintAbortDialog"));
+    QFile after(out);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("an earlier job"));
   }
 
   void fullDiskReportsSpoolSpace() {

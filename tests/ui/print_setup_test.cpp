@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,6 +296,29 @@ class PrintSetupTest : public QObject {
     });
     box.findChild<QPushButton*>("101")->click();
     QCOMPARE(ui::DeviceMode::decode(box.workingBlock().variable)->copies, std::uint16_t{3});
+  }
+
+  // Every label with a mnemonic ("Output &file:" among them) shows it underlined, not as a
+  // literal "&": it names the field its key moves to.
+  void settingsLabelsCarryTheirMnemonics() {
+    ui::PrinterSetupBox box(nullptr, ui::kSetupModeHideNullPort, nullptr);
+    box.show();
+    SelectVisible(box, "PDF file on FILE:");
+    QMap<QString, QWidget*> buddies;
+    QWidget* outputFile = nullptr;
+    OnModal("PrinterSettingsDialog", [&](QWidget* dialog) {
+      for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().contains('&')) buddies[label->text()] = label->buddy();
+      }
+      outputFile = dialog->findChild<QLineEdit*>("outputFile");
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    box.findChild<QPushButton*>("101")->click();
+    QVERIFY(outputFile);
+    for (auto it = buddies.cbegin(); it != buddies.cend(); ++it) {
+      QVERIFY2(it.value(), qPrintable(it.key()));
+    }
+    QCOMPARE(buddies.value("Output &file:"), outputFile);
   }
 
   // Settings carry over to another printer where it supports them; the driver's own part only
