@@ -7,6 +7,9 @@ namespace ringwald::app {
 inline constexpr int kStrRecordClass = 279;
 inline constexpr int kStrBoutClass = 280;
 inline constexpr int kStrStatisticsClass = 281;
+// The League popup's windows.
+inline constexpr int kStrOddsClass = 2210;
+inline constexpr int kStrRankingsClass = 2211;
 
 // Weight classes 390 + Division (in the division data's part of the table), bout lengths 410
 // to 414.

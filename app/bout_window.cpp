@@ -106,6 +106,8 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   if (IsPaneOverflow()) return nullptr;
   FindRecordChild(area, KeyOf(request.second), request.division, FindRefresh, found);
   if (IsPaneOverflow()) return nullptr;
+  FindRankingsChild(area, request.division, FindRefresh, found);
+  if (IsPaneOverflow()) return nullptr;
   return window.release();
 }
 

@@ -295,6 +295,20 @@ int FightCard::refusalHint() const {
   return 0;
 }
 
+int FightCard::readPair(engine::BoutRequest& request) const {
+  const int first = m_firstBoxers->currentIndex();
+  const int second = m_secondBoxers->currentIndex();
+  if (first < 0 || second < 0 || first == second) return 0;
+  request.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
+  request.rounds = LeadingNumber(m_rounds->currentText());
+  records::BoxerKey key{};
+  data::ParseBoxerItem(NameBytes(m_firstBoxers->currentText()), key);
+  if (!data::ReadBoxer(request.division, key, request.first)) return 0;
+  data::ParseBoxerItem(NameBytes(m_secondBoxers->currentText()), key);
+  if (!data::ReadBoxer(request.division, key, request.second)) return 0;
+  return 1;
+}
+
 void FightCard::fightAction() {
   if (const int hint = refusalHint()) {
     ui::ShowHint(hint);

@@ -43,6 +43,10 @@ class FightCard : public QWidget {
   // "Fi&ght" (and Enter): reads both boxers and opens a Bout window. With a list that has no
   // selection, or the same boxer on both sides, nothing is read and the status line says why.
   void fightAction();
+  // The pair, length and division chosen now, both boxers read from the boxer file into
+  // `request`. Returns 0 when the lists do not hold two different boxers (nothing read) or a
+  // boxer cannot be read (reported); 1 otherwise.
+  int readPair(engine::BoutRequest& request) const;
   // "&Record": the Record window of the boxer of the list that last had the focus.
   void recordAction();
   // Gives the focus back to the control of the bar that last had it.

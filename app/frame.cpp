@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QComboBox>
 #include <QStyle>
 
 #include "app/app_strings.h"
@@ -17,6 +18,7 @@
 #include "app/icons.h"
 #include "app/mdi.h"
 #include "data/league.h"
+#include "engine/bout.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
@@ -310,6 +312,18 @@ void Frame::initMenuPopup(QMenu* popup) {
       if (selectAll) selectAll->setEnabled(!iconic);
     }
   }
+  // The Sort popup checks the order the active Statistics window shows.
+  if (FindAction(popup, kCmdSortByName)) {
+    const ui::MdiChild* child = ActiveChild(m_mdiArea);
+    const int current = child && child->info().kind == ui::KindStatistics
+                            ? kCmdSortByName + child->info().sortIndex()
+                            : -1;
+    for (QAction* action : popup->actions()) {
+      if (!IsSortCommand(ui::CommandIdOf(action))) continue;
+      action->setCheckable(true);
+      action->setChecked(ui::CommandIdOf(action) == current);
+    }
+  }
   auto set = m_menus.find(m_menuId);
   if (set != m_menus.end() && popup == set->second.windowPopup) fillWindowList(popup);
 }
@@ -359,6 +373,12 @@ void Frame::onSubWindowActivated(QMdiSubWindow* window) {
     case ui::KindRecord:
       SetChildMenu(kAcceleratorsRecord, kMenuRecord);
       break;
+    case ui::KindOdds:
+      SetChildMenu(kAcceleratorsOdds, kMenuOdds);
+      break;
+    case ui::KindRankings:
+      SetChildMenu(kAcceleratorsRankings, kMenuRankings);
+      break;
     default:
       break;
   }
@@ -388,6 +408,49 @@ void Frame::openStatistics(int division) {
     param.division = division;
     CreateChild(kStrStatisticsClass, param);
   }
+}
+
+int Frame::leagueDivision() const {
+  if (const ui::MdiChild* active = ActiveChild(m_mdiArea)) {
+    const auto kind = active->info().kind;
+    if (kind == ui::KindStatistics || kind == ui::KindRankings) return active->info().division;
+  }
+  return m_fightCard ? std::max(0, m_fightCard->weightClassList()->currentIndex()) : 0;
+}
+
+void Frame::openOdds() {
+  if (!m_fightCard) return;
+  const int first = m_fightCard->firstBoxerList()->currentIndex();
+  const int second = m_fightCard->secondBoxerList()->currentIndex();
+  if (first < 0 || second < 0 || first == second) {
+    ShowMessage(kMsgOddsNeedTwoBoxers);
+    return;
+  }
+  auto request = std::make_unique<engine::BoutRequest>();
+  if (!m_fightCard->readPair(*request)) return;
+  ChildParam param;
+  param.bout = request.get();
+  CreateChild(kStrOddsClass, param);
+}
+
+void Frame::openRankings(int division) {
+  bool found = false;
+  if (FindRankingsChild(m_mdiArea, division, FindActivate, found) && !found) {
+    ChildParam param;
+    param.division = division;
+    CreateChild(kStrRankingsClass, param);
+  }
+}
+
+void Frame::runSeason() {
+  if (!Hooks().runSeason || !m_fightCard) return;
+  const QString rounds = m_fightCard->roundsList()->currentText();
+  const int division =
+      Hooks().runSeason(this, m_fightCard->weightClassList()->currentIndex(), rounds.section(QLatin1Char(' '), 0, 0).toInt());
+  if (division < 0) return;
+  RefreshDivisionChildren(m_mdiArea, division);
+  openStatistics(division);
+  openRankings(division);
 }
 
 void Frame::printerSetup() {
@@ -427,6 +490,8 @@ void Frame::dispatchCommand(int command) {
       return;
     case kCmdPrintStats:
     case kCmdPrintRecord:
+    case kCmdPrintOdds:
+    case kCmdPrintRankings:
       if (active) {
         // A frame without printer hands the child an empty block, which cannot print.
         if (m_setup) {
@@ -435,6 +500,18 @@ void Frame::dispatchCommand(int command) {
           active->print(ui::SetupBlock{});
         }
       }
+      return;
+    case kCmdCopyWindow:
+      if (active) active->copyWindow();
+      return;
+    case kCmdOdds:
+      openOdds();
+      return;
+    case kCmdRankings:
+      openRankings(leagueDivision());
+      return;
+    case kCmdSeason:
+      runSeason();
       return;
     case kCmdTileHorizontally:
       m_mdiArea->tileSubWindows();

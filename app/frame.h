@@ -15,6 +15,13 @@
 //   190        FrameHooks::printerSetup with the frame's setup block
 //   192        FrameHooks::printBoutPane with the active child's pane and title
 //   193, 194   the active child's MdiChild::print(setup) (an empty block when there is no printer)
+//   150        League > Odds...: an Odds window for the fight card's pair (two different boxers)
+//   151        League > Rankings: the Rankings window of the active list window's division, or
+//              of the fight card's; activated if open
+//   152        League > Season...: FrameHooks::runSeason, then that division's Statistics and
+//              Rankings windows
+//   195, 196   the active Odds / Rankings window's print(setup)
+//   197        the active child's copyWindow()
 //   295..299   Tile Horizontally, Cascade, Arrange Icons, Close All, Tile Vertically
 //   300 + n    activates the n-th child of the Window popup's list
 //
@@ -44,6 +51,10 @@ class TextPane;
 struct SetupBlock;
 }  // namespace ringwald::ui
 
+namespace ringwald::engine {
+struct BoutRequest;
+}
+
 namespace ringwald::app {
 
 class FightCard;
@@ -63,6 +74,13 @@ struct FrameHooks {
   // new block to replace it, or nullptr when the dialog was cancelled or could not open.
   std::function<std::unique_ptr<ui::SetupBlock>(QWidget* frame, const ui::SetupBlock* current)>
       printerSetup;
+  // The League popup's windows: an Odds window for the pair, and a division's Rankings window;
+  // nullptr as above.
+  std::function<ui::MdiChild*(const engine::BoutRequest& request)> createOddsWindow;
+  std::function<ui::MdiChild*(int division)> createRankingsWindow;
+  // The Season dialog over `frame`, opened on the fight card's division and length. Returns the
+  // division whose bouts were posted (some or all of them), or -1 when none was.
+  std::function<int(QWidget* frame, int division, int rounds)> runSeason;
   // Prints a Bout window's pane with its title on the block's printer (block may be nullptr).
   std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
                      const ui::SetupBlock* setup)>
@@ -126,6 +144,11 @@ class Frame : public QMainWindow {
   void onSubWindowActivated(QMdiSubWindow* window);
   void copyOrSelectAll(int command);
   void openStatistics(int division);
+  void openOdds();
+  void openRankings(int division);
+  void runSeason();
+  // The division the League commands work on: the active list window's, else the fight card's.
+  int leagueDivision() const;
   void printerSetup();
 
   Client* m_client = nullptr;

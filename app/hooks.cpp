@@ -7,7 +7,11 @@
 #include "ui/printing.h"
 #include "ui/setup_block.h"
 #include "ui/text_pane.h"
+#include "engine/bout.h"
+#include "views/odds_window.h"
+#include "views/rankings_window.h"
 #include "views/record_window.h"
+#include "views/season_dialog.h"
 #include "views/statistics_window.h"
 
 namespace ringwald::app {
@@ -32,6 +36,15 @@ void InstallDefaultHooks() {
 
   hooks.createRecordWindow = views::CreateRecordChild;
   hooks.createStatisticsWindow = views::CreateStatisticsChild;
+  hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
+    return views::OddsWindow::Create(request).release();
+  };
+  hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
+    return views::RankingsWindow::Create(division).release();
+  };
+  hooks.runSeason = [](QWidget* frame, int division, int rounds) {
+    return views::RunSeasonDialog(frame, division, rounds);
+  };
 }
 
 }  // namespace ringwald::app

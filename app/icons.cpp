@@ -97,6 +97,14 @@ QIcon ChildIcon(std::uint16_t kind) {
       static const QIcon icon = Tile({QColor(30, 130, 70), QStringLiteral("R")});
       return icon;
     }
+    case ui::KindOdds: {
+      static const QIcon icon = Tile({QColor(150, 110, 20), QStringLiteral("O")});
+      return icon;
+    }
+    case ui::KindRankings: {
+      static const QIcon icon = Tile({QColor(110, 40, 140), QStringLiteral("K")});
+      return icon;
+    }
     default:
       return ApplicationIcon();
   }

@@ -65,6 +65,12 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
     case kStrStatisticsClass:
       if (!hooks.createStatisticsWindow) return nullptr;
       return hooks.createStatisticsWindow(param.division);
+    case kStrOddsClass:
+      if (!param.bout || !hooks.createOddsWindow) return nullptr;
+      return hooks.createOddsWindow(*param.bout);
+    case kStrRankingsClass:
+      if (!hooks.createRankingsWindow) return nullptr;
+      return hooks.createRankingsWindow(param.division);
     default:
       return nullptr;
   }
@@ -102,7 +108,8 @@ QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
     }
   }
   if (resources::LoadString(stringId).empty()) return nullptr;
-  if (stringId != kStrBoutClass && stringId != kStrRecordClass && stringId != kStrStatisticsClass) {
+  if (stringId != kStrBoutClass && stringId != kStrRecordClass && stringId != kStrStatisticsClass &&
+      stringId != kStrOddsClass && stringId != kStrRankingsClass) {
     ReportInternalError(kModule, __LINE__);
     return nullptr;
   }
@@ -168,6 +175,29 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
     return RefreshChild(*child) ? 1 : 0;
   }
   return 1;
+}
+
+int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+  found = false;
+  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
+    ui::MdiChild* child = ChildOf(window);
+    if (!child || child->info().kind != ui::KindRankings || child->info().division != division)
+      continue;
+    found = true;
+    if (mode == FindActivate) {
+      area->setActiveSubWindow(window);
+      return 1;
+    }
+    return RefreshChild(*child) ? 1 : 0;
+  }
+  return 1;
+}
+
+int RefreshDivisionChildren(QMdiArea* area, int division) {
+  bool found = false;
+  const int statistics = FindStatisticsChild(area, division, FindRefresh, found);
+  const int rankings = FindRankingsChild(area, division, FindRefresh, found);
+  return statistics && rankings ? 1 : 0;
 }
 
 int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,

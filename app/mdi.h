@@ -32,8 +32,8 @@ namespace ringwald::app {
 
 enum FindMode : int { FindActivate = 1, FindRefresh = 2 };
 
-// The creation data of a new child: the request of a Bout (280) or Record (279) window, the
-// division of a Statistics window (281).
+// The creation data of a new child: the request of a Bout (280), Record (279) or Odds (2210)
+// window, the division of a Statistics (281) or Rankings (2211) window.
 struct ChildParam {
   const engine::BoutRequest* bout = nullptr;
   const views::RecordRequest* record = nullptr;
@@ -75,6 +75,13 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
 // the refill failed (the window keeps what it shows).
 int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
                     bool& found);
+
+// The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
+int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+
+// After bouts of the division were posted: its Statistics and Rankings windows refilled. Returns
+// 0 when a refill failed.
+int RefreshDivisionChildren(QMdiArea* area, int division);
 
 // 1 + the number of open children of the division that show the same two boxers, in either
 // order. A new Bout window numbers its title with it.

@@ -30,6 +30,19 @@ constexpr Accelerator kTable74[] = {
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
 
+constexpr Accelerator kTable75[] = {
+    {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
+    {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintOdds},
+    {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
+    {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
+};
+constexpr Accelerator kTable76[] = {
+    {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
+    {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintRankings},
+    {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
+    {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
+};
+
 }  // namespace
 
 std::span<const Accelerator> FindAcceleratorTable(int id) {
@@ -42,6 +55,10 @@ std::span<const Accelerator> FindAcceleratorTable(int id) {
       return kTable73;
     case kAcceleratorsRecord:
       return kTable74;
+    case kAcceleratorsOdds:
+      return kTable75;
+    case kAcceleratorsRankings:
+      return kTable76;
     default:
       return {};
   }

@@ -25,6 +25,8 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgNoHeap, MessageIcon::Exclamation},
     {kMsgSpoolMemory, MessageIcon::Exclamation},
     {kMsgLeagueFolder, MessageIcon::Exclamation},
+    {kMsgOddsNeedTwoBoxers, MessageIcon::Exclamation},
+    {kMsgSeasonNeedsTwoBoxers, MessageIcon::Exclamation},
 };
 
 constexpr std::size_t kMaxBoxText = 159;

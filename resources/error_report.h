@@ -25,6 +25,9 @@ inline constexpr int kMsgSpoolGeneral = 361;
 inline constexpr int kMsgSpoolDisk = 362;
 inline constexpr int kMsgSpoolMemory = 363;
 inline constexpr int kMsgTooManyChildren = 434;
+// The League popup's refusals.
+inline constexpr int kMsgOddsNeedTwoBoxers = 2230;
+inline constexpr int kMsgSeasonNeedsTwoBoxers = 2231;
 
 // What one box shows; `text` is already cut to 159 characters. `explanation`, shown below it,
 // names the file and says in plain words what is wrong and what to do (empty when there is

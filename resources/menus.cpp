@@ -76,21 +76,48 @@ constexpr MenuItem kRecord[] = {
     Command(kCmdPrintRecord, "&Print Record...\tCtrl+P"),
 };
 
+// Odds, rankings and seasons: the last popup of every menu, so that the others keep their
+// places.
+constexpr MenuItem kLeague[] = {
+    Command(kCmdOdds, "&Odds..."),
+    Command(kCmdRankings, "&Rankings"),
+    Command(kCmdSeason, "&Season..."),
+};
+
+constexpr MenuItem kOdds[] = {
+    Command(kCmdPrintOdds, "&Print Odds...\tCtrl+P"),
+    Command(kCmdCopyWindow, "Copy &Window"),
+};
+constexpr MenuItem kRankings[] = {
+    Command(kCmdPrintRankings, "&Print Rankings...\tCtrl+P"),
+    Command(kCmdCopyWindow, "Copy &Window"),
+};
+
 constexpr MenuItem kMenu80[] = {
     Popup("&File", kFrameFile),
     Popup("\b&Help", kHelp),
+    Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu81[] = {
     Popup("&File", kChildFile), Popup("&Bout", kBout),   Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu83[] = {
     Popup("&File", kChildFile), Popup("&Statistics", kStatistics), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu84[] = {
     Popup("&File", kChildFile), Popup("&Record", kRecord), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
+};
+
+constexpr MenuItem kMenu85[] = {
+    Popup("&File", kChildFile), Popup("&Odds", kOdds),     Popup("&Edit", kEdit),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
+};
+constexpr MenuItem kMenu86[] = {
+    Popup("&File", kChildFile), Popup("&Rankings", kRankings), Popup("&Edit", kEdit),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),     Popup("&League", kLeague),
 };
 
 }  // namespace
@@ -105,6 +132,10 @@ std::span<const MenuItem> FindMenu(int id) {
       return kMenu83;
     case kMenuRecord:
       return kMenu84;
+    case kMenuOdds:
+      return kMenu85;
+    case kMenuRankings:
+      return kMenu86;
     default:
       return {};
   }

@@ -14,6 +14,9 @@ inline constexpr int kMenuFrame = 80;
 inline constexpr int kMenuBout = 81;
 inline constexpr int kMenuStatistics = 83;
 inline constexpr int kMenuRecord = 84;
+// The Odds and Rankings windows' menus.
+inline constexpr int kMenuOdds = 85;
+inline constexpr int kMenuRankings = 86;
 
 inline constexpr char kMenuRightJustify = '\b';
 

@@ -44,25 +44,47 @@ std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& 
   return schedule;
 }
 
-void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
-                 SeasonReport& report) {
+void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
+                     const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report) {
   report.boxers = boxers.keys.size();
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = options.rounds;
   request->division = static_cast<std::int16_t>(options.division);
-  for (const SeasonBout& scheduled : SeasonSchedule(boxers.keys.size(), options)) {
-    request->first = boxers.records[scheduled.first];
-    request->second = boxers.records[scheduled.second];
-    if (poster) poster->setDate(scheduled.when);
-    engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
-    if (bout.run() != 1) {
-      ++report.tally.bouts;
-      ++report.tally.unfinished;
-      continue;
-    }
-    CountBout(bout, report.tally);
-    ++report.bouts;
+  request->first = boxers.records[scheduled.first];
+  request->second = boxers.records[scheduled.second];
+  if (poster) poster->setDate(scheduled.when);
+  // The bout posts both boxers' results when it is destroyed, at the end of this block.
+  engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
+  if (bout.run() != 1) {
+    ++report.tally.bouts;
+    ++report.tally.unfinished;
+    return;
   }
+  CountBout(bout, report.tally);
+  ++report.bouts;
+}
+
+void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
+                 SeasonReport& report) {
+  report.boxers = boxers.keys.size();
+  for (const SeasonBout& scheduled : SeasonSchedule(boxers.keys.size(), options)) {
+    FightSeasonBout(boxers, options, scheduled, poster, report);
+  }
+}
+
+SeasonPoster::SeasonPoster(std::size_t& failures)
+    : m_poster(std::make_unique<data::BoutPoster>()), m_failures(failures) {}
+
+SeasonPoster::~SeasonPoster() = default;
+
+void SeasonPoster::setDate(std::time_t when) {
+  static_cast<data::BoutPoster&>(*m_poster).setWhen(when);
+}
+
+int SeasonPoster::postResult(const records::PostingFacts& facts) {
+  const int ok = m_poster->postResult(facts);
+  if (!ok) ++m_failures;
+  return ok;
 }
 
 bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error) {
@@ -72,22 +94,6 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
     error = "the division holds fewer than two boxers";
     return false;
   }
-  // Posts as the desktop program does, at the bout's date, and counts the postings that fail
-  // (each failure has been reported already).
-  class SeasonPoster final : public DatedPoster {
-   public:
-    explicit SeasonPoster(std::size_t& failures) : m_failures(failures) {}
-    void setDate(std::time_t when) override { m_poster.setWhen(when); }
-    int postResult(const records::PostingFacts& facts) override {
-      int ok = m_poster.postResult(facts);
-      if (!ok) ++m_failures;
-      return ok;
-    }
-
-   private:
-    data::BoutPoster m_poster;
-    std::size_t& m_failures;
-  };
   SeasonPoster poster(report.postingFailures);
   FightSeason(boxers, options, &poster, report);
   return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,25 @@ class DatedPoster : public records::ResultPoster {
 };
 void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
                  SeasonReport& report);
+
+// One bout of the schedule, fought and posted whole (both boxers) before it returns, and counted
+// into `report`. A caller that fights the schedule bout by bout may stop between any two.
+void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
+                     const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report);
+
+// Posts as the desktop program does, at the date it is told, and counts the postings that fail
+// (each failure has been reported already).
+class SeasonPoster final : public DatedPoster {
+ public:
+  explicit SeasonPoster(std::size_t& failures);
+  ~SeasonPoster() override;
+  void setDate(std::time_t when) override;
+  int postResult(const records::PostingFacts& facts) override;
+
+ private:
+  std::unique_ptr<records::ResultPoster> m_poster;
+  std::size_t& m_failures;
+};
 
 // Local midnight of a date given as YYYY-MM-DD plus `hour` hours; nullopt for a malformed date.
 std::optional<std::time_t> LocalDateTime(const std::string& date, int hour);

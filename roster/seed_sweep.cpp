@@ -123,4 +123,48 @@ BoutTally FightSeeds(const engine::BoutRequest& request, const SeedSample& seeds
   return total;
 }
 
+SeedSweep::~SeedSweep() {
+  cancel();
+  wait();
+}
+
+void SeedSweep::start(const engine::BoutRequest& request, unsigned threads,
+                      std::function<void(const BoutTally&, bool)> finished) {
+  if (m_request) return;
+  m_request = std::make_unique<engine::BoutRequest>(request);
+  m_finished = std::move(finished);
+  if (threads == 0) threads = DefaultThreads();
+  m_parts.assign(threads, BoutTally{});
+  m_running = threads;
+  m_workers.reserve(threads);
+  for (unsigned t = 0; t < threads; ++t) m_workers.emplace_back(&SeedSweep::work, this, t);
+}
+
+void SeedSweep::cancel() { m_cancelled = true; }
+
+void SeedSweep::wait() {
+  for (std::thread& worker : m_workers) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void SeedSweep::work(std::size_t slot) {
+  for (;;) {
+    if (m_cancelled.load()) break;
+    const std::uint32_t first = m_next.fetch_add(kBatch);
+    if (first >= kAllSeeds) break;
+    SeedSample batch;
+    batch.first = first;
+    batch.count = std::min(kBatch, kAllSeeds - first);
+    FightSeedsHere(*m_request, batch, m_parts[slot]);
+    m_done += batch.count;
+  }
+  // The last worker to end adds the parts up and reports.
+  if (m_running.fetch_sub(1) == 1) {
+    BoutTally total;
+    for (const BoutTally& part : m_parts) total.add(part);
+    if (m_finished) m_finished(total, total.bouts == kAllSeeds);
+  }
+}
+
 }  // namespace ringwald::roster

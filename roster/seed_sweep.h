@@ -4,7 +4,11 @@
 // Nothing is narrated and nothing is posted.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/bout.h"
@@ -62,5 +66,45 @@ void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds,
 
 // The number of threads FightSeeds uses for `threads` 0.
 unsigned DefaultThreads();
+
+// All 65,536 seeds of a pairing fought on worker threads that the caller can stop: the seeds go
+// out in small batches, so progress can be shown and a cancel takes effect within one batch. A
+// finished sweep gives the same tally as FightAllSeeds.
+class SeedSweep {
+ public:
+  // Seeds per batch: a few milliseconds of work on one core.
+  static constexpr std::uint32_t kBatch = 512;
+
+  SeedSweep() = default;
+  ~SeedSweep();  // cancels and waits
+  SeedSweep(const SeedSweep&) = delete;
+  SeedSweep& operator=(const SeedSweep&) = delete;
+
+  // Starts the sweep of `request` (copied) on `threads` threads (0: every core). `finished` is
+  // called once, on the worker that ends last, with the run's tally and whether every seed was
+  // fought (false after cancel()). A sweep starts once.
+  void start(const engine::BoutRequest& request, unsigned threads,
+             std::function<void(const BoutTally& tally, bool complete)> finished);
+  // Stops handing out seeds; the workers end after their current batch.
+  void cancel();
+  // Waits for every worker to end.
+  void wait();
+
+  std::uint32_t seedsDone() const { return m_done.load(); }
+  // Worker threads that have not yet ended.
+  unsigned running() const { return m_running.load(); }
+
+ private:
+  void work(std::size_t slot);
+
+  std::unique_ptr<engine::BoutRequest> m_request;
+  std::vector<std::thread> m_workers;
+  std::vector<BoutTally> m_parts;
+  std::function<void(const BoutTally&, bool)> m_finished;
+  std::atomic<std::uint32_t> m_next{0};
+  std::atomic<std::uint32_t> m_done{0};
+  std::atomic<unsigned> m_running{0};
+  std::atomic<bool> m_cancelled{false};
+};
 
 }  // namespace ringwald::roster

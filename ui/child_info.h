@@ -8,7 +8,14 @@
 
 namespace ringwald::ui {
 
-enum ChildKind : std::uint16_t { KindBout = 0, KindRecord = 1, KindStatistics = 3 };
+// 2 is not used; the Odds and Rankings windows come after the three kinds of the first program.
+enum ChildKind : std::uint16_t {
+  KindBout = 0,
+  KindRecord = 1,
+  KindStatistics = 3,
+  KindOdds = 4,
+  KindRankings = 5
+};
 
 inline constexpr std::size_t kChildKeyLength = 43;
 

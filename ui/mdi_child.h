@@ -31,6 +31,10 @@ class MdiChild : public QWidget {
   // The kind's own print command (192, 193, 194) with the frame's printer setup.
   virtual void print(const SetupBlock& setup) { (void)setup; }
 
+  // "Copy &Window" of the Odds and Rankings windows: the table as text and the whole window as a
+  // picture on the clipboard. Other kinds have no such command.
+  virtual void copyWindow() {}
+
  protected:
   ChildInfo m_info;
 };

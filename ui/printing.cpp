@@ -314,7 +314,8 @@ struct PrintingGuard {
 
 int PrintPane(QWidget* owner, int headerLines, const QString* header,
               std::span<const int> tabPositions, const QPlainTextEdit* pane,
-              const QString& title, const SetupBlock* setup) {
+              const QString& title, const SetupBlock* setup,
+              const std::function<void(QPainter&, const QRect&)>* drawing = nullptr) {
   if (g_printing || !pane) return 0;
   PrintingGuard guard;
   const QTextDocument* document = pane->document();
@@ -412,6 +413,14 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
       }
       if (g_abort) break;
     }
+    if (!failed && !g_abort && drawing && *drawing) {
+      if (printer->newPage()) {
+        (*drawing)(painter, QRect(0, 0, printer->width(), printer->height()));
+      } else {
+        resources::ReportSpoolError(kSpoolError);
+        failed = true;
+      }
+    }
     painter.end();
   }
   if (!failed) {
@@ -476,6 +485,14 @@ int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositi
                     const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup) {
   const QString header = Text(headerId, kMaxHeader);
   return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup);
+}
+
+int PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                               const QPlainTextEdit* pane, const QString& title,
+                               const SetupBlock* setup,
+                               const std::function<void(QPainter&, const QRect&)>& drawing) {
+  const QString header = Text(headerId, kMaxHeader);
+  return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup, &drawing);
 }
 
 }  // namespace ringwald::ui

@@ -14,12 +14,15 @@
 // A null setup, or a block with an empty device name (what the frame hands a child when it has no
 // printer), shows "Cannot print.". The callers may ignore the result.
 
+#include <functional>
 #include <span>
 
 #include <QFont>
 #include <QString>
 
+class QPainter;
 class QPlainTextEdit;
+class QRect;
 class QPrinter;
 class QWidget;
 
@@ -41,6 +44,13 @@ int PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& tit
 // the given positions in average character widths from the line's start.
 int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
                     const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup);
+
+// As PrintTabbedPane, followed by one more page on which `drawing` fills the printable area (the
+// charts of the Odds and Rankings windows).
+int PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                               const QPlainTextEdit* pane, const QString& title,
+                               const SetupBlock* setup,
+                               const std::function<void(QPainter&, const QRect&)>& drawing);
 
 // True while a job runs; a second print command then does nothing and returns 0.
 bool IsPrinting();

@@ -71,6 +71,18 @@ constexpr PopupHintRow kPopupHints[] = {
     {ids::kCmdCopy, 1154, true},       {ids::kCmdTileHorizontally, 1155, false},
 };
 
+// The League popup and the Odds and Rankings windows' commands, searched after the table above.
+constexpr MenuHintRow kLeagueMenuHints[] = {
+    {ids::kCmdOdds, 2200},          {ids::kCmdRankings, 2201},
+    {ids::kCmdSeason, 2202},        {ids::kCmdPrintOdds, 2203},
+    {ids::kCmdPrintRankings, 2204}, {ids::kCmdCopyWindow, 2205},
+};
+// Their popups, tested after the rows above (none of those commands is in these popups).
+constexpr PopupHintRow kLeaguePopupHints[] = {
+    {ids::kCmdOdds, 2206, false},
+    {ids::kCmdCopyWindow, 2207, true},
+};
+
 int SystemCommandOffset(int systemCommand) { return (systemCommand & 0x0FFF) >> 4; }
 
 }  // namespace
@@ -81,10 +93,16 @@ std::optional<int> MenuCommandHint(int command) {
   for (const auto& row : kMenuHints) {
     if (row.command == command) return row.hint;
   }
+  for (const auto& row : kLeagueMenuHints) {
+    if (row.command == command) return row.hint;
+  }
   return std::nullopt;
 }
 
+std::span<const MenuHintRow> LeagueMenuHintTable() { return kLeagueMenuHints; }
+
 std::span<const PopupHintRow> PopupHintTable() { return kPopupHints; }
+std::span<const PopupHintRow> LeaguePopupHintTable() { return kLeaguePopupHints; }
 
 int FrameSystemCommandHint(int systemCommand) {
   return kHintFrameSystemBase + SystemCommandOffset(systemCommand);
@@ -102,6 +120,10 @@ std::optional<int> ActivationHint(std::uint16_t kind) {
       return kHintStatisticsActive;
     case KindRecord:
       return kHintRecordActive;
+    case KindOdds:
+      return kHintOddsActive;
+    case KindRankings:
+      return kHintRankingsActive;
     default:
       return std::nullopt;
   }

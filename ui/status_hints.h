@@ -15,6 +15,8 @@ inline constexpr int kHintWindowList = 495;        // " Activate this window"
 inline constexpr int kHintBoutActive = 496;        // " <Esc> closes window"
 inline constexpr int kHintStatisticsActive = 497;  // " <Esc> closes window"
 inline constexpr int kHintRecordActive = 498;      // " <Esc> closes window"
+inline constexpr int kHintOddsActive = 2208;       // " <Esc> closes window"
+inline constexpr int kHintRankingsActive = 2209;   // " <Esc> closes window"
 inline constexpr int kHintWeightClass = 499;
 inline constexpr int kHintBoxerList = 501;
 inline constexpr int kHintRounds = 503;
@@ -31,8 +33,9 @@ struct MenuHintRow {
   int hint;
 };
 
-// The menu-command table, searched from the first row.
+// The menu-command table, searched from the first row; then the League commands' rows.
 std::span<const MenuHintRow> MenuHintTable();
+std::span<const MenuHintRow> LeagueMenuHintTable();
 
 // The hint of a highlighted menu command, nullopt when the table has none (the line clears).
 std::optional<int> MenuCommandHint(int command);
@@ -44,12 +47,17 @@ struct PopupHintRow {
   bool forActiveChild;  // shown with the active child's title in place of "%s"
 };
 std::span<const PopupHintRow> PopupHintTable();
+// The League popup's and the Odds and Rankings popups' rows, tested after those.
+std::span<const PopupHintRow> LeaguePopupHintTable();
 
 // The first popup row whose command `contains` says the popup holds (nested popups included);
 // nullopt when none matches and the line is left as it is.
 template <typename Contains>
 std::optional<PopupHintRow> PopupHint(Contains contains) {
   for (const auto& row : PopupHintTable()) {
+    if (contains(row.command)) return row;
+  }
+  for (const auto& row : LeaguePopupHintTable()) {
     if (contains(row.command)) return row;
   }
   return std::nullopt;

@@ -127,7 +127,8 @@ void MdiTest::frameMenuAndTable() {
   QCOMPARE(m_frame->currentMenuId(), 80);
   QCOMPARE(m_frame->currentAcceleratorId(), 70);
   const std::vector<QMenu*> popups = m_frame->currentPopups();
-  QCOMPARE(Titles(popups), (QStringList{"&File", "&Help"}));
+  // The League popup follows the program's own popups.
+  QCOMPARE(Titles(popups), (QStringList{"&File", "&Help", "&League"}));
   QCOMPARE(Texts(popups[0]),
            (QStringList{"&Printer Setup...", "&Statistics", "-", "&Exit Ringwald"}));
   QCOMPARE(Texts(popups[1]),
@@ -171,7 +172,8 @@ void MdiTest::childMenus() {
   QCOMPARE(m_frame->currentMenuId(), menu);
   QCOMPARE(m_frame->currentAcceleratorId(), table);
   const std::vector<QMenu*> popups = m_frame->currentPopups();
-  QCOMPARE(Titles(popups), (QStringList{"&File", ownPopup, "&Edit", "&Window", "&Help"}));
+  QCOMPARE(Titles(popups),
+           (QStringList{"&File", ownPopup, "&Edit", "&Window", "&Help", "&League"}));
   QCOMPARE(Texts(popups[0]),
            (QStringList{"Printer &Setup...", "&Statistics", "-", "&Exit Ringwald..."}));
   QCOMPARE(Texts(popups[1]), ownItems);

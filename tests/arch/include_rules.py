@@ -19,7 +19,7 @@ MAY_USE = {
     "roster": {"engine", "data", "records", "resources"},
     "cli": {"roster", "engine", "data", "records", "resources"},
     "ui": {"resources"},
-    "views": {"ui", "data", "records", "resources"},
+    "views": {"ui", "roster", "engine", "data", "records", "resources"},
     "app": {"views", "ui", "engine", "data", "records", "resources"},
 }
 QT_FOLDERS = {"ui", "views", "app"}

@@ -1,0 +1,408 @@
+// The League popup and its windows inside the program: the Odds window's figures are the ones
+// ringwald-cli odds prints, a cancelled or closed odds run leaves no worker behind, the Rankings
+// window follows every bout of its division, the Season dialog fights every pair once and stops
+// cleanly on Cancel, and the menus of the first program keep their popups.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/fight_card.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/ratings_record.h"
+#include "resources/command_ids.h"
+#include "resources/error_report.h"
+#include "resources/menus.h"
+#include "ui/status_line.h"
+#include "ui/text_pane.h"
+#include "views/odds_window.h"
+#include "views/rankings_window.h"
+#include "views/season_dialog.h"
+#include "views/statistics_window.h"
+
+using namespace ringwald;
+using ringwald::testing::AppProgramDirectory;
+using ringwald::testing::CardBoxer;
+
+namespace {
+
+constexpr int kHeavyweight = 0;
+
+class Recorder final : public resources::MessagePresenter {
+ public:
+  Recorder() : m_previous(resources::SetMessagePresenter(this)) {}
+  ~Recorder() override { resources::SetMessagePresenter(m_previous); }
+  void present(const resources::MessageBox& box) override { ids.push_back(box.id); }
+  std::vector<int> ids;
+
+ private:
+  resources::MessagePresenter* m_previous;
+};
+
+template <typename Window>
+Window* ActiveOf(QMdiArea* area) {
+  return qobject_cast<Window*>(app::ActiveChild(area));
+}
+
+// Threads besides the main one that carry the program's own name, as std::thread workers do
+// (Qt names its pool threads and the test watchdog).
+int ThreadCount() {
+  const auto name = [](const QString& path) {
+    QFile comm(path + QStringLiteral("/comm"));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+  };
+  const QByteArray own = name(QStringLiteral("/proc/self"));
+  int n = -1;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (name(tasks.filePath(task)) == own) ++n;
+  }
+  return n;
+}
+
+QJsonDocument CliJson(const QString& programDirectory, const QStringList& arguments) {
+  QProcess cli;
+  cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ringwald-cli"),
+            arguments +
+                QStringList{QStringLiteral("--data"), programDirectory, QStringLiteral("--json")});
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return {};
+  return QJsonDocument::fromJson(cli.readAllStandardOutput());
+}
+
+QString Name(const CardBoxer& boxer) {
+  return QString::fromStdString(data::FormatBoxerName(testing::CardKey(boxer)));
+}
+
+// The popups of a menu as "title: command command ..." lines.
+QStringList Shape(int menuId) {
+  QStringList lines;
+  std::function<void(const resources::MenuItem&, QString&)> walk =
+      [&](const resources::MenuItem& item, QString& line) {
+        for (const resources::MenuItem& entry : item.items) {
+          if (entry.kind == resources::MenuItemKind::Command)
+            line += ' ' + QString::number(entry.command);
+          if (entry.kind == resources::MenuItemKind::Separator) line += QStringLiteral(" -");
+          if (entry.kind == resources::MenuItemKind::Popup) walk(entry, line);
+        }
+      };
+  for (const resources::MenuItem& popup : resources::FindMenu(menuId)) {
+    QString line =
+        QString::fromUtf8(popup.text.data(), static_cast<qsizetype>(popup.text.size())) + ':';
+    walk(popup, line);
+    lines << line;
+  }
+  return lines;
+}
+
+}  // namespace
+
+class LeagueWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_dir = std::make_unique<AppProgramDirectory>();
+    QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_frame = testing::MakeShownFrame();
+    app::FrameHooks& hooks = app::Hooks();
+    hooks.createStatisticsWindow = views::CreateStatisticsChild;
+    hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
+      return views::OddsWindow::Create(request).release();
+    };
+    hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
+      return views::RankingsWindow::Create(division).release();
+    };
+    app::FightCard* card = m_frame->fightCard();
+    card->firstBoxerList()->setCurrentIndex(0);
+    card->secondBoxerList()->setCurrentIndex(1);
+  }
+
+  void cleanup() {
+    views::OddsWindow::SetThreadsForTesting(0);
+    m_frame.reset();
+    testing::FlushDeletes();
+    m_dir.reset();
+    app::Hooks() = app::FrameHooks{};
+  }
+
+  void theMenusOfTheFirstProgramKeepTheirPopups() {
+    const QStringList file = {
+        QStringLiteral("&File: 190 120 121 122 123 124 125 126 127 128 129 130 131 132 - 111")};
+    const QString edit = QStringLiteral("&Edit: 182 185");
+    const QString window = QStringLiteral("&Window: 299 295 296 297 298");
+    const QString help = QStringLiteral("\b&Help: 100 102 - 110");
+    const QString league = QStringLiteral("&League: 150 151 152");
+    QCOMPARE(Shape(80), (QStringList{file[0], help, league}));
+    QCOMPARE(Shape(81),
+             (QStringList{file[0], QStringLiteral("&Bout: 192"), edit, window, help, league}));
+    QCOMPARE(Shape(83),
+             (QStringList{file[0], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
+                          window, help, league}));
+    QCOMPARE(Shape(84),
+             (QStringList{file[0], QStringLiteral("&Record: 194"), edit, window, help, league}));
+    QCOMPARE(Shape(85),
+             (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, help, league}));
+    QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
+                                     help, league}));
+    // The Window popup of every child menu is still the one that takes the window list.
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    QVERIFY(m_frame->menuAction(resources::kCmdTileHorizontally));
+    QCOMPARE(m_frame->currentPopups().size(), std::size_t{6});
+    QCOMPARE(m_frame->currentPopups().back()->title(), QStringLiteral("&League"));
+  }
+
+  void theLeagueCommandsShowTheirHints_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("odds") << resources::kCmdOdds
+                          << " Show the exact odds of the fight card's two boxers over every seed";
+    QTest::newRow("rankings") << resources::kCmdRankings
+                              << " Rank the boxers of the chosen weightclass by their results";
+    QTest::newRow("season") << resources::kCmdSeason
+                            << " Fight every pair of a weightclass once, one bout a day";
+  }
+  void theLeagueCommandsShowTheirHints() {
+    QFETCH(int, command);
+    QFETCH(QString, hint);
+    QAction* action = m_frame->menuAction(command);
+    QVERIFY(action);
+    m_frame->statusLine()->actionHighlighted(action);
+    QCOMPARE(m_frame->statusLine()->text(), hint);
+    m_frame->statusLine()->popupHighlighted(m_frame->currentPopups().back());
+    QCOMPARE(m_frame->statusLine()->text(),
+             QStringLiteral(" See the odds of a bout, rank a weightclass, fight a season"));
+    // The first program's hints are as they were.
+    m_frame->statusLine()->actionHighlighted(m_frame->menuAction(resources::kCmdExit));
+    QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" Quit Ringwald"));
+  }
+
+  void oddsWindowShowsTheCliFigures() {
+    m_frame->fightCard()->roundsList()->setCurrentIndex(3);  // 12 rounds
+    m_frame->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    QVERIFY(odds);
+    QCOMPARE(m_frame->currentMenuId(), resources::kMenuOdds);
+    QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
+    QCOMPARE(odds->runningThreads(), 0u);
+    const roster::BoutTally& t = *odds->tally();
+
+    const auto boxers = testing::Heavyweights();
+    const QJsonObject cli = CliJson(QString::fromStdString(m_dir->path()),
+                                    {QStringLiteral("odds"), QStringLiteral("--division"),
+                                     QStringLiteral("0"), QStringLiteral("--rounds"),
+                                     QStringLiteral("12"), Name(boxers[0]), Name(boxers[1])})
+                                .object();
+    QVERIFY(!cli.isEmpty());
+    QCOMPARE(cli["seeds"].toInt(), static_cast<int>(t.bouts));
+    const auto wins = cli["first_wins"].toObject();
+    const auto losses = cli["first_losses"].toObject();
+    using records::BoutResult;
+    QCOMPARE(wins["ko"].toInt(), static_cast<int>(t.wins[static_cast<int>(BoutResult::Ko)]));
+    QCOMPARE(wins["referee_tko"].toInt(),
+             static_cast<int>(t.wins[static_cast<int>(BoutResult::Tko)]));
+    QCOMPARE(wins["physician_tko"].toInt(),
+             static_cast<int>(t.wins[static_cast<int>(BoutResult::PhysicianTko)]));
+    QCOMPARE(wins["decision"].toInt(),
+             static_cast<int>(t.wins[static_cast<int>(BoutResult::Decision)]));
+    QCOMPARE(losses["total"].toInt(), static_cast<int>(t.firstLosses()));
+    QCOMPARE(cli["draws"].toInt(), static_cast<int>(t.draws));
+    const QJsonArray rounds = cli["stoppages_by_round"].toArray();
+    QCOMPARE(rounds.size(), 12);
+    for (int r = 1; r <= 12; ++r)
+      QCOMPARE(rounds[r - 1].toInt(), static_cast<int>(t.stoppageRound[r]));
+
+    // The table says the same, and the charts draw.
+    const QString table = odds->pane()->toPlainText();
+    QVERIFY2(table.contains(QStringLiteral("Total\t%1\t").arg(t.firstWins())), qPrintable(table));
+    QVERIFY(table.contains(QStringLiteral("Round 12\t%1\t").arg(t.stoppageRound[12])));
+    QVERIFY(!odds->grab().isNull());
+    // Copy Window puts the table and a picture of the window on the clipboard.
+    m_frame->dispatchCommand(resources::kCmdCopyWindow);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Total\t")));
+    QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  }
+
+  void oddsAreRefusedWithoutTwoDifferentBoxers() {
+    Recorder recorder;
+    m_frame->fightCard()->secondBoxerList()->setCurrentIndex(0);
+    m_frame->dispatchCommand(resources::kCmdOdds);
+    QCOMPARE(recorder.ids, std::vector<int>{resources::kMsgOddsNeedTwoBoxers});
+    QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  }
+
+  void aCancelledOrClosedOddsRunLeavesNoThread() {
+    const int before = ThreadCount();
+    views::OddsWindow::SetThreadsForTesting(3);
+    m_frame->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    QVERIFY(odds);
+    QVERIFY(odds->isRunning());
+    QVERIFY(ThreadCount() > before);
+    QSignalSpy finished(odds, &views::OddsWindow::finished);
+    QTest::mouseClick(odds->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!odds->isRunning());
+    QVERIFY(!odds->isComplete());
+    QCOMPARE(odds->runningThreads(), 0u);
+    QTRY_COMPARE(ThreadCount(), before);
+
+    // Closing a window in the middle of its run ends its workers with it.
+    m_frame->dispatchCommand(resources::kCmdOdds);
+    QVERIFY(ActiveOf<views::OddsWindow>(m_frame->mdiArea())->isRunning());
+    app::CloseAllChildren(m_frame->mdiArea());
+    testing::FlushDeletes();
+    QTRY_COMPARE(ThreadCount(), before);
+  }
+
+  void rankingsFollowEveryBoutOfTheDivision() {
+    m_frame->dispatchCommand(resources::kCmdRankings);
+    auto* rankings = ActiveOf<views::RankingsWindow>(m_frame->mdiArea());
+    QVERIFY(rankings);
+    QCOMPARE(rankings->windowTitle(), QStringLiteral(" Rankings - Heavyweight"));
+    QCOMPARE(m_frame->currentMenuId(), resources::kMenuRankings);
+    for (const roster::Standing& s : rankings->rankings().standings) QCOMPARE(s.rank, 0);
+    // Asking again activates the same window.
+    m_frame->dispatchCommand(resources::kCmdRankings);
+    QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 1);
+
+    m_frame->fightCard()->fightAction();
+    const auto& standings = rankings->rankings().standings;
+    QCOMPARE(rankings->rankings().bouts, std::size_t{1});
+    QCOMPARE(standings[0].rank, 1);
+    QCOMPARE(standings[1].rank, 2);
+    QCOMPARE(standings[0].rating + standings[1].rating, 3000.0);
+    QCOMPARE(standings[0].wins + standings[0].draws, 1u);
+    // What the window lists is what ringwald-cli rankings prints for the same files.
+    const QJsonArray cli = CliJson(QString::fromStdString(m_dir->path()),
+                                   {QStringLiteral("rankings"), QStringLiteral("0")})
+                               .object()["boxers"]
+                               .toArray();
+    QCOMPARE(cli.size(), static_cast<qsizetype>(standings.size()));
+    for (qsizetype i = 0; i < cli.size(); ++i) {
+      QCOMPARE(cli[i].toObject()["name"].toString(), QString::fromStdString(standings[i].name));
+    }
+    const QStringList lines = rankings->pane()->toPlainText().split('\n');
+    QVERIFY2(lines[0].startsWith(QStringLiteral("1\t")), qPrintable(lines[0]));
+
+    // The chart follows the caret's line; the selection survives the next refill.
+    rankings->selectBoxer(1);
+    QCOMPARE(rankings->selectedBoxer(), 1);
+    const std::string selected = standings[1].name;
+    QTextCursor cursor = rankings->pane()->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    rankings->pane()->setTextCursor(cursor);
+    QCOMPARE(rankings->selectedBoxer(), 0);
+    rankings->selectBoxer(1);
+    m_frame->fightCard()->fightAction();
+    QCOMPARE(rankings->rankings().bouts, std::size_t{2});
+    QCOMPARE(
+        rankings->rankings().standings[static_cast<std::size_t>(rankings->selectedBoxer())].name,
+        selected);
+    QVERIFY(!rankings->grab().isNull());
+  }
+
+  void aSeasonPostsEveryPairOnce() {
+    views::SeasonDialog dialog(m_frame.get(), kHeavyweight, 10);
+    dialog.numberSeeds()->setChecked(true);
+    dialog.seedBox()->setValue(77);
+    QVERIFY(dialog.startSeason());
+    QVERIFY(dialog.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRunning(), 30000);
+    QCOMPARE(dialog.scheduled(), std::size_t{6});
+    QCOMPARE(dialog.report().bouts, std::size_t{6});
+    QCOMPARE(dialog.report().postingFailures, std::size_t{0});
+    QCOMPARE(dialog.postedDivision(), kHeavyweight);
+    QCOMPARE(dialog.progress()->value(), 6);
+    // Every boxer met each of the three others once.
+    roster::Rankings rankings;
+    std::string error;
+    QVERIFY(roster::LoadRankings(kHeavyweight, rankings, error));
+    QCOMPARE(rankings.bouts, std::size_t{6});
+    for (const roster::Standing& s : rankings.standings) QCOMPARE(s.wins + s.losses + s.draws, 3u);
+  }
+
+  void theSeasonCommandOpensStatisticsAndRankings() {
+    app::Hooks().runSeason = [](QWidget* frame, int division, int rounds) {
+      QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<views::SeasonDialog*>(QApplication::activeModalWidget());
+        if (dialog) QTest::mouseClick(dialog->fightButton(), Qt::LeftButton);
+      });
+      return views::RunSeasonDialog(frame, division, rounds);
+    };
+    m_frame->dispatchCommand(resources::kCmdSeason);
+    QMdiArea* area = m_frame->mdiArea();
+    QCOMPARE(area->subWindowList().size(), 2);
+    bool found = false;
+    QCOMPARE(app::FindStatisticsChild(area, kHeavyweight, app::FindActivate, found), 1);
+    QVERIFY(found);
+    QCOMPARE(app::FindRankingsChild(area, kHeavyweight, app::FindActivate, found), 1);
+    QVERIFY(found);
+    QCOMPARE(ActiveOf<views::RankingsWindow>(area)->rankings().bouts, std::size_t{6});
+  }
+
+  void cancelStopsTheSeasonBetweenBouts() {
+    views::SeasonDialog dialog(m_frame.get(), kHeavyweight, 6);
+    QVERIFY(dialog.startSeason());
+    dialog.fightOneBout();
+    dialog.fightOneBout();
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isRunning());
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.report().bouts, std::size_t{2});
+    QCOMPARE(dialog.postedDivision(), kHeavyweight);
+    // Both bouts stand whole: two records each in the ratings and in the histories.
+    std::uint32_t careerBouts = 0;
+    data::ListRatings(kHeavyweight, 0, [&](const data::RatingsRecord& r) {
+      const data::CareerLine line = data::ParseCareerLine(r);
+      careerBouts += line.wins + line.losses + line.draws;
+      return true;
+    });
+    QCOMPARE(careerBouts, 4u);
+    roster::Rankings rankings;
+    std::string error;
+    QVERIFY(roster::LoadRankings(kHeavyweight, rankings, error));
+    QCOMPARE(rankings.bouts, std::size_t{2});
+    QVERIFY(rankings.skipped.empty());
+  }
+
+  void theSortPopupChecksTheCurrentOrder() {
+    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_frame->dispatchCommand(resources::kCmdSortByWins);
+    QAction* wins = m_frame->menuAction(resources::kCmdSortByWins);
+    QAction* name = m_frame->menuAction(resources::kCmdSortByName);
+    QMenu* sort = qobject_cast<QMenu*>(wins->parent());
+    QVERIFY(sort);
+    m_frame->initMenuPopup(sort);
+    QVERIFY(wins->isChecked());
+    QVERIFY(!name->isChecked());
+    m_frame->dispatchCommand(resources::kCmdSortByName);
+    m_frame->initMenuPopup(sort);
+    QVERIFY(name->isChecked());
+    QVERIFY(!wins->isChecked());
+  }
+
+ private:
+  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<app::Frame> m_frame;
+};
+
+QTEST_MAIN(LeagueWindowsTest)
+#include "league_windows_test.moc"

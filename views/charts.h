@@ -1,0 +1,56 @@
+#pragma once
+// The small charts of the Odds and Rankings windows, drawn with QPainter into any rectangle, so
+// the same drawing goes on screen, on paper and onto the clipboard: grouped bars, a histogram
+// and a line over time. ChartView shows one drawing as a widget.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace ringwald::views {
+
+// The colours of the first and second boxer wherever both are drawn.
+inline const QColor kFirstColour(180, 40, 40);
+inline const QColor kSecondColour(40, 80, 170);
+
+struct BarSeries {
+  QString name;
+  QColor colour;
+  std::vector<double> values;  // one per category, in per cent
+};
+
+// Bars of each category side by side, one per series, on a 0..max per-cent axis with a legend.
+void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
+                     const QStringList& categories, const std::vector<BarSeries>& series);
+
+// One bar per label (per cent), in one colour.
+void DrawHistogram(QPainter& painter, const QRect& area, const QString& title,
+                   const QStringList& labels, const std::vector<double>& values,
+                   const QColor& colour);
+
+// A line through the values at equal steps from left to right, its axis fitted to the values;
+// `message` stands in the middle when there are no values.
+void DrawLineChart(QPainter& painter, const QRect& area, const QString& title,
+                   const std::vector<double>& values, const QString& message);
+
+class ChartView : public QWidget {
+  Q_OBJECT
+ public:
+  using Drawing = std::function<void(QPainter&, const QRect&)>;
+  explicit ChartView(QWidget* parent = nullptr);
+  void setDrawing(Drawing drawing);
+  const Drawing& drawing() const { return m_drawing; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Drawing m_drawing;
+};
+
+}  // namespace ringwald::views

@@ -1,0 +1,307 @@
+#include "views/odds_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "data/boxer_name.h"
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+#include "ui/pane_font.h"
+#include "ui/printing.h"
+#include "ui/text_pane.h"
+#include "views/charts.h"
+#include "views/list_window.h"
+
+namespace ringwald::views {
+namespace {
+
+using records::BoutResult;
+
+constexpr int kStrSubtitle = 2214;     // "%s vs. %s, %d rounds, all %u seeds"
+constexpr int kStrTableHeader = 2215;  // "Result\t%s\t%%\t%s\t%%"
+constexpr int kStrKo = 2216;
+constexpr int kStrRefereeTko = 2217;
+constexpr int kStrPhysicianTko = 2218;
+constexpr int kStrDecision = 2219;
+constexpr int kStrTotal = 2220;
+constexpr int kStrDraws = 2221;
+constexpr int kStrStoppagesHeader = 2222;
+constexpr int kStrRound = 2223;       // "Round %d"
+constexpr int kStrUnfinished = 2224;  // "Bouts not fought to their end: %u"
+constexpr int kStrFighting = 2225;    // "Fighting all %u seeds..."
+constexpr int kStrCancel = 2226;      // "&Cancel"
+constexpr int kStrCancelled = 2227;   // "Cancelled after %u of %u seeds."
+constexpr int kStrWinsChart = 2228;
+constexpr int kStrRoundsChart = 2229;
+constexpr int kPollMs = 10;
+
+unsigned g_threads = 0;
+
+QString S(int id) {
+  const std::string_view text = resources::LoadString(id);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The printf-style texts of the table take their arguments in order; %% stays a per-cent sign.
+QString Fill(QString format, const QStringList& args) {
+  QString out;
+  qsizetype next = 0;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      const QChar c = format[i + 1];
+      if (c == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+      if ((c == 's' || c == 'd' || c == 'u') && next < args.size()) {
+        out += args[next++];
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+QString Pct(std::uint32_t n, std::uint32_t of) {
+  return QString::asprintf("%.2f%%", of ? 100.0 * n / of : 0.0);
+}
+
+double PctValue(std::uint32_t n, std::uint32_t of) { return of ? 100.0 * n / of : 0.0; }
+
+QString Latin(const std::string& text) { return QString::fromLatin1(text.data(), text.size()); }
+
+records::BoxerKey KeyOf(const records::BoxerRecord& record) {
+  records::BoxerKey key{};
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
+
+struct Ending {
+  BoutResult result;
+  int label;
+};
+constexpr Ending kEndings[] = {
+    {BoutResult::Ko, kStrKo},
+    {BoutResult::Tko, kStrRefereeTko},
+    {BoutResult::PhysicianTko, kStrPhysicianTko},
+    {BoutResult::Decision, kStrDecision},
+};
+
+}  // namespace
+
+void OddsWindow::SetThreadsForTesting(unsigned threads) { g_threads = threads; }
+
+OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) {
+  setObjectName(QStringLiteral("Odds"));
+  m_info.kind = ui::KindOdds;
+  m_info.division = static_cast<std::uint16_t>(request.division);
+  std::copy_n(request.first.bytes.begin(), ui::kChildKeyLength, m_info.firstKey.begin());
+  std::copy_n(request.second.bytes.begin(), ui::kChildKeyLength, m_info.secondKey.begin());
+  const records::BoxerKey first = KeyOf(request.first);
+  const records::BoxerKey second = KeyOf(request.second);
+  m_firstName = Latin(data::FormatBoxerName(first));
+  m_secondName = Latin(data::FormatBoxerName(second));
+  m_firstLast = Latin(data::LastNameOf(first));
+  m_secondLast = Latin(data::LastNameOf(second));
+
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(kListWindowGray));
+  setPalette(palette);
+
+  m_pane = new ui::TextPane(this);
+  ui::SetPaneFont(m_pane);
+  std::vector<int> stops;
+  const int w = QFontMetrics(m_pane->font()).averageCharWidth();
+  for (int c : kOddsColumns) stops.push_back(w * c / ui::TextPane::kDialogUnitPixels);
+  m_pane->setTabStops(stops);
+  setFocusProxy(m_pane);
+
+  m_charts = new ChartView(this);
+  m_charts->setObjectName(QStringLiteral("charts"));
+  m_progress = new QProgressBar(this);
+  m_progress->setRange(0, static_cast<int>(roster::kAllSeeds));
+  m_cancel = new QPushButton(S(kStrCancel), this);
+  m_cancel->setObjectName(QStringLiteral("cancel"));
+  m_status = new QLabel(this);
+  connect(m_cancel, &QPushButton::clicked, this, &OddsWindow::cancel);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(m_pane, 1);
+  body->addWidget(m_charts, 1);
+  auto* progress = new QHBoxLayout;
+  progress->addWidget(m_status);
+  progress->addWidget(m_progress, 1);
+  progress->addWidget(m_cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(body, 1);
+  layout->addLayout(progress);
+
+  const QString title =
+      Fill(S(kStrOddsTitle), {m_firstLast, m_secondLast, QString::number(request.rounds)});
+  setWindowTitle(title);
+
+  m_poll.setInterval(kPollMs);
+  connect(&m_poll, &QTimer::timeout, this, &OddsWindow::poll);
+}
+
+OddsWindow::~OddsWindow() {
+  // The workers end within one batch of seeds; none outlives the window.
+  if (m_sweep) {
+    m_sweep->cancel();
+    m_sweep->wait();
+  }
+}
+
+std::unique_ptr<OddsWindow> OddsWindow::Create(const engine::BoutRequest& request,
+                                               QWidget* parent) {
+  const records::BoxerKey first = KeyOf(request.first);
+  const records::BoxerKey second = KeyOf(request.second);
+  const records::BoxerKey blank = [] {
+    records::BoxerKey k{};
+    k.fill(' ');
+    return k;
+  }();
+  const records::BoxerKey zero{};
+  if (first == second || first == blank || second == blank || first == zero || second == zero) {
+    resources::ShowMessage(resources::kMsgOddsNeedTwoBoxers);
+    return nullptr;
+  }
+  std::unique_ptr<OddsWindow> window(new OddsWindow(request));
+  if (parent) window->setParent(parent);
+  window->m_status->setText(Fill(S(kStrFighting), {QString::number(roster::kAllSeeds)}));
+  window->m_sweep = std::make_unique<roster::SeedSweep>();
+  OddsWindow* self = window.get();
+  window->m_sweep->start(request, g_threads,
+                         [self](const roster::BoutTally& tally, bool) { self->m_partial = tally; });
+  window->m_poll.start();
+  return window;
+}
+
+unsigned OddsWindow::runningThreads() const { return m_sweep ? m_sweep->running() : 0; }
+
+void OddsWindow::cancel() {
+  if (!m_sweep) return;
+  m_sweep->cancel();
+  m_sweep->wait();
+  poll();
+}
+
+void OddsWindow::poll() {
+  if (!m_sweep) return;
+  m_progress->setValue(static_cast<int>(m_sweep->seedsDone()));
+  if (m_sweep->running() != 0) return;
+  m_sweep->wait();  // the workers have ended; the tally is complete
+  m_poll.stop();
+  m_sweep.reset();
+  const bool complete = m_partial.bouts == roster::kAllSeeds;
+  m_progress->hide();
+  m_cancel->hide();
+  if (complete) {
+    m_tally = m_partial;
+    m_status->hide();
+    showTable();
+  } else {
+    m_status->setText(Fill(S(kStrCancelled),
+                           {QString::number(m_partial.bouts), QString::number(roster::kAllSeeds)}));
+  }
+  emit finished(complete);
+}
+
+void OddsWindow::showTable() {
+  const roster::BoutTally& t = *m_tally;
+  QString text;
+  const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
+  line(Fill(S(kStrSubtitle), {m_firstName, m_secondName, QString::number(m_request.rounds),
+                              QString::number(t.bouts)}));
+  line(QString());
+  line(Fill(S(kStrTableHeader), {m_firstLast, m_secondLast}));
+  for (const Ending& e : kEndings) {
+    const auto i = static_cast<std::size_t>(e.result);
+    line(S(e.label) + '\t' + QString::number(t.wins[i]) + '\t' + Pct(t.wins[i], t.bouts) + '\t' +
+         QString::number(t.losses[i]) + '\t' + Pct(t.losses[i], t.bouts));
+  }
+  line(S(kStrTotal) + '\t' + QString::number(t.firstWins()) + '\t' + Pct(t.firstWins(), t.bouts) +
+       '\t' + QString::number(t.firstLosses()) + '\t' + Pct(t.firstLosses(), t.bouts));
+  line(S(kStrDraws) + '\t' + QString::number(t.draws) + '\t' + Pct(t.draws, t.bouts));
+  line(QString());
+  line(S(kStrStoppagesHeader));
+  for (int r = 1; r <= m_request.rounds && r <= roster::kMaxRounds; ++r) {
+    const std::uint32_t n = t.stoppageRound[static_cast<std::size_t>(r)];
+    line(Fill(S(kStrRound), {QString::number(r)}) + '\t' + QString::number(n) + '\t' +
+         Pct(n, t.bouts));
+  }
+  if (t.unfinished) line(Fill(S(kStrUnfinished), {QString::number(t.unfinished)}));
+  m_pane->setPaneText(text);
+
+  const OddsWindow* self = this;
+  m_charts->setDrawing([self](QPainter& p, const QRect& r) { self->drawCharts(p, r); });
+}
+
+void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
+  if (!m_tally) return;
+  const roster::BoutTally& t = *m_tally;
+  QStringList categories;
+  BarSeries first{m_firstLast, kFirstColour, {}};
+  BarSeries second{m_secondLast, kSecondColour, {}};
+  for (const Ending& e : kEndings) {
+    const auto i = static_cast<std::size_t>(e.result);
+    categories << S(e.label);
+    first.values.push_back(PctValue(t.wins[i], t.bouts));
+    second.values.push_back(PctValue(t.losses[i], t.bouts));
+  }
+  categories << S(kStrDraws);
+  first.values.push_back(PctValue(t.draws, t.bouts));
+  second.values.push_back(PctValue(t.draws, t.bouts));
+  const int h = area.height() / 2;
+  painter.save();
+  DrawGroupedBars(painter, QRect(area.left(), area.top(), area.width(), h - 2), S(kStrWinsChart),
+                  categories, {first, second});
+  QStringList rounds;
+  std::vector<double> values;
+  for (int r = 1; r <= m_request.rounds && r <= roster::kMaxRounds; ++r) {
+    rounds << QString::number(r);
+    values.push_back(PctValue(t.stoppageRound[static_cast<std::size_t>(r)], t.bouts));
+  }
+  DrawHistogram(painter,
+                QRect(area.left(), area.top() + h + 2, area.width(), area.height() - h - 2),
+                S(kStrRoundsChart), rounds, values, QColor(120, 120, 120));
+  painter.restore();
+}
+
+void OddsWindow::print(const ui::SetupBlock& setup) {
+  if (!m_tally) return;
+  const OddsWindow* self = this;
+  ui::PrintTabbedPaneWithDrawing(
+      this, 0, kOddsColumns, m_pane, windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
+        self->drawCharts(p, QRect(r.left(), r.top(), r.width(), std::min(r.height(), r.width())));
+      });
+}
+
+void OddsWindow::copyWindow() {
+  auto* mime = new QMimeData;
+  mime->setText(m_pane->toPlainText());
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    render(&painter);
+  }
+  mime->setImageData(image);
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace ringwald::views

@@ -1,0 +1,156 @@
+#include "views/rankings_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <cstring>
+
+#include "resources/string_table.h"
+#include "ui/printing.h"
+#include "ui/text_pane.h"
+#include "views/charts.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr char kModule[] = "RANKS";
+constexpr int kLayoutErrorLine = 60;
+constexpr int kStrFirstDivisionName = 390;
+constexpr int kStrChartTitle = 2241;  // "Rating of %s after each bout"
+constexpr int kStrChartEmpty = 2242;  // "Select a boxer to see his rating over time."
+constexpr int kTitleMaxLength = 128;
+// The table takes three fifths of the window below the header strip, the chart the rest.
+constexpr int kTableShare = 3;
+constexpr int kShares = 5;
+
+const ListWindowDefinition kRankingsDefinition = {
+    ui::KindRankings, kStrRankingsHeader, kRankingsColumns, 1, kModule, kLayoutErrorLine};
+
+QString S(int id) {
+  const std::string_view text = resources::LoadString(id);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+RankingsWindow::RankingsWindow(int division, QWidget* parent)
+    : ListWindow(kRankingsDefinition, parent) {
+  setObjectName(QStringLiteral("Rankings"));
+  m_info.division = static_cast<std::uint16_t>(division);
+}
+
+std::unique_ptr<RankingsWindow> RankingsWindow::Create(int division, QWidget* parent) {
+  std::unique_ptr<RankingsWindow> window(new RankingsWindow(division, parent));
+  window->createPane();
+  window->m_chart = new ChartView(window.get());
+  window->m_chart->setObjectName(QStringLiteral("ratingChart"));
+  const RankingsWindow* self = window.get();
+  window->m_chart->setDrawing([self](QPainter& p, const QRect& r) { self->drawChart(p, r); });
+  const std::string name(resources::LoadString(kStrFirstDivisionName + division));
+  window->setWindowTitle(FormatTitle(kStrRankingsTitle, name, kTitleMaxLength));
+  connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),
+          &RankingsWindow::onCaretMoved);
+  if (window->fill() == 0) return nullptr;
+  return window;
+}
+
+int RankingsWindow::fill() {
+  roster::Rankings rankings;
+  std::string error;
+  if (!roster::LoadRankings(division(), rankings, error)) return 0;
+  records::BoxerKey selectedKey{};
+  const bool hadSelection =
+      m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size());
+  if (hadSelection) selectedKey = m_rankings.standings[static_cast<std::size_t>(m_selected)].key;
+  m_rankings = std::move(rankings);
+  m_selected = -1;
+
+  m_filling = true;
+  pane()->setPaneText(QString());
+  int result = 1;
+  for (const roster::Standing& s : m_rankings.standings) {
+    if (!AppendLine(*pane(), roster::FormatRankingLine(s) + "\r\n")) {
+      result = 0;
+      break;
+    }
+  }
+  m_filling = false;
+  if (hadSelection) {
+    for (std::size_t i = 0; i < m_rankings.standings.size(); ++i) {
+      if (m_rankings.standings[i].key == selectedKey) {
+        selectBoxer(static_cast<int>(i));
+        break;
+      }
+    }
+  }
+  if (m_chart) m_chart->update();
+  return result;
+}
+
+int RankingsWindow::refresh() { return fill(); }
+
+void RankingsWindow::selectBoxer(int index) {
+  if (index < 0 || index >= static_cast<int>(m_rankings.standings.size())) return;
+  QTextCursor cursor(pane()->document()->findBlockByNumber(index));
+  pane()->setTextCursor(cursor);
+  m_selected = index;
+  if (m_chart) m_chart->update();
+}
+
+void RankingsWindow::onCaretMoved() {
+  if (m_filling) return;
+  const int line = pane()->textCursor().blockNumber();
+  const int selected = line < static_cast<int>(m_rankings.standings.size()) ? line : -1;
+  if (selected == m_selected) return;
+  m_selected = selected;
+  if (m_chart) m_chart->update();
+}
+
+void RankingsWindow::drawChart(QPainter& painter, const QRect& area) const {
+  std::vector<double> values;
+  QString title = S(kStrChartEmpty);
+  if (m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size())) {
+    const roster::Standing& s = m_rankings.standings[static_cast<std::size_t>(m_selected)];
+    for (const roster::RatingPoint& point : s.history) values.push_back(point.rating);
+    title = S(kStrChartTitle).replace(QStringLiteral("%s"), QString::fromLatin1(s.name.c_str()));
+  }
+  DrawLineChart(painter, area, title, values, S(kStrChartEmpty));
+}
+
+void RankingsWindow::resizeEvent(QResizeEvent* event) {
+  ListWindow::resizeEvent(event);
+  if (!pane() || !m_chart) return;
+  const QRect table = pane()->geometry();
+  const int tableHeight = table.height() * kTableShare / kShares;
+  pane()->setGeometry(table.x(), table.y(), table.width(), tableHeight);
+  m_chart->setGeometry(table.x(), table.y() + tableHeight + 2, table.width(),
+                       std::max(0, table.height() - tableHeight - 2));
+}
+
+void RankingsWindow::print(const ui::SetupBlock& setup) {
+  if (!pane()) return;
+  const RankingsWindow* self = this;
+  ui::PrintTabbedPaneWithDrawing(this, definition().headerString, definition().columns, pane(),
+                                 windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
+                                   self->drawChart(p, QRect(r.left(), r.top(), r.width(),
+                                                            std::min(r.height(), r.width() / 2)));
+                                 });
+}
+
+void RankingsWindow::copyWindow() {
+  auto* mime = new QMimeData;
+  mime->setText(headerText().trimmed() + '\n' + pane()->toPlainText());
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    render(&painter);
+  }
+  mime->setImageData(image);
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace ringwald::views

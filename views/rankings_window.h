@@ -1,0 +1,56 @@
+#pragma once
+// The Rankings window: the boxers of one division ranked by their Elo rating over the posted
+// results (roster/rankings.h), one line each under a header strip (rank, name, rating, record,
+// knockouts, last five, streak), and below the table a line chart of the selected boxer's rating
+// after each of his bouts. At most one per division; refilled after every bout of the division.
+
+#include <memory>
+
+#include "roster/rankings.h"
+#include "views/list_window.h"
+
+namespace ringwald::views {
+
+class ChartView;
+
+inline constexpr int kStrRankingsHeader = 2240;  // " Rank\tName\tRating\tRecord\tKO's\t..."
+inline constexpr int kStrRankingsTitle = 2213;   // " Rankings - %s"
+inline constexpr int kRankingsColumns[] = {6, 40, 47, 57, 63, 71};
+
+class RankingsWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  // The division's window, filled. nullptr when the division's files cannot be read (reported)
+  // or the table does not fit in the pane.
+  static std::unique_ptr<RankingsWindow> Create(int division, QWidget* parent = nullptr);
+
+  int division() const { return m_info.division; }
+  const roster::Rankings& rankings() const { return m_rankings; }
+
+  // Reads the results again and refills the table, keeping the selected boxer.
+  int refresh() override;
+  void print(const ui::SetupBlock& setup) override;
+  void copyWindow() override;
+
+  // The boxer whose chart is shown (index into rankings().standings), -1 for none; selecting
+  // puts the caret on his line.
+  int selectedBoxer() const { return m_selected; }
+  void selectBoxer(int index);
+
+  void drawChart(QPainter& painter, const QRect& area) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  explicit RankingsWindow(int division, QWidget* parent);
+  int fill();
+  void onCaretMoved();
+
+  roster::Rankings m_rankings;
+  ChartView* m_chart = nullptr;
+  int m_selected = -1;
+  bool m_filling = false;
+};
+
+}  // namespace ringwald::views

@@ -1,0 +1,170 @@
+#include "views/season_dialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "resources/error_report.h"
+#include "resources/string_table.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr int kStrFirstDivisionName = 390;
+constexpr int kDivisions = 13;
+constexpr int kStrTitle = 2250;
+constexpr int kStrDivision = 2251;
+constexpr int kStrLength = 2252;
+constexpr int kStrClock = 2253;
+constexpr int kStrNumber = 2254;
+constexpr int kStrStart = 2255;
+constexpr int kStrFight = 2256;
+constexpr int kStrCancel = 2226;
+constexpr int kStrProgress = 2257;  // "%u of %u bouts fought"
+constexpr int kStrExplain = 2258;
+constexpr int kLengths[] = {3, 6, 10, 12, 15};
+constexpr int kDefaultLength = 10;
+constexpr int kFightHour = 21;  // as the season command: nine in the evening, local time
+
+QString S(int id) {
+  const std::string_view text = resources::LoadString(id);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(parent) {
+  setObjectName(QStringLiteral("Season"));
+  setWindowTitle(S(kStrTitle));
+  m_divisions = new QComboBox(this);
+  for (int d = 0; d < kDivisions; ++d) m_divisions->addItem(S(kStrFirstDivisionName + d));
+  m_divisions->setCurrentIndex(division >= 0 && division < kDivisions ? division : 0);
+  m_lengths = new QComboBox(this);
+  int lengthIndex = 0;
+  for (int n : kLengths) {
+    if (n == kDefaultLength) lengthIndex = m_lengths->count();
+    m_lengths->addItem(QString::number(n), n);
+  }
+  for (int i = 0; i < m_lengths->count(); ++i) {
+    if (m_lengths->itemData(i).toInt() == rounds) lengthIndex = i;
+  }
+  m_lengths->setCurrentIndex(lengthIndex);
+  m_clock = new QRadioButton(S(kStrClock), this);
+  m_number = new QRadioButton(S(kStrNumber), this);
+  m_clock->setChecked(true);
+  m_seed = new QSpinBox(this);
+  m_seed->setRange(0, 65535);
+  m_seed->setEnabled(false);
+  connect(m_number, &QRadioButton::toggled, m_seed, &QSpinBox::setEnabled);
+  m_start = new QDateEdit(QDate::currentDate(), this);
+  m_start->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  m_start->setCalendarPopup(true);
+  m_start->setDateRange(QDate(1970, 1, 2), QDate(2099, 12, 31));
+  m_status = new QLabel(S(kStrExplain), this);
+  m_progress = new QProgressBar(this);
+  m_progress->setRange(0, 1);
+  m_progress->setValue(0);
+  m_fight = new QPushButton(S(kStrFight), this);
+  m_fight->setDefault(true);
+  m_cancel = new QPushButton(S(kStrCancel), this);
+  connect(m_fight, &QPushButton::clicked, this, [this] { startSeason(); });
+  connect(m_cancel, &QPushButton::clicked, this, &SeasonDialog::reject);
+
+  auto* seeds = new QHBoxLayout;
+  seeds->addWidget(m_number);
+  seeds->addWidget(m_seed);
+  auto* form = new QFormLayout;
+  form->addRow(S(kStrDivision), m_divisions);
+  form->addRow(S(kStrLength), m_lengths);
+  form->addRow(QString(), m_clock);
+  form->addRow(QString(), seeds);
+  form->addRow(S(kStrStart), m_start);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_fight);
+  buttons->addWidget(m_cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(m_status);
+  layout->addWidget(m_progress);
+  layout->addLayout(buttons);
+
+  m_timer.setInterval(0);
+  connect(&m_timer, &QTimer::timeout, this, &SeasonDialog::fightOneBout);
+}
+
+SeasonDialog::~SeasonDialog() = default;
+
+bool SeasonDialog::startSeason() {
+  if (isRunning() || m_poster) return false;
+  m_options = roster::SeasonOptions{};
+  m_options.division = m_divisions->currentIndex();
+  m_options.rounds = static_cast<std::uint16_t>(m_lengths->currentData().toInt());
+  if (m_number->isChecked()) m_options.seed = static_cast<std::uint16_t>(m_seed->value());
+  const auto when = roster::LocalDateTime(
+      m_start->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), kFightHour);
+  if (!when) return false;
+  m_options.start = *when;
+  std::string error;
+  if (!roster::LoadDivision(m_options.division, m_boxers, error)) return false;  // reported
+  if (m_boxers.keys.size() < 2) {
+    resources::ShowMessage(resources::kMsgSeasonNeedsTwoBoxers);
+    return false;
+  }
+  m_schedule = roster::SeasonSchedule(m_boxers.keys.size(), m_options);
+  m_next = 0;
+  m_report = roster::SeasonReport{};
+  m_poster = std::make_unique<roster::SeasonPoster>(m_report.postingFailures);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_divisions, m_lengths, m_clock, m_number,
+                                                    m_seed, m_start, m_fight}) {
+    w->setEnabled(false);
+  }
+  m_progress->setRange(0, static_cast<int>(m_schedule.size()));
+  m_progress->setValue(0);
+  m_timer.start();
+  return true;
+}
+
+void SeasonDialog::fightOneBout() {
+  if (m_next >= m_schedule.size()) {
+    finish(true);
+    return;
+  }
+  roster::FightSeasonBout(m_boxers, m_options, m_schedule[m_next], m_poster.get(), m_report);
+  ++m_next;
+  m_progress->setValue(static_cast<int>(m_next));
+  m_status->setText(S(kStrProgress)
+                        .replace(QStringLiteral("%u of %u"),
+                                 QStringLiteral("%1 of %2").arg(m_next).arg(m_schedule.size())));
+  if (m_next >= m_schedule.size()) finish(true);
+}
+
+void SeasonDialog::finish(bool complete) {
+  m_timer.stop();
+  emit seasonEnded(complete);
+  done(postedDivision() >= 0 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void SeasonDialog::reject() {
+  if (isRunning()) {
+    finish(false);  // the bout being fought has been posted whole already
+    return;
+  }
+  QDialog::reject();
+}
+
+int RunSeasonDialog(QWidget* parent, int division, int rounds) {
+  SeasonDialog dialog(parent, division, rounds);
+  dialog.exec();
+  return dialog.postedDivision();
+}
+
+}  // namespace ringwald::views
