@@ -1,6 +1,8 @@
 // ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
 // program posts it, one day apart; then the division's statistics.
-//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD]
+//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--yes]
+// A season is fought one bout at a time, each posted before the next is fought, with a progress
+// bar on a terminal; Ctrl+C stops it between two bouts.
 
 #include <ctime>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/progress.h"
 #include "data/boxer_file.h"
 #include "data/division_name.h"
 #include "data/ratings_record.h"
@@ -24,13 +27,47 @@ namespace {
 constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
 constexpr int kSortByWins = 1;
 constexpr int kFightHour = 21;  // bouts are posted at nine in the evening, local time
+// A season longer than this is fought only with --yes: a few minutes of fighting, and a division
+// of 142 boxers.
+constexpr std::uint64_t kBoutsWithoutYes = 10000;
+constexpr int kExitInterrupted = 130;
 
 struct SeasonCommandOptions {
   std::string division;
   long rounds = 0;
   long seed = -1;
   std::string start;
+  bool yes = false;
   DataOptions data;
+};
+
+// The size check before the first bout, the progress bar after each, and Ctrl+C.
+class SeasonWatch final : public roster::SeasonObserver {
+ public:
+  explicit SeasonWatch(bool yes) : m_yes(yes) {}
+  bool starting(std::size_t boxers, std::uint64_t bouts) override {
+    if (bouts > kBoutsWithoutYes && !m_yes) {
+      std::cerr << "season: " << Grouped(boxers) << " boxers fight " << Grouped(bouts)
+                << " bouts, more than " << Grouped(kBoutsWithoutYes)
+                << "; give --yes to fight them all\n";
+      refused = true;
+      return false;
+    }
+    m_bar = std::make_unique<ProgressBar>("season:", "bouts", bouts);
+    return !StopOnInterrupt::StopRequested();
+  }
+  bool fought(std::uint64_t done, std::uint64_t) override {
+    m_bar->update(done);
+    return !StopOnInterrupt::StopRequested();
+  }
+  void finish() {
+    if (m_bar) m_bar->finish();
+  }
+  bool refused = false;
+
+ private:
+  bool m_yes;
+  std::unique_ptr<ProgressBar> m_bar;
 };
 
 std::string LocalDate(std::time_t t) {
@@ -59,17 +96,34 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
 
   DataSession session(o.data, true);
   if (!session.ok()) return session.exitStatus();
+  if (options.seed) {
+    std::cerr << "season: bout k (from 0) has seed " << *options.seed << " + k, modulo 65536\n";
+  } else {
+    std::cerr << "season: each bout's seed is its posting time in seconds, modulo 65536\n";
+  }
   roster::SeasonReport report;
   std::string error;
-  if (!roster::RunSeason(options, report, error)) {
+  SeasonWatch watch(o.yes);
+  bool ran = false;
+  {
+    StopOnInterrupt stopOnInterrupt;
+    ran = roster::RunSeason(options, report, error, &watch);
+    watch.finish();
+  }
+  if (!ran) {
     if (data::LastDataFailure().status != 0) return FailedOnData("season");
     std::cerr << "season: " << error << '\n';
     return kExitFailure;
   }
-  std::vector<roster::SeasonBout> schedule = roster::SeasonSchedule(report.boxers, options);
+  if (watch.refused) return kExitUsage;
+  if (report.stopped) {
+    std::cerr << "season: stopped after " << Grouped(report.tally.bouts) << " of "
+              << Grouped(report.scheduled) << " bouts; every bout fought is posted whole\n";
+    return kExitInterrupted;
+  }
   std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
-            << o.rounds << " rounds, " << LocalDate(schedule.front().when) << " to "
-            << LocalDate(schedule.back().when) << "\n\n";
+            << o.rounds << " rounds, " << LocalDate(options.start) << " to "
+            << LocalDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
 
   std::cout << resources::LoadString(kStatisticsHeader) << '\n';
   bool listed = data::ListRatings(options.division, kSortByWins, [](const data::RatingsRecord& r) {
@@ -100,6 +154,8 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
       ->check(CLI::Range(0L, 65535L));
   season->add_option("--start", options->start,
                      "Date of the first bout, YYYY-MM-DD (default today)");
+  season->add_flag("--yes", options->yes,
+                   "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);
   season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
 }

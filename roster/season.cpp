@@ -26,21 +26,21 @@ std::time_t DaysLater(std::time_t start, std::size_t days) {
 
 }  // namespace
 
+std::uint64_t SeasonBoutCount(std::size_t boxers) {
+  const auto n = static_cast<std::uint64_t>(boxers);
+  return n < 2 ? 0 : n * (n - 1) / 2;
+}
+
+std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k) {
+  return DaysLater(options.start, static_cast<std::size_t>(k));
+}
+
 std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options) {
   std::vector<SeasonBout> schedule;
-  for (std::size_t i = 0; i < boxers; ++i) {
-    for (std::size_t j = i + 1; j < boxers; ++j) {
-      SeasonBout bout;
-      bool swap = ((i + j) % 2) == 1;
-      bout.first = swap ? j : i;
-      bout.second = swap ? i : j;
-      bout.when = DaysLater(options.start, schedule.size());
-      bout.seed = options.seed
-                      ? static_cast<std::uint16_t>((*options.seed + schedule.size()) & 0xFFFFu)
-                      : static_cast<std::uint16_t>(static_cast<std::uint64_t>(bout.when) & 0xFFFFu);
-      schedule.push_back(bout);
-    }
-  }
+  ForEachSeasonBout(boxers, options, [&schedule](const SeasonBout& bout) {
+    schedule.push_back(bout);
+    return true;
+  });
   return schedule;
 }
 
@@ -65,11 +65,20 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
 }
 
 void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
-                 SeasonReport& report) {
+                 SeasonReport& report, SeasonObserver* observer) {
   report.boxers = boxers.keys.size();
-  for (const SeasonBout& scheduled : SeasonSchedule(boxers.keys.size(), options)) {
-    FightSeasonBout(boxers, options, scheduled, poster, report);
+  report.scheduled = SeasonBoutCount(report.boxers);
+  if (observer && !observer->starting(report.boxers, report.scheduled)) {
+    report.stopped = true;
+    return;
   }
+  std::uint64_t done = 0;
+  const bool whole = ForEachSeasonBout(report.boxers, options, [&](const SeasonBout& scheduled) {
+    FightSeasonBout(boxers, options, scheduled, poster, report);
+    ++done;
+    return observer == nullptr || observer->fought(done, report.scheduled);
+  });
+  report.stopped = !whole && done < report.scheduled;
 }
 
 SeasonPoster::SeasonPoster(std::size_t& failures)
@@ -87,7 +96,8 @@ int SeasonPoster::postResult(const records::PostingFacts& facts) {
   return ok;
 }
 
-bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error) {
+bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error,
+               SeasonObserver* observer) {
   DivisionBoxers boxers;
   if (!LoadDivision(options.division, boxers, error)) return false;
   if (boxers.keys.size() < 2) {
@@ -95,7 +105,7 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
     return false;
   }
   SeasonPoster poster(report.postingFailures);
-  FightSeason(boxers, options, &poster, report);
+  FightSeason(boxers, options, &poster, report, observer);
   return true;
 }
 

@@ -32,12 +32,35 @@ struct SeasonBout {
   std::time_t when = 0;
 };
 
-// The pairings of a season of n boxers in the order they are fought.
+// The number of bouts of a season of n boxers: every pair once.
+std::uint64_t SeasonBoutCount(std::size_t boxers);
+
+// The date of bout k (0, 1, ...): the start's local clock time, k calendar days later.
+std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k);
+
+// Hands each bout of a season of n boxers to `visit` in the order they are fought, one at a
+// time, so that a season of any size needs no memory for its schedule; stops as soon as `visit`
+// returns false. Returns false when it was stopped.
+template <typename Visit>
+bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&& visit);
+
+// The pairings of a season of n boxers in the order they are fought (for small seasons).
 std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options);
+
+// Watches a season being fought: asked before the first bout (false fights none) and told after
+// each bout, posted (false stops the season before the next bout, so every posted bout is whole).
+class SeasonObserver {
+ public:
+  virtual ~SeasonObserver() = default;
+  virtual bool starting(std::size_t boxers, std::uint64_t bouts) = 0;
+  virtual bool fought(std::uint64_t done, std::uint64_t bouts) = 0;
+};
 
 struct SeasonReport {
   std::size_t boxers = 0;
-  std::size_t bouts = 0;
+  std::uint64_t scheduled = 0;      // bouts of the whole season
+  std::size_t bouts = 0;            // bouts fought to their end
+  bool stopped = false;             // the observer stopped the season early
   std::size_t postingFailures = 0;  // boxers whose posting failed (already reported)
   BoutTally tally;                  // seen from the first corner of each bout
   NarrationCoverage coverage;
@@ -46,7 +69,8 @@ struct SeasonReport {
 // Fights the season of the division in the current program directory and posts every bout at
 // its date. False with `error` when the division's boxer file cannot be read or holds fewer than
 // two boxers.
-bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error);
+bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error,
+               SeasonObserver* observer = nullptr);
 
 // Fights the season of boxers already read; each bout is posted through `poster` (which may be
 // nullptr) when it is destroyed. `dated`, when given, is told each bout's date before it is fought.
@@ -55,7 +79,7 @@ class DatedPoster : public records::ResultPoster {
   virtual void setDate(std::time_t when) = 0;
 };
 void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
-                 SeasonReport& report);
+                 SeasonReport& report, SeasonObserver* observer = nullptr);
 
 // One bout of the schedule, fought and posted whole (both boxers) before it returns, and counted
 // into `report`. A caller that fights the schedule bout by bout may stop between any two.
@@ -78,5 +102,24 @@ class SeasonPoster final : public DatedPoster {
 
 // Local midnight of a date given as YYYY-MM-DD plus `hour` hours; nullopt for a malformed date.
 std::optional<std::time_t> LocalDateTime(const std::string& date, int hour);
+
+template <typename Visit>
+bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&& visit) {
+  std::uint64_t k = 0;
+  for (std::size_t i = 0; i < boxers; ++i) {
+    for (std::size_t j = i + 1; j < boxers; ++j, ++k) {
+      SeasonBout bout;
+      const bool swap = ((i + j) % 2) == 1;
+      bout.first = swap ? j : i;
+      bout.second = swap ? i : j;
+      bout.when = SeasonBoutDate(options, k);
+      bout.seed = options.seed
+                      ? static_cast<std::uint16_t>((*options.seed + k) & 0xFFFFu)
+                      : static_cast<std::uint16_t>(static_cast<std::uint64_t>(bout.when) & 0xFFFFu);
+      if (!visit(bout)) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace ringwald::roster

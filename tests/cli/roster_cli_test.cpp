@@ -1,13 +1,21 @@
 // The roster's commands as a user runs them: build a small roster, ask for the odds of a pair,
 // fight a season, and see the refusals in the program's own words.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/roster/roster_test_support.h"
 
@@ -148,6 +156,80 @@ TEST_F(RosterCli, RefusalsInTheProgramsOwnWords) {
   EXPECT_NE(bad.out.find("fly.toml: boxer 1 (X, Y): field 'reach': unknown field"),
             std::string::npos)
       << bad.out;
+}
+
+// A middleweight division of `boxers` plain boxers, built into its own league; its folder.
+std::string BigDivision(const ScratchDir& dir, int boxers) {
+  std::string source = "division = \"Middleweight\"\n";
+  for (int i = 0; i < boxers; ++i) {
+    std::string last = "K";
+    for (int n = i, k = 0; k < 4; ++k, n /= 26) last += static_cast<char>('A' + n % 26);
+    source += "\n[[boxer]]\nlast = \"" + last + "\"\nfirst = \"JOE\"\nstem = \"S" +
+              std::to_string(1000000 + i) + "\"\npower = " + std::to_string(1 + i % 10) + "\n";
+  }
+  dir.write("big/middle.toml", source);
+  std::string league = dir.path() + "/bigleague";
+  CliRun built = Cli("roster build '" + dir.path() + "/big' '" + league + "'");
+  EXPECT_EQ(built.status, 0) << built.out;
+  return league;
+}
+
+// Every win, loss and draw of the division's career figures, summed over its boxers.
+std::uint64_t PostedResults(const std::string& league) {
+  CliRun stats = Cli("stats --data '" + league + "' middleweight --json");
+  EXPECT_EQ(stats.status, 0) << stats.out;
+  std::uint64_t results = 0;
+  const nlohmann::json parsed = nlohmann::json::parse(stats.out);
+  for (const auto& b : parsed["boxers"]) {
+    results += b["wins"].get<std::uint64_t>() + b["losses"].get<std::uint64_t>() +
+               b["draws"].get<std::uint64_t>();
+  }
+  return results;
+}
+
+TEST_F(RosterCli, ALargeSeasonAsksForYesAndPostsNothingWithout) {
+  std::string league = BigDivision(m_dir, 150);
+  CliRun season = Cli("season --data '" + league + "' --division middleweight --rounds 3");
+  EXPECT_EQ(season.status, 2) << season.out;
+  EXPECT_NE(season.out.find("150 boxers fight 11,175 bouts, more than 10,000; give --yes"),
+            std::string::npos)
+      << season.out;
+  EXPECT_EQ(PostedResults(league), 0u);
+}
+
+TEST_F(RosterCli, CtrlCStopsASeasonBetweenBoutsWithEveryPostedBoutWhole) {
+  std::string league = BigDivision(m_dir, 150);
+  std::string errors = m_dir.path() + "/season.err";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(err, STDERR_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::execl(RINGWALD_CLI, RINGWALD_CLI, "season", "--data", league.c_str(), "--division",
+            "middleweight", "--rounds", "3", "--seed", "1", "--yes", nullptr);
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::stringstream said;
+  said << std::ifstream(errors).rdbuf();
+  ASSERT_TRUE(WIFEXITED(status)) << said.str();
+  EXPECT_EQ(WEXITSTATUS(status), 130) << said.str();
+  // "season: stopped after N of 11,175 bouts; ...": both corners of each of the N bouts posted.
+  const std::string stopped = "season: stopped after ";
+  std::size_t at = said.str().find(stopped);
+  ASSERT_NE(at, std::string::npos) << said.str();
+  std::string count = said.str().substr(at + stopped.size());
+  count = count.substr(0, count.find(' '));
+  std::erase(count, ',');
+  EXPECT_NE(said.str().find(" of 11,175 bouts; every bout fought is posted whole"),
+            std::string::npos);
+  EXPECT_EQ(PostedResults(league), 2 * std::stoull(count)) << said.str();
+  CliRun record = Cli("record --data '" + league + "' --division middleweight KAAAA --json");
+  EXPECT_EQ(record.status, 0) << record.out;
 }
 
 TEST_F(RosterCli, CalibrateASample) {

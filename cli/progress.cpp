@@ -1,0 +1,84 @@
+#include "cli/progress.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+namespace ringwald::cli {
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr long long kRedrawMs = 100;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+struct sigaction g_previousInt {};
+struct sigaction g_previousTerm {};
+
+void RequestStop(int) { g_stopRequested = 1; }
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+std::string Grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+ProgressBar::ProgressBar(std::string label, std::string what, std::uint64_t total)
+    : m_label(std::move(label)),
+      m_what(std::move(what)),
+      m_total(total),
+      m_active(::isatty(STDERR_FILENO) == 1) {}
+
+ProgressBar::~ProgressBar() { finish(); }
+
+void ProgressBar::update(std::uint64_t done) {
+  if (!m_active) return;
+  const long long now = NowMs();
+  if (done < m_total && m_lastDrawMs >= 0 && now - m_lastDrawMs < kRedrawMs) return;
+  m_lastDrawMs = now;
+  const double share = m_total ? static_cast<double>(done) / static_cast<double>(m_total) : 1.0;
+  const int filled = static_cast<int>(share * kBarWidth);
+  std::string bar(static_cast<std::size_t>(filled), '#');
+  bar.resize(kBarWidth, '.');
+  std::fprintf(stderr, "\r%s [%s] %3d%% %s of %s %s", m_label.c_str(), bar.c_str(),
+               static_cast<int>(share * 100.0), Grouped(done).c_str(), Grouped(m_total).c_str(),
+               m_what.c_str());
+  std::fflush(stderr);
+  m_drawn = true;
+}
+
+void ProgressBar::finish() {
+  if (m_drawn) std::fputc('\n', stderr);
+  m_drawn = false;
+}
+
+StopOnInterrupt::StopOnInterrupt() {
+  g_stopRequested = 0;
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &g_previousInt);
+  sigaction(SIGTERM, &action, &g_previousTerm);
+}
+
+StopOnInterrupt::~StopOnInterrupt() {
+  sigaction(SIGINT, &g_previousInt, nullptr);
+  sigaction(SIGTERM, &g_previousTerm, nullptr);
+}
+
+bool StopOnInterrupt::StopRequested() { return g_stopRequested != 0; }
+
+}  // namespace ringwald::cli
