@@ -52,6 +52,50 @@ case $check in
     stray=$(find share/ringwald/roster -type f ! -name '*.DAT' ! -name '*.RAT')
     [ -z "$stray" ] || fail "the shipped roster holds more than division files: $stray"
     ;;
+  league)
+    # The installed tree run by an ordinary user with a new HOME: the first run makes his league
+    # from the shipped roster, a bout posts into it, stats show it, and the prefix stays as it was.
+    install_tree
+    chmod 755 "$scratch"
+    home=$scratch/home
+    mkdir -p "$home"
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+      need setpriv
+      chown 65534:65534 "$home"
+      as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    run() {
+      env -i PATH=/usr/bin:/bin HOME="$home" LC_ALL=C.UTF-8 TZ=UTC "${as_user[@]}" \
+        "$scratch/prefix/bin/ringwald-cli" "$@"
+    }
+    snapshot() {
+      (cd "$scratch/prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort)
+    }
+    before=$(snapshot)
+    run boxers heavy >"$scratch/boxers.txt" || fail "boxers heavy failed in a new HOME"
+    league=$home/.local/share/ringwald
+    [ -f "$league/HEAVY/HEAVY.DAT" ] || fail "the first run did not seed $league"
+    if [ ${#as_user[@]} -gt 0 ]; then
+      [ "$(stat -c %u "$league/HEAVY/HEAVY.DAT")" = 65534 ] || fail "the league is not the user's own"
+    fi
+    grep -q BRACKEBO "$scratch/boxers.txt" || fail "the seeded league lists no BRACKEBO"
+    run fight --division heavy --rounds 3 --seed 1 BRACKEBO CALDELLO >"$scratch/fight.txt" ||
+      fail "the bout failed: $(cat "$scratch/fight.txt")"
+    run stats heavy --json >"$scratch/stats.json" || fail "stats failed"
+    python3 - "$scratch/stats.json" <<'PY' || fail "stats do not show the bout"
+import json, sys
+boxers = json.load(open(sys.argv[1]))["boxers"]
+fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["name"].startswith(("BRACKEBO", "CALDELLO")))
+sys.exit(0 if fought == 2 and sum(b["wins"] + b["losses"] + b["draws"] for b in boxers) == 2 else 1)
+PY
+    run record --division heavy BRACKEBO | grep -q CALDELLO || fail "BRACKEBO's record does not show the bout"
+    [ "$before" = "$(snapshot)" ] || fail "the installed tree changed: $(diff <(echo "$before") <(snapshot))"
+    if [ -x "$scratch/prefix/bin/ringwald" ]; then
+      env -i PATH=/usr/bin:/bin HOME="$home" "${as_user[@]}" "$scratch/prefix/bin/ringwald" --version |
+        grep -qx "ringwald $version" || fail "the installed ringwald --version"
+    fi
+    ;;
   validators)
     need desktop-file-validate
     need appstreamcli
