@@ -28,6 +28,11 @@ void ReportDataFailure(const std::string& path, int operation, int status) {
   NoteDataFailure(path, operation, status);
 }
 
+void ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {
+  ReportDataFailure(path, operation, status);
+  t_lastFailure.detail = std::move(detail);
+}
+
 DataFile::DataFile(std::string path, std::uint16_t recordLength,
                    std::optional<FileIdentity> identity, int openMode)
     : m_path(std::move(path)),
@@ -73,9 +78,9 @@ int DataFile::checkIdentity() {
   std::optional<FileIdentity> stored = ParseLabel(label);
   if (stored && Agrees(*stored, *m_identity)) return kBtrOk;
   close();
-  ReportDataFailure(m_path, kBtrOpen, kStatusWrongFile);
-  t_lastFailure.detail = "this is " + (stored ? Describe(*stored) : std::string("another file")) +
-                         ", not " + Describe(*m_identity);
+  ReportDataFailure(m_path, kBtrOpen, kStatusWrongFile,
+                    "this is " + (stored ? Describe(*stored) : std::string("another file")) +
+                        ", not " + Describe(*m_identity));
   return kStatusWrongFile;
 }
 

@@ -23,6 +23,13 @@ void NoteDataFailure(const std::string& path, int operation, int status);
 // and closed again with nothing written. LastDataFailure's detail names both.
 inline constexpr int kStatusWrongFile = 51;
 
+// The status of a posting refused because one of the boxer's counts is at the largest value its
+// field holds; nothing is written. LastDataFailure's detail names the count.
+inline constexpr int kStatusCountFull = 52;
+
+// Reports a status with a detail for LastDataFailure.
+void ReportDataFailure(const std::string& path, int operation, int status, std::string detail);
+
 class DataFile {
  public:
   // `identity`: what the file must hold; a file whose label says otherwise is refused on open

@@ -34,13 +34,18 @@ FileIdentity HistoryIdentity(std::string_view stem, std::string boxer, std::stri
   FileIdentity identity;
   identity.kind = FileKind::History;
   identity.stem = std::string(stem.substr(0, kHistoryStemMax));
-  // The fight card pads the names into columns; one blank between them reads better in a message.
-  for (char c : boxer) {
-    if (c != ' ' || (!identity.boxer.empty() && identity.boxer.back() != ' ')) identity.boxer += c;
-  }
-  while (!identity.boxer.empty() && identity.boxer.back() == ' ') identity.boxer.pop_back();
+  identity.boxer = SingleSpaced(boxer);
   identity.division = std::move(division);
   return identity;
+}
+
+std::string SingleSpaced(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 std::string LabelOf(const FileIdentity& identity) {

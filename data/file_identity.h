@@ -30,6 +30,10 @@ FileIdentity DivisionFileIdentity(FileKind kind, int division);
 FileIdentity HistoryIdentity(std::string_view stem, std::string boxer = {},
                              std::string division = {});
 
+// `name` with each run of blanks made one and none at the ends: the fight card's padded form of a
+// boxer's name as a message shows it.
+std::string SingleSpaced(std::string_view name);
+
 std::string LabelOf(const FileIdentity& identity);
 
 // nullopt for a label that is not one of ours.

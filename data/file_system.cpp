@@ -34,7 +34,8 @@ void RemoveFileAndCompanions(const std::string& path) {
 
 std::string TemporaryPath(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  return path + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" +
+         std::to_string(counter++);
 }
 
 DirectoryLock::DirectoryLock(const std::string& directory)

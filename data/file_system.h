@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ringwald::data::detail {
 
@@ -22,7 +23,8 @@ bool FileIsEmptyOrMissing(const std::string& path);
 void RemoveFileAndCompanions(const std::string& path);
 
 // A name beside `path` for building a file that then takes its place in one step:
-// PATH.new-PID-N.
+// PATH.new-PID-N (RemoveStaleTemporaryFiles knows the pattern).
+inline constexpr std::string_view kTemporaryMark = ".new-";
 std::string TemporaryPath(const std::string& path);
 
 // Serialises the creation of files in one directory across processes, so that two programs

@@ -17,6 +17,7 @@
 
 #include "data/btrieve.h"
 #include "data/data_path.h"
+#include "data/temporary_files.h"
 
 namespace ringwald::data {
 namespace fs = std::filesystem;
@@ -146,7 +147,10 @@ bool MoveDivisionsInto(const std::string& seed, const std::string& folder, std::
 }
 
 // What every opened league gets: leftovers of killed programs cleared away.
-void RunOpenHousekeeping(const std::string& folder) { RemoveStaleSeedFolders(folder); }
+void RunOpenHousekeeping(const std::string& folder) {
+  RemoveStaleSeedFolders(folder);
+  RemoveStaleTemporaryFiles(folder);
+}
 
 }  // namespace
 

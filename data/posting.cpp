@@ -27,7 +27,7 @@ bool IsKnockout(records::BoutResult result) {
 
 // The quotient of two counts rounded once to a float: the extended quotient is close enough to
 // the exact one that converting it cannot land on the wrong side of a float's rounding boundary.
-float Ratio(std::uint32_t numerator, std::uint32_t denominator) {
+float Ratio(std::uint64_t numerator, std::uint64_t denominator) {
   return static_cast<float>(static_cast<long double>(numerator) /
                             static_cast<long double>(denominator));
 }
@@ -46,9 +46,25 @@ void CountBout(const records::PostingFacts& posting, CareerLine& line) {
       break;
   }
   // A percentage whose divisor is 0 keeps the value that was read.
-  std::uint32_t total = line.wins + line.losses + line.draws;
+  const std::uint64_t total = std::uint64_t{line.wins} + line.losses + line.draws;
   if (total > 0) line.winPct = Ratio(line.wins, total);
   if (line.wins > 0) line.koPct = Ratio(line.kos, line.wins);
+}
+
+// Reports a count of `line` that the bout would take past its field's largest value.
+bool HasRoom(const std::string& path, const CareerLine& line,
+             const records::PostingFacts& posting) {
+  std::string_view full = FullCount(line, posting);
+  if (full.empty()) return true;
+  std::uint64_t value = full == "wins"     ? line.wins
+                        : full == "losses" ? line.losses
+                        : full == "draws"  ? line.draws
+                                           : line.kos;
+  ReportDataFailure(path, kBtrUpdate, kStatusCountFull,
+                    "the " + std::string(full) + " of " +
+                        SingleSpaced(FormatBoxerName(posting.key)) + " are at their largest, " +
+                        std::to_string(value) + ": the bout is not posted");
+  return false;
 }
 
 // Reads, counts and rewrites the boxer's ratings record inside one transaction, so that no other
@@ -66,6 +82,10 @@ int PostRatings(const records::PostingFacts& posting, CareerLine& counted) {
     return 0;
   }
   CareerLine line = ParseCareerLine(record);
+  if (!HasRoom(file.path(), line, posting)) {
+    file.abortTransaction();
+    return 0;
+  }
   CountBout(posting, line);
   if (!FormatCareerLine(line, record)) {
     // A kept percentage that does not fit its field: the stored line is damaged.
@@ -143,6 +163,31 @@ std::string ResultText(const records::PostingFacts& posting) {
   return text + " Dec. - " + std::to_string(static_cast<int>(posting.scheduledRounds));
 }
 
+std::string_view FullCount(const CareerLine& line, const records::PostingFacts& posting) {
+  switch (posting.standing) {
+    case records::Standing::Won:
+      if (line.wins == UINT32_MAX) return "wins";
+      if (IsKnockout(posting.result) && line.kos == UINT32_MAX) return "kos";
+      return {};
+    case records::Standing::Drawn:
+      return line.draws == UINT16_MAX ? "draws" : std::string_view{};
+    case records::Standing::Lost:
+      return line.losses == UINT32_MAX ? "losses" : std::string_view{};
+  }
+  return {};
+}
+
+int CheckRoomToCount(const records::PostingFacts& posting) {
+  DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                DivisionFileIdentity(FileKind::Ratings, posting.division), kOpenReadOnly);
+  if (file.open() != kBtrOk) return 0;
+  char key[kKeyBufferLength] = {};
+  std::copy(posting.key.begin(), posting.key.end(), key);
+  RatingsRecord record;
+  if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return 0;
+  return HasRoom(file.path(), ParseCareerLine(record), posting) ? 1 : 0;
+}
+
 int PostBoutResult(const records::PostingFacts& posting, std::time_t when) {
   // A bout whose history record could never be written is not counted either: the stem must name
   // a file of the program directory, and the date must fit the ten digits of the date field
@@ -158,6 +203,7 @@ int PostBoutResult(const records::PostingFacts& posting, std::time_t when) {
     ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
     return 0;
   }
+  if (!CheckRoomToCount(posting)) return 0;
   CareerLine counted;
   if (!PostRatings(posting, counted)) return 0;
   return PostHistory(posting, counted, *path, static_cast<std::uint32_t>(when));

@@ -6,13 +6,24 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
+#include "data/ratings_record.h"
 #include "records/bout_result.h"
 
 namespace ringwald::data {
 
 // The history's result text: "<W> KO -7", "<L> Tko -3", "<W> Dec. - 12", "<Draw>".
 std::string ResultText(const records::PostingFacts& posting);
+
+// The count that `posting` would take past the largest value of its field ("wins", "losses",
+// "draws" or "kos"); empty when every count it adds to has room.
+std::string_view FullCount(const CareerLine& line, const records::PostingFacts& posting);
+
+// Reads the boxer's stored counts and checks that the bout has room in them. Returns 1, or 0
+// (reported, naming the count; kStatusCountFull) with nothing written. PostBoutResult checks
+// first; a caller posting both boxers of a bout checks both before posting either.
+int CheckRoomToCount(const records::PostingFacts& posting);
 
 // Posts one boxer's result at `when` (seconds since 1970). The ratings record is read and
 // rewritten inside one record-manager transaction, so two programs posting for the same boxer at

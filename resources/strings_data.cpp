@@ -46,6 +46,7 @@ constexpr StringEntry kStrings[] = {
     {3030, "not a Ringwald data file"},
     {3046, "access denied"},
     {3051, "holds another file's data"},
+    {3052, "a count is at its largest"},
     {3059, "file already exists"},
     {3084, "record locked by another program"},
     {3085, "file locked by another program"},
