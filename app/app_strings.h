@@ -11,10 +11,7 @@ inline constexpr int kStrStatisticsClass = 281;
 inline constexpr int kStrOddsClass = 2210;
 inline constexpr int kStrRankingsClass = 2211;
 
-// Weight classes 390 + Division (in the division data's part of the table), bout lengths 410
-// to 414.
-inline constexpr int kStrFirstDivision = 390;
-inline constexpr int kStrLastDivision = 402;
+// Bout lengths 410 to 414 (the weight classes are resources::kStrFirstDivisionName and on).
 inline constexpr int kStrFirstRounds = 410;
 inline constexpr int kStrLastRounds = 414;
 

@@ -13,6 +13,7 @@
 #include "resources/string_table.h"
 #include "ui/pane_font.h"
 #include "ui/text_pane.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -28,7 +29,7 @@ class PaneLineSink final : public engine::LineSink {
  public:
   explicit PaneLineSink(ui::TextPane& pane) : m_pane(pane) {}
   void writeLine(std::string_view line) override {
-    QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    QString text = ui::FromLatin1(line);
     text += QStringLiteral("\r\n");
     m_pane.appendAtCaret(text);
   }
@@ -37,18 +38,13 @@ class PaneLineSink final : public engine::LineSink {
   ui::TextPane& m_pane;
 };
 
-QString Format(std::string_view format) {
-  return QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size()));
-}
-
 QString LastName(const engine::Boxer& boxer) {
-  const std::string_view name = boxer.lastName();
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  return ui::FromLatin1(boxer.lastName());
 }
 
 // "%s vs. %s " for the first window of a pair, "%s vs. %s %d" for the n-th.
 QString BoutTitle(const QString& first, const QString& second, int n) {
-  QString title = Format(resources::LoadString(n == 1 ? kStrBoutTitle : kStrBoutTitleNumbered));
+  QString title = ui::LoadText(n == 1 ? kStrBoutTitle : kStrBoutTitleNumbered);
   qsizetype at = 0;
   for (const QString& name : {first, second}) {
     at = title.indexOf(QLatin1String("%s"), at);

@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "resources/error_report.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -90,8 +91,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogProce
                                QWidget* owner)
     : QDialog(owner), m_procedure(procedure) {
   setObjectName(QStringLiteral("dialog%1").arg(dialogTemplate.id));
-  setWindowTitle(QString::fromUtf8(dialogTemplate.caption.data(),
-                                   static_cast<qsizetype>(dialogTemplate.caption.size())));
+  setWindowTitle(ui::FromUtf8(dialogTemplate.caption));
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
   if (dialogTemplate.style & resources::kWsCaption) flags |= Qt::WindowTitleHint;
   if (dialogTemplate.style & resources::kWsSysMenu) {
@@ -125,8 +125,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogProce
 QFont TemplateDialog::DialogFont(const DialogTemplate& dialogTemplate) {
   // "Helv" is the classic sans-serif dialog face; the font matcher takes the nearest we have.
   QFont font;
-  font.setFamilies({QString::fromUtf8(dialogTemplate.faceName.data(),
-                                      static_cast<qsizetype>(dialogTemplate.faceName.size())),
+  font.setFamilies({ui::FromUtf8(dialogTemplate.faceName),
                     QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(dialogTemplate.pointSize);
@@ -148,7 +147,7 @@ void TemplateDialog::buildControls(const DialogTemplate& dialogTemplate) {
   const QFont font = this->font();
   QWidget* previous = nullptr;
   for (const DialogControl& c : dialogTemplate.controls) {
-    const QString text = QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+    const QString text = ui::FromUtf8(c.text);
     QWidget* w = nullptr;
     switch (c.kind) {
       case ControlKind::DefaultPushButton:

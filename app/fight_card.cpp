@@ -26,6 +26,9 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/status_line.h"
+#include "resources/string_ids.h"
+#include "ui/colors.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -33,7 +36,6 @@ namespace {
 using namespace resources;
 
 constexpr const char* kModule = "FITECARD";
-const QColor kLightGray(192, 192, 192);
 constexpr int kDefaultRoundsItem = 2;  // "10 Rounds"
 
 // Position and size of a control in dialog units. A combo box's height is that of its dropped
@@ -58,14 +60,6 @@ constexpr std::array<int, 6> kDialogOrder = {kCardRecordButton,   kCardWeightCla
 constexpr std::array<int, 5> kTabStops = {kCardWeightClassList, kCardRoundsList, kCardFightButton,
                                           kCardFirstBoxerList, kCardSecondBoxerList};
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Boxer names are kept byte for byte, so that the text of an item reads back into its key.
-QString NameText(const std::string& name) {
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
 std::string NameBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 // Adds `text` where a sorted list keeps it: in case-blind order, after equal items.
@@ -93,7 +87,7 @@ std::uint16_t LeadingNumber(const QString& text) {
   return value;
 }
 
-bool IsDivision(int index) { return index >= 0 && index <= kStrLastDivision - kStrFirstDivision; }
+bool IsDivision(int index) { return index >= 0 && index <= kStrLastDivisionName - kStrFirstDivisionName; }
 
 bool IsFocusReasonOfPopup(const QEvent* event) {
   return static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
@@ -108,15 +102,15 @@ FightCard::FightCard(Frame& frame) : QWidget(frame.centralWidget()), m_frame(fra
   setFont(barFont);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kLightGray);
+  palette.setColor(QPalette::Window, QColor::fromRgb(ui::kLightGray));
   setPalette(palette);
 
-  m_record = new QPushButton(Text(LoadString(kStrRecordButton)), this);
+  m_record = new QPushButton(ui::LoadText(kStrRecordButton), this);
   m_weightClasses = new QComboBox(this);
   m_rounds = new QComboBox(this);
-  m_fight = new QPushButton(Text(LoadString(kStrFightButton)), this);
+  m_fight = new QPushButton(ui::LoadText(kStrFightButton), this);
   m_firstBoxers = new QComboBox(this);
-  m_versus = new QLabel(Text(LoadString(kStrVersus)), this);
+  m_versus = new QLabel(ui::LoadText(kStrVersus), this);
   m_secondBoxers = new QComboBox(this);
   m_versus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -222,12 +216,12 @@ void FightCard::layOut() {
 }
 
 int FightCard::fillWeightClasses() {
-  for (int id = kStrFirstDivision; id <= kStrLastDivision; ++id) {
+  for (int id = kStrFirstDivisionName; id <= kStrLastDivisionName; ++id) {
     if (!HasString(id)) {
       ReportInternalError(kModule, __LINE__);
       return 0;
     }
-    m_weightClasses->addItem(Text(LoadString(id)));
+    m_weightClasses->addItem(ui::LoadText(id));
   }
   m_weightClasses->setCurrentIndex(0);
   return 1;
@@ -239,7 +233,7 @@ int FightCard::fillRounds() {
       ReportInternalError(kModule, __LINE__);
       return 0;
     }
-    m_rounds->addItem(Text(LoadString(id)));
+    m_rounds->addItem(ui::LoadText(id));
   }
   m_rounds->setCurrentIndex(kDefaultRoundsItem);
   return 1;
@@ -254,7 +248,7 @@ int FightCard::fillBoxerLists(int division) {
   std::vector<records::BoxerKey> keys;
   if (!data::ListBoxerKeys(division, keys)) return 0;
   for (const records::BoxerKey& key : keys) {
-    const QString item = NameText(data::FormatBoxerName(key));
+    const QString item = ui::FromLatin1(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item);
     AddSorted(*m_secondBoxers, item);
   }

@@ -30,6 +30,8 @@
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
 #include "views/statistics_window.h"
+#include "ui/colors.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -37,8 +39,6 @@ namespace {
 using namespace resources;
 
 constexpr const char* kModule = "MAIN";
-// The frame's background, the stock light-gray brush.
-const QColor kLightGray(192, 192, 192);
 // One border: the separator's width and the gap between the bar and the MDI area.
 constexpr int kBorder = 1;
 
@@ -49,15 +49,11 @@ FrameHooks& HookStorage() {
   return hooks;
 }
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A popup title without the leading backspace: a menu bar here keeps its popups in one row from
 // the left, so the Help popup is simply the last one.
 QString PopupTitle(std::string_view text) {
   if (!text.empty() && text.front() == kMenuRightJustify) text.remove_prefix(1);
-  return Text(text);
+  return ui::FromUtf8(text);
 }
 
 // The key sequence of an accelerator entry: virtual keys as they are, character codes below 32
@@ -99,7 +95,7 @@ class Frame::Client : public QWidget {
   explicit Client(Frame& frame) : QWidget(&frame), m_frame(frame) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kLightGray);
+    palette.setColor(QPalette::Window, QColor::fromRgb(ui::kLightGray));
     setPalette(palette);
   }
 
@@ -121,7 +117,7 @@ class Frame::Client : public QWidget {
 
 Frame::Frame(QWidget* parent) : QMainWindow(parent) {
   g_frame = this;
-  setWindowTitle(Text(LoadString(kStrFrameTitle)));
+  setWindowTitle(ui::LoadText(kStrFrameTitle));
   setWindowIcon(ApplicationIcon());
   setObjectName(QStringLiteral("RWald2:Main"));
 
@@ -201,7 +197,7 @@ const Frame::MenuSet& Frame::menuSet(int menuId) {
     for (const MenuItem& entry : item.items) {
       switch (entry.kind) {
         case MenuItemKind::Command: {
-          QAction* action = menu->addAction(Text(entry.text));
+          QAction* action = menu->addAction(ui::FromUtf8(entry.text));
           action->setData(entry.command);
           const int command = entry.command;
           connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
@@ -351,7 +347,7 @@ void Frame::fillWindowList(QMenu* popup) {
     m_windowListActions.push_back(action);
   }
   if (windows.size() > kWindowListLength) {
-    QAction* more = popup->addAction(Text(LoadString(kStrMoreWindows)));
+    QAction* more = popup->addAction(ui::LoadText(kStrMoreWindows));
     const int command = kCmdFirstChild + kWindowListLength;
     more->setData(command);
     connect(more, &QAction::triggered, this, [this, command] { dispatchCommand(command); });

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "resources/string_table.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -26,11 +27,6 @@ QPointer<HelpViewer>& Viewer() {
   return viewer;
 }
 
-QString Text(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 HelpViewer* ActiveHelpViewer() { return Viewer().data(); }
@@ -42,7 +38,7 @@ int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
     page = index.absoluteFilePath();
   } else if (command == kHelpHelpOnHelp) {
     page = index.absoluteDir().filePath(
-        QString::fromUtf8(kHelpOnHelpPage.data(), static_cast<qsizetype>(kHelpOnHelpPage.size())));
+        ui::FromUtf8(kHelpOnHelpPage));
   } else {
     return 0;
   }
@@ -61,12 +57,12 @@ int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
 HelpViewer::HelpViewer(QWidget* owner)
     : QWidget(owner, Qt::Window),
       m_browser(new QTextBrowser(this)),
-      m_contents(new QPushButton(Text(kStrHelpContents), this)),
-      m_back(new QPushButton(Text(kStrHelpBack), this)),
-      m_forward(new QPushButton(Text(kStrHelpForward), this)) {
+      m_contents(new QPushButton(ui::LoadText(kStrHelpContents), this)),
+      m_back(new QPushButton(ui::LoadText(kStrHelpBack), this)),
+      m_forward(new QPushButton(ui::LoadText(kStrHelpForward), this)) {
   setObjectName(QStringLiteral("helpViewer"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Text(kStrHelpCaption));
+  setWindowTitle(ui::LoadText(kStrHelpCaption));
   m_browser->setObjectName(QStringLiteral("helpBrowser"));
   m_browser->setOpenExternalLinks(true);
   m_contents->setAutoDefault(false);
@@ -93,8 +89,8 @@ HelpViewer::HelpViewer(QWidget* owner)
   connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QPushButton::setEnabled);
   connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = m_browser->documentTitle();
-    setWindowTitle(title.isEmpty() ? Text(kStrHelpCaption)
-                                   : Text(kStrHelpCaption) + QStringLiteral(" - ") + title);
+    setWindowTitle(title.isEmpty() ? ui::LoadText(kStrHelpCaption)
+                                   : ui::LoadText(kStrHelpCaption) + QStringLiteral(" - ") + title);
   });
   auto* back = new QShortcut(QKeySequence::Back, this);
   connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);

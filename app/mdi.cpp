@@ -27,6 +27,7 @@
 #include "ui/mdi_child.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {
@@ -284,7 +285,7 @@ void ChooseWindowFromList(QWidget* parent, QMdiArea* area) {
   const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
   if (windows.isEmpty()) return;
   QDialog dialog(parent);
-  dialog.setWindowTitle(QString::fromUtf8(resources::LoadString(kStrSelectWindowTitle).data()));
+  dialog.setWindowTitle(ui::LoadText(kStrSelectWindowTitle));
   auto* list = new QListWidget(&dialog);
   for (QMdiSubWindow* window : windows) list->addItem(window->windowTitle());
   list->setCurrentRow(static_cast<int>(windows.indexOf(area->currentSubWindow())));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/btrieve.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -81,15 +82,12 @@ class Files {
 
   std::string ratings;  // 10,000 boxers
   std::string history;  // 10,000 bouts
-  std::string scratch;
+  ringwald::testing::ScratchDir scratchDir{"rm-bench"};
+  std::string scratch = scratchDir.path();
 
  private:
   Files() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rm-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) Fail("no scratch directory");
-    scratch = buf.data();
+    if (scratch.empty()) Fail("no scratch directory");
     ratings = scratch + "/DIVISION.RAT";
     history = scratch + "/BOXER.REC";
     make(ratings, kRatingsLength, RatingsKeys(), kBoxers,
@@ -97,11 +95,6 @@ class Files {
     make(history, kHistoryLength, {{1, 11, 0, 0, 0}}, kBouts,
          [](int i) { return HistoryRecord(1000000000u + static_cast<std::uint32_t>(i) * 60u); });
   }
-  ~Files() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  }
-
   template <typename MakeRecord>
   static void make(const std::string& path, std::uint16_t length,
                    const std::vector<SegmentDefinition>& keys, int count, MakeRecord makeRecord) {

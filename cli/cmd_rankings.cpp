@@ -52,8 +52,9 @@ int RunRankings(const RankingsOptions& options) {
 
   switch (options.data.format()) {
     case OutputFormat::Text:
-      std::cout << data::DivisionName(division) << ": " << rankings.bouts << " bouts rated (Elo, start "
-                << roster::kEloStart << ", K " << roster::kEloK << ")\n\n"
+      std::cout << data::DivisionName(division) << ": " << rankings.bouts
+                << " bouts rated (Elo, start " << roster::kEloStart << ", K " << roster::kEloK
+                << ")\n\n"
                 << kTextHeader << '\n';
       for (const roster::Standing& s : rankings.standings)
         std::cout << roster::FormatRankingLine(s) << '\n';

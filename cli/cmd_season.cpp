@@ -20,11 +20,11 @@
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
 #include "roster/season.h"
+#include "resources/string_ids.h"
 
 namespace ringwald::cli {
 namespace {
 
-constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
 constexpr int kSortByWins = 1;
 constexpr int kFightHour = 21;  // bouts are posted at nine in the evening, local time
 // A season longer than this is fought only with --yes: a few minutes of fighting, and a division
@@ -125,7 +125,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
             << o.rounds << " rounds, " << LocalDate(options.start) << " to "
             << LocalDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
 
-  std::cout << resources::LoadString(kStatisticsHeader) << '\n';
+  std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
   bool listed = data::ListRatings(options.division, kSortByWins, [](const data::RatingsRecord& r) {
     std::cout << data::FormatStatisticsLine(r) << '\n';
     return true;

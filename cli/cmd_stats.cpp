@@ -18,11 +18,11 @@
 #include "data/ratings_record.h"
 #include "data/text_scan.h"
 #include "resources/string_table.h"
+#include "resources/string_ids.h"
 
 namespace ringwald::cli {
 namespace {
 
-constexpr int kStatisticsHeader = 284;  // " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
 
 // The Statistics window's sort orders and the ratings keys they read along.
 const std::map<std::string, int> kSortKeys = {{"name", 0}, {"wins", 1},   {"losses", 2},
@@ -50,7 +50,7 @@ int RunStats(const StatsOptions& options) {
   if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
   nlohmann::json list = nlohmann::json::array();
-  if (format == OutputFormat::Text) std::cout << resources::LoadString(kStatisticsHeader) << '\n';
+  if (format == OutputFormat::Text) std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
   if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,winPct,kos,koPct\n";
   int end = 0;
   int listed = data::ListRatings(

@@ -3,12 +3,12 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/arguments.h"
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "data/bout_poster.h"
 #include "data/boxer_file.h"
 #include "engine/bout.h"
-#include "cli/arguments.h"
 
 namespace ringwald::cli {
 namespace {

@@ -12,7 +12,6 @@ namespace ringwald::data {
 namespace {
 
 constexpr int kStatusMeaningBase = 3000;       // string 3000 + status: the status's meaning
-constexpr std::size_t kKeyBufferLength = 255;  // at least as long as any key
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

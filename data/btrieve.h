@@ -13,6 +13,7 @@
 // ever opens a half-made file; of two programs creating the same file at once with
 // kCreateNoReplace, one creates it and the other gets 59.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,10 +99,13 @@ struct PositionBlock {
   PositionBlock& operator=(const PositionBlock&) = delete;
 };
 
+// The length of the key buffer a caller passes for every call but Open and Create: the keys'
+// lengths come from the file, up to 255.
+inline constexpr std::size_t kKeyBufferLength = 255;
+
 // operation: one of the codes above. data/dataLength: the record buffer and its length (the
 // record manager writes the stored length back into dataLength). key: the key buffer: a
-// NUL-terminated path for Open and Create; otherwise 255 bytes (the key length the call interface
-// passes for every call), since the keys' lengths come from the file, up to 255. keyNumber: key
+// NUL-terminated path for Open and Create; otherwise kKeyBufferLength bytes. keyNumber: key
 // number or open mode.
 int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
              void* key, int keyNumber);

@@ -17,7 +17,6 @@ namespace ringwald::data {
 namespace {
 
 constexpr std::uint16_t kPageSize = 1024;
-constexpr std::size_t kKeyBufferLength = 255;
 
 constexpr std::uint16_t kFigureKey = kKeyDuplicates | kKeyModifiable | kKeyDescending;
 

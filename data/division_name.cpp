@@ -2,11 +2,11 @@
 
 #include "data/data_path.h"
 #include "resources/string_table.h"
+#include "resources/string_ids.h"
 
 namespace ringwald::data {
 namespace {
 
-constexpr int kStrFirstDivisionName = 390;  // "Heavyweight"; 390 + division
 
 // Lower-case letters and digits only, so that "Jr. Welterweight", "jr welterweight" and
 // "Jr, Welterweight" meet; nullopt when a byte is outside printable ASCII.
@@ -27,7 +27,7 @@ std::optional<std::string> Folded(std::string_view text) {
 
 std::string DivisionName(int division) {
   if (division < 0 || division >= kDivisionCount) return {};
-  return std::string(resources::LoadString(kStrFirstDivisionName + division));
+  return std::string(resources::LoadString(resources::kStrFirstDivisionName + division));
 }
 
 std::optional<int> ParseDivision(std::string_view text) {

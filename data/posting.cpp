@@ -15,7 +15,6 @@
 namespace ringwald::data {
 namespace {
 
-constexpr std::size_t kKeyBufferLength = 255;
 // How far past its date a history record may move to find a free second. Only a boxer posted
 // this many times within as many seconds would run out.
 constexpr std::uint32_t kMaxDateShift = 1'000'000;

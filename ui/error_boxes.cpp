@@ -1,4 +1,5 @@
 #include "ui/error_boxes.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -9,10 +10,6 @@ namespace {
 
 std::unique_ptr<MessageBoxPresenter> g_installed;
 resources::MessagePresenter* g_previous = nullptr;
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

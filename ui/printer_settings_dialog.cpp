@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "resources/string_table.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::ui {
 namespace {
@@ -36,11 +37,6 @@ constexpr int kCancelId = 1705;
 constexpr int kFileCaptionId = 1706;
 constexpr int kFileFilterId = 1707;
 
-QString Text(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void SelectData(QComboBox* box, int value) {
   const int index = box->findData(value);
   box->setCurrentIndex(index >= 0 ? index : 0);
@@ -53,7 +49,7 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
                                              const DeviceMode& mode)
     : QDialog(owner), m_mode(mode) {
   setObjectName(QStringLiteral("PrinterSettingsDialog"));
-  setWindowTitle(Text(kCaptionId).replace(QLatin1String("%s"),
+  setWindowTitle(LoadText(kCaptionId).replace(QLatin1String("%s"),
                                           QString::fromStdString(printer.device)));
   auto* form = new QFormLayout;
 
@@ -77,66 +73,66 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
     if (chosen < 0 && sizes[i].isEquivalentTo(current)) chosen = i;
   }
   if (chosen >= 0) m_paper->setCurrentIndex(chosen);
-  form->addRow(Text(kPaperId), m_paper);
+  form->addRow(LoadText(kPaperId), m_paper);
 
   m_orientation = new QComboBox(this);
   m_orientation->setObjectName(QStringLiteral("orientation"));
-  m_orientation->addItem(Text(kPortraitId), int(kPortrait));
-  m_orientation->addItem(Text(kLandscapeId), int(kLandscape));
+  m_orientation->addItem(LoadText(kPortraitId), int(kPortrait));
+  m_orientation->addItem(LoadText(kLandscapeId), int(kLandscape));
   SelectData(m_orientation, mode.orientation);
-  form->addRow(Text(kOrientationId), m_orientation);
+  form->addRow(LoadText(kOrientationId), m_orientation);
 
   m_resolution = new QComboBox(this);
   m_resolution->setObjectName(QStringLiteral("resolution"));
-  m_resolution->addItem(Text(kOwnResolutionId), 0);
+  m_resolution->addItem(LoadText(kOwnResolutionId), 0);
   for (int dpi : caps.resolutions) {
-    if (dpi > 0) m_resolution->addItem(Text(kDpiId).replace(QLatin1String("%d"),
+    if (dpi > 0) m_resolution->addItem(LoadText(kDpiId).replace(QLatin1String("%d"),
                                                             QString::number(dpi)), dpi);
   }
   SelectData(m_resolution, mode.resolution);
-  form->addRow(Text(kResolutionId), m_resolution);
+  form->addRow(LoadText(kResolutionId), m_resolution);
 
   m_color = new QComboBox(this);
   m_color->setObjectName(QStringLiteral("color"));
   if (caps.colorModes.isEmpty() || caps.colorModes.contains(QPrinter::GrayScale)) {
-    m_color->addItem(Text(kMonochromeId), int(kMonochrome));
+    m_color->addItem(LoadText(kMonochromeId), int(kMonochrome));
   }
-  if (caps.colorModes.contains(QPrinter::Color)) m_color->addItem(Text(kColorModeId), int(kColor));
+  if (caps.colorModes.contains(QPrinter::Color)) m_color->addItem(LoadText(kColorModeId), int(kColor));
   SelectData(m_color, mode.color);
-  form->addRow(Text(kColorId), m_color);
+  form->addRow(LoadText(kColorId), m_color);
 
   m_copies = new QSpinBox(this);
   m_copies->setObjectName(QStringLiteral("copies"));
   m_copies->setRange(1, 999);
   m_copies->setValue(std::max<int>(1, mode.copies));
-  form->addRow(Text(kCopiesId), m_copies);
+  form->addRow(LoadText(kCopiesId), m_copies);
 
   m_duplex = new QComboBox(this);
   m_duplex->setObjectName(QStringLiteral("duplex"));
   for (QPrinter::DuplexMode d : caps.duplexModes) {
-    m_duplex->addItem(Text(kDuplexNoneId + int(d)), int(d));
+    m_duplex->addItem(LoadText(kDuplexNoneId + int(d)), int(d));
   }
-  if (m_duplex->count() == 0) m_duplex->addItem(Text(kDuplexNoneId), int(QPrinter::DuplexNone));
+  if (m_duplex->count() == 0) m_duplex->addItem(LoadText(kDuplexNoneId), int(QPrinter::DuplexNone));
   SelectData(m_duplex, mode.duplex);
-  form->addRow(Text(kDuplexId), m_duplex);
+  form->addRow(LoadText(kDuplexId), m_duplex);
 
   if (printer.pdf) {
     m_outputFile = new QLineEdit(QString::fromUtf8(mode.driverPart.c_str()), this);
     m_outputFile->setObjectName(QStringLiteral("outputFile"));
-    auto* browse = new QPushButton(Text(kBrowseId), this);
+    auto* browse = new QPushButton(LoadText(kBrowseId), this);
     connect(browse, &QPushButton::clicked, this, &PrinterSettingsDialog::browse);
     auto* row = new QHBoxLayout;
     row->addWidget(m_outputFile);
     row->addWidget(browse);
     // A label of a row that is a layout gets no buddy by itself; without one its "&" would show.
-    auto* label = new QLabel(Text(kOutputFileId), this);
+    auto* label = new QLabel(LoadText(kOutputFileId), this);
     label->setBuddy(m_outputFile);
     form->addRow(label, row);
   }
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text(kOkId), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text(kCancelId), QDialogButtonBox::RejectRole);
+  buttons->addButton(LoadText(kOkId), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(LoadText(kCancelId), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
@@ -167,8 +163,8 @@ DeviceMode PrinterSettingsDialog::mode() const {
 }
 
 void PrinterSettingsDialog::browse() {
-  const QString file = QFileDialog::getSaveFileName(this, Text(kFileCaptionId),
-                                                    m_outputFile->text(), Text(kFileFilterId));
+  const QString file = QFileDialog::getSaveFileName(this, LoadText(kFileCaptionId),
+                                                    m_outputFile->text(), LoadText(kFileFilterId));
   if (!file.isEmpty()) m_outputFile->setText(file);
 }
 

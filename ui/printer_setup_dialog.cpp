@@ -11,6 +11,7 @@
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::ui {
 namespace {
@@ -27,11 +28,6 @@ constexpr int kInvalidDriverId = 1718;
 constexpr int kEntryFormatId = 1719;
 
 constexpr int kEntryRole = Qt::UserRole;
-
-QString Text(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The dialog's own boxes: exclamation icon, OK, no caption of the program's.
 void Box(int id) {
@@ -86,18 +82,18 @@ PrinterSetupBox::PrinterSetupBox(QWidget* owner, std::uint16_t mode, const Setup
       m_working(current ? std::make_unique<SetupBlock>(*current)
                         : std::make_unique<SetupBlock>()) {
   setObjectName(QStringLiteral("PrinterSetup"));
-  setWindowTitle(Text(kCaptionId));
+  setWindowTitle(LoadText(kCaptionId));
 
-  auto* label = new QLabel(Text(kPrinterLabelId), this);
+  auto* label = new QLabel(LoadText(kPrinterLabelId), this);
   m_list = new QListWidget(this);
   m_list->setObjectName(QStringLiteral("100"));
   label->setBuddy(m_list);
-  m_ok = new QPushButton(Text(kOkId), this);
+  m_ok = new QPushButton(LoadText(kOkId), this);
   m_ok->setObjectName(QStringLiteral("1"));
   m_ok->setDefault(true);
-  m_cancel = new QPushButton(Text(kCancelId), this);
+  m_cancel = new QPushButton(LoadText(kCancelId), this);
   m_cancel->setObjectName(QStringLiteral("2"));
-  m_setup = new QPushButton(Text(kSetupId), this);
+  m_setup = new QPushButton(LoadText(kSetupId), this);
   m_setup->setObjectName(QStringLiteral("101"));
 
   auto* grid = new QGridLayout(this);

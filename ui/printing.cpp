@@ -27,6 +27,7 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/setup_block.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::ui {
 namespace {
@@ -54,9 +55,8 @@ enum SpoolCode : int {
 };
 
 QString Text(int id, int max = -1) {
-  const std::string_view text = resources::LoadString(id);
-  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  return max >= 0 ? s.left(max) : s;
+  const QString text = LoadText(id);
+  return max >= 0 ? text.left(max) : text;
 }
 
 // Program-wide print state: one job at a time.

@@ -17,6 +17,7 @@
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
 #include "ui/status_hints.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::ui {
 namespace {
@@ -33,8 +34,7 @@ constexpr char kControlProperty[] = "ringwaldHintControl";
 QPointer<StatusLine> g_statusLine;
 
 QString LoadHintText(int stringId) {
-  const std::string_view text = resources::LoadString(stringId);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).left(kMaxHintLength);
+  return LoadText(stringId).left(kMaxHintLength);
 }
 
 bool IsSubmenu(const QMenu* menu) {

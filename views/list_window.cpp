@@ -10,6 +10,8 @@
 #include "ui/pane_font.h"
 #include "ui/printing.h"
 #include "ui/text_pane.h"
+#include "ui/colors.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {
@@ -21,14 +23,10 @@ constexpr int kStripBottomPad = 4;  // the strip ends 4 pixels below the text li
 
 int g_paneCapacity = 0;
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QString FormatTitle(int formatString, const std::string& argument, int maxLength) {
-  QString text = FromView(resources::LoadString(formatString));
+  QString text = ui::FromUtf8(resources::LoadString(formatString));
   const qsizetype at = text.indexOf(QStringLiteral("%s"));
   if (at >= 0) text.replace(at, 2, QString::fromStdString(argument));
   return text.left(maxLength);
@@ -39,7 +37,7 @@ ListWindow::ListWindow(const ListWindowDefinition& definition, QWidget* parent)
   m_info.kind = definition.kind;
   setAutoFillBackground(true);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(kListWindowGray));
+  palette.setColor(QPalette::Window, QColor::fromRgb(ui::kLightGray));
   setPalette(palette);
 }
 
@@ -61,7 +59,7 @@ int ListWindow::createPane() {
 }
 
 QString ListWindow::headerText() const {
-  return FromView(resources::LoadString(m_definition.headerString)).left(kHeaderMaxLength);
+  return ui::FromUtf8(resources::LoadString(m_definition.headerString)).left(kHeaderMaxLength);
 }
 
 int ListWindow::averageCharWidth() const {
@@ -96,7 +94,7 @@ void ListWindow::SetPaneCapacity(int characters) { g_paneCapacity = characters; 
 
 bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
   if (resources::IsPaneOverflow() != 0) return false;
-  pane.appendAtCaret(FromView(line));
+  pane.appendAtCaret(ui::FromUtf8(line));
   return resources::IsPaneOverflow() == 0;
 }
 
@@ -140,7 +138,7 @@ void ListWindow::paintEvent(QPaintEvent* /*event*/) {
 
   // The header with its tabs expanded to the pixel stops, counted from the text's origin.
   painter.setPen(Qt::black);
-  painter.setBackground(QColor::fromRgb(kListWindowGray));
+  painter.setBackground(QColor::fromRgb(ui::kLightGray));
   painter.setBackgroundMode(Qt::OpaqueMode);
   const QFontMetrics metrics(font());
   const std::vector<int> stops = headerTabStops();

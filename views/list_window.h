@@ -19,8 +19,6 @@ class TextPane;
 
 namespace ringwald::views {
 
-// The light gray of the window's background and of the header strip.
-inline constexpr QRgb kListWindowGray = qRgb(192, 192, 192);
 
 // Gap between the header strip's text line and the pane: the strip is the text height plus 4
 // from y 2, and the pane starts 2 pixels below it.

@@ -6,6 +6,7 @@
 #include "data/boxer_name.h"
 #include "data/history_record.h"
 #include "ui/text_pane.h"
+#include "resources/string_ids.h"
 
 namespace ringwald::views {
 namespace {
@@ -14,7 +15,7 @@ constexpr char kModule[] = "RECORD";
 constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
-const ListWindowDefinition kRecordDefinition = {ui::KindRecord, kStrRecordHeader, kRecordColumns, 0,
+const ListWindowDefinition kRecordDefinition = {ui::KindRecord, resources::kStrRecordHeader, kRecordColumns, 0,
                                                 kModule,        kLayoutErrorLine};
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace ringwald::views {
 
-inline constexpr int kStrRecordHeader = 285;  // " Date\tOpponent\tResult\tRecord"
 inline constexpr int kStrRecordTitle = 287;   // " Record - %s"
 inline constexpr int kRecordColumns[] = {12, 47, 63};
 

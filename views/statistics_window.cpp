@@ -5,6 +5,7 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/text_pane.h"
+#include "resources/string_ids.h"
 
 namespace ringwald::views {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
 const ListWindowDefinition kStatisticsDefinition = {
-    ui::KindStatistics, kStrStatisticsHeader, kStatisticsColumns, 1, kModule, kLayoutErrorLine};
+    ui::KindStatistics, resources::kStrStatisticsHeader, kStatisticsColumns, 1, kModule, kLayoutErrorLine};
 
 }  // namespace
 
@@ -31,7 +32,7 @@ std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget
   std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(division, parent));
   window->createPane();
   const std::string name(
-      resources::LoadString(kStrFirstDivisionName + division).substr(0, kDivisionNameMaxLength));
+      resources::LoadString(resources::kStrFirstDivisionName + division).substr(0, kDivisionNameMaxLength));
   window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
   if (FillStatistics(*window->pane(), division, 0) == 0) return nullptr;
   return window;

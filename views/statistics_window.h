@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "views/list_window.h"
+#include "resources/command_ids.h"
 
 namespace ringwald::ui {
 class TextPane;
@@ -14,14 +15,11 @@ class TextPane;
 
 namespace ringwald::views {
 
-// " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."
-inline constexpr int kStrStatisticsHeader = 284;
 inline constexpr int kStrStatisticsTitle = 286;    // " Statistics - %s"
-inline constexpr int kStrFirstDivisionName = 390;  // 390 + Division
 inline constexpr int kStatisticsColumns[] = {37, 46, 54, 61, 69, 75};
 
-// A sort command is 140 + the SortKey, the ratings key that the listing follows.
-inline constexpr int kSortCommandBase = 140;
+// A sort command is kCmdSortByName (140) + the SortKey, the ratings key that the listing follows.
+inline constexpr int kSortCommandBase = resources::kCmdSortByName;
 
 class StatisticsWindow : public ListWindow {
   Q_OBJECT

@@ -93,8 +93,8 @@ TEST_F(CliDataTest, BoxersListsTheDivisionAsTheFightCardShowsIt) {
 }
 
 TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
-  for (const char* division : {"6", "Jr. Welterweight", "JR WELTERWEIGHT", "jrwelter",
-                               "Jr, Welterweight"}) {
+  for (const char* division :
+       {"6", "Jr. Welterweight", "JR WELTERWEIGHT", "jrwelter", "Jr, Welterweight"}) {
     auto run = RunCli(With({"boxers", division}));
     EXPECT_EQ(run.status, 0) << division << ": " << run.err;
     EXPECT_NE(run.out.find("SMITH   JOHN"), std::string::npos) << division;

@@ -138,8 +138,7 @@ TEST_F(RosterCli, RankingsAfterASeason) {
 TEST_F(RosterCli, RefusalsInTheProgramsOwnWords) {
   CliRun ambiguous = Cli("odds --data '" + data() + "' --division 3 --rounds 12 ZZZ ANVILLE");
   EXPECT_EQ(ambiguous.status, 2);
-  EXPECT_NE(ambiguous.out.find("no boxer of Middleweight is named 'ZZZ'"),
-            std::string::npos);
+  EXPECT_NE(ambiguous.out.find("no boxer of Middleweight is named 'ZZZ'"), std::string::npos);
   CliRun length = Cli("odds --data '" + data() + "' --division 3 --rounds 11 ANVILLE DELLA");
   EXPECT_EQ(length.status, 2);
   CliRun missing = Cli("season --data '" + data() + "' --division heavy --rounds 12");

@@ -11,8 +11,8 @@ namespace ringwald::data {
 namespace {
 
 const std::vector<BoxerKey> kKeys = {
-    MakeBoxerKey("SMITH", "JOHN", "USA"),    MakeBoxerKey("SMITHSON", "ALAN", "GB"),
-    MakeBoxerKey("SMITHERS", "BOB", "GB"),   MakeBoxerKey("JONES", "TOM", "WAL"),
+    MakeBoxerKey("SMITH", "JOHN", "USA"),  MakeBoxerKey("SMITHSON", "ALAN", "GB"),
+    MakeBoxerKey("SMITHERS", "BOB", "GB"), MakeBoxerKey("JONES", "TOM", "WAL"),
     MakeBoxerKey("JONES", "DAVID", "WAL"),
 };
 

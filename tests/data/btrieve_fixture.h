@@ -18,6 +18,7 @@
 
 #include "data/btrieve.h"
 #include "resources/error_report.h"
+#include "tests/support/scratch_dir.h"
 
 namespace ringwald::data::testing {
 
@@ -48,29 +49,7 @@ class RecordingPresenter : public resources::MessagePresenter {
   resources::MessagePresenter* m_previous = nullptr;
 };
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rm-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) m_path = buf.data();
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& path() const { return m_path; }
-  std::string file(const std::string& name) const { return m_path + "/" + name; }
-
- private:
-  std::string m_path;
-};
+using ScratchDirectory = ::ringwald::testing::ScratchDir;
 
 // The calls with buffers held here: `record` is the data buffer, `key` the key buffer.
 struct Caller {

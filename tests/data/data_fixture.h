@@ -16,30 +16,11 @@
 #include "data/ratings_record.h"
 #include "records/boxer_record.h"
 #include "resources/error_report.h"
+#include "tests/support/scratch_dir.h"
 
 namespace ringwald::data::testing {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ringwald-data-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
+using ScratchDir = ::ringwald::testing::ScratchDir;
 
 // Keeps every box instead of showing it; installed for its lifetime.
 class BoxRecorder final : public resources::MessagePresenter {

@@ -111,9 +111,15 @@ struct OverflowFlagReset {
   ~OverflowFlagReset() { resources::SetPaneOverflow(0); }
 };
 
+// The source tree: RINGWALD_SOURCE_DIR (ctest sets it), else the tree the program was built from
+// when it says so (the benchmarks), else the current folder.
 inline std::string SourceDir() {
-  const char* dir = std::getenv("RINGWALD_SOURCE_DIR");
-  return dir ? dir : ".";
+  if (const char* dir = std::getenv("RINGWALD_SOURCE_DIR")) return dir;
+#ifdef RINGWALD_BUILT_FROM
+  return RINGWALD_BUILT_FROM;
+#else
+  return ".";
+#endif
 }
 
 inline std::string ReadFile(const std::string& path) {

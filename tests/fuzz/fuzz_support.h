@@ -11,25 +11,15 @@
 #include <vector>
 
 #include "data/btrieve.h"
+#include "tests/support/scratch_dir.h"
 
 namespace ringwald::fuzz {
 
-// A directory made once per fuzzing process and removed when it ends.
+// A folder made once per fuzzing process and removed when it ends.
 inline const std::string& ScratchDirectory() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rm-fuzz-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    std::string made = buf.data();
-    static std::string toRemove = made;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(toRemove, ignored);
-    });
-    return made;
-  }();
-  return path;
+  static const ::ringwald::testing::ScratchDir dir("rm-fuzz");
+  if (dir.path().empty()) std::abort();
+  return dir.path();
 }
 
 inline bool IsKnownStatus(int status) {

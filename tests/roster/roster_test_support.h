@@ -1,43 +1,17 @@
 #pragma once
-// What the roster tests share: a scratch directory removed afterwards, files written into it, and
-// a small source of a few boxers.
+// What the roster tests share: the scratch folder (tests/support/scratch_dir.h) and a small
+// source of a few boxers.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace ringwald::roster::testing {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "roster-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    if (made != nullptr) m_path = made;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return m_path; }
-  std::string sub(const std::string& name) const {
-    std::filesystem::create_directories(std::filesystem::path(m_path) / name);
-    return (std::filesystem::path(m_path) / name).string();
-  }
-  std::string write(const std::string& name, const std::string& text) const {
-    std::string file = (std::filesystem::path(m_path) / name).string();
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  std::string m_path;
-};
+using ScratchDir = ::ringwald::testing::ScratchDir;
 
 // Five middleweights of different styles, by ratings, plus one given by raw tokens.
 inline const char* kSmallSource = R"(division = "Middleweight"
