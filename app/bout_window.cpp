@@ -12,8 +12,8 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/pane_font.h"
-#include "ui/text_pane.h"
 #include "ui/qt_text.h"
+#include "ui/text_pane.h"
 
 namespace ringwald::app {
 namespace {
@@ -38,9 +38,7 @@ class PaneLineSink final : public engine::LineSink {
   ui::TextPane& m_pane;
 };
 
-QString LastName(const engine::Boxer& boxer) {
-  return ui::FromLatin1(boxer.lastName());
-}
+QString LastName(const engine::Boxer& boxer) { return ui::FromLatin1(boxer.lastName()); }
 
 // "%s vs. %s " for the first window of a pair, "%s vs. %s %d" for the n-th.
 QString BoutTitle(const QString& first, const QString& second, int n) {

@@ -125,8 +125,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogProce
 QFont TemplateDialog::DialogFont(const DialogTemplate& dialogTemplate) {
   // "Helv" is the classic sans-serif dialog face; the font matcher takes the nearest we have.
   QFont font;
-  font.setFamilies({ui::FromUtf8(dialogTemplate.faceName),
-                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+  font.setFamilies({ui::FromUtf8(dialogTemplate.faceName), QStringLiteral("Helvetica"),
+                    QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(dialogTemplate.pointSize);
   return font;

@@ -24,11 +24,11 @@
 #include "data/boxer_name.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
-#include "resources/string_table.h"
-#include "ui/status_line.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "ui/colors.h"
 #include "ui/qt_text.h"
+#include "ui/status_line.h"
 
 namespace ringwald::app {
 namespace {
@@ -87,7 +87,9 @@ std::uint16_t LeadingNumber(const QString& text) {
   return value;
 }
 
-bool IsDivision(int index) { return index >= 0 && index <= kStrLastDivisionName - kStrFirstDivisionName; }
+bool IsDivision(int index) {
+  return index >= 0 && index <= kStrLastDivisionName - kStrFirstDivisionName;
+}
 
 bool IsFocusReasonOfPopup(const QEvent* event) {
   return static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;

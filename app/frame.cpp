@@ -24,14 +24,14 @@
 #include "resources/error_report.h"
 #include "resources/menus.h"
 #include "resources/string_table.h"
+#include "ui/colors.h"
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
+#include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
 #include "views/statistics_window.h"
-#include "ui/colors.h"
-#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {

@@ -37,8 +37,7 @@ int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
   if (command == kHelpIndex) {
     page = index.absoluteFilePath();
   } else if (command == kHelpHelpOnHelp) {
-    page = index.absoluteDir().filePath(
-        ui::FromUtf8(kHelpOnHelpPage));
+    page = index.absoluteDir().filePath(ui::FromUtf8(kHelpOnHelpPage));
   } else {
     return 0;
   }

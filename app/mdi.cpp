@@ -25,9 +25,9 @@
 #include "resources/menus.h"
 #include "resources/string_table.h"
 #include "ui/mdi_child.h"
+#include "ui/qt_text.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
-#include "ui/qt_text.h"
 
 namespace ringwald::app {
 namespace {

@@ -1,6 +1,7 @@
 // Whole 12-round bouts, construction included, between two records of typical activity
-// (6 falling to 2 over the rounds; the engine tests' fixtures puncher.txt and boxer.txt): narrated into a sink that keeps the lines, and into one that
-// discards them (nothing is formatted then). Also the profile reading alone.
+// (6 falling to 2 over the rounds; the engine tests' fixtures puncher.txt and boxer.txt): narrated
+// into a sink that keeps the lines, and into one that discards them (nothing is formatted then).
+// Also the profile reading alone.
 
 #include <benchmark/benchmark.h>
 

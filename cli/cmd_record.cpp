@@ -14,12 +14,11 @@
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "data/history_record.h"
-#include "resources/string_table.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 
 namespace ringwald::cli {
 namespace {
-
 
 struct RecordOptions {
   DataOptions data;
@@ -60,7 +59,8 @@ int RunRecord(const RecordOptions& options) {
 
   std::vector<data::HistoryEntry> bouts;
   const OutputFormat format = options.data.format();
-  if (format == OutputFormat::Text) std::cout << resources::LoadString(resources::kStrRecordHeader) << '\n';
+  if (format == OutputFormat::Text)
+    std::cout << resources::LoadString(resources::kStrRecordHeader) << '\n';
   int listed = data::ListHistory(data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
     data::HistoryEntry entry = data::ParseHistoryRecord(r);
     if (format == OutputFormat::Text) {

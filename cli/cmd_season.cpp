@@ -16,11 +16,11 @@
 #include "data/boxer_file.h"
 #include "data/division_name.h"
 #include "data/ratings_record.h"
+#include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
 #include "roster/season.h"
-#include "resources/string_ids.h"
 
 namespace ringwald::cli {
 namespace {

@@ -17,12 +17,11 @@
 #include "data/division_name.h"
 #include "data/ratings_record.h"
 #include "data/text_scan.h"
-#include "resources/string_table.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 
 namespace ringwald::cli {
 namespace {
-
 
 // The Statistics window's sort orders and the ratings keys they read along.
 const std::map<std::string, int> kSortKeys = {{"name", 0}, {"wins", 1},   {"losses", 2},
@@ -50,7 +49,8 @@ int RunStats(const StatsOptions& options) {
   if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
   nlohmann::json list = nlohmann::json::array();
-  if (format == OutputFormat::Text) std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
+  if (format == OutputFormat::Text)
+    std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
   if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,winPct,kos,koPct\n";
   int end = 0;
   int listed = data::ListRatings(

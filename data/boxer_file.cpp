@@ -11,7 +11,7 @@
 namespace ringwald::data {
 namespace {
 
-constexpr int kStatusMeaningBase = 3000;       // string 3000 + status: the status's meaning
+constexpr int kStatusMeaningBase = 3000;  // string 3000 + status: the status's meaning
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

@@ -1,12 +1,11 @@
 #include "data/division_name.h"
 
 #include "data/data_path.h"
-#include "resources/string_table.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 
 namespace ringwald::data {
 namespace {
-
 
 // Lower-case letters and digits only, so that "Jr. Welterweight", "jr welterweight" and
 // "Jr, Welterweight" meet; nullopt when a byte is outside printable ASCII.

@@ -1,9 +1,10 @@
 #include "ui/error_boxes.h"
-#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <memory>
+
+#include "ui/qt_text.h"
 
 namespace ringwald::ui {
 namespace {

@@ -49,8 +49,8 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
                                              const DeviceMode& mode)
     : QDialog(owner), m_mode(mode) {
   setObjectName(QStringLiteral("PrinterSettingsDialog"));
-  setWindowTitle(LoadText(kCaptionId).replace(QLatin1String("%s"),
-                                          QString::fromStdString(printer.device)));
+  setWindowTitle(
+      LoadText(kCaptionId).replace(QLatin1String("%s"), QString::fromStdString(printer.device)));
   auto* form = new QFormLayout;
 
   m_paper = new QComboBox(this);
@@ -86,8 +86,9 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
   m_resolution->setObjectName(QStringLiteral("resolution"));
   m_resolution->addItem(LoadText(kOwnResolutionId), 0);
   for (int dpi : caps.resolutions) {
-    if (dpi > 0) m_resolution->addItem(LoadText(kDpiId).replace(QLatin1String("%d"),
-                                                            QString::number(dpi)), dpi);
+    if (dpi > 0)
+      m_resolution->addItem(LoadText(kDpiId).replace(QLatin1String("%d"), QString::number(dpi)),
+                            dpi);
   }
   SelectData(m_resolution, mode.resolution);
   form->addRow(LoadText(kResolutionId), m_resolution);
@@ -97,7 +98,8 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
   if (caps.colorModes.isEmpty() || caps.colorModes.contains(QPrinter::GrayScale)) {
     m_color->addItem(LoadText(kMonochromeId), int(kMonochrome));
   }
-  if (caps.colorModes.contains(QPrinter::Color)) m_color->addItem(LoadText(kColorModeId), int(kColor));
+  if (caps.colorModes.contains(QPrinter::Color))
+    m_color->addItem(LoadText(kColorModeId), int(kColor));
   SelectData(m_color, mode.color);
   form->addRow(LoadText(kColorId), m_color);
 

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-
 #include <algorithm>
 #include <cctype>
 

@@ -1,5 +1,7 @@
 #include "ui/printing.h"
 
+#include <cups/cups.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -17,17 +19,14 @@
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QVBoxLayout>
-
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
-#include "ui/setup_block.h"
 #include "ui/qt_text.h"
+#include "ui/setup_block.h"
 
 namespace ringwald::ui {
 namespace {

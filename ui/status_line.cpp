@@ -16,8 +16,8 @@
 #include "resources/string_table.h"
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
-#include "ui/status_hints.h"
 #include "ui/qt_text.h"
+#include "ui/status_hints.h"
 
 namespace ringwald::ui {
 namespace {
@@ -33,9 +33,7 @@ constexpr char kControlProperty[] = "ringwaldHintControl";
 
 QPointer<StatusLine> g_statusLine;
 
-QString LoadHintText(int stringId) {
-  return LoadText(stringId).left(kMaxHintLength);
-}
+QString LoadHintText(int stringId) { return LoadText(stringId).left(kMaxHintLength); }
 
 bool IsSubmenu(const QMenu* menu) {
   for (QObject* owner : menu->menuAction()->associatedObjects()) {

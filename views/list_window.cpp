@@ -7,11 +7,11 @@
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/colors.h"
 #include "ui/pane_font.h"
 #include "ui/printing.h"
-#include "ui/text_pane.h"
-#include "ui/colors.h"
 #include "ui/qt_text.h"
+#include "ui/text_pane.h"
 
 namespace ringwald::views {
 namespace {

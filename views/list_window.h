@@ -19,7 +19,6 @@ class TextPane;
 
 namespace ringwald::views {
 
-
 // Gap between the header strip's text line and the pane: the strip is the text height plus 4
 // from y 2, and the pane starts 2 pixels below it.
 inline constexpr int kPaneTopGap = 8;

@@ -5,8 +5,8 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/history_record.h"
-#include "ui/text_pane.h"
 #include "resources/string_ids.h"
+#include "ui/text_pane.h"
 
 namespace ringwald::views {
 namespace {
@@ -15,8 +15,8 @@ constexpr char kModule[] = "RECORD";
 constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
-const ListWindowDefinition kRecordDefinition = {ui::KindRecord, resources::kStrRecordHeader, kRecordColumns, 0,
-                                                kModule,        kLayoutErrorLine};
+const ListWindowDefinition kRecordDefinition = {
+    ui::KindRecord, resources::kStrRecordHeader, kRecordColumns, 0, kModule, kLayoutErrorLine};
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include "data/boxer_file.h"
 #include "data/ratings_record.h"
 #include "resources/error_report.h"
+#include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "ui/text_pane.h"
-#include "resources/string_ids.h"
 
 namespace ringwald::views {
 namespace {
@@ -17,7 +17,8 @@ constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
 const ListWindowDefinition kStatisticsDefinition = {
-    ui::KindStatistics, resources::kStrStatisticsHeader, kStatisticsColumns, 1, kModule, kLayoutErrorLine};
+    ui::KindStatistics, resources::kStrStatisticsHeader, kStatisticsColumns, 1, kModule,
+    kLayoutErrorLine};
 
 }  // namespace
 
@@ -31,8 +32,8 @@ StatisticsWindow::StatisticsWindow(int division, QWidget* parent)
 std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget* parent) {
   std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(division, parent));
   window->createPane();
-  const std::string name(
-      resources::LoadString(resources::kStrFirstDivisionName + division).substr(0, kDivisionNameMaxLength));
+  const std::string name(resources::LoadString(resources::kStrFirstDivisionName + division)
+                             .substr(0, kDivisionNameMaxLength));
   window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
   if (FillStatistics(*window->pane(), division, 0) == 0) return nullptr;
   return window;

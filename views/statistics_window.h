@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "views/list_window.h"
 #include "resources/command_ids.h"
+#include "views/list_window.h"
 
 namespace ringwald::ui {
 class TextPane;
@@ -15,7 +15,7 @@ class TextPane;
 
 namespace ringwald::views {
 
-inline constexpr int kStrStatisticsTitle = 286;    // " Statistics - %s"
+inline constexpr int kStrStatisticsTitle = 286;  // " Statistics - %s"
 inline constexpr int kStatisticsColumns[] = {37, 46, 54, 61, 69, 75};
 
 // A sort command is kCmdSortByName (140) + the SortKey, the ratings key that the listing follows.
