@@ -20,6 +20,8 @@
 #include "ui/text_pane.h"
 #include "views/charts.h"
 #include "views/list_window.h"
+#include "ui/colors.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {
@@ -45,11 +47,6 @@ constexpr int kStrRoundsChart = 2229;
 constexpr int kPollMs = 10;
 
 unsigned g_threads = 0;
-
-QString S(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The printf-style texts of the table take their arguments in order; %% stays a per-cent sign.
 QString Fill(QString format, const QStringList& args) {
@@ -80,7 +77,6 @@ QString Pct(std::uint32_t n, std::uint32_t of) {
 
 double PctValue(std::uint32_t n, std::uint32_t of) { return of ? 100.0 * n / of : 0.0; }
 
-QString Latin(const std::string& text) { return QString::fromLatin1(text.data(), text.size()); }
 
 records::BoxerKey KeyOf(const records::BoxerRecord& record) {
   records::BoxerKey key{};
@@ -111,14 +107,14 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   std::copy_n(request.second.bytes.begin(), ui::kChildKeyLength, m_info.secondKey.begin());
   const records::BoxerKey first = KeyOf(request.first);
   const records::BoxerKey second = KeyOf(request.second);
-  m_firstName = Latin(data::FormatBoxerName(first));
-  m_secondName = Latin(data::FormatBoxerName(second));
-  m_firstLast = Latin(data::LastNameOf(first));
-  m_secondLast = Latin(data::LastNameOf(second));
+  m_firstName = ui::FromLatin1(data::FormatBoxerName(first));
+  m_secondName = ui::FromLatin1(data::FormatBoxerName(second));
+  m_firstLast = ui::FromLatin1(data::LastNameOf(first));
+  m_secondLast = ui::FromLatin1(data::LastNameOf(second));
 
   setAutoFillBackground(true);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(kListWindowGray));
+  palette.setColor(QPalette::Window, QColor::fromRgb(ui::kLightGray));
   setPalette(palette);
 
   m_pane = new ui::TextPane(this);
@@ -133,7 +129,7 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   m_charts->setObjectName(QStringLiteral("charts"));
   m_progress = new QProgressBar(this);
   m_progress->setRange(0, static_cast<int>(roster::kAllSeeds));
-  m_cancel = new QPushButton(S(kStrCancel), this);
+  m_cancel = new QPushButton(ui::LoadText(kStrCancel), this);
   m_cancel->setObjectName(QStringLiteral("cancel"));
   m_status = new QLabel(this);
   connect(m_cancel, &QPushButton::clicked, this, &OddsWindow::cancel);
@@ -151,7 +147,7 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   layout->addLayout(progress);
 
   const QString title =
-      Fill(S(kStrOddsTitle), {m_firstLast, m_secondLast, QString::number(request.rounds)});
+      Fill(ui::LoadText(kStrOddsTitle), {m_firstLast, m_secondLast, QString::number(request.rounds)});
   setWindowTitle(title);
 
   m_poll.setInterval(kPollMs);
@@ -182,7 +178,7 @@ std::unique_ptr<OddsWindow> OddsWindow::Create(const engine::BoutRequest& reques
   }
   std::unique_ptr<OddsWindow> window(new OddsWindow(request));
   if (parent) window->setParent(parent);
-  window->m_status->setText(Fill(S(kStrFighting), {QString::number(roster::kAllSeeds)}));
+  window->m_status->setText(Fill(ui::LoadText(kStrFighting), {QString::number(roster::kAllSeeds)}));
   window->m_sweep = std::make_unique<roster::SeedSweep>();
   OddsWindow* self = window.get();
   window->m_sweep->start(request, g_threads,
@@ -215,7 +211,7 @@ void OddsWindow::poll() {
     m_status->hide();
     showTable();
   } else {
-    m_status->setText(Fill(S(kStrCancelled),
+    m_status->setText(Fill(ui::LoadText(kStrCancelled),
                            {QString::number(m_partial.bouts), QString::number(roster::kAllSeeds)}));
   }
   emit finished(complete);
@@ -225,26 +221,26 @@ void OddsWindow::showTable() {
   const roster::BoutTally& t = *m_tally;
   QString text;
   const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
-  line(Fill(S(kStrSubtitle), {m_firstName, m_secondName, QString::number(m_request.rounds),
+  line(Fill(ui::LoadText(kStrSubtitle), {m_firstName, m_secondName, QString::number(m_request.rounds),
                               QString::number(t.bouts)}));
   line(QString());
-  line(Fill(S(kStrTableHeader), {m_firstLast, m_secondLast}));
+  line(Fill(ui::LoadText(kStrTableHeader), {m_firstLast, m_secondLast}));
   for (const Ending& e : kEndings) {
     const auto i = static_cast<std::size_t>(e.result);
-    line(S(e.label) + '\t' + QString::number(t.wins[i]) + '\t' + Pct(t.wins[i], t.bouts) + '\t' +
+    line(ui::LoadText(e.label) + '\t' + QString::number(t.wins[i]) + '\t' + Pct(t.wins[i], t.bouts) + '\t' +
          QString::number(t.losses[i]) + '\t' + Pct(t.losses[i], t.bouts));
   }
-  line(S(kStrTotal) + '\t' + QString::number(t.firstWins()) + '\t' + Pct(t.firstWins(), t.bouts) +
+  line(ui::LoadText(kStrTotal) + '\t' + QString::number(t.firstWins()) + '\t' + Pct(t.firstWins(), t.bouts) +
        '\t' + QString::number(t.firstLosses()) + '\t' + Pct(t.firstLosses(), t.bouts));
-  line(S(kStrDraws) + '\t' + QString::number(t.draws) + '\t' + Pct(t.draws, t.bouts));
+  line(ui::LoadText(kStrDraws) + '\t' + QString::number(t.draws) + '\t' + Pct(t.draws, t.bouts));
   line(QString());
-  line(S(kStrStoppagesHeader));
+  line(ui::LoadText(kStrStoppagesHeader));
   for (int r = 1; r <= m_request.rounds && r <= roster::kMaxRounds; ++r) {
     const std::uint32_t n = t.stoppageRound[static_cast<std::size_t>(r)];
-    line(Fill(S(kStrRound), {QString::number(r)}) + '\t' + QString::number(n) + '\t' +
+    line(Fill(ui::LoadText(kStrRound), {QString::number(r)}) + '\t' + QString::number(n) + '\t' +
          Pct(n, t.bouts));
   }
-  if (t.unfinished) line(Fill(S(kStrUnfinished), {QString::number(t.unfinished)}));
+  if (t.unfinished) line(Fill(ui::LoadText(kStrUnfinished), {QString::number(t.unfinished)}));
   m_pane->setPaneText(text);
 
   const OddsWindow* self = this;
@@ -259,16 +255,16 @@ void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
   BarSeries second{m_secondLast, kSecondColour, {}};
   for (const Ending& e : kEndings) {
     const auto i = static_cast<std::size_t>(e.result);
-    categories << S(e.label);
+    categories << ui::LoadText(e.label);
     first.values.push_back(PctValue(t.wins[i], t.bouts));
     second.values.push_back(PctValue(t.losses[i], t.bouts));
   }
-  categories << S(kStrDraws);
+  categories << ui::LoadText(kStrDraws);
   first.values.push_back(PctValue(t.draws, t.bouts));
   second.values.push_back(PctValue(t.draws, t.bouts));
   const int h = area.height() / 2;
   painter.save();
-  DrawGroupedBars(painter, QRect(area.left(), area.top(), area.width(), h - 2), S(kStrWinsChart),
+  DrawGroupedBars(painter, QRect(area.left(), area.top(), area.width(), h - 2), ui::LoadText(kStrWinsChart),
                   categories, {first, second});
   QStringList rounds;
   std::vector<double> values;
@@ -278,7 +274,7 @@ void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
   }
   DrawHistogram(painter,
                 QRect(area.left(), area.top() + h + 2, area.width(), area.height() - h - 2),
-                S(kStrRoundsChart), rounds, values, QColor(120, 120, 120));
+                ui::LoadText(kStrRoundsChart), rounds, values, QColor(120, 120, 120));
   painter.restore();
 }
 

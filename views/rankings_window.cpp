@@ -12,13 +12,14 @@
 #include "ui/printing.h"
 #include "ui/text_pane.h"
 #include "views/charts.h"
+#include "resources/string_ids.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {
 
 constexpr char kModule[] = "RANKS";
 constexpr int kLayoutErrorLine = 60;
-constexpr int kStrFirstDivisionName = 390;
 constexpr int kStrChartTitle = 2241;  // "Rating of %s after each bout"
 constexpr int kStrChartEmpty = 2242;  // "Select a boxer to see his rating over time."
 constexpr int kTitleMaxLength = 128;
@@ -28,11 +29,6 @@ constexpr int kShares = 5;
 
 const ListWindowDefinition kRankingsDefinition = {
     ui::KindRankings, kStrRankingsHeader, kRankingsColumns, 1, kModule, kLayoutErrorLine};
-
-QString S(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -49,7 +45,7 @@ std::unique_ptr<RankingsWindow> RankingsWindow::Create(int division, QWidget* pa
   window->m_chart->setObjectName(QStringLiteral("ratingChart"));
   const RankingsWindow* self = window.get();
   window->m_chart->setDrawing([self](QPainter& p, const QRect& r) { self->drawChart(p, r); });
-  const std::string name(resources::LoadString(kStrFirstDivisionName + division));
+  const std::string name(resources::LoadString(resources::kStrFirstDivisionName + division));
   window->setWindowTitle(FormatTitle(kStrRankingsTitle, name, kTitleMaxLength));
   connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),
           &RankingsWindow::onCaretMoved);
@@ -111,13 +107,13 @@ void RankingsWindow::onCaretMoved() {
 
 void RankingsWindow::drawChart(QPainter& painter, const QRect& area) const {
   std::vector<double> values;
-  QString title = S(kStrChartEmpty);
+  QString title = ui::LoadText(kStrChartEmpty);
   if (m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size())) {
     const roster::Standing& s = m_rankings.standings[static_cast<std::size_t>(m_selected)];
     for (const roster::RatingPoint& point : s.history) values.push_back(point.rating);
-    title = S(kStrChartTitle).replace(QStringLiteral("%s"), QString::fromLatin1(s.name.c_str()));
+    title = ui::LoadText(kStrChartTitle).replace(QStringLiteral("%s"), ui::FromLatin1(s.name));
   }
-  DrawLineChart(painter, area, title, values, S(kStrChartEmpty));
+  DrawLineChart(painter, area, title, values, ui::LoadText(kStrChartEmpty));
 }
 
 void RankingsWindow::resizeEvent(QResizeEvent* event) {

@@ -14,11 +14,12 @@
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "resources/string_ids.h"
+#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {
 
-constexpr int kStrFirstDivisionName = 390;
 constexpr int kDivisions = 13;
 constexpr int kStrTitle = 2250;
 constexpr int kStrDivision = 2251;
@@ -34,18 +35,13 @@ constexpr int kLengths[] = {3, 6, 10, 12, 15};
 constexpr int kDefaultLength = 10;
 constexpr int kFightHour = 21;  // as the season command: nine in the evening, local time
 
-QString S(int id) {
-  const std::string_view text = resources::LoadString(id);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(parent) {
   setObjectName(QStringLiteral("Season"));
-  setWindowTitle(S(kStrTitle));
+  setWindowTitle(ui::LoadText(kStrTitle));
   m_divisions = new QComboBox(this);
-  for (int d = 0; d < kDivisions; ++d) m_divisions->addItem(S(kStrFirstDivisionName + d));
+  for (int d = 0; d < kDivisions; ++d) m_divisions->addItem(ui::LoadText(resources::kStrFirstDivisionName + d));
   m_divisions->setCurrentIndex(division >= 0 && division < kDivisions ? division : 0);
   m_lengths = new QComboBox(this);
   int lengthIndex = 0;
@@ -57,8 +53,8 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
     if (m_lengths->itemData(i).toInt() == rounds) lengthIndex = i;
   }
   m_lengths->setCurrentIndex(lengthIndex);
-  m_clock = new QRadioButton(S(kStrClock), this);
-  m_number = new QRadioButton(S(kStrNumber), this);
+  m_clock = new QRadioButton(ui::LoadText(kStrClock), this);
+  m_number = new QRadioButton(ui::LoadText(kStrNumber), this);
   m_clock->setChecked(true);
   m_seed = new QSpinBox(this);
   m_seed->setRange(0, 65535);
@@ -68,13 +64,13 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   m_start->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   m_start->setCalendarPopup(true);
   m_start->setDateRange(QDate(1970, 1, 2), QDate(2099, 12, 31));
-  m_status = new QLabel(S(kStrExplain), this);
+  m_status = new QLabel(ui::LoadText(kStrExplain), this);
   m_progress = new QProgressBar(this);
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
-  m_fight = new QPushButton(S(kStrFight), this);
+  m_fight = new QPushButton(ui::LoadText(kStrFight), this);
   m_fight->setDefault(true);
-  m_cancel = new QPushButton(S(kStrCancel), this);
+  m_cancel = new QPushButton(ui::LoadText(kStrCancel), this);
   connect(m_fight, &QPushButton::clicked, this, [this] { startSeason(); });
   connect(m_cancel, &QPushButton::clicked, this, &SeasonDialog::reject);
 
@@ -82,11 +78,11 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   seeds->addWidget(m_number);
   seeds->addWidget(m_seed);
   auto* form = new QFormLayout;
-  form->addRow(S(kStrDivision), m_divisions);
-  form->addRow(S(kStrLength), m_lengths);
+  form->addRow(ui::LoadText(kStrDivision), m_divisions);
+  form->addRow(ui::LoadText(kStrLength), m_lengths);
   form->addRow(QString(), m_clock);
   form->addRow(QString(), seeds);
-  form->addRow(S(kStrStart), m_start);
+  form->addRow(ui::LoadText(kStrStart), m_start);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(m_fight);
@@ -141,7 +137,7 @@ void SeasonDialog::fightOneBout() {
   roster::FightSeasonBout(m_boxers, m_options, m_schedule[m_next], m_poster.get(), m_report);
   ++m_next;
   m_progress->setValue(static_cast<int>(m_next));
-  m_status->setText(S(kStrProgress)
+  m_status->setText(ui::LoadText(kStrProgress)
                         .replace(QStringLiteral("%u of %u"),
                                  QStringLiteral("%1 of %2").arg(m_next).arg(m_schedule.size())));
   if (m_next >= m_schedule.size()) finish(true);

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "resources/error_report.h"
+#include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/print_fixture.h"
@@ -20,9 +21,9 @@ using ringwald::testing::MessageRecorder;
 
 namespace {
 
-constexpr int kStatsHeaderId = 284;
+constexpr int kStatsHeaderId = resources::kStrStatisticsHeader;
 constexpr std::array<int, 6> kStatsTabs = {37, 46, 54, 61, 69, 75};
-constexpr int kRecordHeaderId = 285;
+constexpr int kRecordHeaderId = resources::kStrRecordHeader;
 constexpr std::array<int, 3> kRecordTabs = {12, 47, 63};
 
 QWidget* FindTopLevel(const QString& name) {
