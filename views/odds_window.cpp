@@ -15,13 +15,13 @@
 #include "data/boxer_name.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/colors.h"
 #include "ui/pane_font.h"
 #include "ui/printing.h"
+#include "ui/qt_text.h"
 #include "ui/text_pane.h"
 #include "views/charts.h"
 #include "views/list_window.h"
-#include "ui/colors.h"
-#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {
@@ -76,7 +76,6 @@ QString Pct(std::uint32_t n, std::uint32_t of) {
 }
 
 double PctValue(std::uint32_t n, std::uint32_t of) { return of ? 100.0 * n / of : 0.0; }
-
 
 records::BoxerKey KeyOf(const records::BoxerRecord& record) {
   records::BoxerKey key{};
@@ -146,8 +145,8 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   layout->addLayout(body, 1);
   layout->addLayout(progress);
 
-  const QString title =
-      Fill(ui::LoadText(kStrOddsTitle), {m_firstLast, m_secondLast, QString::number(request.rounds)});
+  const QString title = Fill(ui::LoadText(kStrOddsTitle),
+                             {m_firstLast, m_secondLast, QString::number(request.rounds)});
   setWindowTitle(title);
 
   m_poll.setInterval(kPollMs);
@@ -221,17 +220,20 @@ void OddsWindow::showTable() {
   const roster::BoutTally& t = *m_tally;
   QString text;
   const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
-  line(Fill(ui::LoadText(kStrSubtitle), {m_firstName, m_secondName, QString::number(m_request.rounds),
-                              QString::number(t.bouts)}));
+  line(Fill(
+      ui::LoadText(kStrSubtitle),
+      {m_firstName, m_secondName, QString::number(m_request.rounds), QString::number(t.bouts)}));
   line(QString());
   line(Fill(ui::LoadText(kStrTableHeader), {m_firstLast, m_secondLast}));
   for (const Ending& e : kEndings) {
     const auto i = static_cast<std::size_t>(e.result);
-    line(ui::LoadText(e.label) + '\t' + QString::number(t.wins[i]) + '\t' + Pct(t.wins[i], t.bouts) + '\t' +
-         QString::number(t.losses[i]) + '\t' + Pct(t.losses[i], t.bouts));
+    line(ui::LoadText(e.label) + '\t' + QString::number(t.wins[i]) + '\t' +
+         Pct(t.wins[i], t.bouts) + '\t' + QString::number(t.losses[i]) + '\t' +
+         Pct(t.losses[i], t.bouts));
   }
-  line(ui::LoadText(kStrTotal) + '\t' + QString::number(t.firstWins()) + '\t' + Pct(t.firstWins(), t.bouts) +
-       '\t' + QString::number(t.firstLosses()) + '\t' + Pct(t.firstLosses(), t.bouts));
+  line(ui::LoadText(kStrTotal) + '\t' + QString::number(t.firstWins()) + '\t' +
+       Pct(t.firstWins(), t.bouts) + '\t' + QString::number(t.firstLosses()) + '\t' +
+       Pct(t.firstLosses(), t.bouts));
   line(ui::LoadText(kStrDraws) + '\t' + QString::number(t.draws) + '\t' + Pct(t.draws, t.bouts));
   line(QString());
   line(ui::LoadText(kStrStoppagesHeader));
@@ -264,8 +266,8 @@ void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
   second.values.push_back(PctValue(t.draws, t.bouts));
   const int h = area.height() / 2;
   painter.save();
-  DrawGroupedBars(painter, QRect(area.left(), area.top(), area.width(), h - 2), ui::LoadText(kStrWinsChart),
-                  categories, {first, second});
+  DrawGroupedBars(painter, QRect(area.left(), area.top(), area.width(), h - 2),
+                  ui::LoadText(kStrWinsChart), categories, {first, second});
   QStringList rounds;
   std::vector<double> values;
   for (int r = 1; r <= m_request.rounds && r <= roster::kMaxRounds; ++r) {

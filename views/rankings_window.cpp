@@ -8,12 +8,12 @@
 #include <QTextBlock>
 #include <cstring>
 
+#include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "ui/printing.h"
+#include "ui/qt_text.h"
 #include "ui/text_pane.h"
 #include "views/charts.h"
-#include "resources/string_ids.h"
-#include "ui/qt_text.h"
 
 namespace ringwald::views {
 namespace {

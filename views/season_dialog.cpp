@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "resources/error_report.h"
-#include "resources/string_table.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "ui/qt_text.h"
 
 namespace ringwald::views {
@@ -41,7 +41,8 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   setObjectName(QStringLiteral("Season"));
   setWindowTitle(ui::LoadText(kStrTitle));
   m_divisions = new QComboBox(this);
-  for (int d = 0; d < kDivisions; ++d) m_divisions->addItem(ui::LoadText(resources::kStrFirstDivisionName + d));
+  for (int d = 0; d < kDivisions; ++d)
+    m_divisions->addItem(ui::LoadText(resources::kStrFirstDivisionName + d));
   m_divisions->setCurrentIndex(division >= 0 && division < kDivisions ? division : 0);
   m_lengths = new QComboBox(this);
   int lengthIndex = 0;
