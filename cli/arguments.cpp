@@ -2,32 +2,71 @@
 
 #include <iostream>
 
+#include "cli/suggest.h"
+#include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "engine/bout_length.h"
 
 namespace ringwald::cli {
 namespace {
 
-// An argument echoed in a message: long ones are cut.
-constexpr std::size_t kShownArgumentMax = 64;
-
-std::string Shown(std::string_view text) {
-  if (text.size() <= kShownArgumentMax) return std::string(text);
-  return std::string(text.substr(0, kShownArgumentMax)) + "...";
-}
+// Divisions up to this size have their boxers listed in a "no such boxer" message.
+constexpr std::size_t kListedBoxersMax = 20;
 
 }  // namespace
 
 std::optional<int> DivisionArgument(std::string_view command, std::string_view text) {
   std::optional<int> division = data::ParseDivision(text);
-  if (!division) std::cerr << command << ": '" << Shown(text) << "' is not a division\n";
+  if (!division) {
+    std::vector<std::string> names;
+    for (const data::DivisionChoice& choice : data::DivisionChoices()) names.push_back(choice.name);
+    std::cerr << command << ": " << NotAChoice(text, "division", names) << '\n';
+  }
   return division;
+}
+
+std::string BoxerNotFound(int division, std::string_view name,
+                          const std::vector<records::BoxerKey>& keys,
+                          const data::BoxerMatch& match) {
+  std::string message = data::BoxerMatchError(division, name, keys, match);
+  if (!match.fits.empty()) return message;
+  // People type last names: the nearest last names, shown as the fight card shows the boxers.
+  std::vector<std::string> lastNames;
+  for (const records::BoxerKey& key : keys) lastNames.push_back(data::LastNameOf(key));
+  std::vector<std::string> nearest = NearestChoices(name, lastNames);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    for (const records::BoxerKey& key : keys) {
+      if (data::LastNameOf(key) != nearest[i]) continue;
+      message += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
+      message += "'" + data::FormatBoxerName(key) + "'";
+      break;
+    }
+  }
+  if (!nearest.empty()) message += "?";
+  if (keys.size() <= kListedBoxersMax) {
+    message += "\nBoxers of " + data::DivisionName(division) + ":";
+    for (const records::BoxerKey& key : keys) message += "\n  " + data::FormatBoxerName(key);
+  } else {
+    std::string stem = data::DivisionChoices()[static_cast<std::size_t>(division)].stem;
+    for (char& c : stem) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    message +=
+        "\n'ringwald-cli boxers " + stem + "' lists its " + std::to_string(keys.size()) + " boxers";
+  }
+  return message;
+}
+
+bool TwoBoxersArgument(std::string_view command, const records::BoxerKey& first,
+                       const records::BoxerKey& second) {
+  if (first != second) return true;
+  std::cerr << command << ": " << data::FormatBoxerName(first)
+            << " cannot fight himself; name two different boxers\n";
+  return false;
 }
 
 bool BoutLengthArgument(std::string_view command, long rounds, std::string_view shown) {
   if (engine::IsBoutLength(rounds)) return true;
-  std::cerr << command << ": --rounds must be " << engine::kBoutLengthsText << ", not '"
-            << (shown.empty() ? std::to_string(rounds) : Shown(shown)) << "'\n";
+  std::cerr << command << ": --rounds must be " << engine::kBoutLengthsText << ", not "
+            << Echoed(shown.empty() ? std::to_string(rounds) : std::string(shown)) << '\n';
   return false;
 }
 

@@ -5,16 +5,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "data/boxer_lookup.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::cli {
 
 // The division named by `text` (data::ParseDivision), or nullopt after
-// "<command>: 'TEXT' is not a division".
+// "<command>: 'TEXT' is not a division; did you mean 'Heavyweight'?" and the list of divisions.
 std::optional<int> DivisionArgument(std::string_view command, std::string_view text);
 
 // True for a bout length; false after "<command>: --rounds must be 3, 6, 10, 12 or 15, not 'N'"
 // (`shown` is the value as typed, when the command kept it).
 [[nodiscard]] bool BoutLengthArgument(std::string_view command, long rounds,
                                       std::string_view shown = {});
+
+// Why `name` finds no boxer of the division (data::BoxerMatchError); when none fits, the nearest
+// names ("did you mean") and the boxers to choose from, or for a large division the command
+// that lists them.
+std::string BoxerNotFound(int division, std::string_view name,
+                          const std::vector<records::BoxerKey>& keys,
+                          const data::BoxerMatch& match);
+
+// False after "<command>: BOXER cannot fight himself" when both corners name one boxer: the
+// bout would post a win and a loss to one record.
+[[nodiscard]] bool TwoBoxersArgument(std::string_view command, const records::BoxerKey& first,
+                                     const records::BoxerKey& second);
 
 }  // namespace ringwald::cli

@@ -115,11 +115,12 @@ int RunOdds(const OddsOptions& o) {
   for (auto [name, index] : {std::pair{&o.first, &first}, std::pair{&o.second, &second}}) {
     const data::BoxerMatch match = data::FindBoxerByName(boxers.keys, *name);
     if (!match.found()) {
-      std::cerr << "odds: " << data::BoxerMatchError(division, *name, boxers.keys, match) << '\n';
+      std::cerr << "odds: " << BoxerNotFound(division, *name, boxers.keys, match) << '\n';
       return kExitUsage;
     }
     *index = match.fits.front();
   }
+  if (!TwoBoxersArgument("odds", boxers.keys[first], boxers.keys[second])) return kExitUsage;
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = boxers.records[first];
   request->second = boxers.records[second];

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
@@ -67,7 +68,7 @@ int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::
   }
   const data::BoxerMatch match = data::FindBoxerByName(keys, name);
   if (!match.found()) {
-    error = data::BoxerMatchError(division, name, keys, match);
+    error = BoxerNotFound(division, name, keys, match);
     return kExitUsage;
   }
   key = keys[match.fits.front()];

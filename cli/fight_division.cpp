@@ -54,8 +54,9 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   request->division = static_cast<std::int16_t>(division);
   records::BoxerRecord* records[] = {&request->first, &request->second};
   const std::string* names[] = {&first, &second};
+  records::BoxerKey keys[2];
   for (int side = 0; side < 2; ++side) {
-    records::BoxerKey key;
+    records::BoxerKey& key = keys[side];
     std::string error;
     int found = FindBoxer(division, *names[side], key, error);
     if (found == kExitUsage) {
@@ -66,6 +67,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
       return FailedOnData("fight");
     }
   }
+  if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
   CheckedPoster poster;
   int status = RunNarratedBout(*request, seed, options.noPost ? nullptr : &poster, std::cout);
   if (poster.failures > 0) return FailedOnData("fight");

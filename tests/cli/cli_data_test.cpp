@@ -167,7 +167,20 @@ TEST_F(CliDataTest, RecordForScripts) {
 TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
   auto none = RunCli(With({"record", "--division", "6", "ALI"}));
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "record: no boxer of Jr. Welterweight is named 'ALI'\n");
+  EXPECT_EQ(none.err,
+            "record: no boxer of Jr. Welterweight is named 'ALI'\n"
+            "Boxers of Jr. Welterweight:\n"
+            "  JONES   ROY     (JR)\n"
+            "  SMITH   JOHN     (USA)\n"
+            "  SMITHSON   AL     (UK)\n");
+  auto mistyped =
+      RunCli(With({"fight", "--division", "jr welter", "--rounds", "3", "SMTIH", "JONES"}));
+  EXPECT_EQ(mistyped.status, 2);
+  EXPECT_EQ(mistyped.err.rfind("fight: no boxer of Jr. Welterweight is named 'SMTIH'; did you mean "
+                               "'SMITH   JOHN     (USA)'?\n",
+                               0),
+            0u)
+      << mistyped.err;
   auto several = RunCli(With({"record", "--division", "6", "SMI"}));
   EXPECT_EQ(several.status, 2);
   EXPECT_EQ(several.err,
@@ -175,6 +188,34 @@ TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
             "  SMITH   JOHN     (USA)\n"
             "  SMITHSON   AL     (UK)\n");
   EXPECT_EQ(RunCli(With({"record", "SMITH"})).status, 2);  // no --division
+}
+
+TEST_F(CliDataTest, AMistypedDivisionGetsTheNearestAndTheList) {
+  for (const char* command : {"boxers", "stats", "rankings"}) {
+    auto run = RunCli(With({command, "jr welterwieght"}));
+    EXPECT_EQ(run.status, 2) << command;
+    EXPECT_EQ(run.err.rfind(std::string(command) +
+                                ": 'jr welterwieght' is not a division; did you mean 'Jr. "
+                                "Welterweight' or 'Welterweight'?\nDivisions: Heavyweight, ",
+                            0),
+              0u)
+        << run.err;
+  }
+}
+
+TEST_F(CliDataTest, ABoxerIsRefusedAsHisOwnOpponentAndNothingIsPosted) {
+  for (const std::vector<std::string> args :
+       {std::vector<std::string>{"fight", "--division", "6", "--rounds", "3", "JONES", "jones"},
+        std::vector<std::string>{"odds", "--division", "6", "--rounds", "3", "JONES",
+                                 "JONES   ROY  (JR)"}}) {
+    auto run = RunCli(With(args));
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.err,
+              args[0] + ": JONES   ROY     (JR) cannot fight himself; name two different boxers\n");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+  auto stats = RunCli(With({"stats", "6", "--csv"}));
+  EXPECT_NE(stats.out.find("JONES   ROY     (JR),4,2,0,"), std::string::npos) << stats.out;
 }
 
 TEST_F(CliDataTest, StatsListsAlongTheChosenKey) {
