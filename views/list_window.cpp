@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 
 #include "resources/error_report.h"
@@ -72,10 +74,46 @@ int ListWindow::averageCharWidth() const {
 }
 
 std::vector<int> ListWindow::headerTabStops() const {
-  const int w = averageCharWidth();
   std::vector<int> stops;
-  for (int c : m_definition.columns) stops.push_back(w * c);
+  if (m_pane != nullptr) {
+    for (const QTextOption::Tab& tab : m_pane->document()->defaultTextOption().tabs()) {
+      stops.push_back(qRound(tab.position));
+    }
+  }
+  if (stops.empty()) {
+    const int w = averageCharWidth();
+    for (int c : m_definition.columns) stops.push_back(w * c);
+  }
   return stops;
+}
+
+QFont ListWindow::headerFont() const { return m_pane != nullptr ? m_pane->font() : ui::PaneFont(); }
+
+std::vector<int> ListWindow::headerLabelPositions() const {
+  // The pane's lines start after its frame and its document's margin.
+  int origin = kHeaderTextX;
+  if (m_pane != nullptr) {
+    origin = m_pane->viewport()->mapTo(this, QPoint(0, 0)).x() +
+             qRound(m_pane->document()->documentMargin());
+  }
+  const QFontMetrics metrics(headerFont());
+  const std::vector<int> stops = headerTabStops();
+  const QStringList segments = headerText().split(QLatin1Char('\t'));
+  std::vector<int> positions;
+  int x = 0;  // from the pane's text origin
+  for (qsizetype i = 0; i < segments.size(); ++i) {
+    if (i == 0) {
+      qsizetype blanks = 0;
+      while (blanks < segments[0].size() && segments[0][blanks] == QLatin1Char(' ')) ++blanks;
+      x = -metrics.horizontalAdvance(segments[0].left(blanks));
+    } else {
+      auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
+      x = next != stops.end() ? *next : x + metrics.horizontalAdvance(QLatin1Char(' '));
+    }
+    positions.push_back(origin + x);
+    x += metrics.horizontalAdvance(segments[i]);
+  }
+  return positions;
 }
 
 std::vector<int> ListWindow::paneTabStops() const {
@@ -86,7 +124,7 @@ std::vector<int> ListWindow::paneTabStops() const {
 }
 
 int ListWindow::headerLineHeight() const {
-  const QFontMetrics metrics(font());
+  const QFontMetrics metrics(headerFont());
   return metrics.height() + std::max(0, metrics.leading());
 }
 
@@ -136,22 +174,17 @@ void ListWindow::paintEvent(QPaintEvent* /*event*/) {
   painter.drawLine(right, top, left, top);
   painter.drawLine(left, top, left, bottom);
 
-  // The header with its tabs expanded to the pixel stops, counted from the text's origin.
+  // The header in the pane's font, each label over its column of the pane.
   painter.setPen(Qt::black);
   painter.setBackground(QColor::fromRgb(ui::kLightGray));
   painter.setBackgroundMode(Qt::OpaqueMode);
-  const QFontMetrics metrics(font());
-  const std::vector<int> stops = headerTabStops();
+  painter.setFont(headerFont());
+  const QFontMetrics metrics(headerFont());
   const int baseline = top + 1 + metrics.ascent();
-  int x = 0;
+  const std::vector<int> positions = headerLabelPositions();
   const QStringList segments = headerText().split(QLatin1Char('\t'));
   for (qsizetype i = 0; i < segments.size(); ++i) {
-    if (i > 0) {
-      auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
-      x = next != stops.end() ? *next : x + metrics.horizontalAdvance(QLatin1Char(' '));
-    }
-    painter.drawText(kHeaderTextX + x, baseline, segments[i]);
-    x += metrics.horizontalAdvance(segments[i]);
+    painter.drawText(positions[static_cast<std::size_t>(i)], baseline, segments[i]);
   }
 }
 

@@ -6,6 +6,7 @@
 // window kind gives its values in a ListWindowDefinition and fills the pane itself.
 
 #include <QColor>
+#include <QFont>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,11 +49,18 @@ class ListWindow : public ui::MdiChild {
   QString headerText() const;
   // w: the average character width of the pane's font (the mean width of its letters).
   int averageCharWidth() const;
-  // The header strip's tab stops in pixels from its text origin: w * c.
+  // The header strip's tab stops in pixels from the pane's text origin: the pane's own stops, so
+  // that every label stands over its column.
   std::vector<int> headerTabStops() const;
+  // The font of the header strip: the pane's.
+  QFont headerFont() const;
+  // Where each tab-separated segment of the header text is drawn, in window x: the first so that
+  // the text after its leading blanks starts where the pane's lines start, each further one at
+  // the header stop its column has in the pane.
+  std::vector<int> headerLabelPositions() const;
   // The pane's tab stops in dialog units: w * (c + shift) / 2, signed integer division.
   std::vector<int> paneTabStops() const;
-  // h: the height of a line of the window's font plus its external leading.
+  // h: the height of a line of the header's font plus its external leading.
   int headerLineHeight() const;
 
   // The capacity given to the panes of list windows made from now on; 0 keeps the pane's own.

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "data/data_path.h"
@@ -193,17 +196,18 @@ class RecordWindowTest : public QObject {
     QCOMPARE(window->pane()->toPlainText(), before);
   }
 
-  // The header strip's pixel stops and the pane's stops come from the same columns: the Record
-  // window's stand together, the Statistics window's pane stops one character further right.
-  void headerAndPaneColumnsComeFromTheSamePositions_data() {
+  // The header strip is drawn in the pane's font, and each label starts where its column starts
+  // in the pane below (the first label's leading blank hangs to the left).
+  void headerLabelsStandOverTheirColumns_data() {
     QTest::addColumn<bool>("statistics");
     QTest::newRow("record") << false;
     QTest::newRow("statistics") << true;
   }
-  void headerAndPaneColumnsComeFromTheSamePositions() {
+  void headerLabelsStandOverTheirColumns() {
     QFETCH(bool, statistics);
     ProgramDirectory dir;
-    dir.writeDivision(kDivision, {kSmith});
+    dir.writeDivision(kDivision, {kSmith, kJones});
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
     std::unique_ptr<views::ListWindow> window;
     if (statistics) {
       window = views::StatisticsWindow::Create(kDivision);
@@ -211,17 +215,37 @@ class RecordWindowTest : public QObject {
       window = views::RecordWindow::Create(RequestFor(kSmith));
     }
     QVERIFY(window);
-    const int w = window->averageCharWidth();
-    QVERIFY(w > 0);
-    const std::vector<int> header = window->headerTabStops();
-    const auto tabs = window->pane()->document()->defaultTextOption().tabs();
-    QCOMPARE(static_cast<std::size_t>(tabs.size()), window->definition().columns.size());
-    QCOMPARE(header.size(), window->definition().columns.size());
-    for (std::size_t i = 0; i < header.size(); ++i) {
-      QCOMPARE(header[i], w * window->definition().columns[i]);
-      const double shift = statistics ? w : 0;
-      QVERIFY2(std::abs(tabs[static_cast<qsizetype>(i)].position - header[i] - shift) <= 1.0,
-               qPrintable(QStringLiteral("column %1").arg(i)));
+    window->resize(900, 300);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->headerFont(), window->pane()->font());
+
+    const std::vector<int> labels = window->headerLabelPositions();
+    const QStringList segments = window->headerText().split('\t');
+    QCOMPARE(labels.size(), static_cast<std::size_t>(segments.size()));
+    // Where each column of the pane's first line starts, in the window's coordinates.
+    const QString line = window->pane()->document()->firstBlock().text();
+    QVERIFY2(line.count('\t') + 1 == segments.size(), qPrintable(line));
+    QTextCursor cursor(window->pane()->document());
+    const QFontMetrics metrics(window->headerFont());
+    qsizetype at = 0;
+    for (qsizetype column = 0; column < segments.size(); ++column) {
+      cursor.setPosition(static_cast<int>(at));
+      const QPoint caret = window->pane()->cursorRect(cursor).topLeft();
+      const int paneX = window->pane()->viewport()->mapTo(window.get(), caret).x();
+      // The label's first letter, after any leading blank.
+      const QString label = segments[column];
+      const qsizetype blanks =
+          label.size() - QString(label).remove(QRegularExpression("^ +")).size();
+      const int labelX = labels[static_cast<std::size_t>(column)] +
+                         metrics.horizontalAdvance(label.left(blanks));
+      QVERIFY2(std::abs(labelX - paneX) <= 1,
+               qPrintable(QStringLiteral("column %1 \"%2\": label at %3, column at %4")
+                              .arg(column)
+                              .arg(label)
+                              .arg(labelX)
+                              .arg(paneX)));
+      at = line.indexOf('\t', at) + 1;
     }
   }
 
