@@ -161,6 +161,8 @@ Frame::~Frame() {
   g_frame = nullptr;
 }
 
+void Frame::setSetup(std::unique_ptr<ui::SetupBlock> setup) { m_setup = std::move(setup); }
+
 int Frame::barHeight() const {
   return (m_fightCard && !m_fightCard->isHidden()) ? m_fightCard->height() : 0;
 }

@@ -103,6 +103,8 @@ class Frame : public QMainWindow {
   ui::StatusLine* statusLine() const { return m_statusLine; }
   // The printer setup block, nullptr when no default printer is configured.
   const ui::SetupBlock* setup() const { return m_setup.get(); }
+  // Replaces the printer setup block (the printer kept from the last run).
+  void setSetup(std::unique_ptr<ui::SetupBlock> setup);
   // The help document's index page: the shipped data folder, '/', the help document.
   const std::string& helpPath() const { return m_helpPath; }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop_settings.h"
 #include "app/frame.h"
 #include "data/league.h"
 #include "resources/error_report.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     ringwald::app::Frame frame;
     if (shown) ringwald::resources::SetMessagePresenter(shown);
     boxes->setOwner(&frame);
+    ringwald::app::ApplyDesktopSettings(frame, ringwald::app::ReadDesktopSettings());
     frame.show();
     QTimer::singleShot(0, &frame, [&frame, &league] { ReportLeagueProblem(frame, league); });
     // RINGWALD_TIMING=1 reports how long the frame took to come up (see scripts/screenshot.sh).
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
       });
     }
     result = QApplication::exec();
+    ringwald::app::WriteDesktopSettings(ringwald::app::SettingsOf(frame));
     ringwald::ui::UninstallMessageBoxes();
   }
   return result;

@@ -1,0 +1,42 @@
+#pragma once
+// What the desktop program keeps between runs, in the user's settings file
+// ($XDG_CONFIG_HOME/ringwald/ringwald.conf, else ~/.config/ringwald/ringwald.conf): the frame's
+// position and size, the printer chosen in Printer Setup, and the fight card's last weight class
+// and bout length. Read when the frame has been made, written when the program ends. A missing,
+// unreadable or damaged file, or a value in it that makes no sense, gives the default for that
+// value and never a message.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "ui/setup_block.h"
+
+namespace ringwald::app {
+
+class Frame;
+
+struct DesktopSettings {
+  QByteArray frameGeometry;               // QWidget::saveGeometry(); empty: default placement
+  std::optional<ui::SetupBlock> printer;  // the chosen printer; none: the default printer
+  std::optional<int> division;            // 0 to 12
+  std::optional<int> rounds;              // 3, 6, 10, 12 or 15
+};
+
+// The settings file's path (the user's, unless a test set another).
+QString DesktopSettingsPath();
+// For tests: the file to read and write instead of the user's; empty restores the user's.
+void SetDesktopSettingsPathForTesting(const QString& path);
+
+// The settings in the file, each one checked; whatever is missing or wrong is left unset.
+DesktopSettings ReadDesktopSettings();
+// Writes all of them (a value that is unset removes its entry). Returns false when the file
+// could not be written; the caller has nothing to tell the user then.
+bool WriteDesktopSettings(const DesktopSettings& settings);
+
+// The frame's current settings, and putting read settings on a frame (its geometry, printer
+// block, weight class and bout length).
+DesktopSettings SettingsOf(const Frame& frame);
+void ApplyDesktopSettings(Frame& frame, const DesktopSettings& settings);
+
+}  // namespace ringwald::app
