@@ -1,12 +1,15 @@
 // ringwald-cli roster: the division files from the human-readable sources and back.
-//   roster build SRC DATA    writes the divisions of the sources in SRC into program directory DATA
-//   roster export DATA DIR   writes the divisions of DATA back as sources into DIR
+//   roster build SRC DATA [--reset]   makes DATA a new league of the sources in SRC
+//   roster update SRC [--dry-run]     merges the sources into the league, careers kept
+//   roster export DATA DIR            writes the divisions of DATA back as sources into DIR
 
 #include <iostream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/data_cli.h"
 #include "roster/roster_build.h"
+#include "roster/roster_update.h"
 
 namespace ringwald::cli {
 
@@ -18,22 +21,55 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   struct Paths {
     std::string from;
     std::string to;
+    bool reset = false;
   };
   auto build = std::make_shared<Paths>();
-  CLI::App* buildCommand =
-      roster->add_subcommand("build", "Write the division files of DATA from the sources in SRC");
+  CLI::App* buildCommand = roster->add_subcommand(
+      "build", "Make DATA a new league of the sources in SRC (a league there is refused)");
   buildCommand->add_option("SRC", build->from, "Folder of the .toml sources, one per division")
       ->required();
-  buildCommand->add_option("DATA", build->to, "Program directory to write the divisions into")
-      ->required();
+  buildCommand->add_option("DATA", build->to, "Folder to make the new league in")->required();
+  buildCommand->add_flag("--reset", build->reset,
+                         "Replace a league in DATA: it is moved whole to a dated backup folder");
+  buildCommand->footer("Example:\n  ringwald-cli roster build roster ~/leagues/new");
   buildCommand->callback([build, &result] {
     std::string error, summary;
-    if (!roster::BuildRoster(build->from, build->to, error, &summary)) {
+    if (!roster::BuildRoster(build->from, build->to, error, &summary, build->reset)) {
       std::cerr << "roster build: " << error << '\n';
       result.status = kExitFailure;
       return;
     }
     std::cout << summary << '\n';
+  });
+
+  struct Update {
+    std::string from;
+    bool dryRun = false;
+    DataOptions data;
+  };
+  auto update = std::make_shared<Update>();
+  CLI::App* updateCommand = roster->add_subcommand(
+      "update",
+      "Merge the sources in SRC into the league: new boxers at 0-0-0, changed profiles "
+      "rewritten, careers and histories kept");
+  updateCommand->add_option("SRC", update->from, "Folder of the .toml sources, one per division")
+      ->required();
+  updateCommand->add_flag("--dry-run", update->dryRun, "Say what would change, write nothing");
+  AddDataOptions(updateCommand, update->data, false);
+  updateCommand->footer("Example:\n  ringwald-cli roster update roster --dry-run");
+  updateCommand->callback([update, &result] {
+    DataSession session(update->data, !update->dryRun);
+    if (!session.ok()) {
+      result.status = session.exitStatus();
+      return;
+    }
+    std::string error, report;
+    if (!roster::UpdateRoster(update->from, update->dryRun, report, error)) {
+      std::cerr << "roster update: " << error << '\n';
+      result.status = kExitFailure;
+      return;
+    }
+    std::cout << report << '\n';
   });
 
   auto exported = std::make_shared<Paths>();

@@ -31,6 +31,9 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result);
 void RegisterRecordCommand(CLI::App& app, CommandResult& result);
 void RegisterStatsCommand(CLI::App& app, CommandResult& result);
 
+// backup, restore: the whole league as one archive (cmd_league.cpp).
+void RegisterLeagueCommands(CLI::App& app, CommandResult& result);
+
 // rankings: a division ranked by its posted results (cmd_rankings.cpp).
 void RegisterRankingsCommand(CLI::App& app, CommandResult& result);
 

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterRecordCommand(app, result);
   ringwald::cli::RegisterStatsCommand(app, result);
   ringwald::cli::RegisterRankingsCommand(app, result);
+  ringwald::cli::RegisterLeagueCommands(app, result);
   if (std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
     std::cerr << unknown << "\nRun '" << app.get_name() << " --help' for more.\n";
     return ringwald::cli::kExitUsage;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -24,9 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRemedyFolder = "choose another league folder with --data or RINGWALD_DATA";
-// A seed in the making: ".LEAF.seeding-PID-N" beside the league folder, or ".seeding-PID-N"
-// inside it when the folder already exists with other files in it.
-constexpr std::string_view kSeedingMark = ".seeding-";
+// Folders in the making are hidden and named ".LEAF.PURPOSE-PID-N": a seed beside the league
+// folder (or ".seeding-PID-N" inside it when the folder exists with other files in it), a
+// league built or restored beside the one it replaces.
 
 std::string ExecutableFolder() {
   std::array<char, 4096> buffer{};
@@ -105,15 +107,21 @@ bool CopyShippedRoster(const std::string& shipped, const std::string& target, st
   return true;
 }
 
-// Removes the seed folders in `parent` left by programs that were killed while seeding: only
-// names of our pattern whose process is gone.
-void RemoveStaleSeedFolders(const std::string& parent) {
+// Removes the folders in `parent` that programs killed while making them left behind: only
+// hidden names of our pattern (".NAME.PURPOSE-PID-N") whose process is gone.
+void RemoveStaleWorkFolders(const std::string& parent) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
     std::string name = entry.path().filename().string();
-    std::size_t mark = name.find(kSeedingMark);
-    if (name.empty() || name[0] != '.' || mark == std::string::npos) continue;
-    const char* digits = name.c_str() + mark + kSeedingMark.size();
+    if (name.size() < 2 || name[0] != '.') continue;
+    std::size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash == 0) continue;
+    std::size_t pidDash = name.rfind('-', dash - 1);
+    std::size_t dot = name.rfind('.', pidDash == std::string::npos ? 0 : pidDash);
+    if (pidDash == std::string::npos || dot == std::string::npos) continue;
+    std::string purpose = name.substr(dot + 1, pidDash - dot - 1);
+    if (purpose != "seeding" && purpose != "building" && purpose != "restoring") continue;
+    const char* digits = name.c_str() + pidDash + 1;
     char* end = nullptr;
     long pid = std::strtol(digits, &end, 10);
     if (end == digits || *end != '-' || pid <= 0) continue;
@@ -122,10 +130,27 @@ void RemoveStaleSeedFolders(const std::string& parent) {
   }
 }
 
-std::string SeedFolderName(const std::string& prefix) {
+std::string WorkFolderName(const std::string& prefix, std::string_view purpose) {
   static std::atomic<unsigned> counter{0};
-  return prefix + std::string(kSeedingMark) + std::to_string(::getpid()) + "-" +
+  return prefix + "." + std::string(purpose) + "-" + std::to_string(::getpid()) + "-" +
          std::to_string(counter++);
+}
+
+std::string SeedFolderName(const std::string& prefix) { return WorkFolderName(prefix, "seeding"); }
+
+// "FOLDER.backup-YYYYMMDD-HHMMSS" (local time), with "-2", "-3"... when that name is taken.
+std::string BackupName(const std::string& folder) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = folder + ".backup-" + stamp;
+  std::string candidate = name;
+  for (int n = 2; ::access(candidate.c_str(), F_OK) == 0; ++n) {
+    candidate = name + "-" + std::to_string(n);
+  }
+  return candidate;
 }
 
 // The divisions of the seed folder `seed` moved into the existing folder `folder` one by one,
@@ -148,7 +173,7 @@ bool MoveDivisionsInto(const std::string& seed, const std::string& folder, std::
 
 // What every opened league gets: leftovers of killed programs cleared away.
 void RunOpenHousekeeping(const std::string& folder) {
-  RemoveStaleSeedFolders(folder);
+  RemoveStaleWorkFolders(folder);
   RemoveStaleTemporaryFiles(folder);
 }
 
@@ -233,7 +258,7 @@ bool SeedLeague(const std::string& folder, const std::string& shippedRoster, boo
     error = FolderProblem(parent, "cannot be created", ec.value());
     return false;
   }
-  RemoveStaleSeedFolders(parent);
+  RemoveStaleWorkFolders(parent);
 
   // The whole league is made beside its place and renamed into it: a missing or empty folder
   // becomes a whole league in one step, and a second program seeding at once loses the rename.
@@ -321,6 +346,70 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
           unwritable + ": the folder is read-only, so no bout can be posted; " + kRemedyFolder;
     }
   }
+  return true;
+}
+
+std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
+                             std::string& error) {
+  fs::path target = fs::absolute(WithoutTrailingSlashes(folder)).lexically_normal();
+  const std::string parent = target.parent_path().string();
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  if (ec) {
+    error = FolderProblem(parent, "cannot be created", ec.value());
+    return {};
+  }
+  RemoveStaleWorkFolders(parent);
+  std::string made = parent + "/" + WorkFolderName("." + target.filename().string(), purpose);
+  if (::mkdir(made.c_str(), 0777) != 0) {
+    error = FolderProblem(parent, "cannot be written", errno);
+    return {};
+  }
+  return made;
+}
+
+bool SwapInFolder(const std::string& built, const std::string& folder, std::string& backup,
+                  std::string& error) {
+  backup.clear();
+  const std::string target = fs::absolute(WithoutTrailingSlashes(folder)).lexically_normal();
+  const std::string parent = fs::path(target).parent_path().string();
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (::rename(built.c_str(), target.c_str()) != 0) {
+      error = FolderProblem(target, "cannot be written", errno);
+      return false;
+    }
+    SyncPath(parent);
+    return true;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = target + ": is a file, not a folder; " + kRemedyFolder;
+    return false;
+  }
+  if (::rename(built.c_str(), target.c_str()) == 0) {  // an empty folder is simply replaced
+    SyncPath(parent);
+    return true;
+  }
+  // The two folders trade places in one step, then the old one takes its dated name.
+  std::string dated = BackupName(target);
+  if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::rename(built.c_str(), dated.c_str()) != 0) {
+      error = FolderProblem(dated, "cannot be written", errno);
+      return false;
+    }
+  } else if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the exchange: two renames, with only the backup in between.
+    if (::rename(target.c_str(), dated.c_str()) != 0 ||
+        ::rename(built.c_str(), target.c_str()) != 0) {
+      error = FolderProblem(target, "cannot be written", errno);
+      return false;
+    }
+  } else {
+    error = FolderProblem(target, "cannot be replaced", errno);
+    return false;
+  }
+  SyncPath(parent);
+  backup = dated;
   return true;
 }
 

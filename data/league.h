@@ -65,6 +65,19 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
 [[nodiscard]] bool SeedLeague(const std::string& folder, const std::string& shippedRoster,
                               bool& seeded, std::string& error);
 
+// A new folder beside `folder` to build a whole league (or anything else meant to take its place)
+// in: "PARENT/.LEAF.<purpose>-PID-N", made empty. Folders of that pattern left by programs that
+// are gone are removed first. Returns an empty string with `error` on failure.
+std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
+                             std::string& error);
+
+// Puts the whole folder `built` in the place of `folder` in one step: `folder` holds the old
+// league or the new one at every instant. A league (or anything) that was there is moved to
+// the dated folder "FOLDER.backup-YYYYMMDD-HHMMSS" beside it, whose name `backup` receives
+// (empty when nothing was there). Returns false with `error`, `built` left in place.
+[[nodiscard]] bool SwapInFolder(const std::string& built, const std::string& folder,
+                                std::string& backup, std::string& error);
+
 // The plain reason and remedy for an error number met on `path` in the league folder, as added
 // below a record-manager error ("the folder is read-only: choose another league folder with
 // --data or RINGWALD_DATA").

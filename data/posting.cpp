@@ -10,6 +10,7 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/history_record.h"
+#include "data/league_archive.h"
 #include "data/ratings_record.h"
 
 namespace ringwald::data {
@@ -202,6 +203,8 @@ int PostBoutResult(const records::PostingFacts& posting, std::time_t when) {
     ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
     return 0;
   }
+  // A backup or restore of the league waits until the posting is done, and the posting for them.
+  LeagueLock lock(DataFilePath(0, DataFileKind::DirectoryOnly), LeagueLock::Mode::Shared);
   if (!CheckRoomToCount(posting)) return 0;
   CareerLine counted;
   if (!PostRatings(posting, counted)) return 0;

@@ -8,6 +8,7 @@
 #include "data/boxer_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
+#include "data/league.h"
 #include "roster/roster_source.h"
 
 namespace ringwald::roster {
@@ -27,20 +28,13 @@ std::string FailureText(const std::string& what) {
 }  // namespace
 
 bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDirectory,
-                 std::string& error, std::string* summary) {
+                 std::string& error, std::string* summary, bool reset) {
   std::vector<DivisionSource> sources;
   if (!ReadRosterSources(sourceDirectory, sources, error)) return false;
-
-  std::error_code ec;
-  std::filesystem::create_directories(dataDirectory, ec);
-  if (ec) {
-    error = dataDirectory + ": cannot be created: " + ec.message();
-    return false;
-  }
-  data::SetProgramDirectory(dataDirectory);
+  std::vector<std::vector<records::BoxerRecord>> divisions;
   std::size_t boxers = 0;
   for (const DivisionSource& source : sources) {
-    std::vector<records::BoxerRecord> records;
+    std::vector<records::BoxerRecord>& records = divisions.emplace_back();
     for (const SourceBoxer& boxer : source.boxers) {
       records::BoxerRecord record;
       if (!MakeBoxerRecord(boxer, record)) {
@@ -49,21 +43,53 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
       }
       records.push_back(record);
     }
+    boxers += records.size();
+  }
+
+  std::error_code ec;
+  if (std::filesystem::exists(dataDirectory, ec) && !std::filesystem::is_directory(dataDirectory)) {
+    error = dataDirectory + ": is a file, not a folder";
+    return false;
+  }
+  const bool occupied = std::filesystem::is_directory(dataDirectory, ec) &&
+                        !std::filesystem::is_empty(dataDirectory, ec);
+  if (occupied && !reset) {
+    error = data::HoldsLeague(dataDirectory)
+                ? dataDirectory +
+                      " holds a league, whose careers and histories a build would replace; give "
+                      "--reset to keep it in a dated backup folder and build a new one, or merge "
+                      "the sources into it with 'roster update'"
+                : dataDirectory +
+                      " is not empty; give a new or empty folder, or --reset to move "
+                      "what is there to a dated backup folder";
+    return false;
+  }
+
+  // The whole league is written beside its place and put there in one step: a build that fails
+  // or is killed leaves the folder as it was.
+  std::string built = data::MakeFolderBeside(dataDirectory, "building", error);
+  if (built.empty()) return false;
+  const std::string previous = data::ProgramDirectory();
+  data::SetProgramDirectory(built);
+  for (std::size_t i = 0; i < sources.size(); ++i) {
     data::ClearDataFailure();
-    if (!data::WriteDivisionFiles(source.division, records, {})) {
-      error = FailureText(source.file + ": the division files could not be written");
+    if (!data::WriteDivisionFiles(sources[i].division, divisions[i], {})) {
+      error = FailureText(sources[i].file + ": the division files could not be written");
+      data::SetProgramDirectory(previous);
+      std::filesystem::remove_all(built, ec);
       return false;
     }
-    for (const SourceBoxer& boxer : source.boxers) {
-      if (auto path = data::HistoryFilePath(boxer.profile.historyStem.view())) {
-        std::filesystem::remove(*path, ec);
-      }
-    }
-    boxers += records.size();
+  }
+  data::SetProgramDirectory(previous);
+  std::string backup;
+  if (!data::SwapInFolder(built, dataDirectory, backup, error)) {
+    std::filesystem::remove_all(built, ec);
+    return false;
   }
   if (summary) {
     *summary = "wrote " + std::to_string(sources.size()) + " divisions, " + std::to_string(boxers) +
                " boxers, into " + dataDirectory;
+    if (!backup.empty()) *summary += "; the folder's former contents are in " + backup;
   }
   return true;
 }

@@ -6,13 +6,14 @@
 
 namespace ringwald::roster {
 
-// Reads every source of `sourceDirectory` and writes each division's boxer file and ratings file
-// (career figures zero) under `dataDirectory`, which becomes the program directory. The fight
-// histories of the boxers written are removed, since their figures start again at zero. Returns
-// false with a message naming the file, boxer and field (or the data file) on the first fault;
-// nothing is written when a source is bad.
+// Reads every source of `sourceDirectory` and makes `dataDirectory` a new league of those
+// divisions: boxer files and ratings files (career figures zero), no fight histories. The league
+// is written in a folder beside it and put in its place in one step, so that a failed or killed
+// build leaves the folder as it was. A folder that is not empty (a league above all) is refused
+// unless `reset`, which moves it whole to a dated backup folder that the summary names. Returns
+// false with a message naming the file, boxer and field (or the data file) on the first fault.
 bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDirectory,
-                 std::string& error, std::string* summary = nullptr);
+                 std::string& error, std::string* summary = nullptr, bool reset = false);
 
 // Writes one source file per division found under `dataDirectory` into `outputDirectory`, in the
 // expert form. Returns false with a message on the first fault.

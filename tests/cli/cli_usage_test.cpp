@@ -24,7 +24,7 @@ TEST(CliUsage, MistypedCommandsGetTheNearestAndTheList) {
       {{"stat", "heavy"}, {"did you mean 'stats'?"}},
       {{"roster", "bild", "a", "b"},
        {"ringwald-cli roster: 'bild' is not a command; did you mean 'build'?",
-        "Commands: build, export"}},
+        "Commands: build, update, export"}},
       {{"xyzzy"}, {"'xyzzy' is not a command\nCommands: fight"}},
   };
   for (const UsageCase& c : cases) {

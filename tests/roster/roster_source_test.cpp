@@ -180,10 +180,13 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   ScratchDir dir;
   dir.write("src/middle.toml", testing::kSmallSource);
   std::string data = dir.sub("data");
-  // A stale history from an earlier roster: rebuilding starts every career again.
+  // A stale history from an earlier roster: a build does not touch the folder it is in unless
+  // told to start again, and then every career starts again.
   dir.write("data/TANVILLE.REC", "old");
   std::string error;
-  ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
+  EXPECT_FALSE(BuildRoster(dir.path() + "/src", data, error));
+  EXPECT_TRUE(std::filesystem::exists(data + "/TANVILLE.REC"));
+  ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error, nullptr, true)) << error;
   EXPECT_FALSE(std::filesystem::exists(data + "/TANVILLE.REC"));
 
   data::SetProgramDirectory(data);

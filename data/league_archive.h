@@ -1,0 +1,47 @@
+#pragma once
+// A whole league as one archive file, and back: every record-manager file of the league folder
+// (the division files, the fight histories, the bout log), each copied with SQLite's online
+// backup while postings are held off by the league lock, so that the archive shows the league
+// between two bouts. The archive is itself an SQLite database with one row per file and a
+// checksum of each.
+
+#include <string>
+
+namespace ringwald::data {
+
+// Writes the league of `folder` to the archive `archive` (made beside its name and renamed into
+// place, so a failed backup leaves no half archive). `summary` names what was written. Returns
+// false with `error` naming the file and what to do.
+[[nodiscard]] bool BackupLeague(const std::string& folder, const std::string& archive,
+                                std::string& summary, std::string& error);
+
+// Replaces the league of `folder` with the one in `archive`. The whole archive is checked first
+// (its own structure, every file's checksum and structure, file names inside the league); a
+// damaged archive changes nothing. The replaced league is kept whole in a dated backup folder
+// that `summary` names. Returns false with `error`.
+[[nodiscard]] bool RestoreLeague(const std::string& folder, const std::string& archive,
+                                 std::string& summary, std::string& error);
+
+// Holds the league lock of a folder for the length of a scope: shared by every posting (many at
+// once), exclusive for a backup or a restore (alone; postings that would start meanwhile wait
+// for it). Waits up to `timeoutMs` for it. A folder whose lock file cannot be opened for writing
+// (read-only) is taken as unlocked: no posting can go on there.
+class LeagueLock {
+ public:
+  enum class Mode { Shared, Exclusive };
+  LeagueLock(const std::string& folder, Mode mode, int timeoutMs = 10000);
+  ~LeagueLock();
+  LeagueLock(const LeagueLock&) = delete;
+  LeagueLock& operator=(const LeagueLock&) = delete;
+  // False when another program held the lock for the whole wait.
+  bool held() const { return m_held; }
+
+ private:
+  int m_fd = -1;
+  bool m_held = false;
+};
+
+// The name of the lock file in every league folder.
+inline constexpr const char* kLeagueLockFile = "LEAGUE.LCK";
+
+}  // namespace ringwald::data

@@ -1,0 +1,396 @@
+#include "data/league_archive.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "data/data_path.h"
+#include "data/league.h"
+
+namespace ringwald::data {
+namespace fs = std::filesystem;
+namespace {
+
+// Marks an archive of ours ("RWLA"), so that another database is not taken for one.
+constexpr int kArchiveId = 0x52574C41;
+constexpr int kArchiveVersion = 1;
+
+struct DbClose {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalize {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbClose>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+
+int Open(const std::string& path, int flags, Db& db) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  db.reset(raw);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(raw, 10000);
+  return rc;
+}
+
+std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// FNV-1a over the bytes: catches a damaged file inside an archive whose own pages are whole.
+std::uint64_t Checksum(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool IntegrityOk(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  Stmt s(raw);
+  if (sqlite3_step(s.get()) != SQLITE_ROW) return false;
+  const unsigned char* text = sqlite3_column_text(s.get(), 0);
+  return text && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
+}
+
+bool IsUpperExtension(const std::string& name, std::string_view extension) {
+  return name.size() > extension.size() && name.ends_with(extension);
+}
+
+// A league file's name relative to the folder, as the archive keeps it: "HEAVY/HEAVY.DAT",
+// "HEAVY/HEAVY.RAT", "STEM.REC", or "NAME.DAT" (the bout log) at the top. Any other name, one
+// leading elsewhere above all, is not a league file.
+bool IsLeagueFileName(const std::string& name) {
+  std::size_t slash = name.find('/');
+  if (slash == std::string::npos) {
+    if (!IsUpperExtension(name, ".REC") && !IsUpperExtension(name, ".DAT")) return false;
+    std::string stem = name.substr(0, name.size() - 4);
+    return stem.size() <= kHistoryStemMax && stem[0] != '.' && IsSafeHistoryStem(stem);
+  }
+  std::string folder = name.substr(0, slash);
+  for (int division = 0; division < kDivisionCount; ++division) {
+    if (folder != DivisionStem(division)) continue;
+    return name == folder + "/" + folder + ".DAT" || name == folder + "/" + folder + ".RAT";
+  }
+  return false;
+}
+
+// The league files of `folder`, by their names in the archive.
+std::vector<std::string> LeagueFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(ec) && IsLeagueFileName(name)) names.push_back(name);
+  }
+  for (int division = 0; division < kDivisionCount; ++division) {
+    std::string stem(DivisionStem(division));
+    for (const char* extension : {".DAT", ".RAT"}) {
+      std::string name = stem + "/" + stem + extension;
+      if (fs::is_regular_file(fs::path(folder) / name, ec)) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// A copy of one league file through SQLite's online backup, as the bytes of a database file.
+bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
+                    std::string& error) {
+  Db source;
+  if (Open(path, SQLITE_OPEN_READONLY, source) != SQLITE_OK) {
+    error = path + ": cannot be read: " + Message(source.get());
+    return false;
+  }
+  Db copy;
+  if (Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, copy) != SQLITE_OK) {
+    error = "no memory for the backup";
+    return false;
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+  if (!backup) {
+    error = path + ": cannot be backed up: " + Message(copy.get());
+    return false;
+  }
+  int rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) {
+    error = path + ": cannot be backed up: " + sqlite3_errstr(rc);
+    return false;
+  }
+  sqlite3_int64 size = 0;
+  unsigned char* data = sqlite3_serialize(copy.get(), "main", &size, 0);
+  if (!data) {
+    error = path + ": cannot be backed up: out of memory";
+    return false;
+  }
+  bytes.assign(data, data + size);
+  sqlite3_free(data);
+  return true;
+}
+
+bool WriteBytes(const std::string& path, const void* bytes, std::size_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  const char* at = static_cast<const char*>(bytes);
+  std::size_t left = size;
+  bool ok = true;
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      at += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+std::string WithRemedy(const std::string& text, int errorNumber) {
+  std::string remedy = LeagueRemedy(errorNumber);
+  return remedy.empty() ? text : text + "; " + remedy;
+}
+
+}  // namespace
+
+namespace {
+
+// The lock file holds two locks on its first two bytes: the gate and the league. A posting
+// passes the gate (shared) and holds the league shared; a backup closes the gate (exclusive) so
+// that no new posting starts, then waits for the league, so that a stream of postings cannot
+// keep it waiting.
+constexpr off_t kGateByte = 0;
+constexpr off_t kLeagueByte = 1;
+
+bool LockByte(int fd, off_t byte, short type, bool wait) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Tries the lock until the deadline.
+bool LockByteBefore(int fd, off_t byte, short type,
+                    std::chrono::steady_clock::time_point deadline) {
+  while (!LockByte(fd, byte, type, false)) {
+    if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace
+
+LeagueLock::LeagueLock(const std::string& folder, Mode mode, int timeoutMs) {
+  std::string path = folder + "/" + kLeagueLockFile;
+  m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (m_fd < 0) {
+    m_held = true;  // no lock file and none to be made: nobody posts in this folder
+    return;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (mode == Mode::Shared) {
+    m_held = LockByteBefore(m_fd, kGateByte, F_RDLCK, deadline) &&
+             LockByteBefore(m_fd, kLeagueByte, F_RDLCK, deadline);
+    struct flock open {};
+    open.l_type = F_UNLCK;
+    open.l_whence = SEEK_SET;
+    open.l_start = kGateByte;
+    open.l_len = 1;
+    ::fcntl(m_fd, F_OFD_SETLK, &open);
+  } else {
+    m_held = LockByteBefore(m_fd, kGateByte, F_WRLCK, deadline) &&
+             LockByteBefore(m_fd, kLeagueByte, F_WRLCK, deadline);
+  }
+}
+
+LeagueLock::~LeagueLock() {
+  if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+}
+
+bool BackupLeague(const std::string& folder, const std::string& archive, std::string& summary,
+                  std::string& error) {
+  if (!HoldsLeague(folder)) {
+    error = folder + ": holds no league to back up";
+    return false;
+  }
+  const std::string partial = archive + ".partial-" + std::to_string(::getpid());
+  ::unlink(partial.c_str());
+  Db out;
+  if (Open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out) != SQLITE_OK ||
+      !Exec(out.get(), ("PRAGMA application_id = " + std::to_string(kArchiveId) +
+                        "; PRAGMA user_version = " + std::to_string(kArchiveVersion) +
+                        "; CREATE TABLE league_file (name TEXT PRIMARY KEY, content BLOB NOT NULL, "
+                        "checksum INTEGER NOT NULL); BEGIN")
+                           .c_str())) {
+    error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), errno);
+    out.reset();
+    ::unlink(partial.c_str());
+    return false;
+  }
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(out.get(), "INSERT INTO league_file VALUES (?, ?, ?)", -1, &raw, nullptr);
+  Stmt insert(raw);
+  std::size_t files = 0, bytes = 0;
+  {
+    // Between two bouts: no posting runs while the files are copied.
+    LeagueLock lock(folder, LeagueLock::Mode::Exclusive);
+    if (!lock.held()) {
+      error = folder + ": a bout is being posted for too long; try the backup again";
+      out.reset();
+      ::unlink(partial.c_str());
+      return false;
+    }
+    for (const std::string& name : LeagueFiles(folder)) {
+      std::vector<unsigned char> content;
+      if (!CopyLeagueFile(folder + "/" + name, content, error)) {
+        out.reset();
+        ::unlink(partial.c_str());
+        return false;
+      }
+      sqlite3_reset(insert.get());
+      sqlite3_bind_text(insert.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_blob64(insert.get(), 2, content.data(), content.size(), SQLITE_STATIC);
+      sqlite3_bind_int64(insert.get(), 3,
+                         static_cast<sqlite3_int64>(Checksum(content.data(), content.size())));
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
+        insert.reset();
+        out.reset();
+        ::unlink(partial.c_str());
+        return false;
+      }
+      ++files;
+      bytes += content.size();
+    }
+  }
+  insert.reset();
+  if (!Exec(out.get(), "COMMIT") || sqlite3_close_v2(out.release()) != SQLITE_OK) {
+    error = WithRemedy(archive + ": cannot be written", ENOSPC);
+    ::unlink(partial.c_str());
+    return false;
+  }
+  if (::rename(partial.c_str(), archive.c_str()) != 0) {
+    error = WithRemedy(archive + ": cannot be written: " + std::strerror(errno), errno);
+    ::unlink(partial.c_str());
+    return false;
+  }
+  summary = "backed up " + std::to_string(files) + " files (" + std::to_string(bytes) +
+            " bytes) of " + folder + " into " + archive;
+  return true;
+}
+
+bool RestoreLeague(const std::string& folder, const std::string& archive, std::string& summary,
+                   std::string& error) {
+  Db in;
+  if (Open(archive, SQLITE_OPEN_READONLY, in) != SQLITE_OK) {
+    error = archive + ": cannot be read: " + Message(in.get());
+    return false;
+  }
+  sqlite3_stmt* raw = nullptr;
+  int id = 0;
+  if (sqlite3_prepare_v2(in.get(), "PRAGMA application_id", -1, &raw, nullptr) == SQLITE_OK) {
+    Stmt s(raw);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) id = sqlite3_column_int(s.get(), 0);
+  }
+  if (id != kArchiveId) {
+    error = archive + ": is not a league archive of this program";
+    return false;
+  }
+  if (!IntegrityOk(in.get())) {
+    error = archive + ": the archive is damaged; nothing was restored";
+    return false;
+  }
+
+  std::string built = MakeFolderBeside(folder, "restoring", error);
+  if (built.empty()) return false;
+  std::error_code ec;
+  auto fail = [&](const std::string& why) {
+    error = why;
+    fs::remove_all(built, ec);
+    return false;
+  };
+  raw = nullptr;
+  if (sqlite3_prepare_v2(in.get(), "SELECT name, content, checksum FROM league_file", -1, &raw,
+                         nullptr) != SQLITE_OK) {
+    return fail(archive + ": the archive is damaged (" + Message(in.get()) +
+                "); nothing was restored");
+  }
+  Stmt rows(raw);
+  std::size_t files = 0;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(rows.get(), 0);
+    std::string name = text ? reinterpret_cast<const char*>(text) : "";
+    const void* content = sqlite3_column_blob(rows.get(), 1);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 1));
+    auto checksum = static_cast<std::uint64_t>(sqlite3_column_int64(rows.get(), 2));
+    if (!IsLeagueFileName(name)) {
+      return fail(archive + ": holds '" + name.substr(0, 60) +
+                  "', which is no file of a league; nothing was restored");
+    }
+    if (!content || Checksum(static_cast<const unsigned char*>(content), size) != checksum) {
+      return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
+    }
+    fs::path target = fs::path(built) / name;
+    fs::create_directories(target.parent_path(), ec);
+    if (!WriteBytes(target.string(), content, size)) {
+      return fail(
+          WithRemedy(target.string() + ": cannot be written: " + std::strerror(errno), errno));
+    }
+    // Whole as a database, and kept in the write-ahead mode the record manager uses.
+    Db restored;
+    if (Open(target.string(), SQLITE_OPEN_READWRITE, restored) != SQLITE_OK ||
+        !IntegrityOk(restored.get()) || !Exec(restored.get(), "PRAGMA journal_mode = WAL")) {
+      return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
+    }
+    ++files;
+  }
+  if (rc != SQLITE_DONE) {
+    return fail(archive + ": the archive is damaged (" + Message(in.get()) +
+                "); nothing was restored");
+  }
+  if (!HoldsLeague(built)) return fail(archive + ": holds no division; nothing was restored");
+
+  std::string backup;
+  {
+    // No posting is halfway while the folders trade places.
+    std::unique_ptr<LeagueLock> lock;
+    if (fs::is_directory(folder, ec)) {
+      lock = std::make_unique<LeagueLock>(folder, LeagueLock::Mode::Exclusive);
+      if (!lock->held()) return fail(folder + ": a bout is being posted for too long; try again");
+    }
+    if (!SwapInFolder(built, folder, backup, error)) return fail(error);
+  }
+  summary = "restored " + std::to_string(files) + " files from " + archive + " into " + folder;
+  if (!backup.empty()) summary += "; the replaced league is kept in " + backup;
+  return true;
+}
+
+}  // namespace ringwald::data

@@ -1,0 +1,284 @@
+#include "roster/roster_update.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/data_file.h"
+#include "data/data_path.h"
+#include "data/division_files.h"
+#include "data/league.h"
+#include "data/ratings_record.h"
+#include "roster/roster_source.h"
+
+namespace ringwald::roster {
+namespace {
+
+constexpr std::size_t kKeyBufferLength = 255;
+
+// One boxer of the league as it stands.
+struct LeagueBoxer {
+  int division = 0;
+  records::BoxerRecord record;
+  bool rated = false;  // has a line in the ratings file
+  data::CareerLine career;
+};
+
+// What the update does to one division.
+struct DivisionPlan {
+  int division = 0;
+  bool exists = false;                        // the league has the division's files
+  std::vector<records::BoxerRecord> changed;  // rewritten in place
+  std::vector<records::BoxerRecord> added;    // inserted at 0-0-0
+  std::vector<records::BoxerRecord> unrated;  // in the boxer file without a career line
+  std::vector<records::BoxerRecord> all;      // every boxer, for a new division
+};
+
+records::BoxerKey KeyOf(const records::BoxerRecord& record) {
+  records::BoxerKey key;
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
+
+std::string Named(const records::BoxerKey& key, int division) {
+  return DivisionName(division) + " " + data::FormatBoxerName(key);
+}
+
+std::string CareerText(const data::CareerLine& line) {
+  return std::to_string(line.wins) + "-" + std::to_string(line.losses) + "-" +
+         std::to_string(line.draws);
+}
+
+std::string FailureText(const std::string& what) {
+  const data::DataFailure& failure = data::LastDataFailure();
+  std::string text = what;
+  if (failure.status != 0) {
+    text += ": " + failure.path + ": " + std::string(data::StatusMeaning(failure.status));
+  }
+  return text;
+}
+
+// Reads every boxer and career line of the league's divisions.
+bool ReadLeague(std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& league,
+                std::vector<bool>& present, std::string& error) {
+  present.assign(data::kDivisionCount, false);
+  for (int division = 0; division < data::kDivisionCount; ++division) {
+    std::string path = data::DataFilePath(division, data::DataFileKind::BoxerFile);
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    present[static_cast<std::size_t>(division)] = true;
+    data::ClearDataFailure();
+    std::vector<records::BoxerKey> keys;
+    int end = 0;
+    if (!data::ListBoxerKeys(division, keys, &end) ||
+        (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
+      error = FailureText(path + ": the boxers cannot be read");
+      return false;
+    }
+    for (const records::BoxerKey& key : keys) {
+      LeagueBoxer boxer;
+      boxer.division = division;
+      if (!data::ReadBoxer(division, key, boxer.record)) {
+        error = FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read");
+        return false;
+      }
+      league[{division, key}] = boxer;
+    }
+    std::string ratings = data::DataFilePath(division, data::DataFileKind::RatingsFile);
+    if (::access(ratings.c_str(), F_OK) != 0) continue;
+    bool read = data::ListRatings(division, 0, [&](const data::RatingsRecord& record) {
+      auto found = league.find({division, data::RatingsKey(record)});
+      if (found != league.end()) {
+        found->second.rated = true;
+        found->second.career = data::ParseCareerLine(record);
+      }
+      return true;
+    });
+    if (!read) {
+      error = FailureText(ratings + ": the career figures cannot be read");
+      return false;
+    }
+  }
+  return true;
+}
+
+int WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxers) {
+  if (boxers.empty()) return 1;
+  data::DataFile file(data::DataFilePath(division, data::DataFileKind::RatingsFile),
+                      data::kRatingsRecordLength);
+  if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
+  for (const records::BoxerRecord& boxer : boxers) {
+    data::RatingsRecord record;
+    char key[kKeyBufferLength] = {};
+    if (!data::MakeRatingsRecord(KeyOf(boxer), data::CareerLine{}, record) ||
+        file.insert(record.bytes.data(), key) != data::kBtrOk) {
+      file.abortTransaction();
+      return 0;
+    }
+  }
+  return file.endTransaction() == data::kBtrOk && file.close() == data::kBtrOk ? 1 : 0;
+}
+
+// Changed profiles and new boxers of an existing division, in one transaction of its boxer file;
+// then the new boxers' career lines in one transaction of its ratings file. A kill between the
+// two leaves boxers without a career line, which the next update adds.
+int ApplyToDivision(const DivisionPlan& plan) {
+  if (!plan.changed.empty() || !plan.added.empty()) {
+    data::DataFile file(data::DataFilePath(plan.division, data::DataFileKind::BoxerFile),
+                        records::kBoxerRecordLength);
+    if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
+    for (const records::BoxerRecord& boxer : plan.changed) {
+      char key[kKeyBufferLength] = {};
+      std::copy_n(boxer.bytes.begin(), records::kBoxerKeyLength, key);
+      records::BoxerRecord current;
+      if (file.get(data::kBtrGetEqual, current.bytes.data(), key, 0) != data::kBtrOk ||
+          file.update(boxer.bytes.data(), key) != data::kBtrOk) {
+        file.abortTransaction();
+        return 0;
+      }
+    }
+    for (const records::BoxerRecord& boxer : plan.added) {
+      char key[kKeyBufferLength] = {};
+      if (file.insert(boxer.bytes.data(), key) != data::kBtrOk) {
+        file.abortTransaction();
+        return 0;
+      }
+    }
+    if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) return 0;
+  }
+  std::vector<records::BoxerRecord> zero = plan.added;
+  zero.insert(zero.end(), plan.unrated.begin(), plan.unrated.end());
+  return WriteZeroCareers(plan.division, zero);
+}
+
+// A division the league lacks: written whole beside the league and renamed into it.
+bool AddDivision(const DivisionPlan& plan, std::string& error) {
+  const std::string league = data::ProgramDirectory();
+  const std::string stem(data::DivisionStem(plan.division));
+  std::string built = data::MakeFolderBeside(league + "/" + stem, "building", error);
+  if (built.empty()) return false;
+  data::SetProgramDirectory(built);
+  data::ClearDataFailure();
+  bool written = data::WriteDivisionFiles(plan.division, plan.all, {}) == 1;
+  data::SetProgramDirectory(league);
+  std::error_code ec;
+  if (!written) {
+    error = FailureText(DivisionName(plan.division) + ": the division files could not be written");
+  } else if (::rename((built + "/" + stem).c_str(), (league + "/" + stem).c_str()) != 0) {
+    error = league + "/" + stem + ": cannot be written";
+    written = false;
+  }
+  std::filesystem::remove_all(built, ec);
+  return written;
+}
+
+}  // namespace
+
+bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& report,
+                  std::string& error) {
+  std::vector<DivisionSource> sources;
+  if (!ReadRosterSources(sourceDirectory, sources, error)) return false;
+  std::map<std::pair<int, records::BoxerKey>, LeagueBoxer> league;
+  std::vector<bool> present;
+  if (!ReadLeague(league, present, error)) return false;
+
+  // The league's history stems: whose each one is.
+  std::map<std::string, const LeagueBoxer*> stems;
+  for (const auto& [where, boxer] : league) stems[data::HistoryStemOf(boxer.record)] = &boxer;
+
+  std::vector<DivisionPlan> plans;
+  std::vector<std::string> lines;
+  int unchanged = 0;
+  std::map<std::pair<int, records::BoxerKey>, bool> named;
+  for (const DivisionSource& source : sources) {
+    DivisionPlan& plan = plans.emplace_back();
+    plan.division = source.division;
+    plan.exists = present[static_cast<std::size_t>(source.division)];
+    for (const SourceBoxer& boxer : source.boxers) {
+      records::BoxerRecord record;
+      if (!MakeBoxerRecord(boxer, record)) {
+        error = source.file + ": boxer " + boxer.lastName + ": the profile does not fit the record";
+        return false;
+      }
+      const records::BoxerKey key = KeyOf(record);
+      const std::string stem = data::HistoryStemOf(record);
+      named[{source.division, key}] = true;
+      plan.all.push_back(record);
+      auto found = league.find({source.division, key});
+      if (found != league.end()) {
+        const LeagueBoxer& was = found->second;
+        std::string before = data::HistoryStemOf(was.record);
+        if (before != stem) {
+          error = source.file + ": " + Named(key, source.division) + ": field 'stem': his fight " +
+                  "history is " + before + ".REC; a changed stem would part him from it";
+          return false;
+        }
+        if (was.record.bytes != record.bytes) {
+          plan.changed.push_back(record);
+          lines.push_back("changed: " + Named(key, source.division) +
+                          ": profile rewritten, career " + CareerText(was.career) +
+                          " and history kept");
+        } else {
+          ++unchanged;
+        }
+        if (!was.rated) plan.unrated.push_back(record);
+        continue;
+      }
+      auto owner = stems.find(stem);
+      if (owner != stems.end()) {
+        error = source.file + ": " + Named(key, source.division) + ": field 'stem': \"" + stem +
+                "\" is already the history stem of " +
+                Named(KeyOf(owner->second->record), owner->second->division) +
+                " in the league; choose another";
+        return false;
+      }
+      std::optional<std::string> history = data::HistoryFilePath(stem);
+      if (history && ::access(history->c_str(), F_OK) == 0) {
+        error = source.file + ": " + Named(key, source.division) + ": field 'stem': " + *history +
+                " already holds a fight history that no boxer of the league owns; choose "
+                "another stem";
+        return false;
+      }
+      plan.added.push_back(record);
+      lines.push_back("added: " + Named(key, source.division) + ", 0-0-0");
+    }
+  }
+  int kept = 0;
+  for (const auto& [where, boxer] : league) {
+    if (named.count(where)) continue;
+    ++kept;
+    lines.push_back("kept: " + Named(where.second, where.first) + ", career " +
+                    CareerText(boxer.career) + ": no longer in the sources");
+  }
+
+  if (!dryRun) {
+    for (const DivisionPlan& plan : plans) {
+      data::ClearDataFailure();
+      if (plan.exists ? !ApplyToDivision(plan) : !AddDivision(plan, error)) {
+        if (plan.exists) {
+          error = FailureText(DivisionName(plan.division) + ": the update could not be written");
+        }
+        return false;
+      }
+    }
+  }
+  std::size_t added = 0, changed = 0;
+  for (const DivisionPlan& plan : plans) {
+    added += plan.added.size();
+    changed += plan.changed.size();
+  }
+  report.clear();
+  for (const std::string& line : lines) report += (dryRun ? "would be " : "") + line + "\n";
+  report += (dryRun ? "dry run, nothing written: " : "") + std::to_string(added) + " added, " +
+            std::to_string(changed) + " changed, " + std::to_string(unchanged) + " unchanged, " +
+            std::to_string(kept) + " kept though no longer in the sources, in " +
+            data::ProgramDirectory();
+  return true;
+}
+
+}  // namespace ringwald::roster

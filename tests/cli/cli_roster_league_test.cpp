@@ -1,0 +1,331 @@
+// Nothing but the user changes a league: roster build refuses one without --reset, roster update
+// merges changed sources and keeps every career and history, a killed build leaves the old
+// league or the new one whole, and backup and restore move a whole league, consistent while
+// bouts are posted, with a damaged archive changing nothing.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "tests/data/data_fixture.h"
+#include "tests/roster/roster_test_support.h"
+
+namespace ringwald::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::RunCli;
+
+std::string Contents(const fs::path& path) {
+  std::error_code ec;
+  std::string bytes(fs::file_size(path, ec), '\0');
+  std::ifstream(path, std::ios::binary)
+      .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// Every file under a folder with its bytes, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.ends_with("-shm") || name.ends_with("-wal") ||
+        name == "LEAGUE.LCK") {
+      continue;
+    }
+    files[fs::relative(entry.path(), folder).string()] = Contents(entry.path());
+  }
+  return files;
+}
+
+// A boxer's career and the number of his history records.
+struct Career {
+  std::uint32_t wins = 0, losses = 0, draws = 0;
+  std::size_t historyLines = 0;
+};
+
+// Every boxer of a division of `league` with his career and history, by shown name.
+std::map<std::string, Career> Careers(const std::string& league, int division) {
+  std::map<std::string, Career> careers;
+  data::SetProgramDirectory(league);
+  std::map<std::string, std::string> stems;
+  std::vector<records::BoxerKey> keys;
+  data::ListBoxerKeys(division, keys);
+  for (const auto& key : keys) {
+    records::BoxerRecord record;
+    if (data::ReadBoxer(division, key, record)) {
+      stems[data::FormatBoxerName(key)] = data::HistoryStemOf(record);
+    }
+  }
+  data::ListRatings(division, 0, [&](const data::RatingsRecord& record) {
+    data::CareerLine line = data::ParseCareerLine(record);
+    Career& c = careers[data::FormatBoxerName(data::RatingsKey(record))];
+    c.wins = line.wins;
+    c.losses = line.losses;
+    c.draws = line.draws;
+    return true;
+  });
+  for (auto& [name, career] : careers) {
+    data::ListHistory(stems[name], [&career](const data::HistoryRecord&) {
+      ++career.historyLines;
+      return true;
+    });
+  }
+  data::SetProgramDirectory("");
+  return careers;
+}
+
+class RosterLeague : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir.write("src/middle.toml", roster::testing::kSmallSource);
+    CliRun built = RunCli({"roster", "build", src(), league()});
+    ASSERT_EQ(built.status, 0) << built.err;
+    CliRun fight = RunCli({"fight", "--division", "middle", "--rounds", "3", "--seed", "1",
+                           "--data", league(), "ANVILLE", "BRIGHTWATER"});
+    ASSERT_EQ(fight.status, 0) << fight.err;
+  }
+  std::string src() const { return m_dir.path() + "/src"; }
+  std::string league() const { return m_dir.path() + "/league"; }
+
+  roster::testing::ScratchDir m_dir;
+};
+
+TEST_F(RosterLeague, BuildRefusesALeagueUnlessResetWhichKeepsItInADatedBackup) {
+  const auto before = Snapshot(league());
+  CliRun refused = RunCli({"roster", "build", src(), league()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(league() + " holds a league"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--reset"), std::string::npos) << refused.err;
+  EXPECT_EQ(Snapshot(league()), before);
+
+  CliRun reset = RunCli({"roster", "build", "--reset", src(), league()});
+  ASSERT_EQ(reset.status, 0) << reset.err;
+  const std::string marker = "the folder's former contents are in ";
+  std::size_t at = reset.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << reset.out;
+  std::string backup = reset.out.substr(at + marker.size());
+  backup.erase(backup.find_last_not_of("\n") + 1);
+  EXPECT_EQ(backup.rfind(league() + ".backup-", 0), 0u) << backup;
+  EXPECT_EQ(Snapshot(backup), before);
+  for (const auto& [name, career] : Careers(league(), 3)) {
+    EXPECT_EQ(career.wins + career.losses + career.draws, 0u) << name;
+    EXPECT_EQ(career.historyLines, 0u) << name;
+  }
+  for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".building-"), std::string::npos);
+  }
+}
+
+TEST_F(RosterLeague, UpdateAddsBoxersRewritesProfilesKeepsCareersAndReportsTheMissing) {
+  std::string source = roster::testing::kSmallSource;
+  // ANVILLE hits harder now, EASTMARK has left the sources, FRESHMAN is new; a new division too.
+  source.replace(source.find("power = 9"), 9, "power = 8");
+  source.erase(source.find("[[boxer]]\nlast = \"EASTMARK\""));
+  source += "[[boxer]]\nlast = \"FRESHMAN\"\nfirst = \"GUS\"\nstem = \"TFRESH\"\n";
+  m_dir.write("src/middle.toml", source);
+  m_dir.write("src/heavy.toml",
+              "division = \"Heavyweight\"\n[[boxer]]\nlast = \"GIANT\"\nfirst = \"HAL\"\n"
+              "stem = \"TGIANT\"\n");
+  const auto careersBefore = Careers(league(), 3);
+  const auto filesBefore = Snapshot(league());
+
+  CliRun dry = RunCli({"roster", "update", src(), "--dry-run", "--data", league()});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("would be added: Middleweight FRESHMAN   GUS     (), 0-0-0"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_EQ(Snapshot(league()), filesBefore);
+
+  CliRun update = RunCli({"roster", "update", src(), "--data", league()});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_NE(update.out.find("added: Middleweight FRESHMAN   GUS     (), 0-0-0"), std::string::npos)
+      << update.out;
+  EXPECT_NE(update.out.find("added: Heavyweight GIANT   HAL     (), 0-0-0"), std::string::npos);
+  EXPECT_NE(update.out.find("changed: Middleweight ANVILLE   ROSCO     (OHIO): profile "
+                            "rewritten, career "),
+            std::string::npos)
+      << update.out;
+  EXPECT_NE(update.out.find("kept: Middleweight EASTMARK"), std::string::npos) << update.out;
+  EXPECT_NE(update.out.find("2 added, 1 changed, 3 unchanged, 1 kept"), std::string::npos)
+      << update.out;
+
+  auto careers = Careers(league(), 3);
+  EXPECT_EQ(careers.size(), 6u);
+  for (const auto& [name, was] : careersBefore) {
+    ASSERT_TRUE(careers.count(name)) << name;
+    EXPECT_EQ(careers[name].wins, was.wins) << name;
+    EXPECT_EQ(careers[name].losses, was.losses) << name;
+    EXPECT_EQ(careers[name].historyLines, was.historyLines) << name;
+  }
+  EXPECT_EQ(careers["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
+  EXPECT_EQ(Careers(league(), 0).size(), 1u);
+
+  // The new boxers fight and are posted like the others; a second update has nothing to do.
+  CliRun fight = RunCli({"fight", "--division", "middle", "--rounds", "3", "--seed", "2", "--data",
+                         league(), "FRESHMAN", "ANVILLE"});
+  ASSERT_EQ(fight.status, 0) << fight.err;
+  EXPECT_EQ(Careers(league(), 3)["FRESHMAN   GUS     ()"].historyLines, 1u);
+  CliRun again = RunCli({"roster", "update", src(), "--data", league()});
+  EXPECT_NE(again.out.find("0 added, 0 changed, 6 unchanged, 1 kept"), std::string::npos)
+      << again.out;
+}
+
+TEST_F(RosterLeague, UpdateRefusesAStemTheLeagueAlreadyUsesAndWritesNothing) {
+  struct Case {
+    const char* stem;
+    const char* why;
+  };
+  // Only a heavyweight source: TANVILLE is the middleweight ANVILLE's stem, TORPHAN.REC a
+  // history nobody owns.
+  fs::remove(src() + "/middle.toml");
+  std::ofstream(league() + "/TORPHAN.REC") << "";
+  const Case cases[] = {
+      {"TANVILLE",
+       "is already the history stem of Middleweight ANVILLE   ROSCO     (OHIO) in the league"},
+      {"TORPHAN", "already holds a fight history that no boxer of the league owns"},
+  };
+  for (const Case& c : cases) {
+    m_dir.write("src/heavy.toml", std::string("division = \"Heavyweight\"\n[[boxer]]\n") +
+                                      "last = \"GIANT\"\nfirst = \"HAL\"\nstem = \"" + c.stem +
+                                      "\"\n");
+    const auto before = Snapshot(league());
+    CliRun update = RunCli({"roster", "update", src(), "--data", league()});
+    EXPECT_EQ(update.status, 1) << c.stem;
+    EXPECT_NE(update.err.find(c.why), std::string::npos) << update.err;
+    EXPECT_EQ(Snapshot(league()), before) << c.stem;
+  }
+}
+
+TEST_F(RosterLeague, AKilledBuildLeavesTheOldLeagueOrTheNewOneWhole) {
+  const std::string shipped = std::string(std::getenv("RINGWALD_SOURCE_DIR")) + "/roster";
+  const std::string target = m_dir.path() + "/big";
+  ASSERT_EQ(RunCli({"roster", "build", shipped, target}).status, 0);
+  std::vector<std::size_t> counts;
+  data::SetProgramDirectory(target);
+  for (int division = 0; division < data::kDivisionCount; ++division) {
+    std::vector<records::BoxerKey> keys;
+    data::ListBoxerKeys(division, keys);
+    counts.push_back(keys.size());
+    ASSERT_GT(keys.size(), 0u);
+  }
+  data::SetProgramDirectory("");
+  std::mt19937 random(16);
+  for (int run = 0; run < 12; ++run) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(RINGWALD_CLI, RINGWALD_CLI, "roster", "build", "--reset", shipped.c_str(),
+              target.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 120000)(random));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    data::SetProgramDirectory(target);
+    for (int division = 0; division < data::kDivisionCount; ++division) {
+      std::vector<records::BoxerKey> keys;
+      data::ListBoxerKeys(division, keys);
+      EXPECT_EQ(keys.size(), counts[static_cast<std::size_t>(division)])
+          << "run " << run << ", division " << division;
+    }
+    data::SetProgramDirectory("");
+  }
+}
+
+TEST_F(RosterLeague, ABackupTakenWhileBoutsArePostedRestoresAConsistentLeague) {
+  const std::string shipped = std::string(std::getenv("RINGWALD_SOURCE_DIR")) + "/roster";
+  const std::string busy = m_dir.path() + "/busy";
+  ASSERT_EQ(RunCli({"roster", "build", shipped, busy}).status, 0);
+  pid_t season = ::fork();
+  if (season == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execl(RINGWALD_CLI, RINGWALD_CLI, "season", "--division", "heavy", "--rounds", "3", "--seed",
+            "1", "--data", busy.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::vector<std::string> archives;
+  for (int i = 0; i < 6; ++i) {
+    ::usleep(150000);
+    std::string archive = m_dir.path() + "/busy-" + std::to_string(i) + ".rwl";
+    CliRun backup = RunCli({"backup", archive, "--data", busy});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    archives.push_back(archive);
+  }
+  ::kill(season, SIGKILL);
+  ::waitpid(season, nullptr, 0);
+  std::size_t bouts = 0;
+  for (std::size_t i = 0; i < archives.size(); ++i) {
+    const std::string restored = m_dir.path() + "/restored-" + std::to_string(i);
+    CliRun restore = RunCli({"restore", archives[i], "--data", restored});
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    std::size_t lines = 0;
+    for (const auto& [name, career] : Careers(restored, 0)) {
+      // Every counted bout has its history record, and no more.
+      EXPECT_EQ(career.wins + career.losses + career.draws, career.historyLines)
+          << archives[i] << ": " << name;
+      lines += career.historyLines;
+    }
+    EXPECT_GE(lines, bouts) << "backups are taken one after another";
+    bouts = lines;
+  }
+  EXPECT_GT(bouts, 0u) << "the season had posted no bout by the last backup";
+}
+
+TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {
+  const std::string archive = m_dir.path() + "/whole.rwl";
+  ASSERT_EQ(RunCli({"backup", archive, "--data", league()}).status, 0);
+  const std::string whole = Contents(archive);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string flipped = whole;
+  for (std::size_t at = whole.size() / 2; at < whole.size() / 2 + 64; ++at) flipped[at] ^= 0x5A;
+  const Case cases[] = {
+      {"truncated", whole.substr(0, whole.size() / 3)},
+      {"bytes flipped inside", flipped},
+      {"not an archive", "league of my own\n"},
+  };
+  const auto before = Snapshot(league());
+  for (const Case& c : cases) {
+    const std::string bad = m_dir.write(std::string("bad-") + c.name + ".rwl", c.bytes);
+    CliRun restore = RunCli({"restore", bad, "--data", league()});
+    EXPECT_EQ(restore.status, 1) << c.name;
+    EXPECT_NE(restore.err.find(bad), std::string::npos) << c.name << ": " << restore.err;
+    EXPECT_EQ(Snapshot(league()), before) << c.name;
+  }
+  for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+    std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".backup-"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".restoring-"), std::string::npos) << name;
+  }
+  // The whole archive does restore, keeping the replaced league.
+  CliRun restore = RunCli({"restore", archive, "--data", league()});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_NE(restore.out.find("the replaced league is kept in " + league() + ".backup-"),
+            std::string::npos)
+      << restore.out;
+  EXPECT_EQ(Careers(league(), 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
+}
+
+}  // namespace
+}  // namespace ringwald::cli
