@@ -13,6 +13,7 @@
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
+#include "data/division_name.h"
 #include "data/league.h"
 #include "data/ratings_record.h"
 #include "roster/roster_source.h"
@@ -47,7 +48,7 @@ records::BoxerKey KeyOf(const records::BoxerRecord& record) {
 }
 
 std::string Named(const records::BoxerKey& key, int division) {
-  return DivisionName(division) + " " + data::FormatBoxerName(key);
+  return data::DivisionName(division) + " " + data::FormatBoxerName(key);
 }
 
 std::string CareerText(const data::CareerLine& line) {
@@ -168,7 +169,7 @@ bool AddDivision(const DivisionPlan& plan, std::string& error) {
   data::SetProgramDirectory(league);
   std::error_code ec;
   if (!written) {
-    error = FailureText(DivisionName(plan.division) + ": the division files could not be written");
+    error = FailureText(data::DivisionName(plan.division) + ": the division files could not be written");
   } else if (::rename((built + "/" + stem).c_str(), (league + "/" + stem).c_str()) != 0) {
     error = league + "/" + stem + ": cannot be written";
     written = false;
@@ -261,7 +262,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
       data::ClearDataFailure();
       if (plan.exists ? !ApplyToDivision(plan) : !AddDivision(plan, error)) {
         if (plan.exists) {
-          error = FailureText(DivisionName(plan.division) + ": the update could not be written");
+          error = FailureText(data::DivisionName(plan.division) + ": the update could not be written");
         }
         return false;
       }
