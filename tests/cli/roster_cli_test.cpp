@@ -99,7 +99,8 @@ TEST_F(RosterCli, SeasonPostsAndPrintsTheStatistics) {
 TEST_F(RosterCli, RankingsAfterASeason) {
   CliRun before = Cli("rankings --data '" + data() + "' middleweight --json");
   ASSERT_EQ(before.status, 0) << before.out;
-  for (const auto& boxer : nlohmann::json::parse(before.out)["boxers"]) {
+  const nlohmann::json unranked = nlohmann::json::parse(before.out);
+  for (const auto& boxer : unranked["boxers"]) {
     EXPECT_TRUE(boxer["rank"].is_null()) << boxer;  // nobody has fought yet
   }
   ASSERT_EQ(Cli("season --data '" + data() +
