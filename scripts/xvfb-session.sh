@@ -3,6 +3,9 @@
 #   start_xvfb WIDTHxHEIGHT    starts Xvfb on a free display and exports DISPLAY
 
 work=$(mktemp -d)
+# The program keeps its settings (frame size, printer, last weight class) in the user's settings
+# folder; here it reads and writes a scratch one, so every picture starts from the defaults.
+export XDG_CONFIG_HOME=$work/config
 xvfb_pid=""
 program_pid=""
 cleanup() {
