@@ -1,5 +1,7 @@
 #include "data/data_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -58,6 +60,10 @@ int DataFile::open() {
   name.push_back('\0');
   std::uint16_t length = m_recordLength;
   int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode);
+  struct stat link {};
+  if (status == kBtrAccessDenied && ::lstat(m_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    t_lastFailure.detail = "is a symbolic link, and the program does not write through links";
+  }
   m_open = status == kBtrOk;
   if (m_open && m_identity) status = checkIdentity();
   return status;

@@ -61,7 +61,11 @@ int OpenConnection(const std::string& uri, int flags, DbPtr& out) {
   int rc =
       sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   out.reset(db);
-  if (rc == SQLITE_OK) ConfigureConnection(db);
+  if (rc == SQLITE_OK) {
+    ConfigureConnection(db);
+  } else if (db) {
+    rc = sqlite3_extended_errcode(db);  // the reason, such as SQLITE_CANTOPEN_SYMLINK
+  }
   return rc;
 }
 

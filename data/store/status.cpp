@@ -26,6 +26,7 @@ int StatusOfErrno(int error, Context context) {
 }
 
 int StatusOf(sqlite3* db, int rc, Context context) {
+  if (rc == SQLITE_CANTOPEN_SYMLINK) return kBtrAccessDenied;  // not written through a link
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:

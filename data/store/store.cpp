@@ -90,7 +90,7 @@ int WriteNewFile(const std::string& path, const FileLayout& layout) {
 // the file is not a sound database, so that the caller replaces it instead.
 int ResetInPlace(const std::string& path, const FileLayout& layout, int& status) {
   DbPtr db;
-  int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE, db);
+  int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, db);
   if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
   if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN EXCLUSIVE");
   if (rc == SQLITE_OK) {
@@ -349,9 +349,10 @@ bool Store::inTransaction() const { return m_impl->inTransaction; }
 int Store::Create(const std::string& path, const FileLayout& layout, bool failIfExists) {
   DirectoryLock directoryLock(DirectoryOf(path));
   struct stat st {};
-  bool exists = stat(path.c_str(), &st) == 0;
+  bool exists = lstat(path.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return StatusOfErrno(errno, Context::Create);
   if (exists && failIfExists) return kBtrFileExists;
+  if (exists && S_ISLNK(st.st_mode)) return kBtrAccessDenied;  // never written through a link
   if (exists && S_ISDIR(st.st_mode)) return kBtrInvalidFileName;
   if (exists && !S_ISREG(st.st_mode)) return kBtrCreateError;
 
@@ -403,6 +404,9 @@ int Store::Create(const std::string& path, const FileLayout& layout, bool failIf
 }
 
 int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& store) {
+  struct stat link {};
+  const bool symlink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  if (symlink && mode != OpenMode::ReadOnly) return kBtrAccessDenied;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return StatusOfErrno(errno, Context::Open);
   if (S_ISDIR(st.st_mode)) return kBtrInvalidFileName;
@@ -411,9 +415,13 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   // Read-only is the record manager's own refusal: the connection itself may write where the
-  // system lets it, so that the last one to close removes the file's journals as usual.
+  // system lets it, so that the last one to close removes the file's journals as usual. A file
+  // opened for writing is never reached through a symbolic link (which could lead anywhere);
+  // one opened for reading may be, with a connection that cannot write it.
   const bool readOnly = mode == OpenMode::ReadOnly;
-  const int flags = SQLITE_OPEN_READWRITE;
+  const int flags = !readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW
+                    : symlink ? SQLITE_OPEN_READONLY
+                              : SQLITE_OPEN_READWRITE;
 
   auto attempt = [&](std::string_view parameters, int openFlags) {
     int rc = OpenConnection(FileUri(path, parameters), openFlags, impl->db);
@@ -433,11 +441,20 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
 
   int rc = attempt("", flags);
   int primary = rc & 0xFF;
+  const bool diskFull =
+      rc != SQLITE_OK && StatusOf(impl->db.get(), rc, Context::Open) == kBtrDiskFull;
   if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && mode != OpenMode::Exclusive &&
       FileIsEmptyOrMissing(path + "-wal") &&
       faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK, AT_EACCESS) != 0) {
     // A directory we may not write holds no journal of the file, so nobody can be changing it:
     // it is read as it stands, and every write is refused as access denied.
+    impl->db.reset();
+    rc = attempt("immutable=1", SQLITE_OPEN_READONLY);
+    if (rc == SQLITE_OK) impl->readOnly = true;
+  } else if (diskFull && readOnly && FileIsEmptyOrMissing(path + "-wal")) {
+    // A full disk has no room for the shared-memory file that a reader needs beside a file in
+    // WAL mode. With no WAL frames the main file holds every committed record, and no other
+    // program can commit more while the disk is full: it is read as it stands.
     impl->db.reset();
     rc = attempt("immutable=1", SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK) impl->readOnly = true;

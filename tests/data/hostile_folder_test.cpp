@@ -1,0 +1,140 @@
+// A league folder that works against the program: links leading out of it, and a disk with no
+// byte free.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "data/data_file.h"
+#include "data/posting.h"
+#include "data_fixture.h"
+
+namespace ringwald::data {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BoxRecorder;
+using testing::KeyOf;
+using testing::MakeBoxer;
+
+constexpr int kDivision = 0;
+constexpr std::time_t kWhen = 700531200;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class HostileFolder : public testing::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    boxers = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
+              MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
+    ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
+  }
+
+  records::PostingFacts Posting(int self) const {
+    records::PostingFacts p;
+    p.division = kDivision;
+    p.key = KeyOf(boxers[self]);
+    p.historyStem = HistoryStemOf(boxers[self]);
+    p.opponentKey = KeyOf(boxers[1 - self]);
+    p.result = records::BoutResult::Decision;
+    p.standing = self == 0 ? records::Standing::Won : records::Standing::Lost;
+    p.scheduledRounds = 10;
+    return p;
+  }
+
+  int RatingsRows() {
+    int rows = 0;
+    ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; });
+    return rows;
+  }
+
+  std::vector<records::BoxerRecord> boxers;
+};
+
+// A file of the league that is a link to a file elsewhere is read through the link but never
+// written through it, and the message says why.
+TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
+  testing::ScratchDir elsewhere;
+  const std::string ratings = DataFilePath(kDivision, DataFileKind::RatingsFile);
+  const std::string outsideRatings = elsewhere.path() + "/HEAVY.RAT";
+  fs::rename(ratings, outsideRatings);
+  fs::create_symlink(outsideRatings, ratings);
+  const std::string outsideHistory = elsewhere.path() + "/victim";
+  std::ofstream(outsideHistory) << "not to be touched";
+  fs::create_symlink(outsideHistory, dir() + "/HECALDEL.REC");
+  fs::create_symlink(elsewhere.path() + "/made-here", dir() + "/HEBRACKE.REC");  // dangling
+
+  const std::string before = Bytes(outsideRatings);
+  EXPECT_EQ(RatingsRows(), 2);
+  BoxRecorder boxes;
+  ClearDataFailure();
+  EXPECT_EQ(PostBoutResult(Posting(0), kWhen), 0);
+  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
+  EXPECT_EQ(LastDataFailure().path, ratings);
+  EXPECT_EQ(LastDataFailure().detail,
+            "is a symbolic link, and the program does not write through links");
+  EXPECT_EQ(Bytes(outsideRatings), before);
+
+  // With the ratings file back in place, the histories that are links are refused.
+  fs::remove(ratings);
+  fs::rename(outsideRatings, ratings);
+  for (int side = 0; side < 2; ++side) {
+    ClearDataFailure();
+    EXPECT_EQ(PostBoutResult(Posting(side), kWhen), 0) << side;
+    EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied) << side;
+  }
+  EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
+  EXPECT_FALSE(fs::exists(elsewhere.path() + "/made-here"));
+}
+
+// On a disk without a byte free, the reading commands' listings still read every file. Needs a
+// small tmpfs of its own, mounted in a private mount namespace of a child process (root only).
+TEST_F(HostileFolder, AFullDiskIsStillRead) {
+  const std::string mountPoint = dir() + "/small";
+  fs::create_directory(mountPoint);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=400k") != 0) {
+      _exit(77);
+    }
+    SetProgramDirectory(mountPoint);
+    if (WriteDivisionFiles(kDivision, boxers, {}) != 1) _exit(2);
+    if (PostBoutResult(Posting(0), kWhen) != 1 || PostBoutResult(Posting(1), kWhen) != 1) _exit(3);
+    {
+      std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+      std::string block(4096, 'x');
+      while (filler.write(block.data(), block.size())) {
+      }
+    }
+    std::ofstream(mountPoint + "/last") << "x";
+    std::vector<records::BoxerKey> keys;
+    if (ListBoxerKeys(kDivision, keys) != 1 || keys.size() != 2) _exit(4);
+    if (RatingsRows() != 2) _exit(5);
+    int lines = 0;
+    if (ListHistory("HEBRACKE", [&](const HistoryRecord&) { return ++lines > 0; }) != 1) _exit(6);
+    _exit(lines == 1 ? 0 : 7);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace ringwald::data
