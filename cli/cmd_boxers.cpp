@@ -76,6 +76,7 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result) {
                    "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
       ->required();
   AddDataOptions(boxers, options->data);
+  SetExamples(boxers, {"boxers heavyweight", "boxers \"jr. welterweight\" --json"});
   boxers->callback([options, &result] { result.status = RunBoxers(*options); });
 }
 

@@ -83,6 +83,7 @@ void RegisterCalibrateCommand(CLI::App& app, CommandResult& result) {
   calibrate->add_option("--threads", options->threads, "Threads (default: every core)")
       ->check(CLI::Range(1u, 1024u));
   AddDataOptions(calibrate, options->data, false);
+  SetExamples(calibrate, {"calibrate --division heavyweight --rounds 12 --seeds 1024"});
   calibrate->callback([options, &result] { result.status = RunCalibrate(*options); });
 }
 

@@ -110,6 +110,7 @@ void RegisterRankingsCommand(CLI::App& app, CommandResult& result) {
       "rankings", "Rank a division's boxers by an Elo rating over their posted results");
   rankings->add_option("division", options->division, "Division: 0 to 12 or a name")->required();
   AddDataOptions(rankings, options->data);
+  SetExamples(rankings, {"rankings heavyweight"});
   rankings->callback([options, &result] { result.status = RunRankings(*options); });
 }
 

@@ -17,6 +17,8 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   CLI::App* roster = app.add_subcommand(
       "roster", "Build the division files from the roster sources, or export them");
   roster->require_subcommand(1);
+  SetExamples(roster,
+              {"roster build roster ~/leagues/trial", "roster export ~/leagues/trial sources"});
 
   struct Paths {
     std::string from;
@@ -79,6 +81,7 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       ->required();
   exportCommand->add_option("DIR", exported->to, "Folder to write the .toml sources into")
       ->required();
+  SetExamples(exportCommand, {"roster export ~/.local/share/ringwald sources"});
   exportCommand->callback([exported, &result] {
     std::string error, summary;
     if (!roster::ExportRoster(exported->from, exported->to, error, &summary)) {

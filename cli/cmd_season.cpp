@@ -157,6 +157,7 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   season->add_flag("--yes", options->yes,
                    "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);
+  SetExamples(season, {"season --division flyweight --rounds 10 --seed 1"});
   season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
 }
 

@@ -104,6 +104,7 @@ void RegisterStatsCommand(CLI::App& app, CommandResult& result) {
   stats->add_option("--sort", options->sort, "Order: name, wins, losses, kos, winpct or kopct")
       ->check(CLI::IsMember({"name", "wins", "losses", "kos", "winpct", "kopct"}));
   AddDataOptions(stats, options->data);
+  SetExamples(stats, {"stats heavyweight --sort wins"});
   stats->callback([options, &result] { result.status = RunStats(*options); });
 }
 

@@ -3,6 +3,8 @@
 // A command's callback sets the exit status through the CommandResult it is given.
 
 #include <CLI/CLI.hpp>
+#include <initializer_list>
+#include <string>
 
 namespace ringwald::cli {
 
@@ -14,6 +16,13 @@ inline constexpr int kExitUsage = 2;
 struct CommandResult {
   int status = kExitOk;
 };
+
+// Ends a command's help with the command lines given, each as typed after "ringwald-cli ".
+inline void SetExamples(CLI::App* command, std::initializer_list<const char*> lines) {
+  std::string text = lines.size() > 1 ? "Examples:" : "Example:";
+  for (const char* line : lines) text += std::string("\n  ringwald-cli ") + line;
+  command->footer(text);
+}
 
 // fight: one narrated bout (cmd_fight.cpp).
 void RegisterFightCommand(CLI::App& app, CommandResult& result);

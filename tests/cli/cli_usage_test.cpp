@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,43 @@ TEST(CliUsage, ALongOrOddWordIsEchoedCutAndPrintable) {
   run = RunCli({"fi\xff\x1b[2J"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("'fi\\xFF\\x1B[2J' is not a command"), std::string::npos) << run.err;
+}
+
+// The commands a --help text lists under "Subcommands:".
+std::vector<std::string> ListedCommands(const std::string& help) {
+  std::vector<std::string> commands;
+  std::size_t at = help.find("\nSubcommands:\n");
+  if (at == std::string::npos) return commands;
+  std::istringstream lines(help.substr(at + 14));
+  std::string line;
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+    commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  return commands;
+}
+
+TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
+  std::vector<std::vector<std::string>> paths = {{}};
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::vector<std::string> args = paths[i];
+    args.push_back("--help");
+    testing::CliRun help = RunCli(args);
+    ASSERT_EQ(help.status, 0) << help.err;
+    for (const std::string& command : ListedCommands(help.out)) {
+      paths.push_back(paths[i]);
+      paths.back().push_back(command);
+    }
+    if (paths[i].empty()) continue;
+    std::string path;
+    for (const std::string& word : paths[i]) path += (path.empty() ? "" : " ") + word;
+    EXPECT_NE(help.out.find("\n  ringwald-cli " + path + " "), std::string::npos)
+        << path << " has no example of itself:\n"
+        << help.out;
+    EXPECT_TRUE(help.out.find("\nExample:\n") != std::string::npos ||
+                help.out.find("\nExamples:\n") != std::string::npos)
+        << help.out;
+  }
+  EXPECT_GT(paths.size(), 10u);
 }
 
 TEST(CliUsage, VersionAndHelpNameTheProgram) {
