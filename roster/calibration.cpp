@@ -10,6 +10,7 @@
 
 #include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "engine/messages.h"
 #include "engine/profile_text.h"
 #include "roster/roster_source.h"
 #include "roster/season.h"
@@ -174,7 +175,11 @@ void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const S
   season.seed = 1;
   SeasonReport report;
   FightSeason(boxers, season, nullptr, report);
-  c.missingMessages = report.coverage.missing();
+  for (int id : report.coverage.missing()) {
+    if (id != engine::msg::kUnknownInjury) c.missingMessages.push_back(id);
+  }
+  const auto unknown = report.coverage.counts().find(engine::msg::kUnknownInjury);
+  c.unknownInjuries = unknown == report.coverage.counts().end() ? 0 : unknown->second;
 }
 
 std::string FormatCalibration(const DivisionCalibration& c) {
@@ -204,13 +209,19 @@ std::string FormatCalibration(const DivisionCalibration& c) {
   out += Line("  mirror bout: first corner wins %.1f%%, second corner %.1f%%, draws %.1f%%",
               Pct(c.mirror.firstWins(), c.mirror.bouts),
               Pct(c.mirror.firstLosses(), c.mirror.bouts), Pct(c.mirror.draws, c.mirror.bouts));
+  std::string season;
   if (c.missingMessages.empty()) {
-    out += "  season (seed 1): every narration message occurs\n";
+    season = "  season (seed 1): every narration message occurs";
   } else {
-    std::string ids;
-    for (int id : c.missingMessages) ids += " " + std::to_string(id);
-    out += "  season (seed 1): messages that never occur:" + ids + "\n";
+    season = "  season (seed 1): messages that never occur:";
+    for (int id : c.missingMessages) season += " " + std::to_string(id);
   }
+  if (c.unknownInjuries == 0) {
+    season += "; the unknown injury (380) never does\n";
+  } else {
+    season += "; the unknown injury (380) occurs " + std::to_string(c.unknownInjuries) + " times\n";
+  }
+  out += season;
   return out;
 }
 

@@ -34,7 +34,11 @@ struct DivisionCalibration {
   int bestRating = 0, worstRating = 0;
   BoutTally bestVsWorst;             // both corners, seen from the best
   BoutTally mirror;                  // every boxer against his copy, seen from the first corner
-  std::vector<int> missingMessages;  // narration ids that a season (seed 1) never wrote
+  // The narration messages of one season (seed 1): the ids it never wrote, leaving out the
+  // unknown injury, and how often it wrote that one. The unknown injury is the engine's answer to
+  // an injury letter it cannot name; a shipped boxer never has one, so it should never occur.
+  std::vector<int> missingMessages;
+  unsigned long unknownInjuries = 0;
 };
 
 // Calibrates one division of the program directory; false with `error` when its boxer file

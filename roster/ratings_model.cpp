@@ -134,7 +134,7 @@ void SpreadDefense(BoxerProfile& profile, const GuardOrder& order, int units, st
   }
 }
 
-constexpr std::array<InjuryName, 12> kInjuryNames = {{
+constexpr std::array<InjuryName, 11> kInjuryNames = {{
     {'B', "back"},
     {'E', "black eye"},
     {'H', "forehead"},
@@ -146,7 +146,6 @@ constexpr std::array<InjuryName, 12> kInjuryNames = {{
     {'P', "swelling eye"},
     {'R', "right hand"},
     {'S', "shoulder"},
-    {'X', "unknown"},
 }};
 
 constexpr std::array<char, 10> kScoringLetters = {'B', 'E', 'H', 'K', 'L', 'N', 'O', 'R', 'U', 'V'};
@@ -169,7 +168,7 @@ void AppendNumber(std::string& text, long long value) { AppendWord(text, std::to
 
 }  // namespace
 
-const std::array<InjuryName, 12>& InjuryNames() { return kInjuryNames; }
+const std::array<InjuryName, 11>& InjuryNames() { return kInjuryNames; }
 
 std::optional<char> InjuryLetterOf(std::string_view name) {
   for (const InjuryName& entry : kInjuryNames) {

@@ -39,9 +39,11 @@ struct InjuryName {
   char letter;
   std::string_view name;
 };
-// back, black eye, forehead, jaw, cheek, left hand, mouth, nose, swelling eye, right hand,
-// shoulder, and "unknown" (a letter the narration does not know).
-const std::array<InjuryName, 12>& InjuryNames();
+// back, black eye, forehead, jaw, cheek, left hand, mouth, nose, swelling eye, right hand and
+// shoulder: the injuries the narration names. Any other letter is narrated as "*** Unknown
+// injury ***", which a reader takes for a fault, so the ratings offer none; an expert's raw
+// injury_order may still hold one.
+const std::array<InjuryName, 11>& InjuryNames();
 std::optional<char> InjuryLetterOf(std::string_view name);
 std::string_view InjuryNameOf(char letter);
 

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <random>
 #include <set>
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_path.h"
 #include "data/ratings_record.h"
+#include "engine/bout.h"
+#include "engine/events.h"
+#include "engine/messages.h"
+#include "roster/narration_coverage.h"
 #include "roster/ratings_model.h"
 #include "roster/roster_build.h"
 #include "tests/roster/roster_test_support.h"
@@ -65,6 +72,9 @@ TEST(RosterSource, RefusesABadSourceNamingFileBoxerAndField) {
       {"unknown injury",
        std::string(kOneBoxer) + "injuries = [\"nose\", \"knee\"]\n",
        {boxer1 + "injuries': \"knee\" is not an injury"}},
+      {"the unknown injury is not offered",
+       std::string(kOneBoxer) + "injuries = [\"unknown\"]\n",
+       {boxer1 + "injuries': \"unknown\" is not an injury"}},
       {"duplicate name",
        std::string(kOneBoxer) + "[[boxer]]\nlast = \"SMITHERS\"\nfirst = \"JOHN\"\nqualifier = "
                                 "\"USA\"\nstem = \"SMITH2\"\n",
@@ -255,6 +265,46 @@ TEST(RosterBuild, TheShippedRosterIsWellFormed) {
     EXPECT_GE(source.boxers.size(), 24u) << source.file;
   }
   EXPECT_EQ(divisions.size(), 13u);
+}
+
+// "*** Unknown injury ***" is the engine's answer to an injury letter it cannot name, and a
+// reader takes it for a fault. No shipped boxer carries such a letter, and 2,000 bouts of every
+// division (any pairs, seeds and lengths) never narrate it.
+TEST(RosterBuild, NoShippedBoxerIsNarratedAnUnknownInjury) {
+  const char* root = std::getenv("RINGWALD_SOURCE_DIR");
+  if (root == nullptr) GTEST_SKIP() << "RINGWALD_SOURCE_DIR is not set";
+  std::vector<DivisionSource> sources;
+  std::string error;
+  ASSERT_TRUE(ReadRosterSources(std::string(root) + "/roster", sources, error)) << error;
+  std::mt19937 pick(15);
+  constexpr std::array<std::uint16_t, 5> kLengths = {3, 6, 10, 12, 15};
+  for (const DivisionSource& source : sources) {
+    for (const SourceBoxer& boxer : source.boxers) {
+      for (char letter : boxer.profile.injuryOrder.view()) {
+        if (letter == 'P') continue;  // the swelling eye, narrated apart from the others
+        EXPECT_NE(engine::InjuryLetterMessage(letter), engine::msg::kUnknownInjury)
+            << source.file << ": " << boxer.lastName << " has the injury letter " << letter;
+      }
+    }
+    const DivisionBoxers boxers = BoxersOfSource(source);
+    ASSERT_GE(boxers.records.size(), 2u) << source.file;
+    auto request = std::make_unique<engine::BoutRequest>();
+    request->division = static_cast<std::int16_t>(source.division);
+    NarrationCoverage narrated;
+    std::uniform_int_distribution<std::size_t> boxer(0, boxers.records.size() - 1);
+    for (int bout = 0; bout < 2000; ++bout) {
+      const std::size_t first = boxer(pick);
+      std::size_t second = boxer(pick);
+      while (second == first) second = boxer(pick);
+      request->first = boxers.records[first];
+      request->second = boxers.records[second];
+      request->rounds = kLengths[pick() % kLengths.size()];
+      engine::Bout fought(*request, narrated, nullptr, static_cast<std::uint16_t>(pick()));
+      fought.run();
+    }
+    EXPECT_EQ(narrated.counts().count(engine::msg::kUnknownInjury), 0u) << source.file;
+    EXPECT_EQ(narrated.counts().count(0), 0u) << source.file << ": a line matched no message";
+  }
 }
 
 TEST(RosterSource, SourceFileNameIsTheLowerCaseStem) {
