@@ -79,17 +79,17 @@ case $check in
     if [ ${#as_user[@]} -gt 0 ]; then
       [ "$(stat -c %u "$league/HEAVY/HEAVY.DAT")" = 65534 ] || fail "the league is not the user's own"
     fi
-    grep -q BRACKEBO "$scratch/boxers.txt" || fail "the seeded league lists no BRACKEBO"
-    run fight --division heavy --rounds 3 --seed 1 BRACKEBO CALDELLO >"$scratch/fight.txt" ||
+    grep -q BORYSENKO "$scratch/boxers.txt" || fail "the seeded league lists no BORYSENKO"
+    run fight --division heavy --rounds 3 --seed 1 BORYSENKO KENMAN >"$scratch/fight.txt" ||
       fail "the bout failed: $(cat "$scratch/fight.txt")"
     run stats heavy --json >"$scratch/stats.json" || fail "stats failed"
     python3 - "$scratch/stats.json" <<'PY' || fail "stats do not show the bout"
 import json, sys
 boxers = json.load(open(sys.argv[1]))["boxers"]
-fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["name"].startswith(("BRACKEBO", "CALDELLO")))
+fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["name"].startswith(("BORYSENKO", "KENMAN")))
 sys.exit(0 if fought == 2 and sum(b["wins"] + b["losses"] + b["draws"] for b in boxers) == 2 else 1)
 PY
-    run record --division heavy BRACKEBO | grep -q CALDELLO || fail "BRACKEBO's record does not show the bout"
+    run record --division heavy BORYSENKO | grep -q KENMAN || fail "BORYSENKO's record does not show the bout"
     [ "$before" = "$(snapshot)" ] || fail "the installed tree changed: $(diff <(echo "$before") <(snapshot))"
     if [ -x "$scratch/prefix/bin/ringwald" ]; then
       env -i PATH=/usr/bin:/bin HOME="$home" "${as_user[@]}" "$scratch/prefix/bin/ringwald" --version |
