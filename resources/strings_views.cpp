@@ -23,7 +23,8 @@ constexpr StringEntry kStrings[] = {
     // The Odds window.
     {2210, "Odds"},
     {2212, " Odds - %s vs. %s, %d rounds"},
-    {2214, "%s vs. %s, %d rounds, all %u seeds"},
+    {2214, "%d rounds, all %u seeds"},
+    {2232, "vs. %s"},
     {2215, "Result\t%s\t%%\t%s\t%%"},
     {2216, "KO"},
     {2217, "Referee TKO"},
@@ -46,6 +47,7 @@ constexpr StringEntry kStrings[] = {
     {2213, " Rankings - %s"},
     {2240, " Rank\tName\tRating\tRecord\tKO's\tLast 5\tStreak"},
     {2241, "Rating of %s after each bout"},
+    {2244, "Rating after each bout"},
     {2242, "Select a boxer to see his rating over time."},
     {2243, "Elo rating, start 1500, K 32: %u bouts"},
     // The Season dialog.

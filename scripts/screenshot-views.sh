@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Screenshots of a Record window and a Statistics window for the README. The program runs under
-# Xvfb on a scratch league (seeded from the build's shipped roster) in which the heavyweights
+# Screenshots of a Record, a Statistics, a Rankings and an Odds window for the README. The
+# program runs under Xvfb on a scratch league (seeded from the build's shipped roster) in which the heavyweights
 # have fought a seeded season, and is driven from the keyboard as a user would drive it.
 #   scripts/screenshot-views.sh [BUILD_DIR]
-# writes docs/screenshots/record-window.png and docs/screenshots/statistics-window.png.
+# writes docs/screenshots/record-window.png, statistics-window.png, rankings-window.png and
+# odds-window.png.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -56,3 +57,19 @@ press Escape
 press alt+f s h
 press alt+s s w
 shot statistics-window.png
+
+# League > Rankings of the heavyweights, opened on the leader; two lines down charts the third
+# boxer's rating after each bout.
+press alt+l r
+press Down Down
+shot rankings-window.png
+
+# Both list windows closed, the focus is back in the fight card's first list (the third boxer);
+# Tab to the second list, choose its first boxer, then League > Odds... for the pair.
+press Escape
+press Escape
+press Tab
+press Down
+press alt+l o
+sleep 1
+shot odds-window.png

@@ -9,6 +9,7 @@ namespace ringwald::views {
 namespace {
 
 constexpr int kPad = 6;
+constexpr double kChartStart = 1500.0;  // every rating starts here
 
 // A round top for an axis: 1, 2 or 5 times a power of ten, at least `value`.
 double NiceCeiling(double value) {
@@ -38,17 +39,25 @@ QRect DrawFrame(QPainter& painter, const QRect& area, const QString& title, int 
   return QRect(QPoint(left, top), QPoint(right, std::max(top + 1, bottom)));
 }
 
+// How many grid steps a round top divides into evenly: 2 in four, 1 and 5 in five.
+int StepsOf(double top) {
+  const double leading = top / std::pow(10.0, std::floor(std::log10(top)));
+  return std::lround(leading) == 2 ? 4 : 5;
+}
+
 // Horizontal grid lines with their values at the left.
-void DrawValueAxis(QPainter& painter, const QRect& plot, double low, double high, bool percent) {
+void DrawValueAxis(QPainter& painter, const QRect& plot, double low, double high, bool percent,
+                   int steps) {
   const QFontMetrics metrics(painter.font());
   painter.save();
-  for (int i = 0; i <= 4; ++i) {
-    const double value = low + (high - low) * i / 4.0;
-    const int y = plot.bottom() - static_cast<int>(std::lround(plot.height() * i / 4.0));
+  for (int i = 0; i <= steps; ++i) {
+    const double value = low + (high - low) * i / steps;
+    const int y = plot.bottom() -
+                  static_cast<int>(std::lround(plot.height() * i / static_cast<double>(steps)));
     painter.setPen(QPen(QColor(220, 220, 220), 0));
     painter.drawLine(plot.left(), y, plot.right(), y);
     painter.setPen(Qt::black);
-    const QString label = percent ? QString::number(value, 'f', value < 10 ? 1 : 0) + '%'
+    const QString label = percent ? QString::number(value, 'f', high < 10 ? 1 : 0) + '%'
                                   : QString::number(value, 'f', 0);
     painter.drawText(
         QRect(plot.left() - kPad - 200, y - metrics.height() / 2, 200, metrics.height()),
@@ -70,7 +79,7 @@ void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
     for (double v : s.values) top = std::max(top, v);
   }
   top = NiceCeiling(top);
-  DrawValueAxis(painter, plot, 0, top, true);
+  DrawValueAxis(painter, plot, 0, top, true, StepsOf(top));
   const QFontMetrics metrics(painter.font());
   const int groups = std::max<int>(1, static_cast<int>(categories.size()));
   const double groupWidth = static_cast<double>(plot.width()) / groups;
@@ -112,7 +121,7 @@ void DrawHistogram(QPainter& painter, const QRect& area, const QString& title,
   double top = 0;
   for (double v : values) top = std::max(top, v);
   top = NiceCeiling(top);
-  DrawValueAxis(painter, plot, 0, top, true);
+  DrawValueAxis(painter, plot, 0, top, true, StepsOf(top));
   const QFontMetrics metrics(painter.font());
   const int n = std::max<int>(1, static_cast<int>(labels.size()));
   const double width = static_cast<double>(plot.width()) / n;
@@ -137,15 +146,14 @@ void DrawLineChart(QPainter& painter, const QRect& area, const QString& title,
     return;
   }
   const auto [lowIt, highIt] = std::minmax_element(values.begin(), values.end());
-  // Fifty points either side at least, on a grid of tens.
-  double low = std::floor((std::min(*lowIt, 1500.0) - 10) / 10.0) * 10.0;
-  double high = std::ceil((std::max(*highIt, 1500.0) + 10) / 10.0) * 10.0;
-  if (high - low < 100) {
-    const double mid = (high + low) / 2;
-    low = mid - 50;
-    high = mid + 50;
-  }
-  DrawValueAxis(painter, plot, low, high, false);
+  // The start value always in view, on a grid of round steps (about four of them).
+  const double lowest = std::min(*lowIt, kChartStart);
+  const double highest = std::max(*highIt, kChartStart);
+  const double step = NiceCeiling(std::max(highest - lowest, 40.0) / 4.0);
+  const double low = std::floor(lowest / step) * step;
+  const int steps = std::max(1, static_cast<int>(std::ceil((highest - low) / step)));
+  const double high = low + steps * step;
+  DrawValueAxis(painter, plot, low, high, false, steps);
   const QFontMetrics metrics(painter.font());
   const std::size_t n = values.size();
   auto pointAt = [&](std::size_t i) {

@@ -28,7 +28,8 @@ namespace {
 
 using records::BoutResult;
 
-constexpr int kStrSubtitle = 2214;     // "%s vs. %s, %d rounds, all %u seeds"
+constexpr int kStrSubtitle = 2214;     // "%d rounds, all %u seeds"
+constexpr int kStrVersus = 2232;       // "vs. %s"
 constexpr int kStrTableHeader = 2215;  // "Result\t%s\t%%\t%s\t%%"
 constexpr int kStrKo = 2216;
 constexpr int kStrRefereeTko = 2217;
@@ -220,9 +221,10 @@ void OddsWindow::showTable() {
   const roster::BoutTally& t = *m_tally;
   QString text;
   const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
-  line(Fill(
-      ui::LoadText(kStrSubtitle),
-      {m_firstName, m_secondName, QString::number(m_request.rounds), QString::number(t.bouts)}));
+  line(m_firstName);
+  line(Fill(ui::LoadText(kStrVersus), {m_secondName}));
+  line(Fill(ui::LoadText(kStrSubtitle),
+            {QString::number(m_request.rounds), QString::number(t.bouts)}));
   line(QString());
   line(Fill(ui::LoadText(kStrTableHeader), {m_firstLast, m_secondLast}));
   for (const Ending& e : kEndings) {

@@ -27,7 +27,7 @@ class ChartView;
 
 inline constexpr int kStrOddsTitle = 2212;  // " Odds - %s vs. %s, %d rounds"
 // The table's tab stops in average character widths (the name column is the widest).
-inline constexpr int kOddsColumns[] = {20, 32, 42, 54};
+inline constexpr int kOddsColumns[] = {16, 25, 34, 43};
 
 class OddsWindow : public ui::MdiChild {
   Q_OBJECT

@@ -22,6 +22,7 @@ constexpr char kModule[] = "RANKS";
 constexpr int kLayoutErrorLine = 60;
 constexpr int kStrChartTitle = 2241;  // "Rating of %s after each bout"
 constexpr int kStrChartEmpty = 2242;  // "Select a boxer to see his rating over time."
+constexpr int kStrChartNone = 2244;   // "Rating after each bout"
 constexpr int kTitleMaxLength = 128;
 // The table takes three fifths of the window below the header strip, the chart the rest.
 constexpr int kTableShare = 3;
@@ -74,13 +75,17 @@ int RankingsWindow::fill() {
     }
   }
   m_filling = false;
+  // The boxer chosen before keeps his chart; a new window shows the leader's.
+  int select = m_rankings.standings.empty() || m_rankings.standings.front().rank == 0 ? -1 : 0;
   if (hadSelection) {
     for (std::size_t i = 0; i < m_rankings.standings.size(); ++i) {
-      if (m_rankings.standings[i].key == selectedKey) {
-        selectBoxer(static_cast<int>(i));
-        break;
-      }
+      if (m_rankings.standings[i].key == selectedKey) select = static_cast<int>(i);
     }
+  }
+  if (select >= 0) {
+    selectBoxer(select);
+  } else {
+    pane()->moveCursor(QTextCursor::Start);
   }
   if (m_chart) m_chart->update();
   return result;
@@ -107,7 +112,7 @@ void RankingsWindow::onCaretMoved() {
 
 void RankingsWindow::drawChart(QPainter& painter, const QRect& area) const {
   std::vector<double> values;
-  QString title = ui::LoadText(kStrChartEmpty);
+  QString title = ui::LoadText(kStrChartNone);
   if (m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size())) {
     const roster::Standing& s = m_rankings.standings[static_cast<std::size_t>(m_selected)];
     for (const roster::RatingPoint& point : s.history) values.push_back(point.rating);

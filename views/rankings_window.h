@@ -15,7 +15,7 @@ class ChartView;
 
 inline constexpr int kStrRankingsHeader = 2240;  // " Rank\tName\tRating\tRecord\tKO's\t..."
 inline constexpr int kStrRankingsTitle = 2213;   // " Rankings - %s"
-inline constexpr int kRankingsColumns[] = {6, 40, 47, 57, 63, 71};
+inline constexpr int kRankingsColumns[] = {6, 40, 47, 57, 63, 73};
 
 class RankingsWindow : public ListWindow {
   Q_OBJECT

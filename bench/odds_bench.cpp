@@ -1,0 +1,46 @@
+// The exact odds of a 12-round pair over all 65,536 seeds, as ringwald-cli odds and the desktop
+// program's Odds window compute them, on every core: in one call (FightAllSeeds), and as the
+// window runs it, in batches on workers it can stop (SeedSweep). Times are wall-clock.
+
+#include <benchmark/benchmark.h>
+
+#include "roster/seed_sweep.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+// The engine tests' two records of typical activity (6 falling to 2 over the rounds).
+ringwald::engine::BoutRequest TypicalRequest() {
+  ringwald::engine::BoutRequest request;
+  request.first = ringwald::engine::testing::LoadRecordFixture("puncher.txt");
+  request.second = ringwald::engine::testing::LoadRecordFixture("boxer.txt");
+  request.rounds = 12;
+  request.division = 3;
+  return request;
+}
+
+void BM_OddsAllSeeds(benchmark::State& state) {
+  const auto request = TypicalRequest();
+  for (auto _ : state) {
+    const ringwald::roster::BoutTally tally = ringwald::roster::FightAllSeeds(request);
+    benchmark::DoNotOptimize(tally.bouts);
+  }
+  state.counters["threads"] = ringwald::roster::DefaultThreads();
+}
+BENCHMARK(BM_OddsAllSeeds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OddsSweep(benchmark::State& state) {
+  const auto request = TypicalRequest();
+  for (auto _ : state) {
+    ringwald::roster::BoutTally tally;
+    ringwald::roster::SeedSweep sweep;
+    sweep.start(request, 0, [&tally](const ringwald::roster::BoutTally& t, bool) { tally = t; });
+    sweep.wait();
+    benchmark::DoNotOptimize(tally.bouts);
+  }
+}
+BENCHMARK(BM_OddsSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
