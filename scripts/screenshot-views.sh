@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of a Record, a Statistics, a Rankings and an Odds window for the README. The
-# program runs under Xvfb on a scratch league (seeded from the build's shipped roster) in which the heavyweights
-# have fought a seeded season, and is driven from the keyboard as a user would drive it.
+# program runs under Xvfb on a scratch league (seeded from the build's shipped roster) in which
+# the heavyweights have fought a seeded season, and is driven from the keyboard as a user would
+# drive it.
 #   scripts/screenshot-views.sh [BUILD_DIR]
 # writes docs/screenshots/record-window.png, statistics-window.png, rankings-window.png and
 # odds-window.png.
