@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
@@ -44,18 +45,17 @@ int RunBoxers(const BoxersOptions& options) {
       }
       break;
     case OutputFormat::Json: {
-      nlohmann::json list = nlohmann::json::array();
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (const auto& key : keys) {
-        list.push_back({{"last", data::LastNameOf(key)},
-                        {"first", data::FirstNameOf(key)},
-                        {"qualifier", data::QualifierOf(key)},
-                        {"name", data::FormatBoxerName(key)}});
+        list.push_back(nlohmann::ordered_json{{"name", data::FormatBoxerName(key)},
+                                              {"last", data::LastNameOf(key)},
+                                              {"first", data::FirstNameOf(key)},
+                                              {"qualifier", data::QualifierOf(key)}});
       }
-      std::cout << nlohmann::json{{"division", division},
-                                  {"divisionName", data::DivisionName(division)},
-                                  {"boxers", list}}
-                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                << '\n';
+      nlohmann::ordered_json out;
+      out["division"] = data::DivisionName(division);
+      out["boxers"] = std::move(list);
+      PrintJson(out);
       break;
     }
   }

@@ -1,5 +1,5 @@
 // ringwald-cli odds: the exact outcome distribution of a pair over all 65,536 seeds.
-//   odds --division D --rounds N [--json] [--threads T] FIRST SECOND
+//   odds --division D --rounds N [--json] [--timings] [--threads T] FIRST SECOND
 // Every bout the desktop program could produce for the pair is fought, silently and on every
 // core; nothing is posted.
 
@@ -32,6 +32,7 @@ struct OddsOptions {
   std::string first;
   std::string second;
   bool json = false;
+  bool timings = false;
   unsigned threads = 0;
   DataOptions data;
 };
@@ -68,7 +69,7 @@ void PrintText(const std::string& division, const std::string& first, const std:
     std::printf("  round %2ld %8u %6.2f%%\n", r, n, Pct(n, t.bouts));
   }
   if (t.unfinished) std::printf("Bouts not fought to their end: %u\n", t.unfinished);
-  std::printf("\nFought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
+  if (ms >= 0.0) std::printf("\nFought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
 }
 
 void PrintJson(const std::string& division, const std::string& first, const std::string& second,
@@ -95,8 +96,10 @@ void PrintJson(const std::string& division, const std::string& first, const std:
     histogram.push_back(t.stoppageRound[static_cast<std::size_t>(r)]);
   out["stoppages_by_round"] = histogram;
   out["unfinished"] = t.unfinished;
-  out["milliseconds"] = ms;
-  out["threads"] = threads;
+  if (ms >= 0.0) {
+    out["milliseconds"] = ms;
+    out["threads"] = threads;
+  }
   std::cout << out.dump(2) << '\n';
 }
 
@@ -133,6 +136,7 @@ int RunOdds(const OddsOptions& o) {
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
+  if (!o.timings) ms = -1.0;  // the figures alone, the same on every run
   std::string firstName = data::FormatBoxerName(boxers.keys[first]);
   std::string secondName = data::FormatBoxerName(boxers.keys[second]);
   if (o.json) {
@@ -153,6 +157,8 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
   odds->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
   odds->add_flag("--json", options->json, "Print the figures as JSON");
   AddDataOptions(odds, options->data, false);
+  odds->add_flag("--timings", options->timings,
+                 "Also print how long the bouts took, and on how many threads");
   odds->add_option("--threads", options->threads, "Threads to fight on (default: every core)")
       ->check(CLI::Range(1u, 1024u));
   odds->add_option("FIRST", options->first,

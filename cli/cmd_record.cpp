@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
@@ -25,19 +26,6 @@ struct RecordOptions {
   std::string division;
   std::string boxer;
 };
-
-std::string Trimmed(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
-std::string DateText(const data::HistoryEntry& entry) {
-  data::LocalDate date = data::ToLocalDate(entry.date);
-  return std::to_string(date.month) + '/' + std::to_string(date.day) + '/' +
-         std::to_string(date.year);
-}
 
 int RunRecord(const RecordOptions& options) {
   const std::optional<int> divisionFound = DivisionArgument("record", options.division);
@@ -72,31 +60,33 @@ int RunRecord(const RecordOptions& options) {
   });
 
   if (format == OutputFormat::Csv) {
-    std::cout << "date,seconds,opponent,result,wins,losses,draws,kos\n";
+    std::cout << "date,opponent,outcome,method,round,wins,losses,draws,kos\n";
     for (const auto& b : bouts) {
-      std::cout << DateText(b) << ',' << b.date << ','
-                << CsvField(data::FormatBoxerName(b.opponent)) << ','
-                << CsvField(Trimmed(b.resultText)) << ',' << b.wins << ',' << b.losses << ','
-                << b.draws << ',' << b.kos << '\n';
+      const nlohmann::ordered_json result = ResultFields(b.resultText);
+      std::cout << IsoDate(b.date) << ',' << CsvField(data::FormatBoxerName(b.opponent)) << ','
+                << result["outcome"].get<std::string>() << ','
+                << result["method"].get<std::string>() << ','
+                << (result["round"].is_null() ? std::string() : result["round"].dump()) << ','
+                << b.wins << ',' << b.losses << ',' << b.draws << ',' << b.kos << '\n';
     }
   } else if (format == OutputFormat::Json) {
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& b : bouts) {
-      list.push_back({{"date", DateText(b)},
-                      {"seconds", b.date},
-                      {"opponent", data::FormatBoxerName(b.opponent)},
-                      {"result", Trimmed(b.resultText)},
-                      {"wins", b.wins},
-                      {"losses", b.losses},
-                      {"draws", b.draws},
-                      {"kos", b.kos}});
+      nlohmann::ordered_json bout;
+      bout["date"] = IsoDate(b.date);
+      bout["opponent"] = data::FormatBoxerName(b.opponent);
+      bout.update(ResultFields(b.resultText));
+      bout["wins"] = b.wins;
+      bout["losses"] = b.losses;
+      bout["draws"] = b.draws;
+      bout["kos"] = b.kos;
+      list.push_back(std::move(bout));
     }
-    std::cout << nlohmann::json{{"boxer", data::FormatBoxerName(key)},
-                                {"division", division},
-                                {"divisionName", data::DivisionName(division)},
-                                {"bouts", list}}
-                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n';
+    nlohmann::ordered_json out;
+    out["boxer"] = data::FormatBoxerName(key);
+    out["division"] = data::DivisionName(division);
+    out["bouts"] = std::move(list);
+    PrintJson(out);
   }
   return listed ? kExitOk : FailedOnData("record");
 }

@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
@@ -48,10 +49,10 @@ int RunStats(const StatsOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
-  nlohmann::json list = nlohmann::json::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   if (format == OutputFormat::Text)
     std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
-  if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,winPct,kos,koPct\n";
+  if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,win_pct,kos,ko_pct\n";
   int end = 0;
   int listed = data::ListRatings(
       division, kSortKeys.at(options.sort),
@@ -68,13 +69,13 @@ int RunStats(const StatsOptions& options) {
                       << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
             break;
           case OutputFormat::Json:
-            list.push_back({{"name", name},
-                            {"wins", line.wins},
-                            {"losses", line.losses},
-                            {"draws", line.draws},
-                            {"winPct", Shown(line.winPct)},
-                            {"kos", line.kos},
-                            {"koPct", Shown(line.koPct)}});
+            list.push_back(nlohmann::ordered_json{{"name", name},
+                                                  {"wins", line.wins},
+                                                  {"losses", line.losses},
+                                                  {"draws", line.draws},
+                                                  {"win_pct", Shown(line.winPct)},
+                                                  {"kos", line.kos},
+                                                  {"ko_pct", Shown(line.koPct)}});
             break;
         }
         return true;
@@ -82,12 +83,11 @@ int RunStats(const StatsOptions& options) {
       &end);
   if (!listed) return FailedOnData("stats");
   if (format == OutputFormat::Json) {
-    std::cout << nlohmann::json{{"division", division},
-                                {"divisionName", data::DivisionName(division)},
-                                {"sort", options.sort},
-                                {"boxers", list}}
-                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n';
+    nlohmann::ordered_json out;
+    out["division"] = data::DivisionName(division);
+    out["sort"] = options.sort;
+    out["boxers"] = std::move(list);
+    PrintJson(out);
   }
   // The window shows what it read before a read error; a script must learn of it.
   if (end != data::kBtrEndOfFile) return FailedOnData("stats");

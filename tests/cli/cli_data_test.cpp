@@ -120,7 +120,7 @@ TEST_F(CliDataTest, BoxersForScripts) {
   auto json = RunCli(With({"boxers", "6", "--json"}));
   EXPECT_EQ(json.status, 0);
   auto parsed = nlohmann::json::parse(json.out);
-  EXPECT_EQ(parsed["divisionName"], "Jr. Welterweight");
+  EXPECT_EQ(parsed["division"], "Jr. Welterweight");
   ASSERT_EQ(parsed["boxers"].size(), 3u);
   EXPECT_EQ(parsed["boxers"][1]["last"], "SMITH");
   EXPECT_EQ(parsed["boxers"][1]["name"], "SMITH   JOHN     (USA)");
@@ -153,14 +153,21 @@ TEST_F(CliDataTest, RecordOfABoxerWhoNeverFoughtIsTheHeaderAlone) {
 TEST_F(CliDataTest, RecordForScripts) {
   auto csv = RunCli(With({"record", "--division", "6", "SMITH", "--csv"}));
   EXPECT_EQ(csv.out,
-            "date,seconds,opponent,result,wins,losses,draws,kos\n"
-            "3/14/1992,700531200,JONES   ROY     (JR),<W> KO -7,1,0,0,1\n"
-            "4/13/1992,703123200,JONES   ROY     (JR),<L> Dec. - 12,1,1,0,1\n");
+            "date,opponent,outcome,method,round,wins,losses,draws,kos\n"
+            "1992-03-14,JONES   ROY     (JR),win,ko,7,1,0,0,1\n"
+            "1992-04-13,JONES   ROY     (JR),loss,decision,12,1,1,0,1\n");
   auto json =
       nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
   EXPECT_EQ(json["boxer"], "SMITH   JOHN     (USA)");
   ASSERT_EQ(json["bouts"].size(), 2u);
-  EXPECT_EQ(json["bouts"][1]["result"], "<L> Dec. - 12");
+  EXPECT_EQ(json["division"], "Jr. Welterweight");
+  EXPECT_EQ(json["bouts"][0]["date"], "1992-03-14");
+  EXPECT_EQ(json["bouts"][0]["outcome"], "win");
+  EXPECT_EQ(json["bouts"][0]["method"], "ko");
+  EXPECT_EQ(json["bouts"][0]["round"], 7);
+  EXPECT_EQ(json["bouts"][1]["outcome"], "loss");
+  EXPECT_EQ(json["bouts"][1]["method"], "decision");
+  EXPECT_EQ(json["bouts"][1]["round"], 12);
   EXPECT_EQ(json["bouts"][1]["losses"], 1);
 }
 
@@ -243,17 +250,50 @@ TEST_F(CliDataTest, StatsListsAlongTheChosenKey) {
   EXPECT_EQ(RunCli(With({"stats", "6", "--sort", "draws"})).status, 2);
 }
 
+// Every key of a document, at any depth.
+void CollectKeys(const nlohmann::json& node, std::vector<std::string>& keys) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      keys.push_back(key);
+      CollectKeys(value, keys);
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectKeys(value, keys);
+  }
+}
+
+TEST_F(CliDataTest, EveryCommandsJsonHasOneStyle) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"boxers", "6", "--json"},
+      {"stats", "6", "--json"},
+      {"record", "--division", "6", "SMITH", "--json"},
+      {"rankings", "6", "--json"}};
+  for (const auto& command : commands) {
+    auto first = RunCli(With(command));
+    ASSERT_EQ(first.status, 0) << command[0] << ": " << first.err;
+    EXPECT_EQ(RunCli(With(command)).out, first.out) << command[0] << " differs between two runs";
+    const nlohmann::json document = nlohmann::json::parse(first.out);
+    EXPECT_EQ(document["division"], "Jr. Welterweight") << command[0];
+    std::vector<std::string> keys;
+    CollectKeys(document, keys);
+    for (const std::string& key : keys) {
+      EXPECT_EQ(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos)
+          << command[0] << ": key '" << key << "' is not snake_case";
+    }
+  }
+}
+
 TEST_F(CliDataTest, StatsForScripts) {
   auto csv = RunCli(With({"stats", "6", "--sort", "kopct", "--csv"}));
   EXPECT_EQ(csv.out,
-            "name,wins,losses,draws,winPct,kos,koPct\n"
+            "name,wins,losses,draws,win_pct,kos,ko_pct\n"
             "SMITH   JOHN     (USA),1,1,0,0.500,1,1.000\n"
             "JONES   ROY     (JR),4,2,0,0.667,2,0.500\n"
             "SMITHSON   AL     (UK),0,0,0,0.000,0,0.000\n");
   auto json = nlohmann::json::parse(RunCli(With({"stats", "6", "--json"})).out);
   ASSERT_EQ(json["boxers"].size(), 3u);
   EXPECT_EQ(json["boxers"][0]["name"], "JONES   ROY     (JR)");
-  EXPECT_DOUBLE_EQ(json["boxers"][0]["winPct"].get<double>(), 0.667);
+  EXPECT_DOUBLE_EQ(json["boxers"][0]["win_pct"].get<double>(), 0.667);
   EXPECT_EQ(json["boxers"][0]["kos"], 2);
 }
 
@@ -318,9 +358,9 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   EXPECT_NE(stats.out.find(jonesLine), std::string::npos) << result << "\n" << stats.out;
   auto record = RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()});
   EXPECT_EQ(std::count(record.out.begin(), record.out.end(), '\n'), 2) << record.out;
-  EXPECT_NE(record.out.find(",JONES   ROY     ()," + std::string(draw       ? "<Draw>"
-                                                                 : smithWon ? "<W>"
-                                                                            : "<L>")),
+  EXPECT_NE(record.out.find(",JONES   ROY     ()," + std::string(draw       ? "draw"
+                                                                 : smithWon ? "win"
+                                                                            : "loss")),
             std::string::npos)
       << result << "\n"
       << record.out;

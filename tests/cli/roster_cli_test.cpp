@@ -77,6 +77,12 @@ TEST_F(RosterCli, OddsCountEverySeed) {
   }
   EXPECT_EQ(stopped, inside);
   EXPECT_EQ(j["stoppages_by_round"].size(), 12u);
+  // Only the figures, the same on every run, unless the timings are asked for.
+  EXPECT_FALSE(j.contains("milliseconds")) << odds.out;
+  CliRun timed = Cli("odds --data '" + data() +
+                     "' --division middleweight --rounds 12 --json --timings ANV DELLA");
+  ASSERT_EQ(timed.status, 0) << timed.out;
+  EXPECT_TRUE(nlohmann::json::parse(timed.out).contains("milliseconds")) << timed.out;
 
   CliRun text = Cli("odds --data '" + data() + "' --division 3 --rounds 10 ANVILLE DELLAPORTE");
   ASSERT_EQ(text.status, 0) << text.out;

@@ -1,0 +1,24 @@
+#pragma once
+// The one JSON style of the terminal program's commands: snake_case keys, a division by its
+// name, dates in ISO 8601, a bout's result as separate outcome, method and round fields, and
+// nothing that changes from one run to the next unless the user asks for it (--timings).
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace ringwald::cli {
+
+// A date of the local calendar as ISO 8601: "1992-03-14".
+std::string IsoDate(std::int64_t secondsSince1970);
+
+// A history line's result ("<W> KO -7", "<L> Tko -3", "<W> Dec. - 12", "<Draw>") as
+// {"outcome": "win"|"loss"|"draw", "method": "ko"|"tko"|"decision", "round": N}; the round is
+// the stoppage round, or the last scheduled round of a decision, or null when not shown.
+nlohmann::ordered_json ResultFields(std::string_view resultText);
+
+// The document on stdout, indented, with bytes that are not UTF-8 replaced.
+void PrintJson(const nlohmann::ordered_json& document);
+
+}  // namespace ringwald::cli
