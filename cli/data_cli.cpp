@@ -44,18 +44,14 @@ DataSession::~DataSession() {
 void DataSession::present(const resources::MessageBox& box) {
   std::string_view text = box.text;
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  // The explanation follows from FailedOnData, with the command's name.
   std::cerr << text << '\n';
-  if (!box.explanation.empty()) std::cerr << box.explanation << '\n';
 }
 
 int FailedOnData(std::string_view command) {
   const data::DataFailure& failure = data::LastDataFailure();
-  if (failure.status != 0) {
-    std::cerr << command << ": " << failure.path << ": "
-              << (failure.detail.empty() ? data::StatusMeaning(failure.status)
-                                         : std::string_view(failure.detail))
-              << '\n';
-  }
+  if (failure.status != 0)
+    std::cerr << command << ": " << data::DescribeDataFailure(failure) << '\n';
   return kExitFailure;
 }
 

@@ -48,7 +48,9 @@ class DataSession final : public resources::MessagePresenter {
 };
 
 // After a failed data operation (its box already on stderr): a line naming the file and what is
-// wrong with it, "command: PATH: file not found". Returns kExitFailure.
+// wrong with it and, where the user can do something, what to do: "command: PATH: access denied;
+// the folder or the file is read-only: choose another league folder with --data or
+// RINGWALD_DATA". Returns kExitFailure.
 int FailedOnData(std::string_view command);
 
 // Finds a boxer of the division's boxer file by name (data::FindBoxerByName). Returns kExitOk

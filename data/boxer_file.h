@@ -59,6 +59,13 @@ struct DataFailure {
 const DataFailure& LastDataFailure();
 void ClearDataFailure();
 
+// What the user can do about a status met in the league ("the disk is full: free some space,
+// then try again"); empty where there is nothing to say.
+std::string_view StatusRemedy(int status);
+
+// A failure said in full for the user: "PATH: what is wrong; what to do".
+std::string DescribeDataFailure(const DataFailure& failure);
+
 // A short English meaning of a record-manager status ("file not found", "key value not found").
 std::string_view StatusMeaning(int status);
 

@@ -23,16 +23,17 @@ void NoteDataFailure(const std::string& path, int operation, int status) {
   t_lastFailure = DataFailure{path, operation, status};
 }
 
-void ReportDataFailure(const std::string& path, int operation, int status) {
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "Operation = %d Status code = %d", operation, status);
-  resources::ShowMessage(resources::kMsgBtrieveError, detail);
+void ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {
   NoteDataFailure(path, operation, status);
+  t_lastFailure.detail = std::move(detail);
+  // The record manager's line as it always was; below it the file, the reason and the remedy.
+  char line[64];
+  std::snprintf(line, sizeof line, "Operation = %d Status code = %d", operation, status);
+  resources::ShowMessage(resources::kMsgBtrieveError, line, DescribeDataFailure(t_lastFailure));
 }
 
-void ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {
-  ReportDataFailure(path, operation, status);
-  t_lastFailure.detail = std::move(detail);
+void ReportDataFailure(const std::string& path, int operation, int status) {
+  ReportDataFailure(path, operation, status, std::string());
 }
 
 DataFile::DataFile(std::string path, std::uint16_t recordLength,
@@ -46,10 +47,10 @@ DataFile::~DataFile() { close(); }
 
 int DataFile::call(int operation, void* data, std::uint16_t& length, void* key, int keyNumber,
                    bool quiet) {
-  int status = quiet ? BtrvCallQuiet(operation, m_position, data, length, key, keyNumber)
-                     : BtrvCall(operation, m_position, data, length, key, keyNumber);
+  // Reported here rather than by BtrvCall, so that the box can name the file.
+  int status = BtrvCallQuiet(operation, m_position, data, length, key, keyNumber);
   if (!quiet && status != kBtrOk && status != kBtrEndOfFile) {
-    NoteDataFailure(m_path, operation, status);
+    ReportDataFailure(m_path, operation, status);
   }
   return status;
 }

@@ -13,7 +13,8 @@
 
 namespace ringwald::data {
 
-// Reports a status as BtrvCall does (message 324, "Operation = %d Status code = %d") and notes it.
+// Reports a status as BtrvCall does (message 324, "Operation = %d Status code = %d"), with the
+// file, the reason and the remedy below the line (DescribeDataFailure), and notes it.
 void ReportDataFailure(const std::string& path, int operation, int status);
 
 // Notes a failure that has been reported already.

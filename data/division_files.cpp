@@ -27,9 +27,8 @@ int Create(const std::string& path, const std::vector<std::uint8_t>& definition,
   name.push_back('\0');
   auto length = static_cast<std::uint16_t>(data.size());
   PositionBlock position;
-  int status = quiet ? BtrvCallQuiet(kBtrCreate, position, data.data(), length, name.data(), mode)
-                     : BtrvCall(kBtrCreate, position, data.data(), length, name.data(), mode);
-  if (!quiet && status != kBtrOk) NoteDataFailure(path, kBtrCreate, status);
+  int status = BtrvCallQuiet(kBtrCreate, position, data.data(), length, name.data(), mode);
+  if (!quiet && status != kBtrOk) ReportDataFailure(path, kBtrCreate, status);
   return status;
 }
 

@@ -50,6 +50,21 @@ constexpr StringEntry kStrings[] = {
     {3059, "file already exists"},
     {3084, "record locked by another program"},
     {3085, "file locked by another program"},
+    // (3100 + status) what to do about it, where the user can do something.
+    {3102, "the file is damaged: restore the league from a backup (ringwald-cli restore FILE)"},
+    {3112,
+     "the league lacks this file: restore it from a backup (ringwald-cli restore FILE), "
+     "or choose another league folder with --data or RINGWALD_DATA"},
+    {3118, "the disk is full: free some space, then try again"},
+    {3122, "the file is damaged: restore the league from a backup (ringwald-cli restore FILE)"},
+    {3130,
+     "the file is damaged or not one of the league's: restore the league from a backup "
+     "(ringwald-cli restore FILE)"},
+    {3146,
+     "the folder or the file is read-only: choose another league folder with --data or "
+     "RINGWALD_DATA"},
+    {3184, "another program is writing the league: try again when it is done"},
+    {3185, "another program is writing the league: try again when it is done"},
 };
 
 }  // namespace

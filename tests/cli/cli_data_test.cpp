@@ -297,6 +297,11 @@ TEST_F(CliDataTest, StatsForScripts) {
   EXPECT_EQ(json["boxers"][0]["kos"], 2);
 }
 
+// What the user can do about a missing file, below its name.
+const std::string kMissingRemedy =
+    "; the league lacks this file: restore it from a backup (ringwald-cli restore FILE), or "
+    "choose another league folder with --data or RINGWALD_DATA\n";
+
 TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
   auto run = RunCli(With({"stats", "heavyweight"}));
   EXPECT_EQ(run.status, 1);
@@ -304,13 +309,13 @@ TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
   EXPECT_EQ(run.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
             "stats: " +
-                Dir() + "/HEAVY/HEAVY.RAT: file not found\n");
+                Dir() + "/HEAVY/HEAVY.RAT: file not found" + kMissingRemedy);
   auto boxers = RunCli(With({"boxers", "0"}));
   EXPECT_EQ(boxers.status, 1);
   EXPECT_EQ(boxers.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
             "boxers: " +
-                Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
+                Dir() + "/HEAVY/HEAVY.DAT: file not found" + kMissingRemedy);
 }
 
 TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
@@ -324,7 +329,9 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
   EXPECT_EQ(run.err,
             "Btrieve Error   (Operation = 0 Status code = 30)\n"
             "boxers: " +
-                path + ": not a Ringwald data file\n");
+                path +
+                ": not a Ringwald data file; the file is damaged or not one of the league's: "
+                "restore the league from a backup (ringwald-cli restore FILE)\n");
   std::string after(content.size() + 1, '\0');
   std::ifstream in(path, std::ios::binary);
   in.read(after.data(), static_cast<std::streamsize>(after.size()));
@@ -382,7 +389,7 @@ TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
   EXPECT_EQ(missing.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
             "fight: " +
-                Dir() + "/HEAVY/HEAVY.DAT: file not found\n");
+                Dir() + "/HEAVY/HEAVY.DAT: file not found" + kMissingRemedy);
   EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
 }
 

@@ -324,6 +324,12 @@ TEST_F(PostingTest, AFailingDiskDuringTheRatingsUpdateChangesNothing) {
   EXPECT_EQ(posted, 0);
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_NE(boxes.boxes[0].text.find("Status code = 18"), std::string::npos) << boxes.boxes[0].text;
+  // Below the record manager's line: the file, the reason and what to do.
+  EXPECT_EQ(boxes.boxes[0].explanation.rfind(RatingsPath() + ": ", 0), 0u)
+      << boxes.boxes[0].explanation;
+  EXPECT_NE(boxes.boxes[0].explanation.find("the disk is full: free some space, then try again"),
+            std::string::npos)
+      << boxes.boxes[0].explanation;
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
   EXPECT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
 }

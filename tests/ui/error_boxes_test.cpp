@@ -23,6 +23,7 @@ struct Seen {
   QString objectName;
   QString caption;
   QString text;
+  QString informative;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QWidget* owner = nullptr;
@@ -30,13 +31,10 @@ struct Seen {
 };
 
 Seen Look(const QMessageBox& box) {
-  return {box.objectName(),
-          box.windowTitle(),
-          box.text(),
-          box.icon(),
-          box.standardButtons(),
-          box.parentWidget(),
-          box.isModal() || box.windowModality() != Qt::NonModal};
+  return {box.objectName(),   box.windowTitle(),
+          box.text(),         box.informativeText(),
+          box.icon(),         box.standardButtons(),
+          box.parentWidget(), box.isModal() || box.windowModality() != Qt::NonModal};
 }
 
 // Looks at the built box instead of waiting for the user.
@@ -73,6 +71,7 @@ class ErrorBoxesTest : public QObject {
   void boxesOfTheMessageTable_data();
   void boxesOfTheMessageTable();
   void idsOutsideTheTableShowNothing();
+  void theExplanationStandsBelowTheLine();
   void theInstalledPresenterShowsAModalBoxOverTheFrame();
 };
 
@@ -126,6 +125,21 @@ void ErrorBoxesTest::boxesOfTheMessageTable() {
   QCOMPARE(presenter.seen->objectName, QString::number(id));
   QCOMPARE(presenter.seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   QCOMPARE(presenter.seen->owner, &frame);
+}
+
+void ErrorBoxesTest::theExplanationStandsBelowTheLine() {
+  LookingPresenter presenter;
+  Install install(&presenter);
+  const std::string why =
+      "/league/HEAVY/HEAVY.RAT: access denied; the folder or the file is read-only: choose "
+      "another league folder with --data or RINGWALD_DATA";
+  res::ShowMessage(324, "Operation = 3 Status code = 46", why);
+  QCOMPARE(presenter.shown, 1);
+  QCOMPARE(presenter.seen->text,
+           QStringLiteral("Btrieve Error   (Operation = 3 Status code = 46)      "));
+  QCOMPARE(presenter.seen->informative, QString::fromStdString(why));
+  res::ShowMessage(324, "Operation = 0 Status code = 12");
+  QCOMPARE(presenter.seen->informative, QString());
 }
 
 void ErrorBoxesTest::idsOutsideTheTableShowNothing() {
