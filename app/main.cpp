@@ -117,8 +117,14 @@ int main(int argc, char** argv) {
   ringwald::app::InstallDefaultHooks();
   ringwald::data::LeagueOpening league;
   ringwald::data::OpenLeague(LeagueOption(QApplication::arguments()), true, league);
-  if (league.seeded)
-    std::fprintf(stderr, "ringwald: made a new league in %s\n", league.folder.c_str());
+  if (league.seeded) {
+    std::fprintf(stderr, "ringwald: made a new league in %s", league.folder.c_str());
+    if (!league.seededFrom.empty()) {
+      std::fprintf(stderr, " from the one beside the program in %s, which is no longer used",
+                   league.seededFrom.c_str());
+    }
+    std::fputc('\n', stderr);
+  }
   int result = 0;
   {
     // The bar fills its lists while the frame is made: boxes from then on are the program's.

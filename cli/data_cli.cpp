@@ -29,7 +29,14 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
   data::ClearDataFailure();
   data::LeagueOpening league;
   bool readable = data::OpenLeague(options.dataDir, forWriting, league);
-  if (league.seeded) std::cerr << "made a new league in " << league.folder << '\n';
+  if (league.seeded) {
+    std::cerr << "made a new league in " << league.folder;
+    if (!league.seededFrom.empty()) {
+      std::cerr << " from the one beside the program in " << league.seededFrom
+                << ", which is no longer used";
+    }
+    std::cerr << '\n';
+  }
   if (league.problem != data::LeagueProblem::None) std::cerr << league.message << '\n';
   if (!readable || league.problem != data::LeagueProblem::None) {
     m_exitStatus = league.problem == data::LeagueProblem::EmptyOption ? kExitUsage : kExitFailure;

@@ -103,6 +103,19 @@ bool CopyShippedRoster(const std::string& shipped, const std::string& target, st
     }
     SyncPath(to.string());
   }
+  // The fight histories, which only a league fought in has (never the shipped roster).
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || !(name.ends_with(".REC") || name.ends_with(".REC-wal"))) {
+      continue;
+    }
+    if (!fs::copy_file(entry.path(), fs::path(target) / name, ec)) {
+      error = FolderProblem((fs::path(target) / name).string(), "cannot be written", ec.value());
+      return false;
+    }
+    SyncPath((fs::path(target) / name).string());
+  }
   SyncPath(target);
   return true;
 }
@@ -317,14 +330,22 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
   }
   if (!HoldsLeague(result.folder)) {
     const std::string shipped = ShippedRosterFolder();
-    if (!HoldsLeague(shipped)) {
+    if (!HoldsLeague(shipped) && !HoldsLeague(ExecutableFolder())) {
       result.problem = LeagueProblem::NoShippedRoster;
       result.message = result.folder + ": holds no league, and the shipped roster (" + shipped +
                        ") to make one from is missing; build or install the program whole, or " +
                        kRemedyFolder;
       return false;
     }
-    if (!SeedLeague(result.folder, shipped, result.seeded, error)) {
+    // A league kept beside the program by an earlier version is carried over, careers and
+    // histories with it, into the league folder it would have been found in: the user's own.
+    std::string from = shipped;
+    const char* named = std::getenv(kLeagueEnvironment);
+    if (!option && !(named && *named) && HoldsLeague(ExecutableFolder())) {
+      from = ExecutableFolder();
+      result.seededFrom = from;
+    }
+    if (!SeedLeague(result.folder, from, result.seeded, error)) {
       result.problem =
           IsFolder(result.folder) ? LeagueProblem::SeedFailed : LeagueProblem::CannotCreate;
       result.message = error;

@@ -42,6 +42,8 @@ enum class LeagueProblem {
 struct LeagueOpening {
   std::string folder;   // the resolved league folder (even when it could not be opened)
   bool seeded = false;  // this call made the league from the shipped roster
+  // Set when the league was made from one that an earlier version kept beside the program.
+  std::string seededFrom;
   LeagueProblem problem = LeagueProblem::None;
   // For a problem: one line saying what is wrong and what to do, naming the folder.
   std::string message;
@@ -53,10 +55,11 @@ struct LeagueOpening {
 
 // Opens the league of `option` (see ResolveLeagueFolder): makes the folder when missing, seeds it
 // from the shipped roster when it holds no division files (whole or not at all, safe against a
-// second program seeding at the same time and against a kill), runs the housekeeping of an
-// opened league, and makes it the program directory of DataFilePath. With `forWriting`, a league
-// whose folder cannot be written is reported as NotWritable; without, that is not checked.
-// Returns true when the league can be read.
+// second program seeding at the same time and against a kill; without --data and RINGWALD_DATA,
+// a league that an earlier version kept beside the program is copied instead), runs the
+// housekeeping of an opened league, and makes it the program directory of DataFilePath. With
+// `forWriting`, a league whose folder cannot be written is reported as NotWritable; without, that
+// is not checked. Returns true when the league can be read.
 bool OpenLeague(const std::optional<std::string>& option, bool forWriting, LeagueOpening& result);
 
 // Seeds `folder` from the division files under `shippedRoster` unless it already holds a league.

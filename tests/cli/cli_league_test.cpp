@@ -142,6 +142,51 @@ TEST(CliLeague, AnEmptyNameOrAFileIsRefusedBeforeAnythingIsDone) {
   EXPECT_EQ(Contents(file), "x");
 }
 
+TEST(CliLeague, ALeagueKeptBesideTheProgramByAnEarlierVersionIsCarriedOverWhole) {
+  // An earlier version kept the league beside the executable: a copy of the program with one.
+  data::testing::ScratchDir dir;
+  const std::string bin = dir.path() + "/bin";
+  fs::create_directories(bin);
+  fs::copy_file(RINGWALD_CLI, bin + "/ringwald-cli");
+  const std::string old = dir.path() + "/old";
+  ASSERT_EQ(RunCli({"boxers", "fly", "--data", old}).status, 0);
+  CliRun listed = RunCli({"boxers", "fly", "--csv", "--data", old});
+  const std::string first = listed.out.substr(listed.out.find('\n') + 1);
+  const std::string a = first.substr(0, first.find(','));
+  const std::string rest = first.substr(first.find('\n') + 1);
+  const std::string b = rest.substr(0, rest.find(','));
+  ASSERT_EQ(
+      RunCli({"fight", "--division", "fly", "--rounds", "3", "--seed", "1", "--data", old, a, b})
+          .status,
+      0);
+  for (const auto& entry : fs::directory_iterator(old)) {
+    fs::copy(entry.path(), bin / entry.path().filename(), fs::copy_options::recursive);
+  }
+  const auto before = Contents(bin + "/FLY/FLY.RAT");
+
+  const std::string home = dir.path() + "/home";
+  std::string command = "env -u RINGWALD_DATA -u XDG_DATA_HOME HOME='" + home + "' '" + bin +
+                        "/ringwald-cli' record --division fly " + a + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << out;
+  const std::string league = home + "/.local/share/ringwald";
+  EXPECT_NE(
+      out.find("made a new league in " + league + " from the one beside the program in " + bin),
+      std::string::npos)
+      << out;
+  EXPECT_EQ(Contents(league + "/FLY/FLY.RAT"), Contents(old + "/FLY/FLY.RAT"));
+  std::size_t histories = 0;
+  for (const auto& entry : fs::directory_iterator(league)) {
+    if (entry.path().extension() == ".REC") ++histories;
+  }
+  EXPECT_EQ(histories, 2u);
+  // The program's own folder is read, never written.
+  EXPECT_EQ(Contents(bin + "/FLY/FLY.RAT"), before);
+}
+
 // Run as an ordinary user (root ignores permissions).
 CliRun RunAsNobody(std::vector<std::string> args) {
   if (::geteuid() != 0) return RunCli(args);
