@@ -198,7 +198,13 @@ int RefreshDivisionChildren(QMdiArea* area, int division) {
   bool found = false;
   const int statistics = FindStatisticsChild(area, division, FindRefresh, found);
   const int rankings = FindRankingsChild(area, division, FindRefresh, found);
-  return statistics && rankings ? 1 : 0;
+  // A Record window does not say its division; a season may have touched any of them.
+  int records = 1;
+  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
+    ui::MdiChild* child = ChildOf(window);
+    if (child && child->info().kind == ui::KindRecord && !RefreshChild(*child)) records = 0;
+  }
+  return statistics && rankings && records ? 1 : 0;
 }
 
 int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,

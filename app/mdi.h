@@ -79,8 +79,8 @@ int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, 
 // The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
 int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found);
 
-// After bouts of the division were posted: its Statistics and Rankings windows refilled. Returns
-// 0 when a refill failed.
+// After bouts of the division were posted: its Statistics and Rankings windows and every Record
+// window refilled. Returns 0 when a refill failed.
 int RefreshDivisionChildren(QMdiArea* area, int division);
 
 // 1 + the number of open children of the division that show the same two boxers, in either

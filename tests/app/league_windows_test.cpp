@@ -30,6 +30,7 @@
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "resources/menus.h"
+#include "tests/support/print_fixture.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
 #include "views/odds_window.h"
@@ -237,6 +238,29 @@ class LeagueWindowsTest : public QObject {
     m_frame->dispatchCommand(resources::kCmdCopyWindow);
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Total\t")));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  }
+
+  void theWindowsPrintTheirTablesThenTheirCharts() {
+    QTemporaryDir dir;
+    m_frame->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    QVERIFY(odds);
+    QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
+    const QString oddsPdf = dir.filePath(QStringLiteral("odds.pdf"));
+    odds->print(testing::PdfBlock(oddsPdf));
+    QCOMPARE(testing::PdfPages(oddsPdf), 2);
+    QVERIFY(testing::PdfPageText(oddsPdf, 1).contains(QStringLiteral("Referee TKO")));
+    QVERIFY(testing::PdfPageText(oddsPdf, 2).contains(QStringLiteral("How each boxer wins")));
+
+    m_frame->fightCard()->fightAction();
+    m_frame->dispatchCommand(resources::kCmdRankings);
+    auto* rankings = ActiveOf<views::RankingsWindow>(m_frame->mdiArea());
+    QVERIFY(rankings);
+    const QString rankingsPdf = dir.filePath(QStringLiteral("rankings.pdf"));
+    rankings->print(testing::PdfBlock(rankingsPdf));
+    QCOMPARE(testing::PdfPages(rankingsPdf), 2);
+    QVERIFY(testing::PdfPageText(rankingsPdf, 1).contains(QStringLiteral("Streak")));
+    QVERIFY(testing::PdfPageText(rankingsPdf, 2).contains(QStringLiteral("after each bout")));
   }
 
   void oddsAreRefusedWithoutTwoDifferentBoxers() {
