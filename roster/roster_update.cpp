@@ -15,6 +15,7 @@
 #include "data/division_files.h"
 #include "data/division_name.h"
 #include "data/league.h"
+#include "data/league_archive.h"
 #include "data/ratings_record.h"
 #include "roster/roster_source.h"
 
@@ -258,6 +259,8 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
   }
 
   if (!dryRun) {
+    // A backup waits for the whole update, as it waits for a posting.
+    data::LeagueLock lock(data::ProgramDirectory(), data::LeagueLock::Mode::Shared);
     for (const DivisionPlan& plan : plans) {
       data::ClearDataFailure();
       if (plan.exists ? !ApplyToDivision(plan) : !AddDivision(plan, error)) {
