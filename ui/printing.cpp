@@ -42,6 +42,11 @@ constexpr int kFileFilterId = 1707;
 
 constexpr int kMaxTitle = 127;
 constexpr int kMaxHeader = 127;
+// A table too wide for the page in the default font is printed in a smaller one, at most this
+// many tries and no smaller than this, with a little room to spare for rounding.
+constexpr int kFontAttempts = 4;
+constexpr double kSmallestPoints = 6.0;
+constexpr double kShrinkMargin = 0.98;
 constexpr int kDefaultTabChars = 8;  // tabs past the last stop fall every 8 average characters
 
 // The print spooler's codes, which ReportSpoolError turns into messages.
@@ -340,25 +345,38 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   const bool spoolOpen = spool.open();
   if (spoolOpen) printer->setOutputFileName(spool.fileName());
 
-  const PrintJobValues values = ComputeJobValues(*printer);
-  const int pageCount = PageCount(lineCount, headerLines, values.linesPerPage);
-  std::vector<int> stops;
-  for (int position : tabPositions) stops.push_back(position * values.averageCharWidth);
-  std::sort(stops.begin(), stops.end());
+  QFont font = PrinterDefaultFont(*printer);
+  PrintJobValues values = ComputeJobValues(*printer, font);
   const int right = printer->width();
+  std::vector<int> stops;
   // The header's first label stands after a blank; the rows' first column starts under it.
   int rowLeft = kPrintLeftMargin;
-  if (header) {
-    const QFontMetrics metrics(PrinterDefaultFont(*printer), printer.get());
+  for (int attempt = 0; attempt < kFontAttempts; ++attempt) {
+    stops.clear();
+    for (int position : tabPositions) stops.push_back(position * values.averageCharWidth);
+    std::sort(stops.begin(), stops.end());
+    rowLeft = kPrintLeftMargin;
+    if (!header) break;
+    const QFontMetrics metrics(font, printer.get());
     qsizetype blanks = 0;
     while (blanks < header->size() && header->at(blanks) == QLatin1Char(' ')) ++blanks;
     rowLeft += metrics.horizontalAdvance(header->left(blanks));
-    if (!stops.empty()) {
-      const std::vector<int> widths = ColumnWidths(metrics, *header, *document, stops.size() + 1,
-                                                   values.charsPerLine, rowLeft - kPrintLeftMargin);
-      stops = FitTabStops(stops, widths, kPrintLeftMargin, right, values.averageCharWidth);
+    if (stops.empty()) break;
+    const std::vector<int> widths = ColumnWidths(metrics, *header, *document, stops.size() + 1,
+                                                 values.charsPerLine, rowLeft - kPrintLeftMargin);
+    // A table wider than the page even with its columns packed is printed in a smaller font.
+    int packed = kPrintLeftMargin + static_cast<int>(widths.size() - 1) * values.averageCharWidth;
+    for (int width : widths) packed += width;
+    if (packed > right && attempt + 1 < kFontAttempts && font.pointSizeF() > kSmallestPoints) {
+      font.setPointSizeF(
+          std::max(kSmallestPoints, font.pointSizeF() * right / packed * kShrinkMargin));
+      values = ComputeJobValues(*printer, font);
+      continue;
     }
+    stops = FitTabStops(stops, widths, kPrintLeftMargin, right, values.averageCharWidth);
+    break;
   }
+  const int pageCount = PageCount(lineCount, headerLines, values.linesPerPage);
 
   if (owner) owner->setEnabled(false);
   g_abort = false;
@@ -375,7 +393,7 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
     failed = true;
   }
   if (!failed) {
-    painter.setFont(PrinterDefaultFont(*printer));
+    painter.setFont(font);
     const auto slotBaseline = [&](int slot) { return slot * values.lineHeight + values.ascent; };
     const QFontMetrics metrics = painter.fontMetrics();
     const auto drawPlain = [&](int slot, const QString& text) {
@@ -453,7 +471,11 @@ QFont PrinterDefaultFont(QPrinter& printer) {
 }
 
 PrintJobValues ComputeJobValues(QPrinter& printer) {
-  const QFontMetrics metrics(PrinterDefaultFont(printer), &printer);
+  return ComputeJobValues(printer, PrinterDefaultFont(printer));
+}
+
+PrintJobValues ComputeJobValues(QPrinter& printer, const QFont& font) {
+  const QFontMetrics metrics(font, &printer);
   PrintJobValues values;
   values.lineHeight = std::max(1, metrics.height() + metrics.leading());
   values.averageCharWidth = std::max(1, metrics.averageCharWidth());

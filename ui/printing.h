@@ -71,9 +71,12 @@ struct PrintJobValues {
 };
 
 // The font a job draws with: the printer's default of 12-point fixed pitch (ten characters to
-// the inch), sized for the printer's resolution.
+// the inch), sized for the printer's resolution. A tabbed job whose columns do not fit the page
+// even packed is drawn in a smaller size of it.
 QFont PrinterDefaultFont(QPrinter& printer);
 PrintJobValues ComputeJobValues(QPrinter& printer);
+// The same for another font (a tabbed job too wide for the page in the default font).
+PrintJobValues ComputeJobValues(QPrinter& printer, const QFont& font);
 
 // Pages of a job: the first page holds linesPerPage - headerLines pane lines (none when the page
 // is no taller than the header block), every further page linesPerPage lines; never fewer than

@@ -251,6 +251,10 @@ class PrintPaneTest : public QObject {
     }
     for (int row = 0; row < rows.size(); ++row) {
       const QList<Word> printed = line(2 + row);
+      // Nothing of the row is cut off.
+      QStringList printedWords;
+      for (const Word& w : printed) printedWords << w.text;
+      QCOMPARE(printedWords.join(' '), QString(rows[row]).replace('\t', ' ').simplified());
       const QStringList cells = rows[row].split('\t');
       for (qsizetype c = 0; c < cells.size(); ++c) {
         const QString first = cells[c].trimmed().section(' ', 0, 0);
