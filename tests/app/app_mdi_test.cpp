@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -570,6 +571,11 @@ void MdiTest::altFShowsTheHintOfTheFirstItem() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
   QTRY_VERIFY(file->isVisible());
   QCOMPARE(file->activeAction(), file->actions().front());
+  QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
+  // Under X the menu takes the keyboard from the frame: the boxer list that had the focus
+  // loses it while the item's hint stands, and that hint stays.
+  QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(m_frame->fightCard()->firstBoxerList(), &lost);
   QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
   QTest::keyClick(file, Qt::Key_Escape);
   QTRY_VERIFY(!file->isVisible());
