@@ -184,6 +184,15 @@ bool MoveDivisionsInto(const std::string& seed, const std::string& folder, std::
   return true;
 }
 
+// The folder itself when its name is a symbolic link (a league kept on another disk): what is
+// built beside it and swapped in must be on the same file system, and the link stays.
+std::string RealFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::path path = fs::absolute(WithoutTrailingSlashes(folder)).lexically_normal();
+  fs::path real = fs::weakly_canonical(path, ec);
+  return (ec ? path : real).string();
+}
+
 // What every opened league gets: leftovers of killed programs cleared away.
 void RunOpenHousekeeping(const std::string& folder) {
   RemoveStaleWorkFolders(folder);
@@ -372,7 +381,7 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
 
 std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
                              std::string& error) {
-  fs::path target = fs::absolute(WithoutTrailingSlashes(folder)).lexically_normal();
+  fs::path target = RealFolder(folder);
   const std::string parent = target.parent_path().string();
   std::error_code ec;
   fs::create_directories(parent, ec);
@@ -392,7 +401,7 @@ std::string MakeFolderBeside(const std::string& folder, const std::string& purpo
 bool SwapInFolder(const std::string& built, const std::string& folder, std::string& backup,
                   std::string& error) {
   backup.clear();
-  const std::string target = fs::absolute(WithoutTrailingSlashes(folder)).lexically_normal();
+  const std::string target = RealFolder(folder);
   const std::string parent = fs::path(target).parent_path().string();
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) {

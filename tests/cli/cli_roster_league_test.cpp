@@ -327,5 +327,20 @@ TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {
   EXPECT_EQ(Careers(league(), 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
 }
 
+TEST_F(RosterLeague, ALeagueReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
+  const std::string link = m_dir.path() + "/link";
+  fs::create_symlink(league(), link);
+  const std::string archive = m_dir.path() + "/whole.rwl";
+  ASSERT_EQ(RunCli({"backup", archive, "--data", link}).status, 0);
+  CliRun restore = RunCli({"restore", archive, "--data", link});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(restore.out.find("kept in " + league() + ".backup-"), std::string::npos) << restore.out;
+  CliRun reset = RunCli({"roster", "build", "--reset", src(), link});
+  ASSERT_EQ(reset.status, 0) << reset.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Careers(link, 3).size(), 5u);
+}
+
 }  // namespace
 }  // namespace ringwald::cli
