@@ -122,5 +122,36 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
   EXPECT_GT(writes, 10);
 }
 
+// The division files a roster build writes: after a full disk at any write, each file that is
+// there opens and holds none of the boxers (made, not filled) or all of them, never some.
+TEST_F(FaultSweep, AFullDiskAtAnyWriteOfTheDivisionFilesLeavesEachFileEmptyOrWhole) {
+  BoxRecorder boxes;
+  MakeLeague();
+  bool written = false;
+  int writes = 0;
+  for (; writes < 400 && !written; ++writes) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    SimulateWriteFault(SimulatedFault::DiskFull, writes);
+    written = WriteDivisionFiles(kDivision, boxers, {}) == 1;
+    SimulateWriteFault(SimulatedFault::None);
+    if (!written) EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << writes;
+    ExpectEveryFileOpens(dir(), writes);
+    std::vector<records::BoxerKey> keys;
+    if (std::filesystem::exists(DataFilePath(kDivision, DataFileKind::BoxerFile))) {
+      EXPECT_EQ(ListBoxerKeys(kDivision, keys), 1) << writes;
+      EXPECT_TRUE(keys.empty() || keys.size() == boxers.size()) << writes;
+    }
+    std::size_t rows = 0;
+    if (std::filesystem::exists(DataFilePath(kDivision, DataFileKind::RatingsFile))) {
+      EXPECT_EQ(ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; }), 1);
+      EXPECT_TRUE(rows == 0 || rows == boxers.size()) << writes;
+    }
+  }
+  EXPECT_TRUE(written);
+  EXPECT_GT(writes, 4);
+}
+
 }  // namespace
 }  // namespace ringwald::data

@@ -40,7 +40,8 @@ const std::vector<char>& SoundFile() {
     PositionBlock block;
     auto length = static_cast<std::uint16_t>(definition.size());
     if (BtrvCallQuiet(kBtrCreate, block, definition.data(), length, name.data(), 0) != kBtrOk ||
-        BtrvCallQuiet(kBtrOpen, block, nullptr, length, name.data(), 0) != kBtrOk) {
+        BtrvCallQuiet(kBtrOpen, block, nullptr, length, name.data(), 0) != kBtrOk ||
+        BtrvStampLabel(block, "kind=ratings\ndivision=HEAVY\n") != kBtrOk) {
       std::abort();
     }
     for (int i = 0; i < 60; ++i) {
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Checked(BtrvCallQuiet(kBtrOpen, block, nullptr, length, name.data(), 0), "Open") != kBtrOk) {
     return 0;
   }
+  std::string label;
+  Checked(BtrvReadLabel(block, label), "Read Label");
   std::vector<std::uint8_t> record(kRecordLength + 8);
   std::vector<std::uint8_t> key(256);
   for (int k = 0; k < 4; ++k) {
@@ -100,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::string fresh(kRecordLength, 'q');
+  BtrvStampLabel(block, "kind=boxers\n");  // written with the insert, in its transaction
   length = kRecordLength;
   Checked(BtrvCallQuiet(kBtrInsert, block, fresh.data(), length, key.data(), 0), "Insert");
   std::vector<char> value(256, 0);  // key buffers hold 255 bytes: a damaged file's key may be long
