@@ -19,12 +19,11 @@
 
 #include "app/desktop_settings.h"
 #include "app/frame.h"
+#include "app/league_start.h"
 #include "data/league.h"
 #include "resources/error_report.h"
-#include "resources/string_table.h"
 #include "resources/version.h"
 #include "ui/error_boxes.h"
-#include "ui/status_line.h"
 
 namespace {
 
@@ -64,35 +63,10 @@ constexpr char kUsage[] =
     "Example:\n"
     "  ringwald --data ~/leagues/1991\n";
 
-// The value of --data DIR or --data=DIR among the arguments Qt left; nullopt when not given.
-std::optional<std::string> LeagueOption(const QStringList& arguments) {
-  std::optional<std::string> option;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument == QStringLiteral("--data")) {
-      option = i + 1 < arguments.size() ? arguments[++i].toStdString() : std::string();
-    } else if (argument.startsWith(QStringLiteral("--data="))) {
-      option = argument.mid(7).toStdString();
-    }
-  }
-  return option;
-}
-
 class SilentPresenter final : public ringwald::resources::MessagePresenter {
  public:
   void present(const ringwald::resources::MessageBox&) override {}
 };
-
-// A league that cannot be opened or written is said once, now: in the status line and a box.
-void ReportLeagueProblem(ringwald::app::Frame& frame, const ringwald::data::LeagueOpening& league) {
-  if (league.problem == ringwald::data::LeagueProblem::None) return;
-  using namespace ringwald::resources;
-  if (frame.statusLine()) {
-    frame.statusLine()->showText(
-        QString::fromStdString(std::string(LoadString(kMsgLeagueFolder)) + ": " + league.folder));
-  }
-  ShowMessage(kMsgLeagueFolder, std::nullopt, league.message);
-}
 
 }  // namespace
 
@@ -116,7 +90,7 @@ int main(int argc, char** argv) {
 
   ringwald::app::InstallDefaultHooks();
   ringwald::data::LeagueOpening league;
-  ringwald::data::OpenLeague(LeagueOption(QApplication::arguments()), true, league);
+  ringwald::data::OpenLeague(ringwald::app::LeagueOption(QApplication::arguments()), true, league);
   if (league.seeded) {
     std::fprintf(stderr, "ringwald: made a new league in %s", league.folder.c_str());
     if (!league.seededFrom.empty()) {
@@ -138,7 +112,8 @@ int main(int argc, char** argv) {
     boxes->setOwner(&frame);
     ringwald::app::ApplyDesktopSettings(frame, ringwald::app::ReadDesktopSettings());
     frame.show();
-    QTimer::singleShot(0, &frame, [&frame, &league] { ReportLeagueProblem(frame, league); });
+    QTimer::singleShot(0, &frame,
+                       [&frame, &league] { ringwald::app::ReportLeagueProblem(frame, league); });
     // RINGWALD_TIMING=1 reports how long the frame took to come up (see scripts/screenshot.sh).
     if (std::getenv("RINGWALD_TIMING")) {
       QTimer::singleShot(0, &frame, [&sinceStart] {

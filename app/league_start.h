@@ -1,0 +1,24 @@
+#pragma once
+// The desktop program's league at start: the --data option among its arguments, and the one
+// report of a league that cannot be opened or written, in the status line and a box, before any
+// bout is fought.
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "app/frame.h"
+#include "data/league.h"
+
+namespace ringwald::app {
+
+// The value of --data DIR or --data=DIR among the arguments Qt left (the program's name first);
+// nullopt when not given, an empty string for a --data without a value (which OpenLeague
+// refuses).
+std::optional<std::string> LeagueOption(const QStringList& arguments);
+
+// Shows message 325 with what is wrong and what to do, and the same headline with the folder in
+// the frame's status line; nothing when the league opened without a problem.
+void ReportLeagueProblem(Frame& frame, const data::LeagueOpening& league);
+
+}  // namespace ringwald::app
