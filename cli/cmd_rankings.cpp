@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/division_name.h"
 #include "roster/rankings.h"
@@ -54,10 +55,13 @@ int RunRankings(const RankingsOptions& options) {
     case OutputFormat::Text:
       std::cout << data::DivisionName(division) << ": " << rankings.bouts
                 << " bouts rated (Elo, start " << roster::kEloStart << ", K " << roster::kEloK
-                << ")\n\n"
-                << kTextHeader << '\n';
-      for (const roster::Standing& s : rankings.standings)
-        std::cout << roster::FormatRankingLine(s) << '\n';
+                << ")\n\n";
+      {
+        TextTable table(std::cout);
+        table.add(kTextHeader);
+        for (const roster::Standing& s : rankings.standings)
+          table.add(roster::FormatRankingLine(s));
+      }
       break;
     case OutputFormat::Csv:
       std::cout << "rank,name,rating,wins,losses,draws,kos,last5,streak\n";

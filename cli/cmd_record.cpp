@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
@@ -47,18 +48,20 @@ int RunRecord(const RecordOptions& options) {
 
   std::vector<data::HistoryEntry> bouts;
   const OutputFormat format = options.data.format();
+  TextTable table(std::cout);
   if (format == OutputFormat::Text)
-    std::cout << resources::LoadString(resources::kStrRecordHeader) << '\n';
+    table.add(std::string(resources::LoadString(resources::kStrRecordHeader)));
   int listed = data::ListHistory(data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
     data::HistoryEntry entry = data::ParseHistoryRecord(r);
     if (format == OutputFormat::Text) {
-      std::cout << data::FormatHistoryLine(entry) << '\n';
+      table.add(data::FormatHistoryLine(entry));
     } else {
       bouts.push_back(entry);
     }
     return true;
   });
 
+  table.print();
   if (format == OutputFormat::Csv) {
     std::cout << "date,opponent,outcome,method,round,wins,losses,draws,kos\n";
     for (const auto& b : bouts) {

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/progress.h"
+#include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/division_name.h"
 #include "data/ratings_record.h"
@@ -125,11 +126,14 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
             << o.rounds << " rounds, " << LocalDate(options.start) << " to "
             << LocalDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
 
-  std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
-  bool listed = data::ListRatings(options.division, kSortByWins, [](const data::RatingsRecord& r) {
-    std::cout << data::FormatStatisticsLine(r) << '\n';
-    return true;
-  });
+  TextTable table(std::cout);
+  table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
+  bool listed =
+      data::ListRatings(options.division, kSortByWins, [&table](const data::RatingsRecord& r) {
+        table.add(data::FormatStatisticsLine(r));
+        return true;
+      });
+  table.print();
   if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
     if (report.postingFailures > 0) {
       std::cerr << "season: " << report.postingFailures << " postings failed\n";

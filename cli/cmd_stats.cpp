@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
@@ -50,8 +51,9 @@ int RunStats(const StatsOptions& options) {
   if (!session.ok()) return session.exitStatus();
   const OutputFormat format = options.data.format();
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  TextTable table(std::cout);
   if (format == OutputFormat::Text)
-    std::cout << resources::LoadString(resources::kStrStatisticsHeader) << '\n';
+    table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
   if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,win_pct,kos,ko_pct\n";
   int end = 0;
   int listed = data::ListRatings(
@@ -61,7 +63,7 @@ int RunStats(const StatsOptions& options) {
         std::string name = data::FormatBoxerName(data::RatingsKey(r));
         switch (format) {
           case OutputFormat::Text:
-            std::cout << data::FormatStatisticsLine(r) << '\n';
+            table.add(data::FormatStatisticsLine(r));
             break;
           case OutputFormat::Csv:
             std::cout << CsvField(name) << ',' << line.wins << ',' << line.losses << ','
@@ -81,6 +83,7 @@ int RunStats(const StatsOptions& options) {
         return true;
       },
       &end);
+  table.print();
   if (!listed) return FailedOnData("stats");
   if (format == OutputFormat::Json) {
     nlohmann::ordered_json out;

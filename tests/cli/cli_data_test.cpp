@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,31 @@ TEST_F(CliDataTest, EveryCommandsJsonHasOneStyle) {
       EXPECT_EQ(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos)
           << command[0] << ": key '" << key << "' is not snake_case";
     }
+  }
+}
+
+TEST_F(CliDataTest, TablesLineUpOnATerminalAndAreTabSeparatedWhenPiped) {
+  auto piped = RunCli(With({"stats", "6"}));
+  EXPECT_EQ(piped.out.substr(0, piped.out.find('\n')),
+            " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.");
+  auto shown = testing::RunCliOnTerminal(With({"stats", "6"}));
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_EQ(shown.out.find('\t'), std::string::npos) << shown.out;
+  // Every column starts where its heading does.
+  std::vector<std::string> lines;
+  std::istringstream text(shown.out);
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 4u) << shown.out;
+  const std::size_t win = lines[0].find("Win");
+  const std::size_t pct = lines[0].find("KO Pct.");
+  EXPECT_EQ(lines[0].rfind("Name", 0), 0u) << lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i][win], ' ') << lines[i];
+    EXPECT_EQ(lines[i][win - 1], ' ') << lines[i];
+    EXPECT_EQ(lines[i].substr(pct).find_first_of("0123456789"), 0u) << lines[i];
   }
 }
 
