@@ -60,10 +60,14 @@ int DataFile::open() {
   std::vector<char> name(m_path.begin(), m_path.end());
   name.push_back('\0');
   std::uint16_t length = m_recordLength;
-  int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode);
-  struct stat link {};
-  if (status == kBtrAccessDenied && ::lstat(m_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    t_lastFailure.detail = "is a symbolic link, and the program does not write through links";
+  int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode, true);
+  if (status != kBtrOk) {
+    struct stat link {};
+    const bool symlink = ::lstat(m_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    ReportDataFailure(m_path, kBtrOpen, status,
+                      status == kBtrAccessDenied && symlink
+                          ? "is a symbolic link, and the program does not write through links"
+                          : "");
   }
   m_open = status == kBtrOk;
   if (m_open && m_identity) status = checkIdentity();

@@ -365,6 +365,23 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
   EXPECT_EQ(after, content);
 }
 
+TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
+  data::testing::ScratchDir dir;
+  data::SetProgramDirectory(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(0, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  ASSERT_EQ(data::WriteDivisionFiles(12, {MakeBoxer("JONES", "ROY", "", "JONES")}, {}), 1);
+  data::SetProgramDirectory("");
+  const std::string heavy = dir.path() + "/HEAVY/HEAVY.RAT";
+  std::filesystem::copy_file(dir.path() + "/FLY/FLY.RAT", heavy,
+                             std::filesystem::copy_options::overwrite_existing);
+  auto run = RunCli({"stats", "heavy", "--data", dir.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("stats: " + heavy +
+                         ": this is the ratings file of FLY, not the ratings file of HEAVY"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   data::testing::ScratchDir dir;
   data::SetProgramDirectory(dir.path());
