@@ -170,6 +170,20 @@ int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
   return kBtrOk;
 }
 
+// Removes the current record. The cursor keeps its place, so that Get Next goes on with the
+// record that followed the removed one.
+int Delete(OpenFile& file, int keyNumber) {
+  if (!KeyOf(file, keyNumber)) return kBtrInvalidKeyNumber;
+  if (file.store->readOnly()) return kBtrAccessDenied;
+  if (!file.hasCurrent) return kBtrInvalidPositioning;
+  bool wasInTransaction = file.store->inTransaction();
+  int status = file.store->remove(file.currentId);
+  NoteTransactionEnd(file, wasInTransaction, status);
+  if (status != kBtrOk) return status;
+  file.hasCurrent = false;
+  return kBtrOk;
+}
+
 int Get(OpenFile& file, int operation, void* data, std::uint16_t& dataLength, void* key,
         int keyNumber) {
   const FileLayout& layout = *file.layout;
@@ -190,8 +204,9 @@ int Get(OpenFile& file, int operation, void* data, std::uint16_t& dataLength, vo
       file.hasCurrent = false;  // the cursor stays on the last record: a later insert follows
       return status;
     }
-  } else if (operation == kBtrGetFirst) {
-    status = file.store->first(keyNumber, id, record);
+  } else if (operation == kBtrGetFirst || operation == kBtrGetLast) {
+    status = operation == kBtrGetFirst ? file.store->first(keyNumber, id, record)
+                                       : file.store->last(keyNumber, id, record);
     if (status == kBtrEndOfFile) {
       file.hasCurrent = false;
       file.cursorKey = keyNumber;
@@ -247,9 +262,11 @@ int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint1
     case kBtrClose:
     case kBtrInsert:
     case kBtrUpdate:
+    case kBtrDelete:
     case kBtrGetEqual:
     case kBtrGetNext:
     case kBtrGetFirst:
+    case kBtrGetLast:
     case kBtrBeginTransaction:
     case kBtrEndTransaction:
     case kBtrAbortTransaction:
@@ -267,9 +284,12 @@ int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint1
       return Insert(file, data, dataLength, key, keyNumber);
     case kBtrUpdate:
       return Update(file, data, dataLength, key, keyNumber);
+    case kBtrDelete:
+      return Delete(file, keyNumber);
     case kBtrGetEqual:
     case kBtrGetNext:
     case kBtrGetFirst:
+    case kBtrGetLast:
       return Get(file, operation, data, dataLength, key, keyNumber);
     default:
       return Transaction(file, operation);

@@ -159,10 +159,12 @@ struct Store::Impl {
     StmtPtr first;      // every record of the key in index order
     StmtPtr equalFrom;  // records of one key value after a record id
     StmtPtr after;      // records of greater key values
+    StmtPtr last;       // the last record of the key in index order
   };
   std::vector<KeyStatements> keyStatements;
   StmtPtr insert;
   StmtPtr update;
+  StmtPtr remove;
   StmtPtr fetch;
   StmtPtr beginImmediate;
   StmtPtr commit;
@@ -265,6 +267,9 @@ struct Store::Impl {
     std::string sql;
     if (which == &KeyStatements::first) {
       sql = "SELECT id, data FROM record WHERE " + k + " IS NOT NULL ORDER BY " + k + ", id";
+    } else if (which == &KeyStatements::last) {
+      sql = "SELECT id, data FROM record WHERE " + k + " IS NOT NULL ORDER BY " + k +
+            " DESC, id DESC LIMIT 1";
     } else if (which == &KeyStatements::equalFrom) {
       sql = "SELECT id, data FROM record WHERE " + k + " = ?1 AND id > ?2 ORDER BY id";
     } else {
@@ -489,6 +494,18 @@ int Store::equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& 
   return status == kBtrEndOfFile ? kBtrKeyNotFound : status;
 }
 
+int Store::last(int key, std::int64_t& id, std::uint8_t* record) {
+  Impl& m = *m_impl;
+  sqlite3_stmt* s = nullptr;
+  if (int rc = m.keyStatement(key, &Impl::KeyStatements::last, s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Read);
+  }
+  m.startStream(s, key, false);
+  int status = m.step(id, record, false);
+  m.endStream();
+  return status;
+}
+
 int Store::next(int key, const std::vector<std::uint8_t>& value, std::int64_t afterId,
                 std::int64_t& id, std::uint8_t* record) {
   Impl& m = *m_impl;
@@ -629,6 +646,30 @@ int Store::label(std::string& out) {
 }
 
 void Store::stampWithNextWrite(std::string label) { m_impl->pendingLabel = std::move(label); }
+
+int Store::remove(std::int64_t id) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  m.endStream();
+  m.refreshBusyTimeout();
+  sqlite3_stmt* s = nullptr;
+  if (int rc = m.statement(m.remove, "DELETE FROM record WHERE id = ?1", s); rc != SQLITE_OK) {
+    return StatusOf(m.db.get(), rc, Context::Write);
+  }
+  StatementUse use(s);
+  sqlite3_bind_int64(s, 1, id);
+  int rc = m.stamped([&] {
+    int step = sqlite3_step(s);
+    if (step != SQLITE_DONE) return step;
+    // A record that is gone writes nothing, not even the label.
+    return sqlite3_changes(m.db.get()) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
+  });
+  m.syncTransactionState();
+  if (rc == SQLITE_NOTFOUND) return kBtrInvalidPositioning;
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
+  m.noteWrite();
+  return kBtrOk;
+}
 
 int Store::begin() {
   Impl& m = *m_impl;

@@ -41,6 +41,8 @@ class Store {
            std::uint8_t* record);
   int equal(int key, const std::vector<std::uint8_t>& value, std::int64_t& id,
             std::uint8_t* record);
+  // The last record along key `key` (the greatest value, its latest duplicate); 9 when none.
+  int last(int key, std::int64_t& id, std::uint8_t* record);
 
   // The stored record `id` (8 when there is none).
   int fetch(std::int64_t id, std::uint8_t* record);
@@ -48,6 +50,8 @@ class Store {
   // `keys` holds one IndexValue per key of the layout.
   int insert(const std::uint8_t* record, const std::vector<IndexValue>& keys, std::int64_t& id);
   int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys);
+  // Removes record `id` (8 when there is none).
+  int remove(std::int64_t id);
 
   // The file's label: a short text saying what the file holds, kept outside its records. Empty
   // when the file has none.

@@ -86,6 +86,11 @@ struct Caller {
     return call(kBtrGetFirst, keyNumber);
   }
   int getNext(int keyNumber = 0) { return call(kBtrGetNext, keyNumber); }
+  int getLast(int keyNumber = 0) {
+    record.assign(kTestRecordLength, ' ');
+    return call(kBtrGetLast, keyNumber);
+  }
+  int remove(int keyNumber = 0) { return call(kBtrDelete, keyNumber); }
   std::string keyText(std::size_t n) const {
     return std::string(reinterpret_cast<const char*>(key.data()), n);
   }

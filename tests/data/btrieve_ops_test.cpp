@@ -47,6 +47,49 @@ TEST_F(BtrieveOps, GetFirstAndNextReturnTheKeyValueAndLength) {
   EXPECT_EQ(rm.getNext(2), kBtrEndOfFile);
 }
 
+TEST_F(BtrieveOps, GetLastFindsTheGreatestValueAndItsLatestDuplicate) {
+  EXPECT_EQ(rm.getLast(0), kBtrEndOfFile);
+  insertAll({{"Moore", 5}, {"Ali", 12}, {"Baer", 5}, {"Lewis", 3}});
+  ASSERT_EQ(rm.getLast(0), kBtrOk);
+  EXPECT_EQ(rm.record, TestRecord("Moore", 5));
+  EXPECT_EQ(rm.getNext(0), kBtrEndOfFile);
+  // Along the descending key the last value is the smallest; of equal values the latest.
+  ASSERT_EQ(rm.getLast(2), kBtrOk);
+  EXPECT_EQ(rm.record, TestRecord("Lewis", 3));
+  ASSERT_EQ(rm.getEqual("  5", 1), kBtrOk);
+  ASSERT_EQ(rm.getLast(1), kBtrOk);
+  EXPECT_EQ(rm.keyText(3), " 12");
+}
+
+TEST_F(BtrieveOps, DeleteRemovesTheCurrentRecordAndNextGoesOnAfterIt) {
+  insertAll({{"Moore", 5}, {"Ali", 12}, {"Baer", 5}, {"Zale", 30}});
+  EXPECT_EQ(Caller().remove(), kBtrFileNotOpen);
+  ASSERT_EQ(rm.getEqual("Baer  "), kBtrOk);
+  ASSERT_EQ(rm.remove(), kBtrOk);
+  EXPECT_EQ(rm.remove(), kBtrInvalidPositioning);  // nothing current any more
+  ASSERT_EQ(rm.getNext(), kBtrOk);
+  EXPECT_EQ(rm.record, TestRecord("Moore", 5));
+  EXPECT_EQ(rm.getEqual("Baer  "), kBtrKeyNotFound);
+  EXPECT_EQ(rm.list(0), (Names{"Ali", "Moore", "Zale"}));
+  EXPECT_EQ(rm.list(1), (Names{"Moore", "Ali", "Zale"}));
+  // A removed record's unique key value is free again, and a refused write changes nothing.
+  ASSERT_EQ(rm.insert(TestRecord("Baer", 7)), kBtrOk);
+  ASSERT_EQ(rm.close(), kBtrOk);
+  ASSERT_EQ(rm.open(path, kOpenReadOnly), kBtrOk);
+  ASSERT_EQ(rm.getFirst(), kBtrOk);
+  EXPECT_EQ(rm.remove(), kBtrAccessDenied);
+  EXPECT_EQ(rm.list(0), (Names{"Ali", "Baer", "Moore", "Zale"}));
+}
+
+TEST_F(BtrieveOps, AnAbortedTransactionBringsADeletedRecordBack) {
+  insertAll({{"Moore", 5}, {"Ali", 12}});
+  ASSERT_EQ(rm.call(kBtrBeginTransaction), kBtrOk);
+  ASSERT_EQ(rm.getFirst(), kBtrOk);
+  ASSERT_EQ(rm.remove(), kBtrOk);
+  ASSERT_EQ(rm.call(kBtrAbortTransaction), kBtrOk);
+  EXPECT_EQ(rm.list(0), (Names{"Ali", "Moore"}));
+}
+
 TEST_F(BtrieveOps, GetEqualFindsTheFirstDuplicateAndNextRunsOnIntoTheFollowingValues) {
   insertAll({{"Moore", 5}, {"Ali", 12}, {"Baer", 5}, {"Zale", 30}, {"Lewis", 3}});
   ASSERT_EQ(rm.getEqual("  5", 1), kBtrOk);

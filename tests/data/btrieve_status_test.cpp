@@ -71,7 +71,8 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 const StatusCase kCases[] = {
     {"UnknownOperation", kBtrInvalidOperation, [](Env& e) { return e.rm.call(99); }},
     {"NegativeOperation", kBtrInvalidOperation, [](Env& e) { return e.rm.call(-1); }},
-    {"DeleteIsNotOffered", kBtrInvalidOperation, [](Env& e) { return e.rm.call(4); }},
+    {"StepIsNotOffered", kBtrInvalidOperation, [](Env& e) { return e.rm.call(33); }},
+    {"DeleteWithoutACurrentRecord", kBtrInvalidPositioning, [](Env& e) { return e.rm.remove(); }},
 
     {"CloseTwice", kBtrFileNotOpen,
      [](Env& e) {
