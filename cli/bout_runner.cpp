@@ -38,14 +38,21 @@ std::string ResultLine(const engine::Bout& bout) {
 }
 
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    records::ResultPoster* poster, std::ostream& out) {
+                    data::BoutPoster* poster, bool showSeed, std::ostream& out) {
   StreamLineSink sink(out);
-  engine::Bout bout(request, sink, poster, seed);
-  if (bout.run() != 1 || !bout.finished()) {
-    std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
-    return kExitFailure;
+  {
+    engine::Bout bout(request, sink, poster, seed);
+    if (bout.run() != 1 || !bout.finished()) {
+      std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
+      return kExitFailure;
+    }
+    out << ResultLine(bout) << '\n';
+  }  // posted here
+  if (showSeed) {
+    out << "BOUT ";
+    if (poster && poster->lastNumber() != 0) out << "number=" << poster->lastNumber() << ' ';
+    out << "seed=" << seed << '\n';
   }
-  out << ResultLine(bout) << '\n';
   out.flush();
   return out ? kExitOk : kExitFailure;
 }

@@ -2,21 +2,23 @@
 // Fights one bout for the terminal: the narration, one pane line per output line, then a
 // machine-readable result line
 //   RESULT code=<0-4> winner=<first|second|none> stoppageRound=<n|->
-// Posting (when a poster is given) happens as the bout is destroyed, after the result line.
+// Posting (when a poster is given) happens as the bout is destroyed, after the result line; with
+// `showSeed` a last line names the bout's log number (once posted) and its seed:
+//   BOUT number=<n> seed=<s>      or      BOUT seed=<s>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "data/bout_poster.h"
 #include "engine/bout.h"
-#include "records/bout_result.h"
 
 namespace ringwald::cli {
 
 // Returns kExitOk when the bout was fought to its end, kExitFailure otherwise (the reason is on
 // stderr).
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    records::ResultPoster* poster, std::ostream& out);
+                    data::BoutPoster* poster, bool showSeed, std::ostream& out);
 
 // The result line of a finished bout, without line break.
 std::string ResultLine(const engine::Bout& bout);

@@ -1,6 +1,8 @@
 // ringwald-cli fight: one narrated bout between two boxers.
 //   fight --raw FIRST SECOND --rounds N [--seed S]   FIRST and SECOND are record files
 //   fight --division D FIRST SECOND --rounds N [--seed S] [--no-post]   boxers of a division
+// A bout of a division ends with a line naming its log number and seed, a raw bout with its
+// seed when the clock chose it.
 
 #include <iostream>
 #include <memory>
@@ -57,7 +59,9 @@ int RunFight(const FightOptions& options) {
   if (std::string error = ReadRawRecord(options.second, request->second); !error.empty()) {
     return UsageError(error);
   }
-  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, std::cout);
+  // A seed the user did not choose is shown, so that the bout can be fought again.
+  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, !options.seedGiven,
+                         std::cout);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/btrieve.h"
 #include "data/data_path.h"
 #include "data/league.h"
+#include "data/posting.h"
 
 namespace ringwald::cli {
 
@@ -57,8 +58,11 @@ void DataSession::present(const resources::MessageBox& box) {
 
 int FailedOnData(std::string_view command) {
   const data::DataFailure& failure = data::LastDataFailure();
-  if (failure.status != 0)
-    std::cerr << command << ": " << data::DescribeDataFailure(failure) << '\n';
+  if (failure.status != 0) {
+    std::cerr << command << ": " << data::DescribeDataFailure(failure);
+    if (!data::LastPostingProblem().empty()) std::cerr << " (" << data::LastPostingProblem() << ")";
+    std::cerr << '\n';
+  }
   return kExitFailure;
 }
 

@@ -11,23 +11,6 @@
 #include "engine/bout.h"
 
 namespace ringwald::cli {
-namespace {
-
-// Posts as the desktop program does and remembers whether every posting succeeded.
-class CheckedPoster final : public records::ResultPoster {
- public:
-  int postResult(const records::PostingFacts& facts) override {
-    int posted = m_poster.postResult(facts);
-    if (!posted) ++failures;
-    return posted;
-  }
-  int failures = 0;
-
- private:
-  data::BoutPoster m_poster;
-};
-
-}  // namespace
 
 void AddDivisionFightOptions(CLI::App* fight, DivisionFightOptions& options) {
   fight->add_option("--division", options.division,
@@ -68,9 +51,10 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
     }
   }
   if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
-  CheckedPoster poster;
-  int status = RunNarratedBout(*request, seed, options.noPost ? nullptr : &poster, std::cout);
-  if (poster.failures > 0) return FailedOnData("fight");
+  data::BoutPoster poster;
+  int status =
+      RunNarratedBout(*request, seed, options.noPost ? nullptr : &poster, true, std::cout);
+  if (poster.failures() > 0) return FailedOnData("fight");
   return status;
 }
 

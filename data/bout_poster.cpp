@@ -2,8 +2,42 @@
 
 namespace ringwald::data {
 
-int BoutPoster::postResult(const records::PostingFacts& facts) {
-  return m_when ? PostBoutResult(facts, *m_when) : PostBoutResult(facts);
+FinishedBout ToFinishedBout(const records::BoutFacts& facts) {
+  FinishedBout bout;
+  bout.division = facts.first.division;
+  bout.scheduledRounds = facts.first.scheduledRounds;
+  bout.seed = facts.seed;
+  bout.result = facts.first.result;
+  switch (facts.first.standing) {
+    case records::Standing::Won:
+      bout.winner = BoutWinner::First;
+      break;
+    case records::Standing::Lost:
+      bout.winner = BoutWinner::Second;
+      break;
+    case records::Standing::Drawn:
+      bout.winner = BoutWinner::None;
+      break;
+  }
+  const bool stopped =
+      bout.result != records::BoutResult::Decision && bout.result != records::BoutResult::Draw;
+  bout.stoppageRound = stopped ? facts.first.stoppageRound : 0;
+  if (facts.firstRecord) bout.first = *facts.firstRecord;
+  if (facts.secondRecord) bout.second = *facts.secondRecord;
+  return bout;
+}
+
+int BoutPoster::postBout(const records::BoutFacts& facts) {
+  FinishedBout bout = ToFinishedBout(facts);
+  std::uint32_t number = 0;
+  int posted =
+      m_when ? PostBout(bout, *m_when, &number) : PostBout(bout, std::time(nullptr), &number);
+  if (posted) {
+    m_lastNumber = number;
+  } else {
+    ++m_failures;
+  }
+  return posted;
 }
 
 }  // namespace ringwald::data

@@ -1,8 +1,9 @@
 #pragma once
-// The poster a Bout is given to reach the division files: implements the shared ResultPoster
-// with PostBoutResult. The desktop program posts at the moment of posting; the season command
-// sets the date it wants.
+// The poster a Bout is given to reach the league's files: implements the shared ResultPoster
+// with PostBout. The desktop program posts at the moment of posting; the season command sets the
+// date it wants.
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -11,6 +12,9 @@
 
 namespace ringwald::data {
 
+// A Bout's facts as posting's input.
+FinishedBout ToFinishedBout(const records::BoutFacts& facts);
+
 class BoutPoster final : public records::ResultPoster {
  public:
   // Posts at `when` (seconds since 1970), or at the current time when none is given.
@@ -18,10 +22,17 @@ class BoutPoster final : public records::ResultPoster {
 
   void setWhen(std::optional<std::time_t> when) { m_when = when; }
 
-  int postResult(const records::PostingFacts& facts) override;
+  int postBout(const records::BoutFacts& facts) override;
+
+  // The log number of the last bout posted through this poster; 0 before the first.
+  std::uint32_t lastNumber() const { return m_lastNumber; }
+  // Postings that failed (each reported).
+  int failures() const { return m_failures; }
 
  private:
   std::optional<std::time_t> m_when;
+  std::uint32_t m_lastNumber = 0;
+  int m_failures = 0;
 };
 
 }  // namespace ringwald::data

@@ -116,6 +116,13 @@ int DataFile::get(int operation, void* record, void* key, int keyNumber) {
   return status;
 }
 
+int DataFile::getQuiet(int operation, void* record, void* key, int keyNumber) {
+  std::uint16_t length = m_recordLength;
+  int status = call(operation, record, length, key, keyNumber, true);
+  if (status == kBtrOk && length != m_recordLength) status = kBtrDataBufferLength;
+  return status;
+}
+
 int DataFile::insert(const void* record, void* key) {
   std::uint16_t length = m_recordLength;
   return call(kBtrInsert, const_cast<void*>(record), length, key, 0);
@@ -129,6 +136,13 @@ int DataFile::insertQuiet(const void* record, void* key) {
 int DataFile::update(const void* record, void* key) {
   std::uint16_t length = m_recordLength;
   return call(kBtrUpdate, const_cast<void*>(record), length, key, 0);
+}
+
+int DataFile::remove() {
+  std::uint16_t length = m_recordLength;
+  std::vector<char> record(m_recordLength);
+  char key[kKeyBufferLength] = {};
+  return call(kBtrDelete, record.data(), length, key, 0);
 }
 
 int DataFile::beginTransaction() {

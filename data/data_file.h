@@ -47,10 +47,14 @@ class DataFile {
 
   // Get First, Get Next or Get Equal into `record` (the file's record length).
   int get(int operation, void* record, void* key, int keyNumber);
+  // The same without any report, for callers that handle a status themselves.
+  int getQuiet(int operation, void* record, void* key, int keyNumber);
   int insert(const void* record, void* key);
   // Insert without any report, for callers that handle a status themselves.
   int insertQuiet(const void* record, void* key);
   int update(const void* record, void* key);
+  // Deletes the current record (the last one read or written).
+  int remove();
 
   int beginTransaction();
   int endTransaction();

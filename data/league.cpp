@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/boxer_file.h"
 #include "data/btrieve.h"
 #include "data/data_path.h"
+#include "data/posting.h"
 #include "data/temporary_files.h"
 
 namespace ringwald::data {
@@ -363,6 +365,15 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
   }
   RunOpenHousekeeping(result.folder);
   SetProgramDirectory(result.folder);
+  if (!RecoverPendingBouts()) {
+    const DataFailure& failure = LastDataFailure();
+    result.problem = LeagueProblem::UnfinishedBout;
+    result.message = failure.path + ": " + std::string(StatusMeaning(failure.status));
+    if (!LastPostingProblem().empty()) result.message += ": " + LastPostingProblem();
+    result.message += "; a bout cut short by a crash is neither finished nor undone, and nothing "
+                      "was changed";
+    return true;
+  }
   if (forWriting) {
     std::string unwritable;
     if (::access(result.folder.c_str(), W_OK | X_OK) != 0) unwritable = result.folder;

@@ -37,6 +37,7 @@ enum class LeagueProblem {
   NoShippedRoster,  // nothing to seed a new league from
   SeedFailed,       // copying the shipped roster failed
   NotWritable,      // a league is there but bouts cannot be posted into it
+  UnfinishedBout,   // a posting or undo that a crash cut short can be neither finished nor undone
 };
 
 struct LeagueOpening {
@@ -49,7 +50,8 @@ struct LeagueOpening {
   std::string message;
   // True when the league can be read (problem None or NotWritable).
   bool readable() const {
-    return problem == LeagueProblem::None || problem == LeagueProblem::NotWritable;
+    return problem == LeagueProblem::None || problem == LeagueProblem::NotWritable ||
+           problem == LeagueProblem::UnfinishedBout;
   }
 };
 
@@ -57,7 +59,8 @@ struct LeagueOpening {
 // from the shipped roster when it holds no division files (whole or not at all, safe against a
 // second program seeding at the same time and against a kill; without --data and RINGWALD_DATA,
 // a league that an earlier version kept beside the program is copied instead), runs the
-// housekeeping of an opened league, and makes it the program directory of DataFilePath. With
+// housekeeping of an opened league, makes it the program directory of DataFilePath and finishes
+// or rolls back a posting or an undo that a crash cut short (RecoverPendingBouts). With
 // `forWriting`, a league whose folder cannot be written is reported as NotWritable; without, that
 // is not checked. Returns true when the league can be read.
 bool OpenLeague(const std::optional<std::string>& option, bool forWriting, LeagueOpening& result);

@@ -1,14 +1,23 @@
 #include "data/posting.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
+#include "data/bout_log.h"
+#include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
+#include "data/file_identity.h"
 #include "data/history_record.h"
 #include "data/league_archive.h"
 #include "data/ratings_record.h"
@@ -16,9 +25,7 @@
 namespace ringwald::data {
 namespace {
 
-// How far past its date a history record may move to find a free second. Only a boxer posted
-// this many times within as many seconds would run out.
-constexpr std::uint32_t kMaxDateShift = 1'000'000;
+constexpr char kPostingTurnName[] = "BOUTS.LCK";
 
 bool IsKnockout(records::BoutResult result) {
   return result == records::BoutResult::Tko || result == records::BoutResult::Ko ||
@@ -32,11 +39,77 @@ float Ratio(std::uint64_t numerator, std::uint64_t denominator) {
                             static_cast<long double>(denominator));
 }
 
-void CountBout(const records::PostingFacts& posting, CareerLine& line) {
-  switch (posting.standing) {
+// A percentage whose divisor is 0 keeps the value it had.
+void Recompute(CareerLine& line) {
+  const std::uint64_t total = std::uint64_t{line.wins} + line.losses + line.draws;
+  if (total > 0) line.winPct = Ratio(line.wins, total);
+  if (line.wins > 0) line.koPct = Ratio(line.kos, line.wins);
+}
+
+CareerText CareerOf(const RatingsRecord& record) {
+  CareerText text;
+  std::copy_n(record.bytes.begin() + kCareerLineOffset, text.size(), text.begin());
+  return text;
+}
+
+RatingsRecord WithCareer(RatingsRecord record, const CareerText& text) {
+  std::copy(text.begin(), text.end(), record.bytes.begin() + kCareerLineOffset);
+  return record;
+}
+
+CareerLine ParseCareerText(const CareerText& text) {
+  RatingsRecord record;
+  return ParseCareerLine(WithCareer(record, text));
+}
+
+bool FormatCareerText(const CareerLine& line, CareerText& text) {
+  RatingsRecord record;
+  if (!FormatCareerLine(line, record)) return false;
+  text = CareerOf(record);
+  return true;
+}
+
+std::string NameOf(const records::BoxerKey& key) { return SingleSpaced(FormatBoxerName(key)); }
+
+int Problem(const std::string& path, int operation, const std::string& why) {
+  NotePostingProblem(why);
+  ReportDataFailure(path, operation, kBtrIoError);
+  return 0;
+}
+
+// The boxer of one corner of a logged bout.
+struct Corner {
+  const records::BoxerRecord* record;
+  const records::BoxerRecord* opponent;
+  records::Standing standing;
+  std::uint32_t date;
+  const CareerText* before;
+  const CareerText* after;
+  const CareerText* undoFrom;
+  const CareerText* undoTo;
+  records::BoxerKey key() const { return KeyOfRecord(*record); }
+  static records::BoxerKey KeyOfRecord(const records::BoxerRecord& r) {
+    records::BoxerKey key;
+    std::copy_n(r.bytes.begin(), key.size(), key.begin());
+    return key;
+  }
+};
+
+Corner CornerOf(const LoggedBout& e, int side) {
+  const FinishedBout& b = e.bout;
+  if (side == 0) {
+    return {&b.first,       &b.second,     StandingOf(b, 0), e.firstDate,
+            &e.firstBefore, &e.firstAfter, &e.firstUndoFrom, &e.firstUndoTo};
+  }
+  return {&b.second,       &b.first,       StandingOf(b, 1),  e.secondDate,
+          &e.secondBefore, &e.secondAfter, &e.secondUndoFrom, &e.secondUndoTo};
+}
+
+void CountBout(const FinishedBout& bout, records::Standing standing, CareerLine& line) {
+  switch (standing) {
     case records::Standing::Won:
       ++line.wins;
-      if (IsKnockout(posting.result)) ++line.kos;
+      if (IsKnockout(bout.result)) ++line.kos;
       break;
     case records::Standing::Drawn:
       ++line.draws;
@@ -45,129 +118,348 @@ void CountBout(const records::PostingFacts& posting, CareerLine& line) {
       ++line.losses;
       break;
   }
-  // A percentage whose divisor is 0 keeps the value that was read.
-  const std::uint64_t total = std::uint64_t{line.wins} + line.losses + line.draws;
-  if (total > 0) line.winPct = Ratio(line.wins, total);
-  if (line.wins > 0) line.koPct = Ratio(line.kos, line.wins);
+  Recompute(line);
 }
 
-// Reports a count of `line` that the bout would take past its field's largest value.
-bool HasRoom(const std::string& path, const CareerLine& line,
-             const records::PostingFacts& posting) {
-  std::string_view full = FullCount(line, posting);
-  if (full.empty()) return true;
-  std::uint64_t value = full == "wins"     ? line.wins
-                        : full == "losses" ? line.losses
-                        : full == "draws"  ? line.draws
-                                           : line.kos;
-  ReportDataFailure(path, kBtrUpdate, kStatusCountFull,
-                    "the " + std::string(full) + " of " +
-                        SingleSpaced(FormatBoxerName(posting.key)) + " are at their largest, " +
-                        std::to_string(value) + ": the bout is not posted");
-  return false;
-}
-
-// Reads, counts and rewrites the boxer's ratings record inside one transaction, so that no other
-// program's posting can come between the read and the write. Returns 1 with the counted line.
-int PostRatings(const records::PostingFacts& posting, CareerLine& counted) {
-  DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength,
-                DivisionFileIdentity(FileKind::Ratings, posting.division));
-  if (file.open() != kBtrOk) return 0;
-  if (file.beginTransaction() != kBtrOk) return 0;
-  char key[kKeyBufferLength] = {};
-  std::copy(posting.key.begin(), posting.key.end(), key);
-  RatingsRecord record;
-  if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
-    file.abortTransaction();
-    return 0;
-  }
-  CareerLine line = ParseCareerLine(record);
-  if (!HasRoom(file.path(), line, posting)) {
-    file.abortTransaction();
-    return 0;
-  }
-  CountBout(posting, line);
-  if (!FormatCareerLine(line, record)) {
-    // A kept percentage that does not fit its field: the stored line is damaged.
-    ReportDataFailure(file.path(), kBtrUpdate, kBtrIoError);
-    file.abortTransaction();
-    return 0;
-  }
-  std::copy(posting.key.begin(), posting.key.end(), key);
-  if (file.update(record.bytes.data(), key) != kBtrOk) {
-    file.abortTransaction();
-    return 0;
-  }
-  if (file.endTransaction() != kBtrOk) return 0;
-  if (file.close() != kBtrOk) return 0;
-  counted = line;
-  return 1;
-}
-
-// Creates the history file unless it exists. Another program may create it at the same moment;
-// a file that turns out to exist already is then simply used.
-int EnsureHistoryFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return 1;
-  return CreateHistoryFileIfMissing(path);
-}
-
-int PostHistory(const records::PostingFacts& posting, const CareerLine& counted,
-                const std::string& path, std::uint32_t date) {
-  if (!EnsureHistoryFile(path)) return 0;
-  DataFile file(path, kHistoryRecordLength,
-                HistoryIdentity(posting.historyStem, FormatBoxerName(posting.key),
-                                std::string(DivisionStem(posting.division))));
-  if (file.open() != kBtrOk) return 0;
-
+// The bout's history record for one corner, with the figures counted after it.
+HistoryRecord ExpectedHistory(const LoggedBout& e, const Corner& corner) {
+  CareerLine counted = ParseCareerText(*corner.after);
   HistoryFacts facts;
-  facts.opponent = posting.opponentKey;
-  facts.resultText = ResultText(posting);
+  facts.date = corner.date;
+  facts.opponent = Corner::KeyOfRecord(*corner.opponent);
+  facts.resultText =
+      ResultText(e.bout.result, corner.standing, e.bout.stoppageRound, e.bout.scheduledRounds);
   facts.wins = counted.wins;
   facts.losses = counted.losses;
   facts.draws = counted.draws;
   facts.kos = counted.kos;
-  // Two bouts of a boxer posted within one second would share the date key; the later one goes
-  // to the next free second, so that every counted bout keeps its history record.
-  int status = kBtrDuplicateKey;
-  for (std::uint32_t shift = 0; shift <= kMaxDateShift && status == kBtrDuplicateKey; ++shift) {
-    if (date > UINT32_MAX - shift) break;
-    facts.date = date + shift;
-    HistoryRecord record;
-    FormatHistoryRecord(facts, record);
-    char key[kKeyBufferLength] = {};
-    status = file.insertQuiet(record.bytes.data(), key);
+  HistoryRecord record;
+  FormatHistoryRecord(facts, record);
+  return record;
+}
+
+// What the boxer's history file must hold.
+FileIdentity HistoryIdentityOf(const records::BoxerRecord& boxer, int division) {
+  return HistoryIdentity(HistoryStemOf(boxer), FormatBoxerName(Corner::KeyOfRecord(boxer)),
+                         std::string(DivisionStem(division)));
+}
+
+std::string HistoryPathOf(const Corner& corner) {
+  return HistoryFilePath(HistoryStemOf(*corner.record)).value_or(std::string());
+}
+
+// Postings and undos of every program on one league take turns: each holds an exclusive lock on
+// BOUTS.LCK of the league folder from before it reads the figures it counts until its entry is
+// done. The system drops the lock of a killed program, so an entry found being posted under the
+// lock belongs to nobody any more. Each also holds the league lock shared, so that a backup or a
+// restore of the league waits for it, and it for them.
+class PostingTurn {
+ public:
+  PostingTurn() = default;
+  ~PostingTurn() {
+    if (m_fd >= 0) ::close(m_fd);
   }
-  if (status != kBtrOk) {
-    ReportDataFailure(path, kBtrInsert, status);
+  PostingTurn(const PostingTurn&) = delete;
+  PostingTurn& operator=(const PostingTurn&) = delete;
+
+  int acquire() {
+    const std::string folder = DataFilePath(0, DataFileKind::DirectoryOnly);
+    m_league.emplace(folder, LeagueLock::Mode::Shared);
+    const std::string path = folder + '/' + kPostingTurnName;
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0) {
+      ReportDataFailure(path, kBtrOpen,
+                        errno == EACCES || errno == EROFS ? kBtrAccessDenied : kBtrIoError);
+      return 0;
+    }
+    // A blocked wait rather than polling: a program posting bout after bout would otherwise win
+    // the lock again and again. Postings hold it for one bout, each of whose writes gives up
+    // after the record manager's busy timeout, so the wait is bounded by the other's posting.
+    int rc = 0;
+    while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+      ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
+      return 0;
+    }
+    return 1;
+  }
+
+ private:
+  std::optional<LeagueLock> m_league;
+  int m_fd = -1;
+};
+
+// Brings both ratings lines to `target` (each must stand at `target` or `source`), in one
+// transaction of the division's ratings file.
+int DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerText* source[2]) {
+  DataFile file(DataFilePath(e.bout.division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                DivisionFileIdentity(FileKind::Ratings, e.bout.division));
+  if (file.open() != kBtrOk) return 0;
+  if (file.beginTransaction() != kBtrOk) return 0;
+  for (int side = 0; side < 2; ++side) {
+    Corner corner = CornerOf(e, side);
+    char key[kKeyBufferLength] = {};
+    records::BoxerKey boxer = corner.key();
+    std::copy(boxer.begin(), boxer.end(), key);
+    RatingsRecord record;
+    if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
+      file.abortTransaction();
+      return 0;
+    }
+    CareerText current = CareerOf(record);
+    if (current == *target[side]) continue;
+    if (current != *source[side]) {
+      file.abortTransaction();
+      return Problem(file.path(), kBtrUpdate,
+                     "the career figures of " + NameOf(boxer) + " are not those of bout " +
+                         std::to_string(e.number) + " in " + kBoutLogName);
+    }
+    RatingsRecord changed = WithCareer(record, *target[side]);
+    std::copy(boxer.begin(), boxer.end(), key);
+    if (file.update(changed.bytes.data(), key) != kBtrOk) {
+      file.abortTransaction();
+      return 0;
+    }
+  }
+  if (file.endTransaction() != kBtrOk) return 0;
+  return file.close() == kBtrOk ? 1 : 0;
+}
+
+// Makes the bout's history record of one corner present or absent. A record of another bout at
+// that date is left alone (and makes `present` fail).
+int DriveHistory(const LoggedBout& e, int side, bool present) {
+  Corner corner = CornerOf(e, side);
+  const std::string path = HistoryPathOf(corner);
+  if (path.empty()) {
+    return Problem(DataFilePath(0, DataFileKind::DirectoryOnly), kBtrOpen,
+                   "the history stem of " + NameOf(corner.key()) + " is not a file name");
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (!present) return 1;
+    if (!CreateHistoryFileIfMissing(path)) return 0;
+  }
+  DataFile file(path, kHistoryRecordLength, HistoryIdentityOf(*corner.record, e.bout.division));
+  if (file.open() != kBtrOk) return 0;
+  HistoryRecord expected = ExpectedHistory(e, corner);
+  HistoryRecord found;
+  char key[kKeyBufferLength] = {};
+  std::copy_n(expected.bytes.begin(), kHistoryDateLength, key);
+  int status = file.getQuiet(kBtrGetEqual, found.bytes.data(), key, 0);
+  if (status != kBtrOk && status != kBtrKeyNotFound) {
+    ReportDataFailure(path, kBtrGetEqual, status);
     return 0;
+  }
+  const bool ours = status == kBtrOk && found.bytes == expected.bytes;
+  if (present && !ours) {
+    if (status == kBtrOk) {
+      return Problem(path, kBtrInsert,
+                     "another bout holds the date of bout " + std::to_string(e.number));
+    }
+    std::fill(std::begin(key), std::end(key), 0);
+    if (file.insert(expected.bytes.data(), key) != kBtrOk) return 0;
+  } else if (!present && ours) {
+    if (file.remove() != kBtrOk) return 0;
   }
   return file.close() == kBtrOk ? 1 : 0;
 }
 
+// Rewrites the entry with its new state (or, `erase`, removes it).
+int WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
+  BoutLogRecord record;
+  char key[kKeyBufferLength] = {};
+  std::snprintf(key, sizeof key, "%10u", e.number);
+  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return 0;
+  if (erase) return log.remove() == kBtrOk ? 1 : 0;
+  FormatBoutLogRecord(e, record);
+  std::snprintf(key, sizeof key, "%10u", e.number);
+  return log.update(record.bytes.data(), key) == kBtrOk ? 1 : 0;
+}
+
+// The ends of a posting or an undo: its ratings lines, whether its history records exist, and
+// the entry's state.
+struct End {
+  const CareerText* lines[2];
+  bool histories;
+  std::optional<BoutState> state;  // none: the entry is removed
+};
+
+End PostingEnd(const LoggedBout& e, bool done) {
+  if (done) return {{&e.firstAfter, &e.secondAfter}, true, BoutState::Posted};
+  return {{&e.firstBefore, &e.secondBefore}, false, std::nullopt};
+}
+
+End UndoEnd(const LoggedBout& e, bool done) {
+  if (done) return {{&e.firstUndoTo, &e.secondUndoTo}, false, BoutState::Undone};
+  return {{&e.firstUndoFrom, &e.secondUndoFrom}, true, BoutState::Posted};
+}
+
+// Moves the entry's files from `from` to `to`, then writes the entry's new state.
+int Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
+  const CareerText* target[2] = {to.lines[0], to.lines[1]};
+  const CareerText* source[2] = {from.lines[0], from.lines[1]};
+  if (!DriveRatings(e, target, source)) return 0;
+  if (!DriveHistory(e, 0, to.histories) || !DriveHistory(e, 1, to.histories)) return 0;
+  if (!to.state) return WriteEntry(log, e, true);
+  e.state = *to.state;
+  return WriteEntry(log, e);
+}
+
+// Finishes an entry that a crash left being posted or undone, or rolls it back when finishing
+// fails.
+int Resolve(DataFile& log, const LoggedBout& e) {
+  const bool undo = e.state == BoutState::Undoing;
+  End done = undo ? UndoEnd(e, true) : PostingEnd(e, true);
+  End undone = undo ? UndoEnd(e, false) : PostingEnd(e, false);
+  if (Drive(log, e, done, undone)) return 1;
+  std::string why = LastPostingProblem();
+  if (Drive(log, e, undone, done)) return 1;
+  if (!why.empty()) NotePostingProblem(why);
+  return 0;
+}
+
+// Resolves every entry being posted or undone. Called under the league lock.
+int ResolvePending(DataFile& log) {
+  for (char state : {'P', 'R'}) {
+    for (;;) {
+      BoutLogRecord record;
+      char key[kKeyBufferLength] = {state};
+      int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
+      if (status == kBtrKeyNotFound) break;
+      if (status != kBtrOk) {
+        ReportDataFailure(log.path(), kBtrGetEqual, status);
+        return 0;
+      }
+      LoggedBout entry;
+      std::string why;
+      if (!ParseBoutLogRecord(record, entry, &why)) {
+        return Problem(log.path(), kBtrGetEqual, why);
+      }
+      if (!Resolve(log, entry)) return 0;
+    }
+  }
+  return 1;
+}
+
+// True when the log holds an entry being posted or undone.
+int HasPending(DataFile& log, bool& pending) {
+  pending = false;
+  for (char state : {'P', 'R'}) {
+    BoutLogRecord record;
+    char key[kKeyBufferLength] = {state};
+    int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
+    if (status == kBtrOk) pending = true;
+    if (status != kBtrOk && status != kBtrKeyNotFound) {
+      ReportDataFailure(log.path(), kBtrGetEqual, status);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// Takes the league lock, opens the log (made when missing) and resolves what a crash left.
+int OpenForWriting(PostingTurn& lock, DataFile& log) {
+  if (!lock.acquire()) return 0;
+  if (!CreateBoutLogIfMissing()) return 0;
+  if (log.open() != kBtrOk) return 0;
+  return ResolvePending(log);
+}
+
+std::uint32_t LastNumber(DataFile& log, int& status) {
+  BoutLogRecord record;
+  char key[kKeyBufferLength] = {};
+  status = log.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
+  if (status == kBtrEndOfFile) {
+    status = kBtrOk;
+    return 0;
+  }
+  if (status != kBtrOk) {
+    ReportDataFailure(log.path(), kBtrGetLast, status);
+    return 0;
+  }
+  LoggedBout entry;
+  std::string why;
+  if (!ParseBoutLogRecord(record, entry, &why)) {
+    Problem(log.path(), kBtrGetLast, why);
+    status = kBtrIoError;
+    return 0;
+  }
+  return entry.number;
+}
+
+// The history file of one corner, opened for the length of the posting.
+struct HistoryStep {
+  std::string path;
+  std::unique_ptr<DataFile> file;
+};
+
+// Opens (creating it on the boxer's first bout) the corner's history and finds the date of its
+// next record: `when`, or one second after its latest record when that is later.
+int PrepareHistory(const records::BoxerRecord& boxer, int division, std::uint32_t when,
+                   HistoryStep& step, std::uint32_t& date) {
+  std::optional<std::string> path = HistoryFilePath(HistoryStemOf(boxer));
+  if (!path) {
+    ReportDataFailure(
+        DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + HistoryStemOf(boxer) + ".REC",
+        kBtrCreate, kBtrInvalidFileName);
+    return 0;
+  }
+  step.path = *path;
+  struct stat st {};
+  if (::stat(path->c_str(), &st) != 0 && !CreateHistoryFileIfMissing(*path)) return 0;
+  step.file =
+      std::make_unique<DataFile>(*path, kHistoryRecordLength, HistoryIdentityOf(boxer, division));
+  if (step.file->open() != kBtrOk) return 0;
+  HistoryRecord last;
+  char key[kKeyBufferLength] = {};
+  int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
+  date = when;
+  if (status == kBtrOk) {
+    std::int64_t latest = ParseHistoryRecord(last).date;
+    if (latest >= UINT32_MAX) {
+      ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
+      return 0;
+    }
+    if (latest >= static_cast<std::int64_t>(when)) date = static_cast<std::uint32_t>(latest + 1);
+  } else if (status != kBtrEndOfFile) {
+    ReportDataFailure(*path, kBtrGetLast, status);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
-std::string ResultText(const records::PostingFacts& posting) {
-  if (posting.result == records::BoutResult::Draw) return "<Draw>";
-  std::string text = posting.standing == records::Standing::Won ? "<W>" : "<L>";
-  switch (posting.result) {
+records::Standing StandingOf(const FinishedBout& bout, int side) {
+  if (bout.winner == BoutWinner::None) return records::Standing::Drawn;
+  const bool firstWon = bout.winner == BoutWinner::First;
+  return (side == 0) == firstWon ? records::Standing::Won : records::Standing::Lost;
+}
+
+std::string ResultText(records::BoutResult result, records::Standing standing,
+                       std::uint16_t stoppageRound, std::uint16_t scheduledRounds) {
+  if (result == records::BoutResult::Draw) return "<Draw>";
+  std::string text = standing == records::Standing::Won ? "<W>" : "<L>";
+  switch (result) {
     case records::BoutResult::Ko:
-      return text + " KO -" + std::to_string(posting.stoppageRound);
+      return text + " KO -" + std::to_string(stoppageRound);
     case records::BoutResult::Tko:
     case records::BoutResult::PhysicianTko:
-      return text + " Tko -" + std::to_string(posting.stoppageRound);
+      return text + " Tko -" + std::to_string(stoppageRound);
     case records::BoutResult::Decision:
     case records::BoutResult::Draw:
       break;
   }
-  return text + " Dec. - " + std::to_string(static_cast<int>(posting.scheduledRounds));
+  return text + " Dec. - " + std::to_string(static_cast<int>(scheduledRounds));
 }
 
-std::string_view FullCount(const CareerLine& line, const records::PostingFacts& posting) {
-  switch (posting.standing) {
+std::string_view FullCount(const CareerLine& line, records::Standing standing,
+                           records::BoutResult result) {
+  switch (standing) {
     case records::Standing::Won:
       if (line.wins == UINT32_MAX) return "wins";
-      if (IsKnockout(posting.result) && line.kos == UINT32_MAX) return "kos";
+      if (IsKnockout(result) && line.kos == UINT32_MAX) return "kos";
       return {};
     case records::Standing::Drawn:
       return line.draws == UINT16_MAX ? "draws" : std::string_view{};
@@ -177,38 +469,215 @@ std::string_view FullCount(const CareerLine& line, const records::PostingFacts& 
   return {};
 }
 
-int CheckRoomToCount(const records::PostingFacts& posting) {
-  DataFile file(DataFilePath(posting.division, DataFileKind::RatingsFile), kRatingsRecordLength,
-                DivisionFileIdentity(FileKind::Ratings, posting.division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return 0;
-  char key[kKeyBufferLength] = {};
-  std::copy(posting.key.begin(), posting.key.end(), key);
-  RatingsRecord record;
-  if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return 0;
-  return HasRoom(file.path(), ParseCareerLine(record), posting) ? 1 : 0;
+int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+  NotePostingProblem({});
+  const std::string ratingsPath = DataFilePath(bout.division, DataFileKind::RatingsFile);
+  // A date must fit the ten digits of the date field (1970 to 2106).
+  if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
+    ReportDataFailure(BoutLogPath(), kBtrInsert, kBtrDataBufferLength);
+    return 0;
+  }
+  LoggedBout e;
+  e.bout = bout;
+  e.posted = static_cast<std::uint32_t>(when);
+  e.state = BoutState::Posting;
+  const records::BoxerKey keys[2] = {Corner::KeyOfRecord(bout.first),
+                                     Corner::KeyOfRecord(bout.second)};
+  if (keys[0] == keys[1]) {
+    return Problem(ratingsPath, kBtrUpdate, NameOf(keys[0]) + " cannot fight himself");
+  }
+
+  PostingTurn lock;
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(lock, log)) return 0;
+
+  // The ratings stay locked from the reading of the figures to their update.
+  DataFile ratings(ratingsPath, kRatingsRecordLength,
+                   DivisionFileIdentity(FileKind::Ratings, bout.division));
+  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return 0;
+  RatingsRecord records[2];
+  CareerText* before[2] = {&e.firstBefore, &e.secondBefore};
+  CareerText* after[2] = {&e.firstAfter, &e.secondAfter};
+  for (int side = 0; side < 2; ++side) {
+    char key[kKeyBufferLength] = {};
+    std::copy(keys[side].begin(), keys[side].end(), key);
+    if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return 0;
+    *before[side] = CareerOf(records[side]);
+    CareerLine line = ParseCareerLine(records[side]);
+    if (std::string_view full = FullCount(line, StandingOf(bout, side), bout.result);
+        !full.empty()) {
+      const std::uint64_t value = full == "wins"     ? line.wins
+                                  : full == "losses" ? line.losses
+                                  : full == "draws"  ? line.draws
+                                                     : line.kos;
+      ReportDataFailure(ratingsPath, kBtrUpdate, kStatusCountFull,
+                        "the " + std::string(full) + " of " + NameOf(keys[side]) +
+                            " are at their largest, " + std::to_string(value) +
+                            ": the bout is not posted");
+      return 0;
+    }
+    CountBout(bout, StandingOf(bout, side), line);
+    if (!FormatCareerText(line, *after[side])) {
+      // A kept percentage that does not fit its field: the stored line is damaged.
+      return Problem(ratingsPath, kBtrUpdate,
+                     "the career figures of " + NameOf(keys[side]) + " are damaged");
+    }
+  }
+  HistoryStep histories[2];
+  if (!PrepareHistory(bout.first, bout.division, e.posted, histories[0], e.firstDate) ||
+      !PrepareHistory(bout.second, bout.division, e.posted, histories[1], e.secondDate)) {
+    return 0;
+  }
+
+  e.firstUndoFrom.fill(' ');
+  e.firstUndoTo.fill(' ');
+  e.secondUndoFrom.fill(' ');
+  e.secondUndoTo.fill(' ');
+
+  int status = kBtrOk;
+  e.number = LastNumber(log, status) + 1;
+  if (status != kBtrOk) return 0;
+  BoutLogRecord record;
+  FormatBoutLogRecord(e, record);
+  char logKey[kKeyBufferLength] = {};
+  if (log.insert(record.bytes.data(), logKey) != kBtrOk) return 0;
+
+  // From here on a failure rolls the entry back.
+  bool done = true;
+  for (int side = 0; side < 2 && done; ++side) {
+    char key[kKeyBufferLength] = {};
+    std::copy(keys[side].begin(), keys[side].end(), key);
+    RatingsRecord current;
+    done = ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) == kBtrOk;
+    RatingsRecord changed = WithCareer(records[side], *after[side]);
+    std::copy(keys[side].begin(), keys[side].end(), key);
+    done = done && ratings.update(changed.bytes.data(), key) == kBtrOk;
+  }
+  done = done && ratings.endTransaction() == kBtrOk;
+  if (!done) ratings.abortTransaction();
+  ratings.close();
+  for (int side = 0; side < 2 && done; ++side) {
+    HistoryRecord history = ExpectedHistory(e, CornerOf(e, side));
+    char key[kKeyBufferLength] = {};
+    done = histories[side].file->insert(history.bytes.data(), key) == kBtrOk;
+  }
+  for (HistoryStep& step : histories) step.file->close();
+  if (done) {
+    e.state = BoutState::Posted;
+    done = WriteEntry(log, e);
+  }
+  if (!done) {
+    std::string why = LastPostingProblem();
+    Drive(log, e, PostingEnd(e, false), PostingEnd(e, true));
+    NotePostingProblem(why);
+    return 0;
+  }
+  if (number) *number = e.number;
+  return log.close() == kBtrOk ? 1 : 0;
 }
 
-int PostBoutResult(const records::PostingFacts& posting, std::time_t when) {
-  // A bout whose history record could never be written is not counted either: the stem must name
-  // a file of the program directory, and the date must fit the ten digits of the date field
-  // (1970 to 2106).
-  std::optional<std::string> path = HistoryFilePath(posting.historyStem);
-  if (!path) {
-    ReportDataFailure(
-        DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + posting.historyStem + ".REC",
-        kBtrCreate, kBtrInvalidFileName);
-    return 0;
+int RecoverPendingBouts() {
+  NotePostingProblem({});
+  const std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
+  if (::access(BoutLogPath().c_str(), F_OK) != 0) {
+    // A league made before the log gets an empty one; a folder nobody may write has nothing
+    // to recover and takes no postings.
+    if (::access(directory.c_str(), W_OK) != 0) return 1;
+    return CreateBoutLogIfMissing();
   }
-  if (when < 0 || static_cast<std::uint64_t>(when) > UINT32_MAX) {
-    ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
-    return 0;
+  bool pending = false;
+  {
+    DataFile log(BoutLogPath(), kBoutLogRecordLength);
+    if (log.open() != kBtrOk || !HasPending(log, pending)) return 0;
   }
-  // A backup or restore of the league waits until the posting is done, and the posting for them.
-  LeagueLock lock(DataFilePath(0, DataFileKind::DirectoryOnly), LeagueLock::Mode::Shared);
-  if (!CheckRoomToCount(posting)) return 0;
-  CareerLine counted;
-  if (!PostRatings(posting, counted)) return 0;
-  return PostHistory(posting, counted, *path, static_cast<std::uint32_t>(when));
+  if (!pending) return 1;
+  PostingTurn lock;
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(lock, log)) return 0;
+  return log.close() == kBtrOk ? 1 : 0;
+}
+
+UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
+  NotePostingProblem({});
+  if (::access(BoutLogPath().c_str(), F_OK) != 0) return UndoOutcome::NoSuchBout;
+  PostingTurn lock;
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(lock, log)) return UndoOutcome::Failed;
+  int status = kBtrOk;
+  std::uint32_t last = LastNumber(log, status);
+  if (status != kBtrOk) return UndoOutcome::Failed;
+  std::uint32_t wanted = number.value_or(last);
+  if (wanted == 0 || wanted > last) return UndoOutcome::NoSuchBout;
+  LoggedBout e;
+  int read = ReadBout(wanted, e);
+  if (read < 0) return UndoOutcome::NoSuchBout;
+  if (read == 0) return UndoOutcome::Failed;
+  if (undone) *undone = e;
+  if (e.state == BoutState::Undone) return UndoOutcome::AlreadyUndone;
+
+  // The figures now, and what they become without the bout: the very figures before it when no
+  // later bout of the boxer has been counted, else the current ones less this bout.
+  DataFile ratings(DataFilePath(e.bout.division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                   DivisionFileIdentity(FileKind::Ratings, e.bout.division));
+  if (ratings.open() != kBtrOk) return UndoOutcome::Failed;
+  for (int side = 0; side < 2; ++side) {
+    Corner corner = CornerOf(e, side);
+    char key[kKeyBufferLength] = {};
+    records::BoxerKey boxer = corner.key();
+    std::copy(boxer.begin(), boxer.end(), key);
+    RatingsRecord record;
+    if (ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
+      return UndoOutcome::Failed;
+    }
+    CareerText current = CareerOf(record);
+    CareerText target = *corner.before;
+    if (current != *corner.after) {
+      CareerLine line = ParseCareerText(current);
+      CareerLine kept = ParseCareerText(*corner.before);
+      bool counted = true;
+      switch (corner.standing) {
+        case records::Standing::Won:
+          counted = line.wins > 0 && (!IsKnockout(e.bout.result) || line.kos > 0);
+          if (counted) {
+            --line.wins;
+            if (IsKnockout(e.bout.result)) --line.kos;
+          }
+          break;
+        case records::Standing::Lost:
+          counted = line.losses > 0;
+          if (counted) --line.losses;
+          break;
+        case records::Standing::Drawn:
+          counted = line.draws > 0;
+          if (counted) --line.draws;
+          break;
+      }
+      line.winPct = kept.winPct;
+      line.koPct = kept.koPct;
+      Recompute(line);
+      if (!counted || !FormatCareerText(line, target)) {
+        Problem(ratings.path(), kBtrUpdate,
+                "the career figures of " + NameOf(boxer) + " do not count bout " +
+                    std::to_string(e.number));
+        return UndoOutcome::Failed;
+      }
+    }
+    *const_cast<CareerText*>(corner.undoFrom) = current;
+    *const_cast<CareerText*>(corner.undoTo) = target;
+  }
+  ratings.close();
+
+  e.state = BoutState::Undoing;
+  if (!WriteEntry(log, e)) return UndoOutcome::Failed;
+  if (!Drive(log, e, UndoEnd(e, true), UndoEnd(e, false))) {
+    std::string why = LastPostingProblem();
+    Drive(log, e, UndoEnd(e, false), UndoEnd(e, true));
+    NotePostingProblem(why);
+    return UndoOutcome::Failed;
+  }
+  e.state = BoutState::Undone;
+  if (undone) *undone = e;
+  return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
 }
 
 }  // namespace ringwald::data

@@ -1,37 +1,85 @@
 #pragma once
-// Posting one boxer's bout result: the career figures in the division's ratings file, then one
-// record in the boxer's fight history (created with the first bout). The data layer knows no
-// engine: the bout's facts arrive as the PostingFacts both share (records/bout_result.h).
+// Posting a bout: its entry in the league's bout log, both boxers' career figures in the
+// division's ratings file and one record in each boxer's fight history (created with the first
+// bout), all or nothing; undoing a posted bout; finishing what a crash cut short. The data layer
+// knows no engine: the bout's facts arrive in plain structures over the shared records
+// (data/bout_poster.h turns the Bout's BoutFacts into them).
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/ratings_record.h"
 #include "records/bout_result.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
+// Which corner won.
+enum class BoutWinner : std::uint8_t { None = 0, First = 1, Second = 2 };
+
+// A finished bout as posting receives it: everything needed to count it, write its history
+// records and log it so that it can be fought again exactly.
+struct FinishedBout {
+  int division = 0;
+  std::uint16_t scheduledRounds = 0;
+  std::uint16_t seed = 0;
+  records::BoutResult result = records::BoutResult::Decision;
+  BoutWinner winner = BoutWinner::None;
+  std::uint16_t stoppageRound = 0;  // the round of a Tko, Ko or PhysicianTko; 0 otherwise
+  records::BoxerRecord first;       // both records as they were fought
+  records::BoxerRecord second;
+};
+
+// The standing of the first (side 0) or the second (side 1) boxer.
+records::Standing StandingOf(const FinishedBout& bout, int side);
+
 // The history's result text: "<W> KO -7", "<L> Tko -3", "<W> Dec. - 12", "<Draw>".
-std::string ResultText(const records::PostingFacts& posting);
+std::string ResultText(records::BoutResult result, records::Standing standing,
+                       std::uint16_t stoppageRound, std::uint16_t scheduledRounds);
 
-// The count that `posting` would take past the largest value of its field ("wins", "losses",
-// "draws" or "kos"); empty when every count it adds to has room.
-std::string_view FullCount(const CareerLine& line, const records::PostingFacts& posting);
+// The count that the bout would take past the largest value of its field for a boxer of that
+// standing ("wins", "losses", "draws" or "kos"); empty when every count it adds to has room.
+std::string_view FullCount(const CareerLine& line, records::Standing standing,
+                           records::BoutResult result);
 
-// Reads the boxer's stored counts and checks that the bout has room in them. Returns 1, or 0
-// (reported, naming the count; kStatusCountFull) with nothing written. PostBoutResult checks
-// first; a caller posting both boxers of a bout checks both before posting either.
-int CheckRoomToCount(const records::PostingFacts& posting);
+// Posts a bout at `when` (seconds since 1970) to the league folder: first its entry in the bout
+// log (BOUTS.DAT), marked as being posted; then both boxers' career figures in the division's
+// ratings file (one transaction); then one history record for each; then the entry is marked
+// posted. Postings of all programs on the league take turns, so a boxer's history dates follow
+// the order in which his bouts were counted: each is `when`, or one second after the boxer's
+// latest history date when that is later. A failing step undoes the ones before it, so that a
+// bout is posted whole or not at all; a posting cut short by a crash is finished or rolled back
+// by the next RecoverPendingBouts. A bout that would take a count of either boxer past its
+// field's largest value is refused before anything is written (kStatusCountFull, naming the
+// count). Returns 1 with the bout's number in `number`, 0 on failure
+// (reported; LastDataFailure names the file, LastPostingProblem says why when the files
+// disagree).
+int PostBout(const FinishedBout& bout, std::time_t when = std::time(nullptr),
+             std::uint32_t* number = nullptr);
 
-// Posts one boxer's result at `when` (seconds since 1970). The ratings record is read and
-// rewritten inside one record-manager transaction, so two programs posting for the same boxer at
-// once are both counted. The history record is dated `when`, or the next free second after it
-// when that date is taken (two bouts of a boxer within one second), so the history holds every
-// counted bout. Returns 1 when both steps succeeded, 0 otherwise (reported): a failure in the
-// ratings step changes nothing and leaves the history untouched; a failure in the history step
-// leaves the counted ratings standing.
-int PostBoutResult(const records::PostingFacts& posting, std::time_t when = std::time(nullptr));
+// Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
+// gives a league without a bout log an empty one (where the folder can be written). Both
+// programs call it when they open a league. Returns 1 when nothing is left half done; 0 when an
+// entry could be neither finished nor rolled back (reported; nothing more was changed).
+int RecoverPendingBouts();
+
+struct LoggedBout;
+
+enum class UndoOutcome { Undone, NoSuchBout, AlreadyUndone, Failed };
+
+// Undoes bout `number` of the log, or the last one when none is given: both boxers' career
+// figures go back by exactly that bout (to the very figures before it when no later bout of
+// theirs was counted), its two history records are removed, and its entry is marked undone;
+// crash-safe as posting is. `entry` receives the bout (also when it was undone already).
+// Failed: reported as posting reports.
+UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* entry);
+
+// Why the last posting, recovery or undo on this thread failed when the files disagree with the
+// log (a ratings line that matches neither side of the bout, a damaged log record); empty when
+// the failure was the record manager's status alone.
+const std::string& LastPostingProblem();
 
 }  // namespace ringwald::data

@@ -14,6 +14,9 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
       m_scheduledRounds(request.rounds),
       m_division(request.division),
       m_poster(poster),
+      m_seed(seed),
+      m_firstRecord(request.first),
+      m_secondRecord(request.second),
       m_first(*this, request.first),
       m_second(*this, request.second),
       m_patternSource(*this),
@@ -29,9 +32,8 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
 
 Bout::~Bout() {
   if (!m_finished || resources::IsPaneOverflow() != 0 || !m_poster) return;
-  // Both are always attempted; a failure has been reported by the poster already.
-  m_poster->postResult(postingFactsOf(m_first));
-  m_poster->postResult(postingFactsOf(m_second));
+  // A failure has been reported by the poster already.
+  m_poster->postBout(boutFacts());
 }
 
 int Bout::run() {
@@ -68,6 +70,16 @@ records::PostingFacts Bout::postingFactsOf(const Boxer& boxer) const {
                        : (m_winner == &boxer ? records::Standing::Won : records::Standing::Lost);
   facts.stoppageRound = m_stoppageRound;
   facts.scheduledRounds = m_scheduledRounds;
+  return facts;
+}
+
+records::BoutFacts Bout::boutFacts() const {
+  records::BoutFacts facts;
+  facts.first = postingFactsOf(m_first);
+  facts.second = postingFactsOf(m_second);
+  facts.seed = m_seed;
+  facts.firstRecord = &m_firstRecord;
+  facts.secondRecord = &m_secondRecord;
   return facts;
 }
 

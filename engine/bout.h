@@ -42,8 +42,8 @@ class Bout {
   // sink: receives the narration lines; poster: may be nullptr (nothing is posted).
   Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* poster,
        std::uint16_t seed);
-  // Posts first's, then second's PostingFacts when the bout was finished and the pane-overflow
-  // flag is 0.
+  // Posts the bout (both boxers' PostingFacts, the records and the seed) when it was finished and
+  // the pane-overflow flag is 0.
   ~Bout();
   Bout(const Bout&) = delete;
   Bout& operator=(const Bout&) = delete;
@@ -63,6 +63,7 @@ class Bout {
   std::uint16_t scheduledRounds() const { return m_scheduledRounds; }
   std::uint16_t currentRound() const { return m_currentRound; }
   std::int16_t division() const { return m_division; }
+  std::uint16_t seed() const { return m_seed; }
   const Boxer& first() const { return m_first; }
   const Boxer& second() const { return m_second; }
   Boxer& first() { return m_first; }
@@ -80,6 +81,8 @@ class Bout {
 
   // The facts posting needs of one of the two boxers (valid once finished).
   records::PostingFacts postingFactsOf(const Boxer& boxer) const;
+  // The whole bout for posting (valid once finished; refers to this Bout's copies of the records).
+  records::BoutFacts boutFacts() const;
 
  private:
   // Declared in construction order: the generator is seeded before the boxers draw.
@@ -92,6 +95,9 @@ class Bout {
   records::BoutResult m_result = records::BoutResult::Tko;
   Boxer* m_winner = nullptr;
   records::ResultPoster* m_poster = nullptr;
+  std::uint16_t m_seed = 0;
+  records::BoxerRecord m_firstRecord;  // as the request gave them, for fighting the bout again
+  records::BoxerRecord m_secondRecord;
   Boxer m_first;
   Boxer m_second;
   PatternSource m_patternSource;

@@ -1,7 +1,8 @@
 #pragma once
 // How a finished bout reaches the division files without the engine knowing them: the Bout hands
-// each boxer's facts to a poster when it is destroyed (first boxer, then second), and the data
-// layer's poster writes them. Both sides share these types; neither knows the other.
+// the whole bout to a poster when it is destroyed (each boxer's facts, first boxer then second,
+// and what fights it again exactly: the two records it was built from and its seed), and the
+// data layer's poster writes it. Both sides share these types; neither knows the other.
 
 #include <cstdint>
 #include <string>
@@ -29,11 +30,21 @@ struct PostingFacts {
   std::uint16_t scheduledRounds = 0;  // used in the text of a Decision
 };
 
+// A finished bout as a whole.
+struct BoutFacts {
+  PostingFacts first;
+  PostingFacts second;
+  std::uint16_t seed = 0;
+  const BoxerRecord* firstRecord = nullptr;  // the records the bout was built from
+  const BoxerRecord* secondRecord = nullptr;
+};
+
 class ResultPoster {
  public:
   virtual ~ResultPoster() = default;
-  // Posts one boxer's result; returns 1 on success, 0 on failure (already reported).
-  virtual int postResult(const PostingFacts& facts) = 0;
+  // Posts the bout for both boxers, all or nothing; returns 1 on success, 0 on failure (already
+  // reported).
+  virtual int postBout(const BoutFacts& bout) = 0;
 };
 
 }  // namespace ringwald::records

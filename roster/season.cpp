@@ -90,9 +90,9 @@ void SeasonPoster::setDate(std::time_t when) {
   static_cast<data::BoutPoster&>(*m_poster).setWhen(when);
 }
 
-int SeasonPoster::postResult(const records::PostingFacts& facts) {
-  const int ok = m_poster->postResult(facts);
-  if (!ok) ++m_failures;
+int SeasonPoster::postBout(const records::BoutFacts& facts) {
+  const int ok = m_poster->postBout(facts);
+  if (!ok) m_failures += 2;  // both boxers' postings
   return ok;
 }
 

@@ -54,20 +54,15 @@ class CliDataTest : public ::testing::Test {
 
   static void Post(const records::BoxerRecord& a, const records::BoxerRecord& b,
                    records::BoutResult result, bool aWins, std::uint16_t round, std::time_t when) {
-    records::PostingFacts p;
-    p.division = kDivision;
-    p.result = result;
-    p.stoppageRound = round;
-    p.scheduledRounds = round;
-    for (int side = 0; side < 2; ++side) {
-      const auto& self = side == 0 ? a : b;
-      const auto& other = side == 0 ? b : a;
-      p.key = data::testing::KeyOf(self);
-      p.opponentKey = data::testing::KeyOf(other);
-      p.historyStem = data::HistoryStemOf(self);
-      p.standing = (side == 0) == aWins ? records::Standing::Won : records::Standing::Lost;
-      ASSERT_EQ(data::PostBoutResult(p, when), 1);
-    }
+    data::FinishedBout bout;
+    bout.division = kDivision;
+    bout.result = result;
+    bout.stoppageRound = round;
+    bout.scheduledRounds = round;
+    bout.winner = aWins ? data::BoutWinner::First : data::BoutWinner::Second;
+    bout.first = a;
+    bout.second = b;
+    ASSERT_EQ(data::PostBout(bout, when), 1);
   }
 
   static std::vector<std::string> With(std::vector<std::string> args) {
@@ -419,7 +414,11 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   auto again = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
                        "--data", dir.path(), "SMITH", "JONES"});
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, fight.out);
+  // The same narration; the posted bout's last line names its number in the log as well.
+  EXPECT_NE(fight.out.find("\nBOUT number=1 seed=5\n"), std::string::npos) << fight.out;
+  const std::string narration = fight.out.substr(0, last) + result.substr(0, result.find('\n') + 1);
+  EXPECT_EQ(again.out.substr(0, again.out.rfind("BOUT ")), narration);
+  EXPECT_EQ(again.out.substr(again.out.rfind("BOUT ")), "BOUT seed=5\n");
   EXPECT_EQ(RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()}).out,
             record.out);
 }

@@ -145,15 +145,15 @@ TEST_F(BoxerFileTest, RatingsListAlongEachKeyMostFirstWithTiesInInsertionOrder) 
 }
 
 TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
-  records::PostingFacts p;
-  p.division = kDivision;
-  p.key = KeyOf(boxers[1]);  // ADAMS, 3 wins
-  p.historyStem = "ADAMS";
-  p.opponentKey = KeyOf(boxers[3]);
-  p.result = records::BoutResult::Ko;
-  p.standing = records::Standing::Won;
-  p.stoppageRound = 1;
-  for (int i = 0; i < 9; ++i) ASSERT_EQ(PostBoutResult(p, 1000000 + i), 1);  // 12 wins, 10 kos
+  FinishedBout bout;
+  bout.division = kDivision;
+  bout.scheduledRounds = 10;
+  bout.first = boxers[1];  // ADAMS, 3 wins
+  bout.second = boxers[3];
+  bout.result = records::BoutResult::Ko;
+  bout.winner = BoutWinner::First;
+  bout.stoppageRound = 1;
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(PostBout(bout, 1000000 + i), 1);  // 12 wins, 10 kos
   EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
   EXPECT_EQ(LastNamesAlong(4), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
 }

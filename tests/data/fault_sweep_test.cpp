@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
@@ -51,16 +52,27 @@ class FaultSweep : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
   }
 
-  records::PostingFacts Posting(int self) const {
-    records::PostingFacts p;
-    p.division = kDivision;
-    p.key = KeyOf(boxers[self]);
-    p.historyStem = HistoryStemOf(boxers[self]);
-    p.opponentKey = KeyOf(boxers[1 - self]);
-    p.result = records::BoutResult::Ko;
-    p.standing = self == 0 ? records::Standing::Won : records::Standing::Lost;
-    p.stoppageRound = 3;
-    return p;
+  FinishedBout Bout() const {
+    FinishedBout bout;
+    bout.division = kDivision;
+    bout.scheduledRounds = 10;
+    bout.result = records::BoutResult::Ko;
+    bout.winner = BoutWinner::First;
+    bout.stoppageRound = 3;
+    bout.first = boxers[0];
+    bout.second = boxers[1];
+    return bout;
+  }
+
+  std::size_t LoggedBouts() const {
+    std::size_t logged = 0;
+    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
+                EXPECT_EQ(e.state, BoutState::Posted);
+                ++logged;
+                return true;
+              }),
+              1);
+    return logged;
   }
 
   std::uint32_t Bouts(int self) const {
@@ -95,28 +107,28 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
   int writes = 0;
   for (; writes < 400 && !posted; ++writes) {
     MakeLeague();
-    int result[2] = {0, 0};
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    for (int side = 0; side < 2; ++side) result[side] = PostBoutResult(Posting(side), kWhen);
+    posted = PostBout(Bout(), kWhen) == 1;
     SimulateWriteFault(SimulatedFault::None);
-    posted = result[0] == 1 && result[1] == 1;
     if (!posted) {
       EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << "after " << writes << " writes";
       EXPECT_FALSE(LastDataFailure().path.empty());
     }
 
     ExpectEveryFileOpens(dir(), writes);
-    for (int side = 0; side < 2; ++side) {
-      // A counted bout whose history line failed is the bout log's to mend; a history line is
-      // never there without its bout counted.
-      if (result[side] == 1) EXPECT_EQ(Bouts(side), 1u) << side << " after " << writes;
-      EXPECT_EQ(HistoryLines(side), static_cast<std::size_t>(result[side]))
-          << side << " after " << writes << " writes";
+    // Opened again with room, the league holds the bout whole or not at all.
+    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
+    const std::size_t logged = LoggedBouts();
+    EXPECT_LE(logged, 1u);
+    if (posted) {
+      EXPECT_EQ(logged, 1u);
     }
-    // With room again, the league takes the bout.
     for (int side = 0; side < 2; ++side) {
-      if (result[side] == 0) EXPECT_EQ(PostBoutResult(Posting(side), kWhen + 1), 1) << writes;
+      EXPECT_EQ(Bouts(side), logged) << side << " after " << writes << " writes";
+      EXPECT_EQ(HistoryLines(side), logged) << side << " after " << writes << " writes";
     }
+    // And it takes the next bout.
+    EXPECT_EQ(PostBout(Bout(), kWhen + 1), 1) << writes;
   }
   EXPECT_TRUE(posted);
   EXPECT_GT(writes, 10);

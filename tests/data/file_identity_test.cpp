@@ -61,16 +61,15 @@ class FileIdentityTest : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kFly, {MakeBoxer("TINY", "TIM", "", "FLTINY")}, {}), 1);
   }
 
-  records::PostingFacts Posting(int self) const {
-    records::PostingFacts p;
-    p.division = kHeavy;
-    p.key = KeyOf(heavy[self]);
-    p.historyStem = HistoryStemOf(heavy[self]);
-    p.opponentKey = KeyOf(heavy[1 - self]);
-    p.result = records::BoutResult::Decision;
-    p.standing = self == 0 ? records::Standing::Won : records::Standing::Lost;
-    p.scheduledRounds = 10;
-    return p;
+  FinishedBout Bout() const {
+    FinishedBout bout;
+    bout.division = kHeavy;
+    bout.scheduledRounds = 10;
+    bout.result = records::BoutResult::Decision;
+    bout.winner = BoutWinner::First;
+    bout.first = heavy[0];
+    bout.second = heavy[1];
+    return bout;
   }
 
   std::string Path(int division, DataFileKind kind) const { return DataFilePath(division, kind); }
@@ -80,7 +79,7 @@ class FileIdentityTest : public testing::DataDirTest {
 };
 
 TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
-  ASSERT_EQ(PostBoutResult(Posting(0), kWhen), 1);
+  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
   auto boxers = ParseLabel(LabelOfFile(Path(kHeavy, DataFileKind::BoxerFile)));
   auto ratings = ParseLabel(LabelOfFile(Path(kFly, DataFileKind::RatingsFile)));
   auto history = ParseLabel(LabelOfFile(History("HEBRACKE")));
@@ -94,8 +93,7 @@ TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
 // Each file copied over another one's name is refused by name, naming both, before anything is
 // read from it or written to it.
 TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothingIsWritten) {
-  ASSERT_EQ(PostBoutResult(Posting(0), kWhen), 1);
-  ASSERT_EQ(PostBoutResult(Posting(1), kWhen), 1);
+  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
   struct Case {
     std::string from, to, detail;
     bool postingUsesIt = true;  // posting never reads the boxer file
@@ -123,7 +121,7 @@ TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothing
     int listed = ListBoxerKeys(kHeavy, keys);
     int ratings = ListRatings(kHeavy, 0, [](const RatingsRecord&) { return true; });
     int history = ListHistory("HEBRACKE", [](const HistoryRecord&) { return true; });
-    int posted = PostBoutResult(Posting(0), kWhen + 60);
+    int posted = PostBout(Bout(), kWhen + 60);
     EXPECT_EQ(listed + ratings + history, 2) << "only the other kinds are read";
     EXPECT_EQ(posted, c.postingUsesIt ? 0 : 1);
     if (!c.postingUsesIt) ListBoxerKeys(kHeavy, keys);
@@ -165,7 +163,7 @@ TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite
   EXPECT_EQ(Bytes(ratings), before) << "a read does not label the file";
   EXPECT_EQ(LabelOfFile(ratings), "");
 
-  ASSERT_EQ(PostBoutResult(Posting(0), kWhen), 1);
+  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
   auto label = ParseLabel(LabelOfFile(ratings));
   ASSERT_TRUE(label);
   EXPECT_EQ(Describe(*label), "the ratings file of HEAVY");

@@ -17,7 +17,6 @@ namespace ringwald::data {
 namespace {
 
 using testing::BoxRecorder;
-using testing::KeyOf;
 using testing::MakeBoxer;
 
 constexpr int kDivision = 2;
@@ -52,21 +51,22 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
   auto boxer = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
   auto other = MakeBoxer("JONES", "ROY", "USA", "JONES");
   ASSERT_EQ(WriteDivisionFiles(kDivision, {boxer, other}, {c.line, CareerLine{}}), 1);
-  records::PostingFacts posting;
-  posting.division = kDivision;
-  posting.key = KeyOf(boxer);
-  posting.historyStem = "SMITH";
-  posting.opponentKey = KeyOf(other);
-  posting.standing = c.standing;
-  posting.result = c.result;
-  posting.stoppageRound = 2;
-  posting.scheduledRounds = 10;
+  FinishedBout bout;
+  bout.division = kDivision;
+  bout.first = boxer;
+  bout.second = other;
+  bout.winner = c.standing == records::Standing::Won    ? BoutWinner::First
+                : c.standing == records::Standing::Lost ? BoutWinner::Second
+                                                        : BoutWinner::None;
+  bout.result = c.result;
+  bout.stoppageRound = 2;
+  bout.scheduledRounds = 10;
   const std::string ratings = DataFilePath(kDivision, DataFileKind::RatingsFile);
   const std::string before = Bytes(ratings) + Bytes(ratings + "-wal");
 
   BoxRecorder boxes;
   ClearDataFailure();
-  int posted = PostBoutResult(posting, kWhen);
+  int posted = PostBout(bout, kWhen);
   if (std::string(c.full).empty()) {
     EXPECT_EQ(posted, 1);
     return;

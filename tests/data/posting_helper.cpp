@@ -2,10 +2,12 @@
 //   posting_helper DIR FIRST_DATE COUNT
 // posts COUNT bouts (0: until killed) between the two boxers of the stress fixture in division 3
 // of the data directory DIR, the first boxer winning every other bout, bout i at FIRST_DATE + i.
-// After each bout (both boxers posted) it writes one byte to stdout. Exits 1 at a failed posting.
+// Before its first bout it opens the league as both programs do (finishing what an earlier kill
+// left); after each bout it writes one byte to stdout. Exits 1 at a failed posting.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,33 +15,42 @@
 #include "data/data_path.h"
 #include "data/posting.h"
 
+namespace {
+
+// The stress fixture's boxer: his names and a profile whose first token is the history stem.
+ringwald::records::BoxerRecord Boxer(const char* last, const char* first, const char* stem) {
+  ringwald::records::BoxerRecord record;
+  ringwald::records::BoxerKey key = ringwald::data::MakeBoxerKey(last, first, "USA");
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  std::string profile = std::string(stem) + " 79 A B C none 0 1 0 X 40 0";
+  std::copy(profile.begin(), profile.end(),
+            record.bytes.begin() + ringwald::records::kProfileOffset);
+  return record;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace ringwald::data;
-  namespace records = ringwald::records;
   if (argc != 4) return 2;
   SetProgramDirectory(argv[1]);
   std::time_t first = std::strtoll(argv[2], nullptr, 10);
   long count = std::strtol(argv[3], nullptr, 10);
+  if (!RecoverPendingBouts()) return 1;
 
-  records::PostingFacts a;
-  a.division = 3;
-  a.key = MakeBoxerKey("SMITH", "JOHN", "USA");
-  a.historyStem = "SMITH";
-  a.opponentKey = MakeBoxerKey("JONES", "ROY", "USA");
-  a.scheduledRounds = 10;
-  a.stoppageRound = 4;
-  records::PostingFacts b = a;
-  b.key = a.opponentKey;
-  b.historyStem = "JONES";
-  b.opponentKey = a.key;
+  FinishedBout bout;
+  bout.division = 3;
+  bout.scheduledRounds = 10;
+  bout.first = Boxer("SMITH", "JOHN", "SMITH");
+  bout.second = Boxer("JONES", "ROY", "JONES");
 
   for (long i = 0; count == 0 || i < count; ++i) {
-    bool firstWins = i % 2 == 0;
-    a.result = b.result = i % 3 == 0 ? records::BoutResult::Ko : records::BoutResult::Decision;
-    a.standing = firstWins ? records::Standing::Won : records::Standing::Lost;
-    b.standing = firstWins ? records::Standing::Lost : records::Standing::Won;
-    std::time_t when = first + i;
-    if (!PostBoutResult(a, when) || !PostBoutResult(b, when)) return 1;
+    bool ko = i % 3 == 0;
+    bout.result = ko ? ringwald::records::BoutResult::Ko : ringwald::records::BoutResult::Decision;
+    bout.stoppageRound = ko ? 4 : 0;
+    bout.winner = i % 2 == 0 ? BoutWinner::First : BoutWinner::Second;
+    bout.seed = static_cast<std::uint16_t>(i);
+    if (!PostBout(bout, first + i)) return 1;
     char done = '.';
     if (::write(STDOUT_FILENO, &done, 1) != 1) return 1;
   }

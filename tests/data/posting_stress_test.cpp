@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/history_record.h"
 #include "data/posting.h"
@@ -87,6 +88,7 @@ struct BoxerState {
   std::uint32_t counted = 0;          // bouts in the ratings
   std::size_t histories = 0;          // records in the history
   std::vector<std::uint32_t> totals;  // bouts counted after each history record, by date
+  std::size_t logged = 0;             // posted bouts in the log
 };
 
 class PostingStressTest : public testing::DataDirTest {
@@ -100,9 +102,19 @@ class PostingStressTest : public testing::DataDirTest {
               1);
   }
 
-  // Reads every file whole and checks each record; returns the two boxers' states.
+  // Opens the league as the programs do (finishing what a kill left), then reads every file whole
+  // and checks each record; returns the two boxers' states.
   std::vector<BoxerState> Check() {
     BoxRecorder boxes;
+    EXPECT_EQ(RecoverPendingBouts(), 1) << LastPostingProblem();
+    std::size_t logged = 0;
+    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
+                EXPECT_EQ(e.state, BoutState::Posted) << e.number;
+                EXPECT_EQ(e.number, logged + 1);
+                ++logged;
+                return true;
+              }),
+              1);
     std::vector<BoxerState> states;
     std::vector<RatingsRecord> ratings;
     EXPECT_EQ(ListRatings(kDivision, 0,
@@ -114,6 +126,7 @@ class PostingStressTest : public testing::DataDirTest {
     EXPECT_EQ(ratings.size(), 2u);
     for (const char* stem : {"JONES", "SMITH"}) {  // name order, as the ratings list
       BoxerState state;
+      state.logged = logged;
       if (states.size() < ratings.size()) {
         const RatingsRecord& r = ratings[states.size()];
         EXPECT_TRUE(IsWellFormedCareerLine(r)) << std::string(r.bytes.data(), r.bytes.size());
@@ -138,13 +151,13 @@ class PostingStressTest : public testing::DataDirTest {
   }
 };
 
-TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMostItself) {
+TEST_F(PostingStressTest, APostingKilledAtAnyInstantIsFinishedOrRolledBackWhole) {
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> boutsBefore(0, 3);
+  std::uniform_int_distribution<int> boutsBefore(0, 2);
   std::uniform_int_distribution<int> microseconds(0, 3000);
   std::vector<BoxerState> before = Check();
   std::uint32_t posted = 0;
-  for (int kill = 0; kill < 40; ++kill) {
+  for (int kill = 0; kill < 200; ++kill) {
     {
       Helper helper(dir(), kFirstDate + kill * 1000, 0);
       int bouts = boutsBefore(random);
@@ -160,26 +173,20 @@ TEST_F(PostingStressTest, APostingKilledAtAnyInstantLeavesWholeFilesAndLosesAtMo
     std::vector<BoxerState> after = Check();
     ASSERT_EQ(after.size(), 2u);
     for (std::size_t b = 0; b < after.size(); ++b) {
-      // A posting is counted whole or not at all; its history record may be lost with the kill,
-      // never one of an earlier posting.
-      long gapBefore =
-          static_cast<long>(before[b].counted) - static_cast<long>(before[b].histories);
-      long gapAfter = static_cast<long>(after[b].counted) - static_cast<long>(after[b].histories);
+      // Every counted bout has both history records and its log entry, and nothing else does.
+      EXPECT_EQ(after[b].counted, after[b].histories) << kill;
+      EXPECT_EQ(after[b].counted, after[b].logged) << kill;
       EXPECT_GE(after[b].counted, before[b].counted);
-      EXPECT_TRUE(gapAfter == gapBefore || gapAfter == gapBefore + 1) << kill;
       // One program posting: the figures grow from record to record.
       for (std::size_t i = 1; i < after[b].totals.size(); ++i) {
-        EXPECT_GT(after[b].totals[i], after[b].totals[i - 1]);
+        EXPECT_EQ(after[b].totals[i], after[b].totals[i - 1] + 1);
       }
     }
     posted += after[0].counted - before[0].counted;
     before = after;
+    if (HasFailure()) break;
   }
-  EXPECT_GT(posted, 20u) << "too few bouts were posted to tell anything";
-  // How many kills fell between a ratings update and its history record.
-  RecordProperty("historyRecordsLostWithAKill",
-                 static_cast<int>(before[0].counted - before[0].histories + before[1].counted -
-                                  before[1].histories));
+  EXPECT_GT(posted, 100u) << "too few bouts were posted to tell anything";
 }
 
 TEST_F(PostingStressTest, TwoProgramsPostingForTheSameBoxersAreBothCounted) {
@@ -195,9 +202,8 @@ TEST_F(PostingStressTest, TwoProgramsPostingForTheSameBoxersAreBothCounted) {
   for (BoxerState& state : states) {
     EXPECT_EQ(state.counted, 2u * kBouts);
     EXPECT_EQ(state.histories, 2u * kBouts);
-    // Each posting wrote the figures it counted: 1 to 400, each once. Two programs may date
-    // their records in the other order than they counted them, a second apart.
-    std::sort(state.totals.begin(), state.totals.end());
+    EXPECT_EQ(state.logged, 2u * kBouts);
+    // Each posting wrote the figures it counted, 1 to 400, and the dates follow the counting.
     for (std::size_t i = 0; i < state.totals.size(); ++i) EXPECT_EQ(state.totals[i], i + 1);
   }
 }

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
@@ -42,30 +45,53 @@ class PostingTest : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kDivision, {smith, jones}, {CareerLine{}, veteran}), 1);
   }
 
-  records::PostingFacts Posting(const records::BoxerRecord& self, const records::BoxerRecord& other,
-                                records::BoutResult result, records::Standing standing) {
-    records::PostingFacts p;
-    p.division = kDivision;
-    p.key = KeyOf(self);
-    p.historyStem = HistoryStemOf(self);
-    p.opponentKey = KeyOf(other);
-    p.result = result;
-    p.standing = standing;
-    p.stoppageRound = 3;
-    p.scheduledRounds = 10;
-    return p;
+  FinishedBout Bout(records::BoutResult result, bool smithWins) const {
+    FinishedBout b;
+    b.division = kDivision;
+    b.scheduledRounds = 10;
+    b.seed = 4711;
+    b.result = result;
+    b.winner = result == records::BoutResult::Draw ? BoutWinner::None
+               : smithWins                         ? BoutWinner::First
+                                                   : BoutWinner::Second;
+    b.stoppageRound =
+        result == records::BoutResult::Decision || result == records::BoutResult::Draw ? 0 : 3;
+    b.first = smith;
+    b.second = jones;
+    return b;
   }
 
-  // Both sides of one bout, first boxer then second.
+  // Smith in the first corner, Jones in the second.
   void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
-    records::Standing smithStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
-                                      : smithWins                         ? records::Standing::Won
-                                                                          : records::Standing::Lost;
-    records::Standing jonesStanding = result == records::BoutResult::Draw ? records::Standing::Drawn
-                                      : smithWins                         ? records::Standing::Lost
-                                                                          : records::Standing::Won;
-    EXPECT_EQ(PostBoutResult(Posting(smith, jones, result, smithStanding), when), 1);
-    EXPECT_EQ(PostBoutResult(Posting(jones, smith, result, jonesStanding), when), 1);
+    EXPECT_EQ(data::PostBout(Bout(result, smithWins), when), 1)
+        << LastDataFailure().path << " operation " << LastDataFailure().operation << " status "
+        << LastDataFailure().status << " " << LastPostingProblem();
+  }
+
+  std::vector<LoggedBout> Log() {
+    std::vector<LoggedBout> entries;
+    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
+                entries.push_back(e);
+                return true;
+              }),
+              1);
+    return entries;
+  }
+
+  // Ratings, histories and the log agree: every posted entry has its two history records and is
+  // counted in both boxers' figures, and nothing else is.
+  void ExpectAgreement(std::uint32_t smithBefore, std::uint32_t jonesBefore) {
+    std::size_t posted = 0;
+    for (const LoggedBout& e : Log()) {
+      EXPECT_TRUE(e.state == BoutState::Posted || e.state == BoutState::Undone) << e.number;
+      if (e.state == BoutState::Posted) ++posted;
+    }
+    CareerLine s = ParseCareerLine(Ratings(smith));
+    CareerLine j = ParseCareerLine(Ratings(jones));
+    EXPECT_EQ(s.wins + s.losses + s.draws, smithBefore + posted);
+    EXPECT_EQ(j.wins + j.losses + j.draws, jonesBefore + posted);
+    EXPECT_EQ(History(smith).size(), posted);
+    EXPECT_EQ(History(jones).size(), posted);
   }
 
   RatingsRecord Ratings(const records::BoxerRecord& boxer) {
@@ -137,24 +163,19 @@ TEST_F(PostingTest, ResultTextsOfEveryEnding) {
   struct Case {
     records::BoutResult result;
     records::Standing standing;
+    std::uint16_t round;
     const char* text;
   };
   const Case cases[] = {
-      {records::BoutResult::Ko, records::Standing::Won, "<W> KO -3"},
-      {records::BoutResult::Ko, records::Standing::Lost, "<L> KO -3"},
-      {records::BoutResult::Tko, records::Standing::Won, "<W> Tko -3"},
-      {records::BoutResult::PhysicianTko, records::Standing::Lost, "<L> Tko -3"},
-      {records::BoutResult::Decision, records::Standing::Won, "<W> Dec. - 10"},
-      {records::BoutResult::Decision, records::Standing::Lost, "<L> Dec. - 10"},
-      {records::BoutResult::Draw, records::Standing::Drawn, "<Draw>"},
+      {records::BoutResult::Ko, records::Standing::Won, 3, "<W> KO -3"},
+      {records::BoutResult::Ko, records::Standing::Lost, 3, "<L> KO -3"},
+      {records::BoutResult::Tko, records::Standing::Won, 15, "<W> Tko -15"},
+      {records::BoutResult::PhysicianTko, records::Standing::Lost, 3, "<L> Tko -3"},
+      {records::BoutResult::Decision, records::Standing::Won, 0, "<W> Dec. - 10"},
+      {records::BoutResult::Decision, records::Standing::Lost, 0, "<L> Dec. - 10"},
+      {records::BoutResult::Draw, records::Standing::Drawn, 0, "<Draw>"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResultText(Posting(smith, jones, c.result, c.standing)), c.text);
-  }
-  records::PostingFacts fifteen =
-      Posting(smith, jones, records::BoutResult::Tko, records::Standing::Won);
-  fifteen.stoppageRound = 15;
-  EXPECT_EQ(ResultText(fifteen), "<W> Tko -15");
+  for (const auto& c : cases) EXPECT_EQ(ResultText(c.result, c.standing, c.round, 10), c.text);
 }
 
 TEST_F(PostingTest, ADecisionAndADrawCountNoKnockout) {
@@ -193,71 +214,118 @@ TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) 
   EXPECT_EQ(last.kos, line.kos);
 }
 
-TEST_F(PostingTest, BoutsWithinOneSecondTakeTheNextFreeSeconds) {
-  BoxRecorder boxes;
-  for (int i = 0; i < 3; ++i) PostBout(records::BoutResult::Decision, true, kWhen);
-  PostBout(records::BoutResult::Decision, true, kWhen + 1);  // its own second is taken by now
-  EXPECT_TRUE(boxes.boxes.empty());
-  auto sh = History(smith);
-  ASSERT_EQ(sh.size(), 4u);
-  for (std::size_t i = 0; i < sh.size(); ++i) {
-    EXPECT_EQ(sh[i].date, kWhen + static_cast<std::time_t>(i));
-    EXPECT_EQ(sh[i].wins, i + 1);
-  }
-  EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 4u);
+TEST_F(PostingTest, EveryPostingIsLoggedWholeWithItsRecordsSeedAndDates) {
+  RatingsRecord smithBefore = Ratings(smith);
+  std::uint32_t number = 0;
+  ASSERT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen, &number), 1);
+  EXPECT_EQ(number, 1u);
+  ASSERT_EQ(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 9, &number), 1);
+  EXPECT_EQ(number, 2u);
+  std::vector<LoggedBout> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  const LoggedBout& first = log[0];
+  EXPECT_EQ(first.number, 1u);
+  EXPECT_EQ(first.state, BoutState::Posted);
+  EXPECT_EQ(first.posted, kWhen);
+  EXPECT_EQ(first.bout.division, kDivision);
+  EXPECT_EQ(first.bout.scheduledRounds, 10);
+  EXPECT_EQ(first.bout.seed, 4711);
+  EXPECT_EQ(first.bout.result, records::BoutResult::Ko);
+  EXPECT_EQ(first.bout.winner, BoutWinner::First);
+  EXPECT_EQ(first.bout.stoppageRound, 3);
+  EXPECT_EQ(first.bout.first.bytes, smith.bytes);
+  EXPECT_EQ(first.bout.second.bytes, jones.bytes);
+  EXPECT_EQ(first.firstDate, kWhen);
+  EXPECT_EQ(first.secondDate, kWhen);
+  EXPECT_EQ(std::string(first.firstBefore.data(), 94),
+            std::string(smithBefore.bytes.data() + kCareerLineOffset, 94));
+  // Each posting's figures after the bout are the next one's figures before it, and the last
+  // ones are the ratings as they stand.
+  EXPECT_EQ(first.firstAfter, log[1].firstBefore);
+  EXPECT_EQ(first.secondAfter, log[1].secondBefore);
+  EXPECT_EQ(std::string(log[1].secondAfter.data(), 94),
+            std::string(Ratings(jones).bytes.data() + kCareerLineOffset, 94));
+  EXPECT_EQ(std::string(log[1].firstUndoFrom.data(), 94), std::string(94, ' '));
 }
 
-TEST_F(PostingTest, ABoxerFightingHimselfGetsBothBoutsInHistory) {
-  EXPECT_EQ(
-      PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
-      1);
-  EXPECT_EQ(PostBoutResult(Posting(smith, smith, records::BoutResult::Ko, records::Standing::Lost),
-                           kWhen),
-            1);
-  CareerLine s = ParseCareerLine(Ratings(smith));
-  EXPECT_EQ(s.wins, 1u);
-  EXPECT_EQ(s.losses, 1u);
+TEST_F(PostingTest, ABoutIsFoundAgainByEitherBoxersHistoryDate) {
+  PostBout(records::BoutResult::Ko, true);
+  PostBout(records::BoutResult::Draw, true, kWhen + 5);
+  LoggedBout found;
+  ASSERT_EQ(FindBoutByHistory(KeyOf(jones), static_cast<std::uint32_t>(kWhen + 5), found), 1);
+  EXPECT_EQ(found.number, 2u);
+  ASSERT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen), found), 1);
+  EXPECT_EQ(found.number, 1u);
+  EXPECT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen + 1), found), -1);
+  EXPECT_EQ(ReadBout(2, found), 1);
+  EXPECT_EQ(ReadBout(3, found), -1);
+}
+
+TEST_F(PostingTest, HistoryDatesFollowTheOrderOfCountingAndMoveOnlyAsFarAsTheyMust) {
+  BoxRecorder boxes;
+  for (int i = 0; i < 3; ++i) PostBout(records::BoutResult::Decision, true, kWhen);
+  PostBout(records::BoutResult::Decision, true,
+           kWhen + 1);  // behind the boxer's latest date by now
+  PostBout(records::BoutResult::Decision, true, kWhen - 50);   // a clock set back
+  PostBout(records::BoutResult::Decision, true, kWhen + 100);  // the clock has caught up
+  EXPECT_TRUE(boxes.boxes.empty());
   auto sh = History(smith);
-  ASSERT_EQ(sh.size(), 2u);
-  EXPECT_EQ(sh[1].losses, 1u);
+  ASSERT_EQ(sh.size(), 6u);
+  const std::time_t dates[] = {kWhen, kWhen + 1, kWhen + 2, kWhen + 3, kWhen + 4, kWhen + 100};
+  for (std::size_t i = 0; i < sh.size(); ++i) {
+    EXPECT_EQ(sh[i].date, dates[i]);
+    EXPECT_EQ(sh[i].wins, i + 1);  // the running total never goes back in date order
+  }
+  EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 6u);
+}
+
+TEST_F(PostingTest, ABoxerCannotFightHimself) {
+  BoxRecorder boxes;
+  FinishedBout self = Bout(records::BoutResult::Ko, true);
+  self.second = smith;
+  EXPECT_EQ(data::PostBout(self, kWhen), 0);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_NE(LastPostingProblem().find("cannot fight himself"), std::string::npos);
+  EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
-  records::BoxerRecord stranger = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_EQ(PostBoutResult(
-                Posting(stranger, smith, records::BoutResult::Ko, records::Standing::Won), kWhen),
-            0);
+  FinishedBout bout = Bout(records::BoutResult::Ko, true);
+  bout.first = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
+  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/NOBODY.REC"));
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(History(jones).size(), 0u);
 }
 
-TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsWritten) {
+TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsCounted) {
   BoxRecorder boxes;
-  records::PostingFacts p = Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won);
-  p.division = 7;
-  EXPECT_EQ(PostBoutResult(p, kWhen), 0);
+  FinishedBout bout = Bout(records::BoutResult::Ko, true);
+  bout.division = 7;
+  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrOpen, kBtrFileNotFound)});
   EXPECT_EQ(LastDataFailure().path, DataFilePath(7, DataFileKind::RatingsFile));
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(History(smith).size(), 0u);
 }
 
 TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
-  records::PostingFacts p = Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won);
-  p.historyStem = "../X";
-  EXPECT_EQ(PostBoutResult(p, kWhen), 0);
+  FinishedBout bout = Bout(records::BoutResult::Ko, true);
+  bout.first = MakeBoxer("SMITH", "JOHN", "USA", "../X");
+  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrCreate, kBtrInvalidFileName)});
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
-                             when),
-              0);
+    EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), when), 0);
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
@@ -288,12 +356,49 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(
-                Posting(smith, jones, records::BoutResult::Draw, records::Standing::Drawn), kWhen),
-            0);
+  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Draw, true), kWhen), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
+  EXPECT_NE(LastPostingProblem().find("SMITH"), std::string::npos) << LastPostingProblem();
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
+  EXPECT_EQ(History(smith).size(), 0u);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PostingTest, AnUnusableHistoryFileRollsTheWholeBoutBack) {
+  PostBout(records::BoutResult::Ko, true);
+  RatingsRecord smithBefore = Ratings(smith);
+  RatingsRecord jonesBefore = Ratings(jones);
+  // Jones's history is no record-manager file any more.
+  {
+    std::ofstream out(dir() + "/JONES.REC", std::ios::binary | std::ios::trunc);
+    out << "not a data file";
+  }
+  BoxRecorder boxes;
+  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 10), 0);
+  EXPECT_EQ(LastDataFailure().path, dir() + "/JONES.REC");
+  EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
+  EXPECT_EQ(Ratings(jones).bytes, jonesBefore.bytes);
+  EXPECT_EQ(History(smith).size(), 1u);
+  EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(PostingTest, ALockedRatingsFileCountsNothingAndLogsNothing) {
+  SetBusyTimeout(50);
+  PositionBlock block;
+  std::string path = RatingsPath();
+  std::uint16_t length = kRatingsRecordLength;
+  RatingsRecord read;
+  ASSERT_EQ(BtrvCall(kBtrOpen, block, read.bytes.data(), length, path.data(), 0), 0);
+  length = 0;
+  ASSERT_EQ(BtrvCall(kBtrBeginTransaction, block, nullptr, length, nullptr, 0), 0);
+  BoxRecorder boxes;
+  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen), 0);
+  length = kRatingsRecordLength;
+  BtrvCall(kBtrClose, block, read.bytes.data(), length, path.data(), 0);
+  SetBusyTimeout(5000);
+  EXPECT_EQ(LastDataFailure().path, path);
+  ExpectAgreement(0, 4);
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
@@ -303,62 +408,129 @@ TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
-                           kWhen + 5),
-            0);
-  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 5), 0);
+  ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
   ::chmod((dir() + "/MIDDLE").c_str(), 0755);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0644);
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
-  EXPECT_EQ(History(smith).size(), 1u);
+  ExpectAgreement(0, 4);
 }
 
-TEST_F(PostingTest, AFailingDiskDuringTheRatingsUpdateChangesNothing) {
+TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatToDo) {
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  int posted =
-      PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won), kWhen);
+  int posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen);
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_EQ(posted, 0);
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_NE(boxes.boxes[0].text.find("Status code = 18"), std::string::npos) << boxes.boxes[0].text;
   // Below the record manager's line: the file, the reason and what to do.
-  EXPECT_EQ(boxes.boxes[0].explanation.rfind(RatingsPath() + ": ", 0), 0u)
-      << boxes.boxes[0].explanation;
+  EXPECT_EQ(boxes.boxes[0].explanation.rfind(dir() + "/", 0), 0u) << boxes.boxes[0].explanation;
   EXPECT_NE(boxes.boxes[0].explanation.find("the disk is full: free some space, then try again"),
             std::string::npos)
       << boxes.boxes[0].explanation;
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
-  EXPECT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
+  EXPECT_EQ(RecoverPendingBouts(), 1);
+  ExpectAgreement(0, 4);
 }
 
-TEST_F(PostingTest, AFailingDiskAtAnyWriteLeavesEachFileAsBeforeOrAfterIt) {
+TEST_F(PostingTest, AFailingDiskAtAnyWriteIsFinishedOrRolledBackByTheNextOpen) {
   PostBout(records::BoutResult::Ko, true);
   BoxRecorder boxes;
   // Fail the posting's first write, then its second, and so on, until a posting gets through.
   bool posted = false;
   for (int writes = 0; writes < 200 && !posted; ++writes) {
-    std::uint32_t winsBefore = ParseCareerLine(Ratings(smith)).wins;
-    std::size_t historyBefore = History(smith).size();
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = PostBoutResult(Posting(smith, jones, records::BoutResult::Ko, records::Standing::Won),
-                            kWhen + 100 + writes) == 1;
+    posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 100 + writes) == 1;
     SimulateWriteFault(SimulatedFault::None);
-    std::uint32_t wins = ParseCareerLine(Ratings(smith)).wins;
-    std::size_t history = History(smith).size();
+    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
     EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
-    if (posted) {
-      EXPECT_EQ(wins, winsBefore + 1);
-      EXPECT_EQ(history, historyBefore + 1);
-    } else {
-      // Either nothing was counted, or the ratings were and the history insert failed.
-      EXPECT_TRUE(wins == winsBefore || wins == winsBefore + 1) << writes;
-      EXPECT_EQ(history, historyBefore) << writes;
-    }
+    ExpectAgreement(0, 4);
   }
   EXPECT_TRUE(posted);
+}
+
+TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
+  // The states a crash can leave: the entry written and nothing else; the ratings counted too;
+  // one history record more; everything but the final mark.
+  PostBout(records::BoutResult::Ko, true);
+  std::vector<LoggedBout> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  const LoggedBout done = log[0];
+  for (int stage = 0; stage < 4; ++stage) {
+    SCOPED_TRACE(stage);
+    // Make bout 1 look as a crash at `stage` would have left it, by undoing its later steps by
+    // hand through the record manager.
+    LoggedBout pending = done;
+    pending.state = BoutState::Posting;
+    {
+      PositionBlock block;
+      std::string path = BoutLogPath();
+      BoutLogRecord record;
+      std::uint16_t length = kBoutLogRecordLength;
+      ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
+      char key[255] = {};
+      std::snprintf(key, sizeof key, "%10u", 1u);
+      ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
+      FormatBoutLogRecord(pending, record);
+      ASSERT_EQ(BtrvCall(kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
+      BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
+    }
+    if (stage < 3) {
+      for (const char* stem : {"JONES", "SMITH"}) {
+        if (stage == 2 && std::string(stem) == "SMITH") continue;
+        std::filesystem::remove(dir() + "/" + stem + ".REC");
+        ASSERT_EQ(CreateHistoryFile(dir() + "/" + stem + ".REC"), 1);
+      }
+    }
+    if (stage == 0) {
+      // Put the ratings back as they were before the bout.
+      PositionBlock block;
+      std::string path = RatingsPath();
+      RatingsRecord record;
+      std::uint16_t length = kRatingsRecordLength;
+      ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
+      for (const auto* line : {&done.firstBefore, &done.secondBefore}) {
+        char key[255] = {};
+        const auto& boxer = line == &done.firstBefore ? smith : jones;
+        std::copy_n(boxer.bytes.begin(), 43, key);
+        ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
+        std::copy(line->begin(), line->end(), record.bytes.begin() + kCareerLineOffset);
+        ASSERT_EQ(BtrvCall(kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
+      }
+      BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
+    }
+    BoxRecorder boxes;
+    ASSERT_EQ(RecoverPendingBouts(), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    ExpectAgreement(0, 4);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].state, BoutState::Posted);
+    EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 1u);
+  }
+}
+
+TEST_F(PostingTest, ALeagueWithoutALogGetsAnEmptyOneWhenOpened) {
+  EXPECT_FALSE(std::filesystem::exists(BoutLogPath()));
+  EXPECT_EQ(RecoverPendingBouts(), 1);
+  EXPECT_TRUE(std::filesystem::exists(BoutLogPath()));
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PostingTest, ADamagedLogIsNamedAndNothingIsPosted) {
+  {
+    std::ofstream out(BoutLogPath(), std::ios::binary | std::ios::trunc);
+    out << "scribbled over";
+  }
+  BoxRecorder boxes;
+  EXPECT_EQ(RecoverPendingBouts(), 0);
+  EXPECT_EQ(LastDataFailure().path, BoutLogPath());
+  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen), 0);
+  EXPECT_EQ(LastDataFailure().path, BoutLogPath());
+  EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
+  EXPECT_EQ(History(smith).size(), 0u);
 }
 
 }  // namespace

@@ -98,10 +98,13 @@ class RecordingSink : public LineSink {
 
 class RecordingPoster : public records::ResultPoster {
  public:
-  int postResult(const records::PostingFacts& facts) override {
-    posted.push_back(facts);
+  int postBout(const records::BoutFacts& bout) override {
+    posted.push_back(bout.first);
+    posted.push_back(bout.second);
+    seeds.push_back(bout.seed);
     return 1;
   }
+  std::vector<std::uint16_t> seeds;
   std::vector<records::PostingFacts> posted;
 };
 

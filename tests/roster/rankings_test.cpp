@@ -7,7 +7,10 @@
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/data_file.h"
 #include "data/data_path.h"
+#include "data/division_files.h"
+#include "data/history_record.h"
 #include "data/posting.h"
 #include "roster/division_roster.h"
 #include "roster/roster_build.h"
@@ -117,26 +120,40 @@ class RankingsFromHistories : public ::testing::Test {
   }
   void TearDown() override { data::SetProgramDirectory(""); }
 
-  // Posts one boxer's side of a bout: `winner` beat `loser` (or drew with him).
-  void PostSide(std::size_t self, std::size_t opponent, records::Standing standing,
-                records::BoutResult result, std::time_t when) {
-    records::PostingFacts p;
-    p.division = kMiddle;
-    p.key = boxers.keys[self];
-    p.historyStem = data::HistoryStemOf(boxers.records[self]);
-    p.opponentKey = boxers.keys[opponent];
-    p.result = result;
-    p.standing = standing;
-    p.stoppageRound = 4;
-    p.scheduledRounds = 10;
-    ASSERT_EQ(data::PostBoutResult(p, when), 1);
+  // Writes one record into a boxer's history by hand, as no posting ever writes one alone: a
+  // league from before postings were logged may hold such records.
+  void WriteHistorySide(std::size_t self, const records::BoxerKey& opponent,
+                        records::Standing standing, records::BoutResult result, std::time_t when) {
+    const std::string path = *data::HistoryFilePath(data::HistoryStemOf(boxers.records[self]));
+    ASSERT_EQ(data::CreateHistoryFileIfMissing(path), 1);
+    data::HistoryFacts facts;
+    facts.date = static_cast<std::uint32_t>(when);
+    facts.opponent = opponent;
+    facts.resultText = data::ResultText(result, standing, 4, 10);
+    facts.wins = standing == records::Standing::Won ? 1 : 0;
+    facts.losses = standing == records::Standing::Lost ? 1 : 0;
+    data::HistoryRecord record;
+    ASSERT_TRUE(data::FormatHistoryRecord(facts, record));
+    data::DataFile file(path, data::kHistoryRecordLength);
+    ASSERT_EQ(file.open(), data::kBtrOk);
+    char key[255] = {};
+    ASSERT_EQ(file.insert(record.bytes.data(), key), data::kBtrOk);
   }
   void PostBout(std::size_t winner, std::size_t loser, records::BoutResult result,
                 std::time_t when) {
-    const bool draw = result == records::BoutResult::Draw;
-    PostSide(winner, loser, draw ? records::Standing::Drawn : records::Standing::Won, result, when);
-    PostSide(loser, winner, draw ? records::Standing::Drawn : records::Standing::Lost, result,
-             when);
+    data::FinishedBout bout;
+    bout.division = kMiddle;
+    bout.scheduledRounds = 10;
+    bout.result = result;
+    bout.winner = result == records::BoutResult::Draw ? data::BoutWinner::None
+                                                      : data::BoutWinner::First;
+    bout.stoppageRound = result == records::BoutResult::Decision ||
+                                 result == records::BoutResult::Draw
+                             ? 0
+                             : 4;
+    bout.first = boxers.records[winner];
+    bout.second = boxers.records[loser];
+    ASSERT_EQ(data::PostBout(bout, when), 1);
   }
 
   static constexpr int kMiddle = 3;
@@ -188,16 +205,11 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
 
 TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
   // Only the winner's history holds this bout (the loser's posting failed half way).
-  PostSide(0, 1, records::Standing::Won, records::BoutResult::Ko, 1'700'000'000);
+  WriteHistorySide(0, boxers.keys[1], records::Standing::Won, records::BoutResult::Ko,
+                   1'700'000'000);
   // An opponent who is not in the division.
-  records::PostingFacts p;
-  p.division = kMiddle;
-  p.key = boxers.keys[2];
-  p.historyStem = data::HistoryStemOf(boxers.records[2]);
-  p.opponentKey = data::MakeBoxerKey("STRANGER", "SAM", "");
-  p.standing = records::Standing::Lost;
-  p.scheduledRounds = 10;
-  ASSERT_EQ(data::PostBoutResult(p, 1'700'100'000), 1);
+  WriteHistorySide(2, data::MakeBoxerKey("STRANGER", "SAM", ""), records::Standing::Lost,
+                   records::BoutResult::Decision, 1'700'100'000);
 
   Rankings r;
   std::string error;

@@ -83,22 +83,18 @@ void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
 void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
                                 records::BoutResult result, std::time_t when, int round,
                                 int rounds) {
-  const bool draw = result == records::BoutResult::Draw;
-  for (int side = 0; side < 2; ++side) {
-    const FixtureBoxer& self = side == 0 ? winner : loser;
-    const FixtureBoxer& other = side == 0 ? loser : winner;
-    records::PostingFacts posting;
-    posting.division = division;
-    posting.key = KeyOf(self);
-    posting.historyStem = self.historyStem;
-    posting.opponentKey = KeyOf(other);
-    posting.result = result;
-    posting.standing = draw ? records::Standing::Drawn
-                            : (side == 0 ? records::Standing::Won : records::Standing::Lost);
-    posting.stoppageRound = static_cast<std::uint16_t>(round);
-    posting.scheduledRounds = static_cast<std::uint16_t>(rounds);
-    QCOMPARE(data::PostBoutResult(posting, when), 1);
-  }
+  data::FinishedBout bout;
+  bout.division = division;
+  bout.scheduledRounds = static_cast<std::uint16_t>(rounds);
+  bout.result = result;
+  bout.winner = result == records::BoutResult::Draw ? data::BoutWinner::None
+                                                    : data::BoutWinner::First;
+  const bool stopped =
+      result != records::BoutResult::Decision && result != records::BoutResult::Draw;
+  bout.stoppageRound = stopped ? static_cast<std::uint16_t>(round) : 0;
+  bout.first = MakeBoxerRecord(winner);
+  bout.second = MakeBoxerRecord(loser);
+  QCOMPARE(data::PostBout(bout, when), 1);
 }
 
 }  // namespace ringwald::testing

@@ -95,17 +95,18 @@ class RecordWindowTest : public QObject {
   void linesFollowTheDateKeyInTheRecordFormat() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones, kNovak});
-    // Posted out of date order: the listing follows the date key, not the order of posting.
-    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
+    // Posting keeps a boxer's dates in the order his bouts were counted, so the date key lists
+    // them in that order too.
     dir.postBout(kDivision, kJones, kSmith, records::BoutResult::Decision, UtcTime(1991, 1, 5), 0,
                  12);
+    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
     dir.postBout(kDivision, kSmith, kNovak, records::BoutResult::Draw, UtcTime(2003, 11, 29));
     RecordingPresenter boxes;
     auto window = views::RecordWindow::Create(RequestFor(kSmith));
     QVERIFY(window);
     const QStringList expected = {
-        "1/5/1991\tJONES   BOB     (UK)\t" + Result(" <L> Dec. - 12") + "\t1-1-0, 1 Ko's",
-        "3/14/1992\tJONES   BOB     (UK)\t" + Result(" <W> KO -7") + "\t1-0-0, 1 Ko's",
+        "1/5/1991\tJONES   BOB     (UK)\t" + Result(" <L> Dec. - 12") + "\t0-1-0, 0 Ko's",
+        "3/14/1992\tJONES   BOB     (UK)\t" + Result(" <W> KO -7") + "\t1-1-0, 1 Ko's",
         "11/29/2003\tNOVAK   PETR     (CZE)\t" + Result(" <Draw>") + "\t1-1-1, 1 Ko's",
     };
     QCOMPARE(PaneLines(*window->pane()), expected);

@@ -1,0 +1,275 @@
+#include "data/bout_log.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "data/btrieve.h"
+#include "data/data_file.h"
+#include "data/data_path.h"
+#include "data/file_definition.h"
+
+namespace ringwald::data {
+namespace {
+
+using records::kBoxerKeyLength;
+
+constexpr std::uint16_t kPageSize = 4096;
+
+constexpr std::size_t kNumberOffset = 0;
+constexpr std::size_t kStateOffset = 10;
+constexpr std::size_t kPostedOffset = 11;
+constexpr std::size_t kDivisionOffset = 21;
+constexpr std::size_t kRoundsOffset = 23;
+constexpr std::size_t kSeedOffset = 25;
+constexpr std::size_t kResultOffset = 30;
+constexpr std::size_t kWinnerOffset = 31;
+constexpr std::size_t kStoppageOffset = 32;
+constexpr std::size_t kFirstKeyOffset = 34;
+constexpr std::size_t kFirstDateOffset = 77;
+constexpr std::size_t kSecondKeyOffset = 87;
+constexpr std::size_t kSecondDateOffset = 130;
+constexpr std::size_t kLinesOffset = 140;  // eight career lines of 94 bytes
+constexpr std::size_t kFirstRecordOffset = 892;
+constexpr std::size_t kSecondRecordOffset = 1514;
+constexpr std::size_t kSideKeyLength = kBoxerKeyLength + 10;
+
+static_assert(kLinesOffset + 8 * std::tuple_size_v<CareerText> == kFirstRecordOffset);
+static_assert(kSecondRecordOffset + records::kBoxerRecordLength == kBoutLogRecordLength);
+
+thread_local std::string t_problem;
+
+void PutNumber(BoutLogRecord& record, std::size_t offset, std::size_t width, std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%*u", static_cast<int>(width), value);
+  std::memcpy(record.bytes.data() + offset, text, width);
+}
+
+// A right-aligned decimal number filling its field exactly.
+bool GetNumber(const BoutLogRecord& record, std::size_t offset, std::size_t width,
+               std::uint32_t& value) {
+  std::string_view field(record.bytes.data() + offset, width);
+  std::size_t begin = field.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return false;
+  auto [end, ec] = std::from_chars(field.data() + begin, field.data() + width, value);
+  return ec == std::errc() && end == field.data() + width;
+}
+
+CareerText* Lines(LoggedBout& e, std::size_t i) {
+  CareerText* lines[] = {&e.firstBefore,   &e.firstAfter,  &e.secondBefore,   &e.secondAfter,
+                         &e.firstUndoFrom, &e.firstUndoTo, &e.secondUndoFrom, &e.secondUndoTo};
+  return lines[i];
+}
+
+bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U'; }
+
+// Opens the log of the league for reading; -1 when the league has none.
+int OpenLog(DataFile& log) {
+  if (::access(BoutLogPath().c_str(), F_OK) != 0) return -1;
+  return log.open() == kBtrOk ? 1 : 0;
+}
+
+int Damaged(const std::string& why) {
+  t_problem = why;
+  ReportDataFailure(BoutLogPath(), kBtrGetEqual, kBtrIoError);
+  return 0;
+}
+
+// Reads the record just fetched into `entry`, reporting damage.
+int Take(const BoutLogRecord& record, LoggedBout& entry) {
+  std::string why;
+  if (!ParseBoutLogRecord(record, entry, &why)) return Damaged(why);
+  return 1;
+}
+
+}  // namespace
+
+void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record) {
+  record.bytes.fill(' ');
+  const FinishedBout& b = entry.bout;
+  PutNumber(record, kNumberOffset, 10, entry.number);
+  record.bytes[kStateOffset] = static_cast<char>(entry.state);
+  PutNumber(record, kPostedOffset, 10, entry.posted);
+  PutNumber(record, kDivisionOffset, 2, static_cast<std::uint32_t>(b.division));
+  PutNumber(record, kRoundsOffset, 2, b.scheduledRounds);
+  PutNumber(record, kSeedOffset, 5, b.seed);
+  record.bytes[kResultOffset] = static_cast<char>('0' + static_cast<int>(b.result));
+  record.bytes[kWinnerOffset] = static_cast<char>('0' + static_cast<int>(b.winner));
+  PutNumber(record, kStoppageOffset, 2, b.stoppageRound);
+  std::copy_n(b.first.bytes.begin(), kBoxerKeyLength, record.bytes.begin() + kFirstKeyOffset);
+  PutNumber(record, kFirstDateOffset, 10, entry.firstDate);
+  std::copy_n(b.second.bytes.begin(), kBoxerKeyLength, record.bytes.begin() + kSecondKeyOffset);
+  PutNumber(record, kSecondDateOffset, 10, entry.secondDate);
+  LoggedBout& e = const_cast<LoggedBout&>(entry);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const CareerText& line = *Lines(e, i);
+    std::copy(line.begin(), line.end(), record.bytes.begin() + kLinesOffset + i * line.size());
+  }
+  std::copy(b.first.bytes.begin(), b.first.bytes.end(), record.bytes.begin() + kFirstRecordOffset);
+  std::copy(b.second.bytes.begin(), b.second.bytes.end(),
+            record.bytes.begin() + kSecondRecordOffset);
+}
+
+bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::string* why) {
+  auto fail = [&](const char* field) {
+    if (why) {
+      std::string number(record.bytes.data(), 10);
+      number.erase(0, number.find_first_not_of(' '));
+      *why = "bout " + number + ": the " + field + " field is damaged";
+    }
+    return false;
+  };
+  LoggedBout e;
+  FinishedBout& b = e.bout;
+  std::uint32_t value = 0;
+  if (!GetNumber(record, kNumberOffset, 10, e.number) || e.number == 0) return fail("number");
+  if (!IsState(record.bytes[kStateOffset])) return fail("state");
+  e.state = static_cast<BoutState>(record.bytes[kStateOffset]);
+  if (!GetNumber(record, kPostedOffset, 10, e.posted)) return fail("posting time");
+  if (!GetNumber(record, kDivisionOffset, 2, value) || value >= kDivisionCount) {
+    return fail("division");
+  }
+  b.division = static_cast<int>(value);
+  if (!GetNumber(record, kRoundsOffset, 2, value) || value < 1 || value > 15) {
+    return fail("rounds");
+  }
+  b.scheduledRounds = static_cast<std::uint16_t>(value);
+  if (!GetNumber(record, kSeedOffset, 5, value) || value > 0xFFFF) return fail("seed");
+  b.seed = static_cast<std::uint16_t>(value);
+  char result = record.bytes[kResultOffset];
+  if (result < '0' || result > '4') return fail("result");
+  b.result = static_cast<records::BoutResult>(result - '0');
+  char winner = record.bytes[kWinnerOffset];
+  if (winner < '0' || winner > '2' ||
+      ((winner == '0') != (b.result == records::BoutResult::Draw))) {
+    return fail("winner");
+  }
+  b.winner = static_cast<BoutWinner>(winner - '0');
+  if (!GetNumber(record, kStoppageOffset, 2, value) || value > b.scheduledRounds) {
+    return fail("stoppage round");
+  }
+  b.stoppageRound = static_cast<std::uint16_t>(value);
+  if (!GetNumber(record, kFirstDateOffset, 10, e.firstDate)) return fail("first history date");
+  if (!GetNumber(record, kSecondDateOffset, 10, e.secondDate)) return fail("second history date");
+  for (std::size_t i = 0; i < 8; ++i) {
+    CareerText& line = *Lines(e, i);
+    std::copy_n(record.bytes.begin() + kLinesOffset + i * line.size(), line.size(), line.begin());
+  }
+  std::copy_n(record.bytes.begin() + kFirstRecordOffset, records::kBoxerRecordLength,
+              b.first.bytes.begin());
+  std::copy_n(record.bytes.begin() + kSecondRecordOffset, records::kBoxerRecordLength,
+              b.second.bytes.begin());
+  if (!std::equal(b.first.bytes.begin(), b.first.bytes.begin() + kBoxerKeyLength,
+                  record.bytes.begin() + kFirstKeyOffset) ||
+      !std::equal(b.second.bytes.begin(), b.second.bytes.begin() + kBoxerKeyLength,
+                  record.bytes.begin() + kSecondKeyOffset)) {
+    return fail("boxer key");
+  }
+  entry = e;
+  return true;
+}
+
+std::string BoutLogPath() {
+  return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + kBoutLogName;
+}
+
+int CreateBoutLogIfMissing() {
+  const std::string path = BoutLogPath();
+  if (::access(path.c_str(), F_OK) == 0) return 1;
+  auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
+    SegmentDefinition spec;
+    spec.position = position;
+    spec.length = static_cast<std::uint16_t>(length);
+    spec.flags = flags;
+    return spec;
+  };
+  const SegmentDefinition keys[] = {
+      key(kNumberOffset + 1, 10, 0),
+      key(kFirstKeyOffset + 1, kSideKeyLength, kKeyDuplicates),
+      key(kSecondKeyOffset + 1, kSideKeyLength, kKeyDuplicates),
+      key(kStateOffset + 1, 1, kKeyDuplicates | kKeyModifiable),
+  };
+  std::vector<std::uint8_t> spec = MakeFileDefinition(kBoutLogRecordLength, kPageSize, keys);
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  auto length = static_cast<std::uint16_t>(spec.size());
+  PositionBlock position;
+  int status =
+      BtrvCallQuiet(kBtrCreate, position, spec.data(), length, name.data(), kCreateNoReplace);
+  if (status == kBtrOk || status == kBtrFileExists) return 1;
+  ReportDataFailure(path, kBtrCreate, status);
+  return 0;
+}
+
+int ListBouts(const std::function<bool(const LoggedBout&)>& each) {
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  int opened = OpenLog(log);
+  if (opened <= 0) return opened < 0 ? 1 : 0;
+  BoutLogRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = log.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  for (; status == kBtrOk; status = log.get(kBtrGetNext, record.bytes.data(), key, 0)) {
+    LoggedBout entry;
+    if (!Take(record, entry)) return 0;
+    if (!each(entry)) return 1;
+  }
+  return status == kBtrEndOfFile ? 1 : 0;
+}
+
+int ReadBout(std::uint32_t number, LoggedBout& entry) {
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  int opened = OpenLog(log);
+  if (opened <= 0) return opened;
+  BoutLogRecord record;
+  char key[kKeyBufferLength] = {};
+  std::snprintf(key, sizeof key, "%10u", number);
+  int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
+  if (status == kBtrKeyNotFound) return -1;
+  if (status != kBtrOk) {
+    ReportDataFailure(log.path(), kBtrGetEqual, status);
+    return 0;
+  }
+  return Take(record, entry);
+}
+
+int FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  int opened = OpenLog(log);
+  if (opened <= 0) return opened;
+  char value[kSideKeyLength + 1];
+  std::copy(boxer.begin(), boxer.end(), value);
+  std::snprintf(value + kBoxerKeyLength, sizeof value - kBoxerKeyLength, "%10u", date);
+  bool found = false;
+  for (int keyNumber : {1, 2}) {
+    BoutLogRecord record;
+    char key[kKeyBufferLength] = {};
+    std::copy_n(value, kSideKeyLength, key);
+    int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, keyNumber);
+    while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
+      LoggedBout candidate;
+      if (!Take(record, candidate)) return 0;
+      if (!found || candidate.state != BoutState::Undone) {
+        entry = candidate;
+        found = true;
+      }
+      if (candidate.state != BoutState::Undone) return 1;
+      status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, keyNumber);
+    }
+    if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
+      ReportDataFailure(log.path(), kBtrGetNext, status);
+      return 0;
+    }
+  }
+  return found ? 1 : -1;
+}
+
+const std::string& LastPostingProblem() { return t_problem; }
+
+void NotePostingProblem(std::string why) { t_problem = std::move(why); }
+
+}  // namespace ringwald::data

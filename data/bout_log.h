@@ -1,0 +1,95 @@
+#pragma once
+// The league's bout log, BOUTS.DAT in the league folder: one 2136-byte record per posted bout,
+// numbered from 1, holding everything needed to fight the bout again exactly (both boxer records
+// as they were fought, the rounds, the seed) and to finish, roll back or undo its posting (the
+// career lines of both boxers before and after it, and the dates of its two history records).
+//
+// Offset | width | field
+//      0 |    10 | number, "%10u" (key 0: unique, ascending)
+//     10 |     1 | state: 'P' being posted, 'D' posted, 'R' being undone, 'U' undone (key 3)
+//     11 |    10 | posted: the posting time, seconds since 1970, "%10u"
+//     21 |     2 | division, "%2d"
+//     23 |     2 | scheduled rounds, "%2u"
+//     25 |     5 | seed, "%5u"
+//     30 |     1 | result code, '0' to '4' (Tko, Ko, Decision, Draw, PhysicianTko)
+//     31 |     1 | winner: '0' none (a draw), '1' the first boxer, '2' the second
+//     32 |     2 | stoppage round, "%2u"; 0 for a decision or a draw
+//     34 |    43 | first boxer's BoxerKey           } key 1: 53 bytes, duplicates
+//     77 |    10 | first's history date, "%10u"     }
+//     87 |    43 | second boxer's BoxerKey          } key 2: 53 bytes, duplicates
+//    130 |    10 | second's history date, "%10u"    }
+//    140 |    94 | first's CareerLine before the bout (the ratings bytes 43-136 as stored)
+//    234 |    94 | first's CareerLine after it
+//    328 |    94 | second's CareerLine before
+//    422 |    94 | second's CareerLine after
+//    516 |    94 | first's CareerLine when the undo began   } spaces until the bout
+//    610 |    94 | first's CareerLine after the undo        } is undone
+//    704 |    94 | second's CareerLine when the undo began  }
+//    798 |    94 | second's CareerLine after the undo       }
+//    892 |   622 | first BoxerRecord as fought
+//   1514 |   622 | second BoxerRecord as fought
+// A history date may be reused by a later bout once an undo has freed it, hence the duplicates
+// of keys 1 and 2; key 3 finds an unfinished posting or undo at once.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/posting.h"
+#include "records/boxer_record.h"
+
+namespace ringwald::data {
+
+inline constexpr std::size_t kBoutLogRecordLength = 2136;
+inline constexpr char kBoutLogName[] = "BOUTS.DAT";
+
+enum class BoutState : char { Posting = 'P', Posted = 'D', Undoing = 'R', Undone = 'U' };
+
+using CareerText = std::array<char, 94>;
+
+// One record of the log.
+struct LoggedBout {
+  std::uint32_t number = 0;
+  BoutState state = BoutState::Posting;
+  std::uint32_t posted = 0;
+  FinishedBout bout;
+  std::uint32_t firstDate = 0;  // the two history records' dates
+  std::uint32_t secondDate = 0;
+  CareerText firstBefore{}, firstAfter{}, secondBefore{}, secondAfter{};
+  CareerText firstUndoFrom{}, firstUndoTo{}, secondUndoFrom{}, secondUndoTo{};
+};
+
+struct BoutLogRecord {
+  std::array<char, kBoutLogRecordLength> bytes{};
+};
+
+void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record);
+// False when the record is not one that FormatBoutLogRecord writes (a damaged log): `why` says
+// which field.
+bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::string* why = nullptr);
+
+// The log of the league folder (the program directory).
+std::string BoutLogPath();
+
+// Creates an empty log unless one exists; 1 when it exists afterwards, 0 on failure (reported).
+int CreateBoutLogIfMissing();
+
+// Calls `each` for every entry, bout 1 first, until it returns false. Returns 1 when the listing
+// reached its end (a league without a log has none), 0 on a failure (reported; a damaged record
+// is reported as status 2 of BOUTS.DAT, LastPostingProblem saying why).
+int ListBouts(const std::function<bool(const LoggedBout&)>& each);
+
+// Reads bout `number`. 1 found, 0 on a failure (reported), -1 when the log holds no such bout.
+int ReadBout(std::uint32_t number, LoggedBout& entry);
+
+// The bout whose history record of the boxer `key` is dated `date` (a posted one before an undone
+// one). 1 found, 0 on a failure (reported), -1 when none is logged.
+int FindBoutByHistory(const records::BoxerKey& key, std::uint32_t date, LoggedBout& entry);
+
+// Notes why a posting, recovery or undo failed, for LastPostingProblem (posting.h).
+void NotePostingProblem(std::string why);
+
+}  // namespace ringwald::data
