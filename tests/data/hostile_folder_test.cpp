@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BoxRecorder;
-using testing::KeyOf;
 using testing::MakeBoxer;
 
 constexpr int kDivision = 0;
@@ -43,16 +42,15 @@ class HostileFolder : public testing::DataDirTest {
     ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
   }
 
-  records::PostingFacts Posting(int self) const {
-    records::PostingFacts p;
-    p.division = kDivision;
-    p.key = KeyOf(boxers[self]);
-    p.historyStem = HistoryStemOf(boxers[self]);
-    p.opponentKey = KeyOf(boxers[1 - self]);
-    p.result = records::BoutResult::Decision;
-    p.standing = self == 0 ? records::Standing::Won : records::Standing::Lost;
-    p.scheduledRounds = 10;
-    return p;
+  FinishedBout Bout() const {
+    FinishedBout bout;
+    bout.division = kDivision;
+    bout.scheduledRounds = 10;
+    bout.result = records::BoutResult::Decision;
+    bout.winner = BoutWinner::First;
+    bout.first = boxers[0];
+    bout.second = boxers[1];
+    return bout;
   }
 
   int RatingsRows() {
@@ -81,7 +79,7 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   EXPECT_EQ(RatingsRows(), 2);
   BoxRecorder boxes;
   ClearDataFailure();
-  EXPECT_EQ(PostBoutResult(Posting(0), kWhen), 0);
+  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, ratings);
   EXPECT_EQ(LastDataFailure().detail,
@@ -91,11 +89,10 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   // With the ratings file back in place, the histories that are links are refused.
   fs::remove(ratings);
   fs::rename(outsideRatings, ratings);
-  for (int side = 0; side < 2; ++side) {
-    ClearDataFailure();
-    EXPECT_EQ(PostBoutResult(Posting(side), kWhen), 0) << side;
-    EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied) << side;
-  }
+  ClearDataFailure();
+  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
+  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
+  EXPECT_EQ(LastDataFailure().path, dir() + "/HEBRACKE.REC");
   EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
   EXPECT_FALSE(fs::exists(elsewhere.path() + "/made-here"));
 }
@@ -114,7 +111,7 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
     }
     SetProgramDirectory(mountPoint);
     if (WriteDivisionFiles(kDivision, boxers, {}) != 1) _exit(2);
-    if (PostBoutResult(Posting(0), kWhen) != 1 || PostBoutResult(Posting(1), kWhen) != 1) _exit(3);
+    if (PostBout(Bout(), kWhen) != 1) _exit(3);
     {
       std::ofstream filler(mountPoint + "/filler", std::ios::binary);
       std::string block(4096, 'x');
