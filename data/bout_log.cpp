@@ -178,7 +178,7 @@ std::string BoutLogPath() {
   return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + kBoutLogName;
 }
 
-int CreateBoutLogIfMissing() {
+int CreateBoutLogIfMissing(bool quiet) {
   const std::string path = BoutLogPath();
   if (::access(path.c_str(), F_OK) == 0) return 1;
   auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
@@ -202,12 +202,12 @@ int CreateBoutLogIfMissing() {
   int status =
       BtrvCallQuiet(kBtrCreate, position, spec.data(), length, name.data(), kCreateNoReplace);
   if (status == kBtrOk || status == kBtrFileExists) return 1;
-  ReportDataFailure(path, kBtrCreate, status);
+  if (!quiet) ReportDataFailure(path, kBtrCreate, status);
   return 0;
 }
 
 int ListBouts(const std::function<bool(const LoggedBout&)>& each) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
   int opened = OpenLog(log);
   if (opened <= 0) return opened < 0 ? 1 : 0;
   BoutLogRecord record;
@@ -222,7 +222,7 @@ int ListBouts(const std::function<bool(const LoggedBout&)>& each) {
 }
 
 int ReadBout(std::uint32_t number, LoggedBout& entry) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
   int opened = OpenLog(log);
   if (opened <= 0) return opened;
   BoutLogRecord record;
@@ -238,7 +238,7 @@ int ReadBout(std::uint32_t number, LoggedBout& entry) {
 }
 
 int FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
   int opened = OpenLog(log);
   if (opened <= 0) return opened;
   char value[kSideKeyLength + 1];

@@ -74,8 +74,9 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
 // The log of the league folder (the program directory).
 std::string BoutLogPath();
 
-// Creates an empty log unless one exists; 1 when it exists afterwards, 0 on failure (reported).
-int CreateBoutLogIfMissing();
+// Creates an empty log unless one exists; 1 when it exists afterwards, 0 on failure (reported
+// unless `quiet`).
+int CreateBoutLogIfMissing(bool quiet = false);
 
 // Calls `each` for every entry, bout 1 first, until it returns false. Returns 1 when the listing
 // reached its end (a league without a log has none), 0 on a failure (reported; a damaged record

@@ -580,14 +580,14 @@ int RecoverPendingBouts() {
   NotePostingProblem({});
   const std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
   if (::access(BoutLogPath().c_str(), F_OK) != 0) {
-    // A league made before the log gets an empty one; a folder nobody may write has nothing
-    // to recover and takes no postings.
-    if (::access(directory.c_str(), W_OK) != 0) return 1;
-    return CreateBoutLogIfMissing();
+    // A league made before the log gets an empty one. Where none can be made there is nothing
+    // to recover, and the first posting will say why it cannot log its bout.
+    if (::access(directory.c_str(), W_OK) == 0) CreateBoutLogIfMissing(true);
+    return 1;
   }
   bool pending = false;
   {
-    DataFile log(BoutLogPath(), kBoutLogRecordLength);
+    DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
     if (log.open() != kBtrOk || !HasPending(log, pending)) return 0;
   }
   if (!pending) return 1;
