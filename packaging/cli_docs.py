@@ -146,20 +146,37 @@ def make_man(program, name, version, section_file, out_path):
         f.write("\n".join(out) + "\n")
 
 
+def division_words(program):
+    """The divisions as one word each ("jrwelterweight"), from the program's own refusal of a
+    division it does not know; none when it says no list."""
+    run = subprocess.run([program, "boxers", "?"], capture_output=True, text=True,
+                         env={"LC_ALL": "C", "PATH": "/usr/bin:/bin"})
+    for line in run.stderr.splitlines():
+        if line.startswith("Divisions:"):
+            names = line[len("Divisions:"):].split(",")
+            return [re.sub(r"[^a-z0-9]", "", n.lower()) for n in names if n.strip()]
+    return []
+
+
 def make_completion(program, name, out_path):
     commands = list(walk(program))
+    divisions = " ".join(division_words(program))
     function = "_" + re.sub(r"\W", "_", name)
     cases = []
     for path, help_ in commands:
         key = " ".join(path)
         words = help_.subcommands()
         values = []
+        if any(n.split()[0] == "division" for n, _ in help_.entries.get("Positionals", [])):
+            words += divisions.split()
         for names, description in help_.entries.get("Options", []):
             flag, value = option_names(names)
             for f in flag.split(","):
                 words.append(f)
                 choices = re.search(r"\{([^}]*)\}", value)
-                if choices:
+                if f == "--division" and divisions:
+                    values.append(f'      {f}) reply="{divisions}" ;;')
+                elif choices:
                     values.append(f'      {f}) reply="{" ".join(choices.group(1).split(","))}" ;;')
                 elif value:
                     path_like = re.search(r"folder|directory|file", description.lower())

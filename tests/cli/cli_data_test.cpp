@@ -193,6 +193,19 @@ TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
   EXPECT_EQ(RunCli(With({"record", "SMITH"})).status, 2);  // no --division
 }
 
+TEST_F(CliDataTest, AHugeNameIsEchoedCut) {
+  const std::string huge(100000, 'Q');
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"stats", huge},
+        std::vector<std::string>{"record", "--division", "6", huge},
+        std::vector<std::string>{"fight", "--division", "6", "--rounds", "3", huge, "JONES"}}) {
+    auto run = RunCli(With(args));
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_LT(run.err.size(), 600u) << args[0] << ": " << run.err.substr(0, 600);
+    EXPECT_NE(run.err.find("QQQQ"), std::string::npos) << args[0];
+  }
+}
+
 TEST_F(CliDataTest, AMistypedDivisionGetsTheNearestAndTheList) {
   for (const char* command : {"boxers", "stats", "rankings"}) {
     auto run = RunCli(With({command, "jr welterwieght"}));

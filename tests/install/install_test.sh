@@ -124,6 +124,9 @@ PY
     [ "$(complete_words ringwald-cli stats heavy --sort k)" = "$(printf 'kos\nkopct')" ] ||
       fail "stats --sort does not offer its choices: $(complete_words ringwald-cli stats heavy --sort k)"
     complete_words ringwald-cli fight --di | grep -qx -- --division || fail "fight --di does not complete"
+    [ "$(complete_words ringwald-cli fight --division jrw)" = jrwelterweight ] ||
+      fail "--division does not offer the divisions: $(complete_words ringwald-cli fight --division jrw)"
+    [ "$(complete_words ringwald-cli stats fly)" = flyweight ] || fail "stats does not offer the divisions"
     ;;
   package)
     need cpack
