@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numeric>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/history_record.h"
@@ -211,14 +213,63 @@ bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
   return true;
 }
 
+bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
+                  std::vector<RankedBout>& bouts, std::vector<std::string>& skipped) {
+  bouts.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(data::BoutLogPath(), ec)) return false;
+  std::map<records::BoxerKey, std::size_t> index;
+  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
+  const auto keyOf = [](const records::BoxerRecord& record) {
+    records::BoxerKey key{};
+    std::copy_n(record.bytes.begin(), key.size(), key.begin());
+    return key;
+  };
+  const int listed = data::ListBouts([&](const data::LoggedBout& entry) {
+    // Only bouts whose posting finished count; undone ones and one cut short do not.
+    if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
+    const auto first = index.find(keyOf(entry.bout.first));
+    const auto second = index.find(keyOf(entry.bout.second));
+    if (first == index.end() || second == index.end() || first->second == second->second) {
+      skipped.push_back(std::string(data::kBoutLogName) + ": bout " + std::to_string(entry.number) +
+                        ": a boxer is not in the division");
+      return true;
+    }
+    RankedBout bout;
+    bout.when = entry.posted;
+    bout.first = first->second;
+    bout.second = second->second;
+    bout.outcome = entry.bout.winner == data::BoutWinner::First    ? RankedOutcome::FirstWon
+                   : entry.bout.winner == data::BoutWinner::Second ? RankedOutcome::SecondWon
+                                                                   : RankedOutcome::Draw;
+    bout.inside = entry.bout.winner != data::BoutWinner::None &&
+                  entry.bout.result != records::BoutResult::Decision &&
+                  entry.bout.result != records::BoutResult::Draw;
+    bouts.push_back(bout);
+    return true;
+  });
+  return listed != 0;
+}
+
 bool LoadRankings(int division, Rankings& rankings, std::string& error) {
   std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
   if (!BoutsFromHistories(division, keys, bouts, skipped, error)) return false;
+  RankingSource source = RankingSource::Histories;
+  // The log holds the posting order itself. A league that fought before it kept a log has
+  // bouts in the histories that the log lacks; the histories rank those leagues whole.
+  std::vector<RankedBout> logged;
+  std::vector<std::string> logSkipped;
+  if (BoutsFromLog(division, keys, logged, logSkipped) && !logged.empty() &&
+      logged.size() >= bouts.size()) {
+    bouts = std::move(logged);
+    skipped = std::move(logSkipped);
+    source = RankingSource::BoutLog;
+  }
   rankings = RankBoxers(keys, bouts);
   rankings.division = division;
-  rankings.source = RankingSource::Histories;
+  rankings.source = source;
   rankings.skipped = std::move(skipped);
   return true;
 }

@@ -74,7 +74,14 @@ bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
                         std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
                         std::string& error);
 
-// The division's rankings from the program directory's data. False with `error` as above.
+// The bouts of the division whose posting finished, read from the league's bout log in the order
+// they were posted (undone bouts left out). False when there is no log or it cannot be read.
+bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
+                  std::vector<RankedBout>& bouts, std::vector<std::string>& skipped);
+
+// The division's rankings from the league's data: from the bout log when it holds every bout of
+// the division that the histories hold, otherwise from the histories. False with `error` as
+// above.
 bool LoadRankings(int division, Rankings& rankings, std::string& error);
 
 // The rating as shown: rounded to a whole number.

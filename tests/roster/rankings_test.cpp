@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_file.h"
@@ -145,12 +146,10 @@ class RankingsFromHistories : public ::testing::Test {
     bout.division = kMiddle;
     bout.scheduledRounds = 10;
     bout.result = result;
-    bout.winner = result == records::BoutResult::Draw ? data::BoutWinner::None
-                                                      : data::BoutWinner::First;
-    bout.stoppageRound = result == records::BoutResult::Decision ||
-                                 result == records::BoutResult::Draw
-                             ? 0
-                             : 4;
+    bout.winner =
+        result == records::BoutResult::Draw ? data::BoutWinner::None : data::BoutWinner::First;
+    bout.stoppageRound =
+        result == records::BoutResult::Decision || result == records::BoutResult::Draw ? 0 : 4;
     bout.first = boxers.records[winner];
     bout.second = boxers.records[loser];
     ASSERT_EQ(data::PostBout(bout, when), 1);
@@ -193,6 +192,7 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
 
   Rankings r;
   ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::BoutLog);  // the log holds every bout, in posting order
   EXPECT_EQ(r.bouts, 5u);
   EXPECT_EQ(r.standings.size(), 5u);
   for (const Standing& s : r.standings) EXPECT_GT(s.rank, 0) << s.name;
@@ -214,6 +214,7 @@ TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
   Rankings r;
   std::string error;
   ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 1u);
   EXPECT_EQ(Find(r, "ANVILLE").rank, 1);
   EXPECT_EQ(Find(r, "BRIGHTWATER").losses, 1u);
@@ -221,6 +222,32 @@ TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
   ASSERT_EQ(r.skipped.size(), 1u);
   EXPECT_NE(r.skipped[0].find("TCRAG.REC: record 1"), std::string::npos) << r.skipped[0];
   EXPECT_NE(r.skipped[0].find("STRANGER"), std::string::npos) << r.skipped[0];
+}
+
+TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin) {
+  PostBout(0, 1, records::BoutResult::Ko, 1'700'000'000);
+  PostBout(1, 2, records::BoutResult::Decision, 1'700'086'400);
+  PostBout(2, 0, records::BoutResult::Tko, 1'700'172'800);
+  data::LoggedBout undone;
+  ASSERT_EQ(data::UndoBout(std::nullopt, &undone), data::UndoOutcome::Undone);
+
+  Rankings r;
+  std::string error;
+  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::BoutLog);
+  EXPECT_EQ(r.bouts, 2u);
+  EXPECT_EQ(Find(r, "CRAGHOLM").wins, 0u);  // his win was the undone bout
+  EXPECT_EQ(Find(r, "ANVILLE").last5, "W");
+
+  // A bout from before the league kept a log is only in the histories: they rank it whole.
+  WriteHistorySide(3, boxers.keys[4], records::Standing::Won, records::BoutResult::Decision,
+                   1'600'000'000);
+  WriteHistorySide(4, boxers.keys[3], records::Standing::Lost, records::BoutResult::Decision,
+                   1'600'000'000);
+  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::Histories);
+  EXPECT_EQ(r.bouts, 3u);
+  EXPECT_EQ(Find(r, "DELLAPORTE").wins, 1u);
 }
 
 }  // namespace
