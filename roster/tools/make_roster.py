@@ -417,7 +417,9 @@ def division(file, name, prefix, character, weight, champion, mix, places, **shi
     """A division `weight` steps below heavyweight (0 heavyweight, 12 flyweight). Its shifts
     follow the weight unless given: power falls, hands quicken, work rate rises and the men get
     harder to stop from heavyweight down. A shift may be fractional: a shift of 1.5 moves half
-    the division's boxers by 1 and half by 2."""
+    the division's boxers by 1 and half by 2. `names` picks another draw of the division's
+    names (and so another order of its boxers on the card and in a season)."""
+    names = shift.pop("names", 0)
     shift.setdefault("power", 2.6 - 0.36 * weight)
     shift.setdefault("chin", -0.05 * weight)
     shift.setdefault("defence", 0.0)
@@ -428,7 +430,7 @@ def division(file, name, prefix, character, weight, champion, mix, places, **shi
     shift.setdefault("scoring", 0.08 * weight)
     shift.setdefault("durability", -0.12 * weight)
     return {"file": file, "name": name, "prefix": prefix, "character": character,
-            "champion": champion, "mix": mix, "places": places, "shift": shift}
+            "champion": champion, "mix": mix, "places": places, "shift": shift, "names": names}
 
 
 def mix(contender, prospect, puncher, boxer, brawler, glass, iron, bleeder, dirty, slow, fader,
@@ -476,10 +478,10 @@ DIVISIONS = [
              "the complete fighters: every style in balance, body punchers and iron chins, a "
              "boxer-puncher champion", 3,
              champion("champion", power=8, chin=8, defence=8, hand_speed=8),
-             mix(4, 3, 3, 3, 3, 2, 4, 2, 2, 2, 2, 2, 1, 2, 1, 1),
+             mix(5, 3, 3, 3, 3, 2, 4, 3, 2, 2, 2, 2, 1, 2, 1, 1),
              {"USA": 3, "DETROIT": 2, "KAZAKHSTAN": 3, "MEXICO": 3, "IRELAND": 2, "ENGLAND": 3,
               "ARGENTINA": 2, "ITALY": 2, "FRANCE": 2, "BRAZIL": 2, "GHANA": 2, "BELFAST": 1,
-              "NAPLES": 1}, power=2.28, stoppage=0.49),
+              "NAPLES": 1}, power=2.4, stoppage=0.49, cut=-3.0, names=1),
     division("jrmiddle", "Jr. Middleweight", "JM",
              "slick boxers and rough customers: the most pure boxers and dirty fighters of the "
              "heavier half, a slick champion with a punch", 4,
@@ -494,10 +496,10 @@ DIVISIONS = [
              "the quickest hands in boxing", 5,
              champion("volume puncher", power=6, chin=7, defence=7, hand_speed=10,
                       ring_generalship=8, stoppage_resistance=8, scoring=4),
-             mix(4, 5, 2, 4, 2, 1, 2, 2, 1, 2, 2, 2, 3, 1, 1, 1),
+             mix(4, 5, 2, 4, 2, 1, 2, 3, 2, 2, 2, 2, 3, 1, 1, 1),
              {"USA": 3, "BROOKLYN": 2, "MEXICO": 3, "SAN JUAN": 2, "ENGLAND": 2, "IRELAND": 2,
               "ARGENTINA": 2, "PHILLY": 2, "GHANA": 2, "AUSTRALIA": 2, "KAZAKHSTAN": 2,
-              "LONDON": 1}, power=1.13, stoppage=1.06),
+              "LONDON": 1}, power=0.98, stoppage=1.06),
     division("jrwelter", "Jr. Welterweight", "JW",
              "body punchers and brawlers who wear men down, few of them stopped early; a body "
              "puncher for champion", 6,
@@ -605,11 +607,12 @@ def make_boxer(style, division, index, standing, draw):
     return r, rates, bad
 
 
-def injury_orders(count, draw):
+def injury_orders(durabilities, draw):
     """Each boxer's injuries in turn. A bout seldom sees more than two or three injuries of one
     man, so the first places matter most: one man in three starts with two swelling eyes (the
     commonest injury in boxing, and the one that can close an eye), the others with one of the
-    other injuries, dealt round the division so that every injury leads somebody's order."""
+    other injuries. Those are dealt round the division, the men who are hurt most easily (the
+    least durable) first, so that every injury leads the order of somebody who suffers it."""
     others = [name for name in INJURIES if name != "swelling eye"]
     deck = []
 
@@ -619,12 +622,18 @@ def injury_orders(count, draw):
             deck = draw.shuffle(others)
         return deck.pop()
 
+    count = len(durabilities)
+    leads = {}
+    for index in sorted(range(count), key=lambda i: (durabilities[i], i)):
+        if index % 3 != 0:
+            leads[index] = deal()
+    deck = []
     orders = []
     for index in range(count):
         if index % 3 == 0:
             order = ["swelling eye", "swelling eye", deal(), deal(), "swelling eye", deal()]
         else:
-            order = [deal(), "swelling eye", deal(), "swelling eye", "swelling eye", deal()]
+            order = [leads[index], "swelling eye", deal(), "swelling eye", "swelling eye", deal()]
         orders.append(order[:3 + draw.below(4)])
     return orders
 
@@ -634,11 +643,11 @@ def build_division(division, number, used_last, used_stems):
     # leaves the others as they were.
     rating_draw, injury_draw, place_draw, name_draw = (
         Draw(0x52494E47 + 16 * number + k) for k in range(4))
+    name_draw = Draw(0x52494E47 + 16 * number + 3 + 0x10000 * division["names"])
     styles = ["champion"]
     for style, count in division["mix"].items():
         styles += [style] * count
     places = list(division["places"].items())
-    orders = injury_orders(len(styles), injury_draw)
     boxers = []
     used_full = set()
     for index, style in enumerate(styles):
@@ -679,7 +688,10 @@ def build_division(division, number, used_last, used_stems):
         used_stems.add(stem)
         boxers.append({"style": style, "last": last, "first": first, "qualifier": qualifier,
                        "stem": stem, "ratings": r, "work_rate": rates, "bad_nights": bad,
-                       "injuries": orders[index]})
+                       "injuries": None})
+    orders = injury_orders([b["ratings"]["durability"] for b in boxers], injury_draw)
+    for boxer, order in zip(boxers, orders):
+        boxer["injuries"] = order
     return boxers
 
 
