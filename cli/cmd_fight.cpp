@@ -79,8 +79,8 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
       "--seed", options->seed, "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
   AddDivisionFightOptions(fight, options->division);
   SetExamples(fight,
-              {"fight --division heavyweight --rounds 12 BRACKEBO CALDELLO",
-               "fight --division heavyweight --rounds 12 --seed 4711 --no-post BRACKEBO CALDELLO"});
+              {"fight --division heavyweight --rounds 12 BORYSENKO KENMAN",
+               "fight --division heavyweight --rounds 12 --seed 4711 --no-post BORYSENKO KENMAN"});
   fight->callback([options, seed, &result] {
     options->seedGiven = seed->count() > 0;
     result.status = RunFight(*options);

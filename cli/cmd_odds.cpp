@@ -165,7 +165,7 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
                    "First boxer: his name as listed, or a last-name prefix")
       ->required();
   odds->add_option("SECOND", options->second, "Second boxer")->required();
-  SetExamples(odds, {"odds --division heavyweight --rounds 12 BRACKEBO CALDELLO"});
+  SetExamples(odds, {"odds --division heavyweight --rounds 12 BORYSENKO KENMAN"});
   odds->callback([options, &result] { result.status = RunOdds(*options); });
 }
 

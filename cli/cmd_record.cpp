@@ -107,7 +107,7 @@ void RegisterRecordCommand(CLI::App& app, CommandResult& result) {
                    "The boxer as the fight card shows him, or a unique start of his last name")
       ->required();
   AddDataOptions(record, options->data);
-  SetExamples(record, {"record --division heavyweight BRACKEBO"});
+  SetExamples(record, {"record --division heavyweight BORYSENKO"});
   record->callback([options, &result] { result.status = RunRecord(*options); });
 }
 
