@@ -14,11 +14,10 @@ file: the same script writes the same bytes on every machine (its own random gen
 hashing of strings, no clock). Python 3.8 or later, standard library only.
 
 How a boxer is made: his style gives the base of every rating, his division moves them all
-(heavier men hit harder and tire sooner, lighter men throw more, take a punch better for the
-punches they meet and are harder to stop), the boxer's place in the division's pecking order
-raises or lowers his skills a little, and a small draw of his own keeps two men of one style
-apart. His qualifier is drawn from the countries and cities that supply his division, and his
-names from that place's name pool.
+(heavier men hit harder, are slower of hand and tire sooner; lighter men throw more and are
+harder to stop), the boxer's place in the division's pecking order raises or lowers his skills a
+little, and a small draw of his own keeps two men of one style apart. His qualifier is drawn
+from the countries and cities that supply his division, and his names from that place's pool.
 """
 
 import argparse
@@ -170,9 +169,9 @@ POOLS = {
     "irish": (
         ["CIARAN", "EOIN", "DECLAN", "FERGAL", "RORY", "TADHG", "COLM", "DONAL", "PADRAIG",
          "NIALL", "CATHAL", "OISIN", "DARRAGH", "FINBAR", "LORCAN", "CONOR", "AIDAN", "BRENDAN"],
-        ["MCGARRITY", "MCKEEVER", "MCTIERNAN", "CROWLEY", "MCCRORY", "DONEGAN", "HANNIGAN",
+        ["MCGARRITY", "MCKEEVER", "MCTIERNAN", "MCCRORY", "DONEGAN", "HANNIGAN",
          "KILBRIDE", "MULVANEY", "QUINLIVAN", "CULLINANE", "FLANNERY", "KEAVNEY", "LOUGHRAN",
-         "MCELHINNEY", "DEVANNEY", "GALVIN", "MORIARTY", "TIERNEY", "BRESLIN", "COSGROVE",
+         "MCELHINNEY", "DEVANNEY", "GALVIN", "TIERNEY", "BRESLIN", "COSGROVE",
          "DOHERTY", "FAHERTY", "GILDEA", "HEFFERNAN", "LALOR", "MCGETTIGAN", "NAUGHTON",
          "RAFFERTY", "SCANLON"],
         None),
@@ -181,15 +180,15 @@ POOLS = {
          "DOUGAL", "CRAIG", "KENNETH", "IAIN", "MURDO", "ARCHIE"],
         ["BALFOUR", "KINNAIRD", "DRUMMOND", "STRACHAN", "GLENDINNING", "INVERARITY", "AUCHTERLONIE",
          "CRAIGIE", "DUNBAR", "TORRANCE", "ARDLEY", "LOCHHEAD", "MACINNES", "MCKECHNIE",
-         "MACRAE", "MCLAREN", "BUCHANAN", "CARMICHAEL", "FORBES", "GILLIES", "LAIRD", "MENZIES",
-         "OGILVIE", "RENWICK", "SINCLAIR", "URQUHART"],
+         "MACRAE", "MCLAREN", "FORBES", "GILLIES", "LAIRD", "MENZIES",
+         "OGILVIE", "RENWICK", "URQUHART"],
         None),
     "welsh": (
         ["RHYS", "GARETH", "DAFYDD", "EMLYN", "IWAN", "OWAIN", "GWYN", "ALUN", "HYWEL", "TOMOS",
          "CERI", "GETHIN", "BRYN", "DEWI", "ELIS"],
-        ["PRYTHERCH", "BEVINGTON", "GRIFFITHS", "PROSSER", "PENRHYN", "TREHARNE", "GWILYM",
+        ["PRYTHERCH", "BEVINGTON", "PROSSER", "PENRHYN", "TREHARNE", "GWILYM",
          "MADOC", "CADWALADER", "PUGHE", "LLEWELYN", "VAUGHAN", "PRICHARD", "WATKINS",
-         "MEREDITH", "PARRY", "BOWEN", "JEFFREYS", "RHYDDERCH", "GWYNNE", "HOPKIN", "NASH"],
+         "MEREDITH", "PARRY", "BOWEN", "JEFFREYS", "RHYDDERCH", "GWYNNE", "HOPKIN"],
         None),
     "mexican": (
         ["JOAQUIN", "ESTEBAN", "RODRIGO", "OCTAVIO", "EFRAIN", "ISMAEL", "REFUGIO", "ABEL",
@@ -216,7 +215,7 @@ POOLS = {
          "MARIANO", "SANTIAGO", "TOMAS", "HERNAN", "GASTON", "CRISTIAN", "AGUSTIN", "RAMON",
          "OMAR", "DARIO", "BRUNO", "NICOLAS"],
         ["BIAN", "CAST", "FERR", "GALL", "LOMB", "MART", "ROSS", "SANT", "VENT", "BRIZ",
-         "CARR", "DEMAR", "IRIB", "OLIV", "SOSTR", "ZUB"],
+         "CARR", "DEMAR", "OLIV", "SOSTR", "ZUB"],
         ["ELLI", "INI", "UCCI", "ANO", "ETTI", "UELA", "ONE", "AGA", "IZA", "ERO", "ANI"]),
     "brazilian": (
         ["THIAGO", "LEANDRO", "EDSON", "WAGNER", "CLEBER", "GILBERTO", "RODRIGO", "DIEGO",
@@ -234,15 +233,15 @@ POOLS = {
     "french": (
         ["THIBAULT", "GREGOIRE", "BASTIEN", "CLEMENT", "ARNAUD", "LUDOVIC", "FLORIAN", "JULIEN",
          "MATHIEU", "YANNICK", "SEBASTIEN", "LOIC", "DAMIEN", "QUENTIN", "MAXIME", "SAMIR"],
-        ["DU", "LA", "BEAU", "DES", "MAR", "ROCH", "VAL", "CHAMP", "BOIS", "MONT", "FAV", "LEV"],
+        ["DU", "LA", "BEAU", "DES", "MAR", "ROCH", "VAL", "CHAMP", "BOIS", "MONT", "LEV"],
         ["MONT", "FORT", "CHAMP", "ROCHE", "PIERRE", "VILLE", "BRUN", "LIER", "EAU", "ERAND",
          "ILLON", "OIS"]),
     "spanish": (
         ["ALVARO", "GONZALO", "BORJA", "RUBEN", "JAVIER", "MIKEL", "XABIER", "ANDONI", "IKER",
          "PELAYO", "INIGO", "ADRIAN", "ISMAEL", "SERGI", "JORDI", "ARITZ"],
-        ["ARR", "BAL", "CAS", "ECH", "GOIC", "IBARR", "LAR", "MEND", "OLAB", "URIB", "ZUL",
+        ["ARR", "BAL", "CAS", "ECH", "IBARR", "LAR", "MEND", "URIB", "ZUL",
          "ARAN", "ELOR", "GARM", "SAR"],
-        ["IETA", "ONDO", "AGA", "EZ", "ABAL", "ENA", "UETA", "IZ", "ORTE", "AIN", "ILLO"]),
+        ["IETA", "ONDO", "AGA", "EZ", "ABAL", "ENA", "UETA", "AIN", "ILLO"]),
     "german": (
         ["KLAUS", "JURGEN", "DIETER", "MATTHIAS", "TOBIAS", "STEFFEN", "HOLGER", "RALF", "SVEN",
          "KAI", "BENEDIKT", "FALK", "ULRICH", "TORSTEN", "MARKUS", "VOLKER"],
@@ -254,7 +253,7 @@ POOLS = {
         ["TOMASZ", "KRZYSZTOF", "PAWEL", "MARCIN", "DARIUSZ", "JAROSLAW", "WOJCIECH", "GRZEGORZ",
          "LUKASZ", "PIOTR", "MACIEJ", "ZBIGNIEW", "RAFAL", "ARTUR", "KAMIL", "SLAWOMIR"],
         ["WOJ", "KOW", "ZAWAD", "BRZEZ", "GRAB", "SOB", "LES", "WIL", "MROZ", "CHOM", "KRAS",
-         "PIEKAR", "DUDZ", "SZCZEP", "JASTRZ", "NOW"],
+         "PIEKAR", "DUDZ", "SZCZEP", "JASTRZ"],
         ["SKI", "CKI", "OWSKI", "EWICZ", "IAK", "ECKI", "INSKI", "CZYK", "ALA"]),
     "ukrainian": (
         ["OLEKSANDR", "BOHDAN", "TARAS", "MYKOLA", "YAROSLAV", "DMYTRO", "VASYL", "ROMAN",
@@ -270,22 +269,24 @@ POOLS = {
          "NIKOLAI", "PYOTR", "ALEXEI", "BORIS", "RUSLAN", "TIMUR", "STANISLAV", "VADIM"],
         ["BELOUSOV", "ZAKHARIN", "KOLESNIKOV", "SOKOLOVSKY", "TARASEVICH", "VOLKONOGOV",
          "ZHURAVLYOV", "GROMYKIN", "KUZMICHEV", "LEBEDINSKY", "MAKARYCHEV", "PROKHORENKOV",
-         "YERSHOV", "ABRAMTSEV", "DEMENTYEV", "FILATOV", "GUSKOV", "KALININ", "LAPSHIN",
-         "NAUMOV", "RYABOV", "SHUVALOV", "TROFIMOV", "USTINOV", "VERSHININ"],
+         "YERSHOV", "ABRAMTSEV", "DEMENTYEV", "FILATOV", "GUSKOV", "LAPSHIN",
+         "NAUMOV", "RYABOV", "SHUVALOV", "TROFIMOV", "VERSHININ"],
         None),
     "kazakh": (
         ["YERLAN", "NURLAN", "DAULET", "ASKAR", "SERIK", "ZHANAT", "BAKHYT", "YERZHAN", "KAIRAT",
          "ARMAN", "TALGAT", "MADI", "SANZHAR", "BERIK"],
         ["ABD", "BEK", "ZHAN", "SAR", "TOK", "ORAZ", "NURM", "ZHAKS", "KUAN", "ISM", "AKHM",
          "SULT"],
-        ["ULOV", "BAYEV", "ENOV", "ALIYEV", "ANOV", "YBEKOV", "AGULOV", "ISHEV"]),
+        ["ULOV", "BAYEV", "ENOV", "ALIYEV", "ANOV", "YBEKOV", "ISHEV"]),
     "ghanaian": (
         ["KWAME", "KOFI", "KWABENA", "YAW", "KWESI", "EBO", "NII", "FIIFI", "KOJO", "KWAKU",
          "KOBINA", "PAAPA", "EMMANUEL", "ISAAC", "DERRICK", "PRINCE"],
-        ["ASAMOAH", "OPPONG", "BOAKYE", "AMANKWAH", "ADJEI", "OWUSU", "TETTEY", "DANQUAH",
-         "AFRIYIE", "QUAYE", "NKANSAH", "ANNAN", "OFOSU", "AGYEMAN", "BADU", "KYEREMATENG",
-         "ACHEAMPONG", "DARKO", "ESSIEN", "FRIMPONG", "GYAMFI", "LARTEY", "NYARKO", "SARPONG",
-         "YEBOAH", "APPIAH"],
+        ["OPPONG", "BOAKYE", "AMANKWAH", "ADJEI", "OWUSU", "TETTEY", "DANQUAH",
+         "AFRIYIE", "QUAYE", "NKANSAH", "OFOSU", "AGYEMAN", "KYEREMATENG",
+         "ACHEAMPONG", "FRIMPONG", "GYAMFI", "LARTEY", "NYARKO", "SARPONG",
+         "YEBOAH", "ADUSEI", "AMOAKO", "ANSAH", "ASARE",
+         "BONSU", "DONKOR", "KWARTENG", "OBENG", "SACKEY", "TAWIAH", "ADOMAKO", "KONADU", "NTIM",
+         "OKYERE", "AMPOFO", "BEDIAKO"],
         None),
     "nigerian": (
         ["CHIDI", "EMEKA", "TUNDE", "BABAJIDE", "IFEANYI", "SEGUN", "OBINNA", "FEMI", "KAYODE",
@@ -329,14 +330,18 @@ POOLS = {
     "samoan": (
         ["SIONE", "TAVITA", "IOANE", "FILIPO", "MALAKAI", "PENI", "SEMISI", "LOTU", "TOA",
          "PAULO", "FETU", "SAMISONI", "VILIAMI"],
-        ["TUIASOSOPO", "FAALOGO", "LEAUPEPE", "SAPOLU", "MAUGA", "TAUFAHEMA", "PELENISE",
+        ["FAALOGO", "LEAUPEPE", "SAPOLU", "MAUGA", "TAUFAHEMA", "PELENISE",
          "FUATAGA", "SEUMALO", "LAULOTO", "AUMUA", "TAVAKE", "FIFITA", "HAVILI", "LOLOHEA",
-         "MAAKE", "TUPOU", "VAIPULU"],
+         "MAAKE", "VAIPULU"],
         None),
 }
 
-# Last names no pool may make: those of famous boxers and others everybody knows.
+# Last names no pool may make: those of famous boxers and of other people everybody knows, and the
+# commonest surnames of the places, borne by too many real fighters.
 AVOID = {
+    "MARLEY", "HARLOW", "WHITMAN", "CHOMSKI", "MORIMOTO", "OLIVETTI", "DUCHAMP", "LAPIERRE",
+    "TILLMAN",
+    "MORIARTY", "GRIFFITHS", "ESSIEN", "APPIAH", "ANNAN", "BUCHANAN", "USTINOV", "KALININ",
     "HOLYFIELD", "CALDWELL", "WALLACE", "MAGSAYSAY", "ESPINOZA", "MARQUEZ", "MORALES",
     "BARRERA", "CASTILLO", "VALDEZ", "VALERO", "CANTO", "ZARATE", "OLIVARES", "SANDOVAL",
     "ARGUELLO", "CABALLERO", "GOLOVKIN", "KLITSCHKO", "USYK", "LOMACHENKO", "INOUE", "YAMANAKA",
@@ -409,9 +414,12 @@ PLACES = {
 }
 
 # ---------------------------------------------------------------------------------------------
-# The divisions. Each moves every rating of its boxers (`shift`: added to power, chin, hand
-# speed, work rate, stoppage resistance, cut resistance, defence, scoring), holds its own mix of
-# styles (`mix`, which with the champion gives the size of the division) and its own champion.
+# The divisions. Each moves every rating of its boxers (`shift`: added to power, chin, defence,
+# hand speed, work rate, stoppage resistance, cut resistance, durability and scoring), holds its
+# own mix of styles (`mix`, which with the champion gives the size of the division) and its own
+# champion. The power and stoppage shifts given at the end of each entry were found with
+# `ringwald-cli calibrate`: they set the division's share of bouts inside the distance and of
+# knockouts (docs/roster.md has the figures).
 
 def division(file, name, prefix, character, weight, champion, mix, places, **shift):
     """A division `weight` steps below heavyweight (0 heavyweight, 12 flyweight). Its shifts
@@ -456,7 +464,8 @@ DIVISIONS = [
              {"USA": 5, "BROOKLYN": 2, "PHILLY": 2, "DETROIT": 2, "LAS VEGAS": 1, "ENGLAND": 3,
               "LONDON": 2, "NIGERIA": 3, "LAGOS": 2, "UKRAINE": 3, "SAMOA": 2, "TONGA": 2,
               "GERMANY": 2, "CUBA": 2, "POLAND": 2, "CANADA": 2, "IRELAND": 1, "RUSSIA": 2,
-              "AUSTRALIA": 1}, power=1.77, stoppage=-0.88, work=-0.6, durability=-1.5),
+              "AUSTRALIA": 1},
+             power=1.77, stoppage=-0.88, work=-0.6, durability=-1.5),
     division("cruiser", "Cruiserweight", "CW",
              "heavyweight power on lighter legs: brawlers and dirty pressure men, a champion "
              "with an iron chin who walks through punches", 1,
@@ -465,7 +474,8 @@ DIVISIONS = [
              mix(4, 4, 5, 1, 5, 3, 3, 2, 3, 2, 2, 1, 0, 1, 2, 1),
              {"POLAND": 4, "UKRAINE": 4, "RUSSIA": 3, "LAGOS": 2, "NIGERIA": 2, "GHANA": 2,
               "ENGLAND": 3, "USA": 4, "CUBA": 3, "GERMANY": 3, "ARGENTINA": 2, "KYIV": 1,
-              "BROOKLYN": 1}, power=1.8, stoppage=-0.79),
+              "BROOKLYN": 1},
+             power=1.8, stoppage=-0.79),
     division("lheavy", "Light Heavy", "LH",
              "punchers who can box: counter-punching technicians among the sluggers, a "
              "champion who waits and counters", 2,
@@ -473,15 +483,17 @@ DIVISIONS = [
                       ring_generalship=9, stoppage_resistance=8),
              mix(4, 4, 4, 2, 3, 3, 3, 2, 2, 2, 2, 2, 1, 2, 1, 0),
              {"USA": 4, "PHILLY": 3, "RUSSIA": 3, "GERMANY": 3, "WALES": 2, "ENGLAND": 3,
-              "ARGENTINA": 2, "CUBA": 2, "CANADA": 2, "GHANA": 2, "POLAND": 2, "HAMBURG": 1}, power=2.15, stoppage=-0.71, cut=-2.6),
+              "ARGENTINA": 2, "CUBA": 2, "CANADA": 2, "GHANA": 2, "POLAND": 2, "HAMBURG": 1},
+             power=2.15, stoppage=-0.71, cut=-2.6),
     division("middle", "Middleweight", "MW",
-             "the complete fighters: every style in balance, body punchers and iron chins, a "
-             "boxer-puncher champion", 3,
+             "the complete fighters: every style in balance, body punchers, iron chins and "
+             "more bleeders than the weights around them, a boxer-puncher champion", 3,
              champion("champion", power=8, chin=8, defence=8, hand_speed=8),
              mix(5, 3, 3, 3, 3, 2, 4, 3, 2, 2, 2, 2, 1, 2, 1, 1),
              {"USA": 3, "DETROIT": 2, "KAZAKHSTAN": 3, "MEXICO": 3, "IRELAND": 2, "ENGLAND": 3,
               "ARGENTINA": 2, "ITALY": 2, "FRANCE": 2, "BRAZIL": 2, "GHANA": 2, "BELFAST": 1,
-              "NAPLES": 1}, power=2.4, stoppage=0.49, cut=-3.0, names=1),
+              "NAPLES": 1},
+             power=2.4, stoppage=0.49, cut=-3.0),
     division("jrmiddle", "Jr. Middleweight", "JM",
              "slick boxers and rough customers: the most pure boxers and dirty fighters of the "
              "heavier half, a slick champion with a punch", 4,
@@ -490,16 +502,18 @@ DIVISIONS = [
              mix(3, 3, 3, 3, 2, 2, 2, 2, 4, 2, 2, 3, 1, 1, 1, 1),
              {"USA": 3, "CHICAGO": 2, "MEXICO": 3, "CUBA": 2, "ITALY": 2, "SPAIN": 2,
               "ARGENTINA": 2, "WALES": 2, "IRELAND": 2, "PANAMA": 2, "FRANCE": 1, "SONORA": 1,
-              "MARSEILLE": 1}, power=0.87, stoppage=-0.63),
+              "MARSEILLE": 1},
+             power=0.87, stoppage=-0.63),
     division("welter", "Welterweight", "WW",
-             "speed meets power: fast hands, many prospects and contenders, a champion with "
-             "the quickest hands in boxing", 5,
+             "speed meets power: fast hands, many prospects and contenders, faces that cut, a "
+             "champion with the quickest hands in boxing", 5,
              champion("volume puncher", power=6, chin=7, defence=7, hand_speed=10,
                       ring_generalship=8, stoppage_resistance=8, scoring=4),
              mix(4, 5, 2, 4, 2, 1, 2, 3, 2, 2, 2, 2, 3, 1, 1, 1),
              {"USA": 3, "BROOKLYN": 2, "MEXICO": 3, "SAN JUAN": 2, "ENGLAND": 2, "IRELAND": 2,
               "ARGENTINA": 2, "PHILLY": 2, "GHANA": 2, "AUSTRALIA": 2, "KAZAKHSTAN": 2,
-              "LONDON": 1}, power=0.98, stoppage=1.06),
+              "LONDON": 1},
+             power=0.98, stoppage=1.06),
     division("jrwelter", "Jr. Welterweight", "JW",
              "body punchers and brawlers who wear men down, few of them stopped early; a body "
              "puncher for champion", 6,
@@ -507,7 +521,8 @@ DIVISIONS = [
                       ring_generalship=8, stoppage_resistance=8),
              mix(3, 3, 2, 3, 2, 1, 3, 2, 2, 1, 2, 2, 2, 3, 1, 1),
              {"USA": 3, "MEXICO": 3, "ARGENTINA": 3, "SCOTLAND": 2, "GLASGOW": 2, "COLOMBIA": 2,
-              "UKRAINE": 2, "FRANCE": 2, "SAN JUAN": 2, "ENGLAND": 2, "DETROIT": 1}, power=0.33, stoppage=-0.0),
+              "UKRAINE": 2, "FRANCE": 2, "SAN JUAN": 2, "ENGLAND": 2, "DETROIT": 1},
+             power=0.33, stoppage=0.0),
     division("light", "Lightweight", "LW",
              "the technicians: the most pure boxers of all, long clean bouts, a master boxer "
              "for champion", 7,
@@ -516,7 +531,8 @@ DIVISIONS = [
              mix(3, 3, 2, 5, 2, 2, 2, 2, 1, 2, 1, 3, 2, 1, 1, 1),
              {"MEXICO": 3, "USA": 3, "PANAMA": 2, "VENEZUELA": 2, "GHANA": 2, "ACCRA": 1,
               "ENGLAND": 2, "UKRAINE": 2, "NICARAGUA": 2, "PHILLY": 2, "JAPAN": 2,
-              "BRAZIL": 1}, power=0.43, stoppage=0.52),
+              "BRAZIL": 1},
+             power=0.43, stoppage=0.52),
     division("jrlight", "Jr. Lightweight", "JL",
              "counter punchers and cutters: the most counter punchers, sharp hands that open "
              "faces, a counter-punching champion", 8,
@@ -524,7 +540,8 @@ DIVISIONS = [
                       ring_generalship=9, stoppage_resistance=8),
              mix(3, 3, 1, 3, 2, 2, 1, 3, 2, 1, 2, 4, 2, 1, 0, 1),
              {"MEXICO": 4, "SAN JUAN": 2, "JAPAN": 2, "MANILA": 2, "USA": 2, "VENEZUELA": 2,
-              "COLOMBIA": 2, "GHANA": 2, "SPAIN": 2, "CUBA": 2, "BILBAO": 1}, power=-0.53, stoppage=0.79),
+              "COLOMBIA": 2, "GHANA": 2, "SPAIN": 2, "CUBA": 2, "BILBAO": 1},
+             power=-0.53, stoppage=0.79),
     division("feather", "Featherweight", "FW",
              "pressure and volume: brawlers and busy hands, many prospects, a champion who "
              "throws from bell to bell", 9,
@@ -532,7 +549,8 @@ DIVISIONS = [
                       ring_generalship=8, stoppage_resistance=9),
              mix(3, 4, 1, 2, 4, 1, 2, 2, 1, 1, 2, 1, 4, 1, 1, 1),
              {"MEXICO": 3, "TIJUANA": 2, "MANILA": 2, "JAPAN": 2, "BELFAST": 2, "WALES": 2,
-              "USA": 2, "SAN JUAN": 2, "COLOMBIA": 2, "GHANA": 2, "CARDIFF": 1, "CEBU": 1}, power=-0.92, stoppage=0.97),
+              "USA": 2, "SAN JUAN": 2, "COLOMBIA": 2, "GHANA": 2, "CARDIFF": 1, "CEBU": 1},
+             power=-0.92, stoppage=0.97),
     division("jrfeath", "Jr. Featherweight", "JF",
              "boxers who bleed: thin skins and quick feet, long points bouts, a ring general "
              "for champion", 10,
@@ -540,7 +558,8 @@ DIVISIONS = [
                       ring_generalship=10, stoppage_resistance=8),
              mix(3, 3, 1, 4, 2, 2, 1, 4, 1, 2, 1, 2, 3, 0, 1, 1),
              {"MEXICO": 3, "MANILA": 2, "JAPAN": 2, "OSAKA": 2, "THAILAND": 2, "BELFAST": 2,
-              "ENGLAND": 2, "CUBA": 2, "VENEZUELA": 2, "KOREA": 2, "SONORA": 1}, power=-1.0, stoppage=1.71),
+              "ENGLAND": 2, "CUBA": 2, "VENEZUELA": 2, "KOREA": 2, "SONORA": 1},
+             power=-1.0, stoppage=1.71),
     division("bantam", "Bantamweight", "BW",
              "small men who can punch: more big punchers than the weights around them, many "
              "prospects, a hard-hitting champion", 11,
@@ -548,7 +567,8 @@ DIVISIONS = [
                       ring_generalship=8, stoppage_resistance=8),
              mix(2, 5, 3, 2, 2, 2, 1, 2, 1, 1, 2, 2, 3, 1, 1, 1),
              {"MEXICO": 3, "JAPAN": 3, "OSAKA": 1, "THAILAND": 2, "MANILA": 2, "PANAMA": 2,
-              "KOREA": 2, "VENEZUELA": 2, "COLOMBIA": 2, "GHANA": 1, "TOKYO": 1, "BANGKOK": 1}, power=-1.84, stoppage=2.38),
+              "KOREA": 2, "VENEZUELA": 2, "COLOMBIA": 2, "GHANA": 1, "TOKYO": 1, "BANGKOK": 1},
+             power=-1.84, stoppage=2.38),
     division("fly", "Flyweight", "FL",
              "the busiest hands and the fewest stoppages: volume punchers everywhere, bouts "
              "won on points, a tireless champion", 12,
@@ -556,7 +576,8 @@ DIVISIONS = [
                       ring_generalship=9, stoppage_resistance=9, scoring=4),
              mix(3, 3, 1, 4, 2, 1, 2, 2, 1, 1, 1, 2, 5, 1, 1, 1),
              {"THAILAND": 3, "BANGKOK": 2, "JAPAN": 3, "MANILA": 2, "CEBU": 1, "MEXICO": 3,
-              "KOREA": 2, "NICARAGUA": 2, "ARGENTINA": 2, "VENEZUELA": 2, "COLOMBIA": 1}, power=-1.51, stoppage=2.5, work=0.8, chin=-1.5),
+              "KOREA": 2, "NICARAGUA": 2, "ARGENTINA": 2, "VENEZUELA": 2, "COLOMBIA": 1},
+             power=-1.51, stoppage=2.5, work=0.8, chin=-1.5),
 ]
 
 
