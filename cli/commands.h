@@ -40,6 +40,9 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result);
 void RegisterRecordCommand(CLI::App& app, CommandResult& result);
 void RegisterStatsCommand(CLI::App& app, CommandResult& result);
 
+// bouts, replay, undo: the league's bout log (cmd_bouts.cpp).
+void RegisterBoutLogCommands(CLI::App& app, CommandResult& result);
+
 // backup, restore: the whole league as one archive (cmd_league.cpp).
 void RegisterLeagueCommands(CLI::App& app, CommandResult& result);
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterBoxersCommand(app, result);
   ringwald::cli::RegisterRecordCommand(app, result);
   ringwald::cli::RegisterStatsCommand(app, result);
+  ringwald::cli::RegisterBoutLogCommands(app, result);
   ringwald::cli::RegisterRankingsCommand(app, result);
   ringwald::cli::RegisterLeagueCommands(app, result);
   if (std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {

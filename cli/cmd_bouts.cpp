@@ -1,0 +1,351 @@
+// ringwald-cli bouts, replay and undo: the league's bout log.
+//   bouts [--division D] [--boxer NAME] [--json] [--data DIR]   every posted bout, oldest first
+//   replay N [--data DIR]   bout N fought again from its logged records, rounds and seed
+//   undo [N] [--data DIR]   bout N (default: the last one) taken off both boxers' records
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/bout_runner.h"
+#include "cli/commands.h"
+#include "cli/data_cli.h"
+#include "cli/json_output.h"
+#include "data/bout_log.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/data_path.h"
+#include "data/division_name.h"
+#include "data/file_identity.h"
+#include "data/history_record.h"
+#include "data/posting.h"
+
+namespace ringwald::cli {
+namespace {
+
+constexpr const char* kNotReplayable = "not replayable";
+// Two history records of one pre-log bout were dated at most this far apart.
+constexpr std::int64_t kPairingSeconds = 60;
+
+struct BoutsOptions {
+  DataOptions data;
+  std::string division;
+  std::string boxer;
+};
+
+struct BoutNumberOptions {
+  DataOptions data;
+  std::string number;
+};
+
+std::string Name(const records::BoxerKey& key) {
+  return data::SingleSpaced(data::FormatBoxerName(key));
+}
+
+records::BoxerKey KeyOf(const records::BoxerRecord& record) {
+  records::BoxerKey key;
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
+
+// A moment as local ISO 8601 with its offset: "1992-03-14T21:00:00-05:00".
+std::string IsoMoment(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::string iso(text);
+  if (iso.size() >= 5) iso.insert(iso.size() - 2, ":");
+  return iso;
+}
+
+std::string ShownMoment(std::int64_t seconds) {
+  std::string iso = IsoMoment(seconds);
+  return iso.substr(0, 10) + ' ' + iso.substr(11, 8);
+}
+
+std::string Lowered(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// True when `wanted` names the boxer: his whole name as shown, or the start of his last name.
+bool NamesBoxer(std::string_view wanted, const records::BoxerKey& key) {
+  const std::string want = Lowered(wanted);
+  if (want.empty()) return true;
+  if (Lowered(data::FormatBoxerName(key)) == want || Lowered(Name(key)) == want) return true;
+  return Lowered(std::string_view(key.data(), 16)).rfind(want, 0) == 0;
+}
+
+// How a logged bout ended, in words: "SMITH JOHN (USA) by KO in round 3", "a draw".
+std::string ResultWords(const data::LoggedBout& e) {
+  const data::FinishedBout& b = e.bout;
+  if (b.winner == data::BoutWinner::None) return "a draw";
+  const std::string winner = Name(KeyOf(b.winner == data::BoutWinner::First ? b.first : b.second));
+  switch (b.result) {
+    case records::BoutResult::Ko:
+      return winner + " by KO in round " + std::to_string(b.stoppageRound);
+    case records::BoutResult::Tko:
+    case records::BoutResult::PhysicianTko:
+      return winner + " by TKO in round " + std::to_string(b.stoppageRound);
+    default:
+      return winner + " on points";
+  }
+}
+
+nlohmann::ordered_json EntryJson(const data::LoggedBout& e) {
+  const data::FinishedBout& b = e.bout;
+  nlohmann::ordered_json bout;
+  bout["number"] = e.number;
+  bout["posted"] = IsoMoment(e.posted);
+  bout["division"] = data::DivisionName(b.division);
+  bout["rounds"] = b.scheduledRounds;
+  bout["seed"] = b.seed;
+  bout["first"] = Name(KeyOf(b.first));
+  bout["second"] = Name(KeyOf(b.second));
+  bout["winner"] = b.winner == data::BoutWinner::None
+                       ? nlohmann::ordered_json(nullptr)
+                       : nlohmann::ordered_json(
+                             Name(KeyOf(b.winner == data::BoutWinner::First ? b.first : b.second)));
+  // The first boxer's side of it, as a history line reads.
+  bout.update(ResultFields(
+      data::ResultText(b.result, data::StandingOf(b, 0), b.stoppageRound, b.scheduledRounds)));
+  bout["undone"] = e.state == data::BoutState::Undone;
+  bout["replayable"] = true;
+  return bout;
+}
+
+// A bout found only in the histories, posted before the league kept its log.
+struct OlderBout {
+  int division = 0;
+  std::int64_t date = 0;
+  records::BoxerKey boxer{};
+  records::BoxerKey opponent{};
+  std::string resultText;  // the boxer's side
+};
+
+// The bouts of the histories that the log does not hold, one per bout: the two boxers' records
+// of a bout are paired when each names the other within a minute.
+bool OlderBouts(const std::optional<int>& division, const std::string& boxerName,
+                const std::set<std::pair<records::BoxerKey, std::uint32_t>>& logged,
+                std::vector<OlderBout>& out) {
+  std::vector<OlderBout> found;
+  for (int d = 0; d < data::kDivisionCount; ++d) {
+    if (division && *division != d) continue;
+    std::vector<records::BoxerKey> keys;
+    int end = 0;
+    if (!data::ListBoxerKeys(d, keys, &end)) continue;  // a division without files has no bouts
+    for (const records::BoxerKey& key : keys) {
+      records::BoxerRecord record;
+      if (!data::ReadBoxer(d, key, record)) return false;
+      bool ok = data::ListHistory(data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
+        data::HistoryEntry h = data::ParseHistoryRecord(r);
+        if (logged.count({key, static_cast<std::uint32_t>(h.date)}) == 0) {
+          found.push_back({d, h.date, key, h.opponent, h.resultText});
+        }
+        return true;
+      });
+      if (!ok) return false;
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const OlderBout& a, const OlderBout& b) { return a.date < b.date; });
+  std::vector<bool> used(found.size(), false);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    for (std::size_t j = i + 1;
+         j < found.size() && found[j].date - found[i].date <= kPairingSeconds; ++j) {
+      if (!used[j] && found[j].boxer == found[i].opponent && found[j].opponent == found[i].boxer) {
+        used[j] = true;
+        break;
+      }
+    }
+    if (NamesBoxer(boxerName, found[i].boxer) || NamesBoxer(boxerName, found[i].opponent)) {
+      out.push_back(found[i]);
+    }
+  }
+  return true;
+}
+
+int RunBouts(const BoutsOptions& options) {
+  std::optional<int> division;
+  if (!options.division.empty()) {
+    division = DivisionArgument("bouts", options.division);
+    if (!division) return kExitUsage;
+  }
+  DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
+
+  std::vector<data::LoggedBout> entries;
+  std::set<std::pair<records::BoxerKey, std::uint32_t>> logged;
+  if (!data::ListBouts([&](const data::LoggedBout& e) {
+        logged.insert({KeyOf(e.bout.first), e.firstDate});
+        logged.insert({KeyOf(e.bout.second), e.secondDate});
+        if (division && *division != e.bout.division) return true;
+        if (!NamesBoxer(options.boxer, KeyOf(e.bout.first)) &&
+            !NamesBoxer(options.boxer, KeyOf(e.bout.second))) {
+          return true;
+        }
+        entries.push_back(e);
+        return true;
+      })) {
+    return FailedOnData("bouts");
+  }
+  std::vector<OlderBout> older;
+  if (!OlderBouts(division, options.boxer, logged, older)) return FailedOnData("bouts");
+
+  if (options.data.format() == OutputFormat::Json) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const OlderBout& o : older) {
+      nlohmann::ordered_json bout;
+      bout["number"] = nullptr;
+      bout["posted"] = IsoMoment(o.date);
+      bout["division"] = data::DivisionName(o.division);
+      bout["rounds"] = nullptr;
+      bout["seed"] = nullptr;
+      bout["first"] = Name(o.boxer);
+      bout["second"] = Name(o.opponent);
+      bout["winner"] = nullptr;
+      bout.update(ResultFields(o.resultText));
+      bout["undone"] = false;
+      bout["replayable"] = false;
+      list.push_back(std::move(bout));
+    }
+    for (const data::LoggedBout& e : entries) list.push_back(EntryJson(e));
+    nlohmann::ordered_json out;
+    out["bouts"] = std::move(list);
+    PrintJson(out);
+    return kExitOk;
+  }
+  for (const OlderBout& o : older) {
+    std::string text = o.resultText;
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::cout << "-  " << ShownMoment(o.date) << "  " << data::DivisionName(o.division) << "  "
+              << Name(o.boxer) << " vs " << Name(o.opponent) << "  " << text << "  "
+              << kNotReplayable << '\n';
+  }
+  for (const data::LoggedBout& e : entries) {
+    const data::FinishedBout& b = e.bout;
+    std::cout << e.number << "  " << ShownMoment(e.posted) << "  " << data::DivisionName(b.division)
+              << "  " << b.scheduledRounds << " rounds  seed " << b.seed << "  "
+              << Name(KeyOf(b.first)) << " vs " << Name(KeyOf(b.second)) << "  " << ResultWords(e)
+              << (e.state == data::BoutState::Undone ? "  undone" : "") << '\n';
+  }
+  return kExitOk;
+}
+
+// A bout number as typed: a whole number from 1 on.
+std::optional<std::uint32_t> BoutNumber(std::string_view command, const std::string& text) {
+  long value = 0;
+  std::string error = ParseBoundedNumber(text, "the bout number", 1, 4294967295L, value);
+  if (!error.empty()) {
+    std::cerr << command << ": " << error << '\n';
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+int RunReplay(const BoutNumberOptions& options) {
+  std::optional<std::uint32_t> number = BoutNumber("replay", options.number);
+  if (!number) return kExitUsage;
+  DataSession session(options.data);
+  if (!session.ok()) return session.exitStatus();
+  data::LoggedBout e;
+  int read = data::ReadBout(*number, e);
+  if (read < 0) {
+    std::cerr << "replay: the bout log holds no bout " << *number << '\n';
+    return kExitFailure;
+  }
+  if (read == 0) return FailedOnData("replay");
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->first = e.bout.first;
+  request->second = e.bout.second;
+  request->rounds = e.bout.scheduledRounds;
+  request->division = static_cast<std::int16_t>(e.bout.division);
+  // Nothing is posted; the last line is the one the bout's fight printed.
+  int status = RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout);
+  if (status != kExitOk) return status;
+  std::cout << "BOUT number=" << e.number << " seed=" << e.bout.seed << '\n';
+  return std::cout ? kExitOk : kExitFailure;
+}
+
+int RunUndo(const BoutNumberOptions& options) {
+  std::optional<std::uint32_t> number;
+  if (!options.number.empty()) {
+    number = BoutNumber("undo", options.number);
+    if (!number) return kExitUsage;
+  }
+  DataSession session(options.data, true);
+  if (!session.ok()) return session.exitStatus();
+  data::LoggedBout e;
+  switch (data::UndoBout(number, &e)) {
+    case data::UndoOutcome::Undone:
+      std::cout << "undone: bout " << e.number << ", " << Name(KeyOf(e.bout.first)) << " vs "
+                << Name(KeyOf(e.bout.second)) << ", " << ResultWords(e) << '\n';
+      return kExitOk;
+    case data::UndoOutcome::NoSuchBout:
+      if (number) {
+        std::cerr << "undo: the bout log holds no bout " << *number << '\n';
+      } else {
+        std::cerr << "undo: the bout log holds no bout to undo\n";
+      }
+      return kExitFailure;
+    case data::UndoOutcome::AlreadyUndone:
+      std::cerr << "undo: bout " << e.number << " was undone already\n";
+      return kExitFailure;
+    case data::UndoOutcome::Failed:
+      break;
+  }
+  return FailedOnData("undo");
+}
+
+}  // namespace
+
+void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
+  auto bouts = std::make_shared<BoutsOptions>();
+  CLI::App* list = app.add_subcommand("bouts", "List the league's posted bouts, oldest first");
+  list->add_option("--division", bouts->division, "Only bouts of this division: 0 to 12 or a name");
+  list->add_option("--boxer", bouts->boxer,
+                   "Only bouts of this boxer: his name as the fight card shows it, or the start "
+                   "of his last name");
+  AddDataOptions(list, bouts->data);
+  SetExamples(list, {"bouts --division heavyweight --json"});
+  list->callback([bouts, &result] { result.status = RunBouts(*bouts); });
+
+  auto replay = std::make_shared<BoutNumberOptions>();
+  CLI::App* again = app.add_subcommand(
+      "replay", "Fight a logged bout again from its records and seed; nothing is posted");
+  again->add_option("number", replay->number, "The bout's number in the log")->required();
+  AddDataOptions(again, replay->data, false);
+  SetExamples(again, {"replay 1"});
+  again->callback([replay, &result] { result.status = RunReplay(*replay); });
+
+  auto undo = std::make_shared<BoutNumberOptions>();
+  CLI::App* back = app.add_subcommand(
+      "undo", "Take a posted bout off both boxers' records and histories (default: the last)");
+  back->add_option("number", undo->number, "The bout's number in the log");
+  AddDataOptions(back, undo->data, false);
+  SetExamples(back, {"undo", "undo 3"});
+  back->callback([undo, &result] { result.status = RunUndo(*undo); });
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,164 @@
+// ringwald-cli bouts, replay and undo on a league seeded from the shipped roster: a posted bout
+// is fought again byte for byte, undone back to the very figures before it, and listed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "tests/support/scratch_dir.h"
+
+namespace ringwald::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::RunCli;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CliBoutLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    m_league = m_dir.path() + "/league";
+    CliRun boxers = Run({"boxers", "middle", "--csv"});
+    ASSERT_EQ(boxers.status, 0) << boxers.err;
+    std::istringstream lines(boxers.out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+      std::string name = line.substr(0, line.find(','));
+      if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() - 2);
+      names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 4u);
+  }
+
+  CliRun Run(std::vector<std::string> args) {
+    args.push_back("--data");
+    args.push_back(m_league);
+    return RunCli(args);
+  }
+
+  CliRun Fight(std::size_t a, std::size_t b, const char* rounds, const char* seed) {
+    return Run(
+        {"fight", "--division", "middle", "--rounds", rounds, "--seed", seed, names[a], names[b]});
+  }
+
+  // What the stats and both record commands show of the division.
+  std::string Figures(std::size_t a, std::size_t b) {
+    return Run({"stats", "middle"}).out + Run({"record", "--division", "middle", names[a]}).out +
+           Run({"record", "--division", "middle", names[b]}).out;
+  }
+
+  ::ringwald::testing::ScratchDir m_dir;
+  std::string m_league;
+  std::vector<std::string> names;
+};
+
+TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
+  ASSERT_EQ(Fight(2, 3, "10", "77").status, 0);
+  const std::string before = Figures(0, 1);
+  CliRun fight = Fight(0, 1, "15", "4242");
+  ASSERT_EQ(fight.status, 0) << fight.err;
+  EXPECT_NE(fight.out.find("\nBOUT number=2 seed=4242\n"), std::string::npos) << fight.out;
+  EXPECT_NE(Figures(0, 1), before);
+
+  CliRun replay = Run({"replay", "2"});
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out, fight.out);
+  EXPECT_NE(Figures(0, 1), before) << "a replay posts nothing";
+
+  CliRun undo = Run({"undo"});
+  ASSERT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(undo.out.rfind("undone: bout 2, " + std::string(), 0), 0u) << undo.out;
+  EXPECT_EQ(Figures(0, 1), before);
+
+  CliRun again = Run({"undo", "2"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "undo: bout 2 was undone already\n");
+  EXPECT_EQ(Run({"undo", "9"}).err, "undo: the bout log holds no bout 9\n");
+  EXPECT_EQ(Run({"replay", "9"}).status, 1);
+  // An undone bout stays in the log, marked, and can still be watched again.
+  CliRun list = Run({"bouts"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("seed 4242"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("  undone\n"), std::string::npos) << list.out;
+  EXPECT_EQ(Run({"replay", "2"}).out, fight.out);
+}
+
+TEST_F(CliBoutLog, TheListingFiltersByDivisionAndBoxerAndSpeaksJson) {
+  ASSERT_EQ(Fight(0, 1, "12", "5").status, 0);
+  ASSERT_EQ(Fight(2, 3, "3", "6").status, 0);
+  CliRun json = Run({"bouts", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto doc = nlohmann::json::parse(json.out);
+  ASSERT_EQ(doc["bouts"].size(), 2u);
+  const auto& first = doc["bouts"][0];
+  EXPECT_EQ(first["number"], 1);
+  EXPECT_EQ(first["division"], "Middleweight");
+  EXPECT_EQ(first["rounds"], 12);
+  EXPECT_EQ(first["seed"], 5);
+  EXPECT_EQ(first["undone"], false);
+  EXPECT_EQ(first["replayable"], true);
+  for (const char* key : {"posted", "first", "second", "winner", "outcome", "method", "round"}) {
+    EXPECT_TRUE(first.contains(key)) << key;
+  }
+  EXPECT_EQ(first["posted"].get<std::string>().size(), 25u) << first["posted"];
+
+  CliRun one = Run({"bouts", "--boxer", names[3]});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out.rfind("2  ", 0), 0u) << one.out;
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1);
+  EXPECT_EQ(Run({"bouts", "--division", "heavyweight"}).out, "");
+}
+
+TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {
+  ASSERT_EQ(Fight(0, 1, "6", "11").status, 0);
+  // A league from before the log: its histories hold the bout, it has no log.
+  fs::remove(m_league + "/BOUTS.DAT");
+  CliRun list = Run({"bouts"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
+  EXPECT_EQ(list.out.rfind("-  ", 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("  not replayable\n"), std::string::npos) << list.out;
+  EXPECT_TRUE(fs::exists(m_league + "/BOUTS.DAT")) << "an empty log is made when it is opened";
+  EXPECT_EQ(Run({"replay", "1"}).err, "replay: the bout log holds no bout 1\n");
+  // New bouts are logged from 1 on.
+  CliRun fight = Fight(2, 3, "3", "12");
+  EXPECT_NE(fight.out.find("BOUT number=1 seed=12"), std::string::npos) << fight.out;
+}
+
+TEST_F(CliBoutLog, ADamagedLogIsNamedAndNothingChanges) {
+  ASSERT_EQ(Fight(0, 1, "3", "1").status, 0);
+  const std::string log = m_league + "/BOUTS.DAT";
+  {
+    std::ofstream out(log, std::ios::binary | std::ios::trunc);
+    out << "scribbled over";
+  }
+  const std::string ratings = Bytes(m_league + "/MIDDLE/MIDDLE.RAT");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"bouts"}, {"undo"}, {"replay", "1"}}) {
+    CliRun run = Run(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find(log), std::string::npos) << args[0] << ": " << run.err;
+  }
+  EXPECT_NE(Fight(2, 3, "3", "2").status, 0);
+  EXPECT_EQ(Bytes(m_league + "/MIDDLE/MIDDLE.RAT"), ratings);
+  EXPECT_EQ(Bytes(log), "scribbled over");
+}
+
+}  // namespace
+}  // namespace ringwald::cli

@@ -1,0 +1,85 @@
+// A season posted through the season's poster, then every bout of the bout log fought again from
+// its logged records and seed: each narration is the one the season's bout wrote.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/bout_log.h"
+#include "data/data_path.h"
+#include "engine/bout.h"
+#include "engine/line_sink.h"
+#include "roster/division_roster.h"
+#include "roster/roster_build.h"
+#include "roster/season.h"
+#include "tests/roster/roster_test_support.h"
+
+namespace ringwald::roster {
+namespace {
+
+class Lines final : public engine::LineSink {
+ public:
+  void writeLine(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
+  testing::ScratchDir dir;
+  dir.write("src/middle.toml", testing::kSmallSource);
+  const std::string league = dir.sub("data");
+  std::string error;
+  ASSERT_TRUE(BuildRoster(dir.path() + "/src", league, error)) << error;
+  data::SetProgramDirectory(league);
+  DivisionBoxers boxers;
+  ASSERT_TRUE(LoadDivision(3, boxers, error)) << error;
+
+  SeasonOptions options;
+  options.division = 3;
+  options.rounds = 15;
+  options.seed = 100;
+  options.start = 1'700'000'000;
+  SeasonReport report;
+  SeasonPoster poster(report.postingFailures);
+  std::vector<std::vector<std::string>> narrated;
+  auto request = std::make_unique<engine::BoutRequest>();
+  request->rounds = options.rounds;
+  request->division = 3;
+  for (const SeasonBout& scheduled : SeasonSchedule(boxers.keys.size(), options)) {
+    request->first = boxers.records[scheduled.first];
+    request->second = boxers.records[scheduled.second];
+    poster.setDate(scheduled.when);
+    Lines sink;
+    {
+      engine::Bout bout(*request, sink, &poster, scheduled.seed);
+      ASSERT_EQ(bout.run(), 1);
+    }
+    narrated.push_back(sink.lines);
+  }
+  EXPECT_EQ(report.postingFailures, 0u);
+
+  std::vector<data::LoggedBout> log;
+  ASSERT_EQ(data::ListBouts([&](const data::LoggedBout& e) {
+              log.push_back(e);
+              return true;
+            }),
+            1);
+  ASSERT_EQ(log.size(), narrated.size());
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    request->first = log[i].bout.first;
+    request->second = log[i].bout.second;
+    request->rounds = log[i].bout.scheduledRounds;
+    Lines again;
+    {
+      engine::Bout bout(*request, again, nullptr, log[i].bout.seed);
+      ASSERT_EQ(bout.run(), 1);
+    }
+    EXPECT_EQ(again.lines, narrated[i]) << "bout " << log[i].number;
+  }
+  data::SetProgramDirectory("");
+}
+
+}  // namespace
+}  // namespace ringwald::roster
