@@ -20,7 +20,7 @@ const DataFailure& LastDataFailure() { return t_lastFailure; }
 void ClearDataFailure() { t_lastFailure = DataFailure{}; }
 
 void NoteDataFailure(const std::string& path, int operation, int status) {
-  t_lastFailure = DataFailure{path, operation, status};
+  t_lastFailure = DataFailure{path, operation, status, {}};
 }
 
 void ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WinsUntouchedByALoss", Line(kMax, 0, 0, 0), Standing::Lost, BoutResult::Ko, ""},
         Case{"OneBelowTheLargest", Line(kMax - 1, kMax, UINT16_MAX, 3), Standing::Won,
              BoutResult::Decision, ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace ringwald::data
