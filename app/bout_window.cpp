@@ -131,7 +131,7 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPos
 }
 
 void BoutWindow::paneOutOfSpace() {
-  resources::SetPaneOverflow(1);
+  resources::SetPaneOverflow(true);
   ShowMessage(resources::kMsgPaneFull);
 }
 

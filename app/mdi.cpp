@@ -151,7 +151,7 @@ int RestoreFrameMenu(int acceleratorId) {
 }
 
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
   Frame* frame = TheFrame();
   if (!frame || !area) return;
   // The dying window may still be listed while it is torn down; it does not count.

@@ -42,7 +42,7 @@ int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
   StreamLineSink sink(out);
   {
     engine::Bout bout(request, sink, poster, seed);
-    if (bout.run() != 1 || !bout.finished()) {
+    if (!bout.run() || !bout.finished()) {
       std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
       return kExitFailure;
     }

@@ -31,23 +31,23 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
 }
 
 Bout::~Bout() {
-  if (!m_finished || resources::IsPaneOverflow() != 0 || !m_poster) return;
+  if (!m_finished || resources::IsPaneOverflow() || !m_poster) return;
   // A failure has been reported by the poster already.
   m_poster->postBout(boutFacts());
 }
 
-int Bout::run() {
+bool Bout::run() {
   m_first.applyClassShift();
   m_second.applyClassShift();
   for (std::uint16_t r = 1; !m_finished && r <= m_scheduledRounds; ++r) {
-    if (resources::IsPaneOverflow() == 1) return 0;
+    if (resources::IsPaneOverflow()) return false;
     Round round(*this, r);
     m_currentRound = r;
     round.play();
     if (!m_finished) WriteRoundVerdict(m_commentary, m_first, m_second, r);
   }
   if (!m_finished) DecideOnPoints(*this);
-  return resources::IsPaneOverflow() == 1 ? 0 : 1;
+  return !resources::IsPaneOverflow();
 }
 
 void Bout::setResult(Boxer* winner, records::BoutResult code) {

@@ -48,9 +48,9 @@ class Bout {
   Bout(const Bout&) = delete;
   Bout& operator=(const Bout&) = delete;
 
-  // Fights round after round to the end: 1 when fought and narrated to its end, 0 when the
-  // pane-overflow flag stopped it.
-  int run();
+  // Fights round after round to the end: true when fought and narrated to its end, false when
+  // the pane-overflow flag stopped it.
+  bool run();
   // Ends the bout (winner nullptr for a draw); a later call replaces the result.
   void setResult(Boxer* winner, records::BoutResult code);
   // The round being fought; set by run() as each round begins (tests stage a round with it).

@@ -88,11 +88,11 @@ class Boxer {
   void award(float points);
   // The next letter of injuryOrder, in turn and round again; NUL when it is empty.
   char nextInjury();
-  // 1 when the wound was already there; otherwise records it and returns 0.
-  int markWound(std::uint16_t bit) {
-    if (woundFlags & bit) return 1;
+  // True when the wound was already there; otherwise records it and returns false.
+  bool markWound(std::uint16_t bit) {
+    if (woundFlags & bit) return true;
     woundFlags = static_cast<std::uint16_t>(woundFlags | bit);
-    return 0;
+    return false;
   }
   // Knockdown points against him; reaching his stoppage threshold stops the bout for the
   // opponent (referee, Tko).

@@ -71,13 +71,13 @@ std::size_t FormatLine(std::string_view format, std::span<const LineArgument> ar
   return line.length();
 }
 
-int Commentary::formatAndWrite(int id, std::span<const LineArgument> args) {
+bool Commentary::formatAndWrite(int id, std::span<const LineArgument> args) {
   // The flag is read as each line is written, so narration stops at once when a pane fills.
   std::array<char, kMaxLineLength + 1> buffer;
   std::size_t length = FormatLine(resources::LoadString(id), args, buffer.data());
-  if (resources::IsPaneOverflow() != 0) return 0;
+  if (resources::IsPaneOverflow()) return false;
   m_sink.writeLine(std::string_view(buffer.data(), length));
-  return 1;
+  return true;
 }
 
 }  // namespace ringwald::engine

@@ -32,34 +32,36 @@ class Commentary {
  public:
   explicit Commentary(LineSink& sink) : m_sink(sink), m_discards(sink.discards()) {}
 
-  int say(int id) { return write(id, {}); }
-  int sayNumber(int id, int number) {
+  // Each says one line of the string table's text `id` with its arguments; true when the line
+  // was written, false when the pane-overflow flag suppressed it.
+  bool say(int id) { return write(id, {}); }
+  bool sayNumber(int id, int number) {
     const LineArgument args[] = {{{}, number}};
     return write(id, args);
   }
-  int sayName(int id, const Boxer& boxer) {
+  bool sayName(int id, const Boxer& boxer) {
     const LineArgument args[] = {{boxer.fullName(), 0}};
     return write(id, args);
   }
-  int sayNameNumber(int id, const Boxer& boxer, int number) {
+  bool sayNameNumber(int id, const Boxer& boxer, int number) {
     const LineArgument args[] = {{boxer.fullName(), 0}, {{}, number}};
     return write(id, args);
   }
-  int sayTwoNames(int id, const Boxer& a, const Boxer& b) {
+  bool sayTwoNames(int id, const Boxer& a, const Boxer& b) {
     return sayTwoTexts(id, a.fullName(), b.fullName());
   }
-  int sayTwoTexts(int id, std::string_view a, std::string_view b) {
+  bool sayTwoTexts(int id, std::string_view a, std::string_view b) {
     const LineArgument args[] = {{a, 0}, {b, 0}};
     return write(id, args);
   }
 
  private:
   // A discarding sink formats nothing: the line only counts as written or suppressed.
-  int write(int id, std::span<const LineArgument> args) {
-    if (m_discards) return resources::IsPaneOverflow() != 0 ? 0 : 1;
+  bool write(int id, std::span<const LineArgument> args) {
+    if (m_discards) return !resources::IsPaneOverflow();
     return formatAndWrite(id, args);
   }
-  int formatAndWrite(int id, std::span<const LineArgument> args);
+  bool formatAndWrite(int id, std::span<const LineArgument> args);
 
   LineSink& m_sink;
   bool m_discards;

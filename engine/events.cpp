@@ -72,7 +72,7 @@ void InjuryHandler::injure(Boxer& a, Boxer& d) {
   if (letter == kSwellingEye) {
     const bool right = m_bout.random().rand() % 2 != 0;
     const std::uint16_t wound = right ? kWoundRightEyeSwelling : kWoundLeftEyeSwelling;
-    const bool already = d.markWound(wound) != 0;
+    const bool already = d.markWound(wound);
     const int message = right ? (already ? msg::kRightEyeSwollenShut : msg::kRightEyeSwelling)
                               : (already ? msg::kLeftEyeSwollenShut : msg::kLeftEyeSwelling);
     commentary.sayName(message, d);

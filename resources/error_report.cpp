@@ -44,7 +44,7 @@ class StderrPresenter final : public MessagePresenter {
 
 StderrPresenter g_stderrPresenter;
 std::atomic<MessagePresenter*> g_presenter{&g_stderrPresenter};
-std::atomic<std::uint16_t> g_paneOverflow{0};
+std::atomic<bool> g_paneOverflow{false};
 
 std::string Cut(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, std::min(text.size(), max)));
@@ -93,26 +93,24 @@ void PresentMessage(const MessageBox& box) {
   g_presenter.load()->present(cut);
 }
 
-int ReportInternalError(std::string_view module, int line) {
+void ReportInternalError(std::string_view module, int line) {
   std::string format(LoadString(kMsgInternalErrorDetail).substr(0, kMaxDetail));
   std::string moduleName(module);
   char buffer[256];
   std::snprintf(buffer, sizeof buffer, format.c_str(), moduleName.c_str(), line);
   ShowMessage(kMsgInternalError, std::string_view(buffer));
-  return 1;
 }
 
-int ReportSpoolError(int code) {
+void ReportSpoolError(int code) {
   switch (code) {
     case -1: ShowMessage(kMsgSpoolGeneral); break;
     case -4: ShowMessage(kMsgSpoolDisk); break;
     case -5: ShowMessage(kMsgSpoolMemory); break;
     default: break;
   }
-  return 1;
 }
 
-void SetPaneOverflow(std::uint16_t value) { g_paneOverflow.store(value); }
-std::uint16_t IsPaneOverflow() { return g_paneOverflow.load(); }
+void SetPaneOverflow(bool overflowed) { g_paneOverflow.store(overflowed); }
+bool IsPaneOverflow() { return g_paneOverflow.load(); }
 
 }  // namespace ringwald::resources

@@ -64,14 +64,15 @@ void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt,
 // own caption) through the current presenter; the text is cut to 159 characters.
 void PresentMessage(const MessageBox& box);
 
-// Shows message 266 with " File: %s  Line: %d" as detail. Returns 1.
-int ReportInternalError(std::string_view module, int line);
+// Shows message 266 with " File: %s  Line: %d" as detail.
+void ReportInternalError(std::string_view module, int line);
 
-// Maps a spooler code (-1, -4, -5) to its message; other codes show nothing. Returns 1.
-int ReportSpoolError(int code);
+// Maps a spooler code (-1, -4, -5) to its message; other codes show nothing.
+void ReportSpoolError(int code);
 
-// The pane-overflow flag, shared by every pane, bout and fill. Thread-safe.
-void SetPaneOverflow(std::uint16_t value);
-std::uint16_t IsPaneOverflow();
+// The pane-overflow flag, shared by every pane, bout and fill: set when a pane ran out of room,
+// which stops the bout or fill writing into it. Thread-safe.
+void SetPaneOverflow(bool overflowed);
+[[nodiscard]] bool IsPaneOverflow();
 
 }  // namespace ringwald::resources

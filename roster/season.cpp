@@ -55,7 +55,7 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
   if (poster) poster->setDate(scheduled.when);
   // The bout posts both boxers' results when it is destroyed, at the end of this block.
   engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
-  if (bout.run() != 1) {
+  if (!bout.run()) {
     ++report.tally.bouts;
     ++report.tally.unfinished;
     return;

@@ -18,7 +18,7 @@ void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds,
   for (std::uint32_t i = 0; i < seeds.count; ++i) {
     auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
     engine::Bout bout(request, sink, nullptr, seed);
-    if (bout.run() != 1 || !bout.finished()) {
+    if (!bout.run() || !bout.finished()) {
       ++tally.bouts;
       ++tally.unfinished;
       continue;

@@ -45,7 +45,7 @@ ListWindow::ListWindow(const ListWindowDefinition& definition, QWidget* parent)
 
 ListWindow::~ListWindow() {
   // Closing any list window is what lets fills and bouts write again after a full pane.
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
 }
 
 int ListWindow::createPane() {
@@ -131,9 +131,9 @@ int ListWindow::headerLineHeight() const {
 void ListWindow::SetPaneCapacity(int characters) { g_paneCapacity = characters; }
 
 bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
-  if (resources::IsPaneOverflow() != 0) return false;
+  if (resources::IsPaneOverflow()) return false;
   pane.appendAtCaret(ui::FromUtf8(line));
-  return resources::IsPaneOverflow() == 0;
+  return !resources::IsPaneOverflow();
 }
 
 void ListWindow::print(const ui::SetupBlock& setup) {
@@ -189,7 +189,7 @@ void ListWindow::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void ListWindow::onPaneOutOfSpace() {
-  resources::SetPaneOverflow(1);
+  resources::SetPaneOverflow(true);
   resources::ShowMessage(resources::kMsgPaneFull);
 }
 

@@ -97,7 +97,7 @@ class BoutWindowTest : public QObject {
 };
 
 void BoutWindowTest::init() {
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
   app::BoutWindow::SetSeedForTesting(1234);
   app::BoutWindow::SetPaneCapacityForTesting(0);
   m_dir = std::make_unique<AppProgramDirectory>();
@@ -117,7 +117,7 @@ void BoutWindowTest::cleanup() {
   app::Hooks() = app::FrameHooks{};
   app::BoutWindow::SetSeedForTesting(std::nullopt);
   app::BoutWindow::SetPaneCapacityForTesting(0);
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
 }
 
 QMdiSubWindow* BoutWindowTest::fight(int first, int second, int roundsItem) {
@@ -214,7 +214,7 @@ void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
   QCOMPARE(HistoryCount("HESTONE"), 0);
   QCOMPARE(HistoryCount("HEADAMS"), 0);
   // The abandoned window cleared the flag again; the next bout is fought.
-  QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+  QVERIFY(!resources::IsPaneOverflow());
   QCOMPARE(m_frame->currentMenuId(), 80);
   app::BoutWindow::SetPaneCapacityForTesting(0);
   QVERIFY(fight(kStone, kAdams));
@@ -224,11 +224,11 @@ void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
 void BoutWindowTest::overflowFromAnotherPaneStopsTheNextBout() {
   auto* stats = new StandInChild(ui::KindStatistics, 2, {});
   testing::AddStandIn(stats);
-  resources::SetPaneOverflow(1);  // a full pane elsewhere, not yet closed
+  resources::SetPaneOverflow(true);  // a full pane elsewhere, not yet closed
   QVERIFY(!fight(kStone, kAdams));
   QVERIFY(m_boxes->boxes.empty());  // neither 329 (not this pane) nor 348
   QCOMPARE(HistoryCount("HESTONE"), 0);
-  QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+  QVERIFY(!resources::IsPaneOverflow());
 }
 
 void BoutWindowTest::roomCheckRefusesTheBout() {

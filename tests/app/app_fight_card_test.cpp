@@ -66,7 +66,7 @@ class FightCardTest : public QObject {
 };
 
 void FightCardTest::init() {
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
   m_dir = std::make_unique<AppProgramDirectory>();
   QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
   QVERIFY(m_dir->writeDivision(1, {}));

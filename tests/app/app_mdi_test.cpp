@@ -101,7 +101,7 @@ class MdiTest : public QObject {
 };
 
 void MdiTest::init() {
-  resources::SetPaneOverflow(0);
+  resources::SetPaneOverflow(false);
   m_dir = std::make_unique<AppProgramDirectory>();
   QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
   m_boxes = std::make_unique<MessageRecorder>();

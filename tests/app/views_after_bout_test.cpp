@@ -137,7 +137,7 @@ class AfterBoutTest : public QObject {
     m_frame.reset();
     testing::FlushDeletes();
     m_dir.reset();
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(!resources::IsPaneOverflow());
   }
 
   void atMostOneWindowPerDivisionAndPerBoxer() {

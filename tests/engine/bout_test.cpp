@@ -32,7 +32,7 @@ TEST(Bout, QuietThreeRoundBoutGoesTheDistance) {
   // Seed 1 draws rows 0, 0 | 18, 1 | 19, 11, worth 0, 0 | 0, 2 | 0.5, 2 in class 0.
   OverflowFlagReset flag;
   StagedBout bout(John(), Jane(), 3, 1);
-  EXPECT_EQ(bout->run(), 1);
+  EXPECT_TRUE(bout->run());
   EXPECT_EQ(bout.sink.lines, (std::vector<std::string>{
                                  "-Round 1-",
                                  " The fighters spend the opening round feeling each other out.",
@@ -151,8 +151,8 @@ TEST(Bout, DiscardingSinkFightsTheSameBoutUnwritten) {
     CountingDiscardSink discard;
     Bout a(request, keep, nullptr, seed);
     Bout b(request, discard, nullptr, seed);
-    ASSERT_EQ(a.run(), 1);
-    ASSERT_EQ(b.run(), 1);
+    ASSERT_TRUE(a.run());
+    ASSERT_TRUE(b.run());
     EXPECT_EQ(discard.written, 0);
     EXPECT_EQ(a.result(), b.result());
     EXPECT_EQ(a.winner() == &a.first(), b.winner() == &b.first());
@@ -169,7 +169,7 @@ class FillingSink final : public LineSink {
   explicit FillingSink(int capacity) : m_capacity(capacity) {}
   void writeLine(std::string_view line) override {
     lines.emplace_back(line);
-    if (static_cast<int>(lines.size()) == m_capacity) resources::SetPaneOverflow(1);
+    if (static_cast<int>(lines.size()) == m_capacity) resources::SetPaneOverflow(true);
   }
   std::vector<std::string> lines;
 
@@ -193,7 +193,7 @@ TEST(Bout, PaneOverflowSuppressesTheRestAndStopsBeforeTheNextRound) {
   RecordingPoster poster;
   {
     Bout bout(request, sink, &poster, seed);
-    EXPECT_EQ(bout.run(), 0);
+    EXPECT_FALSE(bout.run());
     EXPECT_EQ(sink.lines, (std::vector<std::string>{full.lines[0], full.lines[1]}));
     EXPECT_EQ(bout.currentRound(), 1);  // round 1 was fought out, unnarrated
     EXPECT_FALSE(bout.finished());
@@ -203,15 +203,15 @@ TEST(Bout, PaneOverflowSuppressesTheRestAndStopsBeforeTheNextRound) {
 
 TEST(Bout, OverflowBeforeTheFirstRound) {
   OverflowFlagReset flag;
-  resources::SetPaneOverflow(1);
+  resources::SetPaneOverflow(true);
   BoutRequest request = FixtureRequest(3);
   RecordingSink sink;
   RecordingPoster poster;
   {
     Bout bout(request, sink, &poster, 7);
-    EXPECT_EQ(bout.run(), 0);
+    EXPECT_FALSE(bout.run());
     EXPECT_EQ(bout.currentRound(), 0);
-    EXPECT_EQ(bout.commentary().say(422), 0);
+    EXPECT_FALSE(bout.commentary().say(422));
   }
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_TRUE(poster.posted.empty());
@@ -227,7 +227,7 @@ TEST(Bout, OverflowInTheLastRoundPostsNothing) {
   {
     BoutRequest request = quiet.request;
     Bout bout(request, sink, &poster, 1);
-    EXPECT_EQ(bout.run(), 0);
+    EXPECT_FALSE(bout.run());
     EXPECT_TRUE(bout.finished());
     EXPECT_EQ(sink.lines.size(), total - 1);
   }
@@ -245,7 +245,7 @@ TEST(Bout, PostsFirstThenSecondWhenFinished) {
     bool firstWon = false, drawn = false;
     {
       Bout bout(request, sink, &poster, seed);
-      ASSERT_EQ(bout.run(), 1);
+      ASSERT_TRUE(bout.run());
       result = bout.result();
       stoppage = bout.stoppageRound();
       firstWon = bout.winner() == &bout.first();

@@ -175,9 +175,9 @@ TEST(Boxer, EmptyInjuryOrderYieldsNulEveryTime) {
 TEST(Boxer, MarkWound) {
   StagedBout bout(RecordBuilder{}, RecordBuilder{});
   Boxer& x = bout->first();
-  EXPECT_EQ(x.markWound(kWoundCutOverLeftEye), 0);
-  EXPECT_EQ(x.markWound(kWoundCutOverLeftEye), 1);
-  EXPECT_EQ(x.markWound(kWoundRightEyeSwelling), 0);
+  EXPECT_FALSE(x.markWound(kWoundCutOverLeftEye));
+  EXPECT_TRUE(x.markWound(kWoundCutOverLeftEye));
+  EXPECT_FALSE(x.markWound(kWoundRightEyeSwelling));
   EXPECT_EQ(x.woundFlags, kWoundCutOverLeftEye | kWoundRightEyeSwelling);
 }
 

@@ -110,8 +110,8 @@ class RecordingPoster : public records::ResultPoster {
 
 // Clears the pane-overflow flag when it goes out of scope, whatever the test did.
 struct OverflowFlagReset {
-  OverflowFlagReset() { resources::SetPaneOverflow(0); }
-  ~OverflowFlagReset() { resources::SetPaneOverflow(0); }
+  OverflowFlagReset() { resources::SetPaneOverflow(false); }
+  ~OverflowFlagReset() { resources::SetPaneOverflow(false); }
 };
 
 // The source tree: RINGWALD_SOURCE_DIR (ctest sets it), else the tree the program was built from

@@ -46,7 +46,7 @@ std::string Narrate(const Golden& g) {
   request.rounds = g.rounds;
   RecordingSink sink;
   Bout bout(request, sink, nullptr, g.seed);
-  EXPECT_EQ(bout.run(), 1);
+  EXPECT_TRUE(bout.run());
   std::ostringstream text;
   text << "# " << g.first << ' ' << g.second << " rounds " << g.rounds << " seed " << g.seed
        << '\n';

@@ -42,7 +42,7 @@ TEST(Signature, FixedSeededBouts) {
       request.rounds = rounds;
       for (std::uint32_t seed = 0; seed < 65536; seed += 257) {
         Bout bout(request, sink, nullptr, static_cast<std::uint16_t>(seed));
-        ASSERT_EQ(bout.run(), 1);
+        ASSERT_TRUE(bout.run());
         sink.mix(static_cast<unsigned char>(bout.result()));
         sink.mix(static_cast<unsigned char>(bout.stoppageRound()));
       }

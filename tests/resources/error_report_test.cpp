@@ -18,7 +18,7 @@ class ErrorReportTest : public ::testing::Test {
   void SetUp() override { previous_ = SetMessagePresenter(&recorder_); }
   void TearDown() override {
     SetMessagePresenter(previous_);
-    SetPaneOverflow(0);
+    SetPaneOverflow(false);
   }
   RecordingPresenter recorder_;
   MessagePresenter* previous_ = nullptr;
@@ -47,7 +47,7 @@ TEST_F(ErrorReportTest, IdOutsideTheTableShowsNothing) {
 }
 
 TEST_F(ErrorReportTest, InternalErrorNamesModuleAndLine) {
-  EXPECT_EQ(ReportInternalError("MDI", 182), 1);
+  ReportInternalError("MDI", 182);
   ASSERT_EQ(recorder_.boxes.size(), 1u);
   EXPECT_EQ(recorder_.boxes[0].text, "   ( File: MDI  Line: 182)      ");
 }
@@ -62,7 +62,7 @@ TEST_F(ErrorReportTest, SpoolCodesMapToTheirMessages) {
   const std::pair<int, int> cases[] = {{-1, 361}, {-4, 362}, {-5, 363}};
   for (auto [code, id] : cases) {
     recorder_.boxes.clear();
-    EXPECT_EQ(ReportSpoolError(code), 1);
+    ReportSpoolError(code);
     ASSERT_EQ(recorder_.boxes.size(), 1u) << code;
     EXPECT_EQ(recorder_.boxes[0].id, id);
   }
@@ -72,10 +72,11 @@ TEST_F(ErrorReportTest, SpoolCodesMapToTheirMessages) {
   EXPECT_TRUE(recorder_.boxes.empty());
 }
 
-TEST_F(ErrorReportTest, PaneOverflowFlagStoresItsValue) {
-  EXPECT_EQ(IsPaneOverflow(), 0);
-  SetPaneOverflow(1);
-  EXPECT_EQ(IsPaneOverflow(), 1);
+TEST_F(ErrorReportTest, PaneOverflowFlagIsSetAndCleared) {
+  EXPECT_FALSE(IsPaneOverflow());
+  SetPaneOverflow(true);
+  EXPECT_TRUE(IsPaneOverflow());
+  SetPaneOverflow(false);
 }
 
 }  // namespace

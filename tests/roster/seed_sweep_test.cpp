@@ -46,7 +46,7 @@ TEST(SeedSweep, AllSeedsCountAsFightingThemOneByOne) {
   engine::NullLineSink sink;
   for (std::uint32_t seed = 0; seed < kAllSeeds; ++seed) {
     engine::Bout bout(*request, sink, nullptr, static_cast<std::uint16_t>(seed));
-    ASSERT_EQ(bout.run(), 1);
+    ASSERT_TRUE(bout.run());
     CountBout(bout, byHand);
   }
   ASSERT_EQ(byHand.bouts, kAllSeeds);

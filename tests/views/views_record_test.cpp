@@ -53,12 +53,12 @@ class RecordWindowTest : public QObject {
 
  private slots:
   void init() {
-    resources::SetPaneOverflow(0);
+    resources::SetPaneOverflow(false);
     views::ListWindow::SetPaneCapacity(0);
   }
 
   void cleanup() {
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(!resources::IsPaneOverflow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
@@ -136,7 +136,7 @@ class RecordWindowTest : public QObject {
     QVERIFY(!views::RecordWindow::Create(RequestFor(kSmith)));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     // The window that was not made cleared the flag again in its clean-up.
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(!resources::IsPaneOverflow());
   }
 
   void fullPaneAtRefreshKeepsTheLinesSoFar() {
@@ -154,11 +154,11 @@ class RecordWindowTest : public QObject {
     QCOMPARE(window->refresh(), 0);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     QCOMPARE(PaneLines(*window->pane()), before);
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{1});
+    QVERIFY(resources::IsPaneOverflow());
     // While the flag stands every fill stops before its first line.
     auto other = views::RecordWindow::Create(RequestFor(kJones));
     QVERIFY(!other);
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});  // its clean-up cleared it
+    QVERIFY(!resources::IsPaneOverflow());  // its clean-up cleared it
     window->pane()->setCapacity(ui::TextPane::kDefaultCapacity);
     QCOMPARE(window->refresh(), 1);
     QCOMPARE(PaneLines(*window->pane()).size(), 3);

@@ -61,12 +61,12 @@ class StatisticsWindowTest : public QObject {
 
  private slots:
   void init() {
-    resources::SetPaneOverflow(0);
+    resources::SetPaneOverflow(false);
     views::ListWindow::SetPaneCapacity(0);
   }
 
   void cleanup() {
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{0});
+    QVERIFY(!resources::IsPaneOverflow());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
@@ -171,7 +171,7 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(window->refresh(), 0);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     QVERIFY(PaneLines(*window->pane()).size() < 4);
-    QCOMPARE(resources::IsPaneOverflow(), std::uint16_t{1});
+    QVERIFY(resources::IsPaneOverflow());
     window.reset();  // closing the window clears the flag
   }
 
