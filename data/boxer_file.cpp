@@ -33,12 +33,12 @@ std::string UnsafeHistoryPath(std::string_view historyStem) {
 
 }  // namespace
 
-int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus) {
+bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  if (!IsDivision(division)) return 0;
+  if (!IsDivision(division)) return false;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
   BoxerRecord record;
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
@@ -50,21 +50,21 @@ int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endSt
   }
   if (endStatus) *endStatus = status;
   file.close();
-  return 1;
+  return true;
 }
 
-int ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record) {
-  if (!IsDivision(division)) return 0;
+bool ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record) {
+  if (!IsDivision(division)) return false;
   DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
   char keyBuffer[kKeyBufferLength] = {};
   std::copy(key.begin(), key.end(), keyBuffer);
   BoxerRecord read;
-  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return 0;
+  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return false;
   file.close();
   record = read;
-  return 1;
+  return true;
 }
 
 std::string HistoryStemOf(const BoxerRecord& record) {
@@ -83,46 +83,46 @@ bool IsRatingsSortKey(int sortKey) {
          sortKey == 6;
 }
 
-int ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
                 int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return 0;
+  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return false;
   DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
                 DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
   RatingsRecord record;
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, sortKey);
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
-      return 0;
+      return false;
     }
     status = file.get(kBtrGetNext, record.bytes.data(), key, sortKey);
   }
   if (endStatus) *endStatus = status;
   file.close();
-  return 1;
+  return true;
 }
 
-int ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
+bool ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
                 int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   std::optional<std::string> path = HistoryFilePath(historyStem);
   if (!path) {
     ReportDataFailure(UnsafeHistoryPath(historyStem), kBtrOpen, kBtrInvalidFileName);
     if (endStatus) *endStatus = kBtrInvalidFileName;
-    return 0;
+    return false;
   }
   if (!FileExists(*path)) {
     if (endStatus) *endStatus = kBtrEndOfFile;
-    return 1;  // a boxer who has never fought
+    return true;  // a boxer who has never fought
   }
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   int status = file.open();
   if (status != kBtrOk) {
     if (endStatus) *endStatus = status;
-    return 0;
+    return false;
   }
   HistoryRecord record;
   char key[kKeyBufferLength] = {};
@@ -130,13 +130,13 @@ int ListHistory(std::string_view historyStem, const std::function<bool(const His
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
-      return 0;
+      return false;
     }
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   }
   if (endStatus) *endStatus = status;
   file.close();
-  return status == kBtrEndOfFile ? 1 : 0;
+  return status == kBtrEndOfFile;
 }
 
 std::string_view StatusRemedy(int status) {

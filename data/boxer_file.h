@@ -19,14 +19,14 @@ namespace ringwald::data {
 using records::BoxerRecord;
 using records::kBoxerRecordLength;
 
-// Lists the division's boxer keys in key order. Returns 0 when the file cannot be opened; an error
-// after the first record ends the listing with what it has and still returns 1. endStatus, when
+// Lists the division's boxer keys in key order. False when the file cannot be opened; an error
+// after the first record ends the listing with what it has and still returns true. endStatus, when
 // given, receives the status that ended the listing (9 at a normal end, 0 when it was not opened).
-int ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus = nullptr);
+bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus = nullptr);
 
-// Reads the record with that key from the division's boxer file (get equal on key 0). Returns 1,
-// or 0 when the file cannot be opened or the key is not there (status 4 reported).
-int ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record);
+// Reads the record with that key from the division's boxer file (get equal on key 0). False
+// when the file cannot be opened or the key is not there (status 4 reported).
+[[nodiscard]] bool ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record);
 
 // The first token of the profile text, the stem of the boxer's fight-history file (cut to 8).
 std::string HistoryStemOf(const BoxerRecord& record);
@@ -36,16 +36,16 @@ std::string HistoryStemOf(const BoxerRecord& record);
 bool IsRatingsSortKey(int sortKey);
 
 // Calls `each` for every ratings record of the division along `sortKey`, first to last, until it
-// returns false. Returns 0 without reading for a key that IsRatingsSortKey refuses, 0 when the
-// file cannot be opened or `each` stopped; 1 when the listing ran to its end or to an error after
-// Get First (reported). endStatus as above.
-int ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+// returns false. False without reading for a key that IsRatingsSortKey refuses, false when the
+// file cannot be opened or `each` stopped; true when the listing ran to its end or to an error
+// after Get First (reported). endStatus as above.
+bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
                 int* endStatus = nullptr);
 
 // Calls `each` for every record of the boxer's fight history, oldest first, until it returns
-// false. Returns 1 when there is no history file (nothing listed) or the listing reached the end;
-// 0 when the file cannot be opened, a read fails, or `each` stopped.
-int ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
+// false. True when there is no history file (nothing listed) or the listing reached the end;
+// false when the file cannot be opened, a read fails, or `each` stopped.
+bool ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
                 int* endStatus = nullptr);
 
 // The last record-manager failure that one of these functions (or posting) reported on this

@@ -53,7 +53,7 @@ std::string FormatBoxerName(const BoxerKey& key) {
   return text;
 }
 
-int ParseBoxerItem(std::string_view text, BoxerKey& key) {
+void ParseBoxerItem(std::string_view text, BoxerKey& key) {
   key.fill(' ');
   std::size_t i = 0;
   std::size_t n = 0;
@@ -72,7 +72,6 @@ int ParseBoxerItem(std::string_view text, BoxerKey& key) {
   for (; i < text.size() && text[i] != ')'; ++i) {
     if (n < kQualifierWidth) key[kQualifierOffset + n++] = text[i];
   }
-  return 1;
 }
 
 BoxerKey MakeBoxerKey(std::string_view lastName, std::string_view firstName,

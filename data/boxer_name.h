@@ -39,8 +39,8 @@ std::string FormatBoxerName(const BoxerKey& key);
 // name runs up to '(' (its first 16 characters are kept); the qualifier runs from after '(' up
 // to ')' (its first 11 kept). Never reads past the text; an empty text gives 43 blanks. A name
 // that FormatBoxerName does not reproduce letter for letter (a last name with a character other
-// than a letter) does not come back. Returns 1.
-int ParseBoxerItem(std::string_view text, BoxerKey& key);
+// than a letter) does not come back.
+void ParseBoxerItem(std::string_view text, BoxerKey& key);
 
 // A key from three names, each cut to its field and padded with spaces (the qualifier is cut to
 // 11). For the roster builder and tests; the program itself never makes keys.

@@ -70,17 +70,17 @@ int InsertAll(const std::string& path, std::uint16_t recordLength, const FileIde
     }
   }
   if (file.endTransaction() != kBtrOk) return 0;
-  return file.close() == kBtrOk ? 1 : 0;
+  return file.close() == kBtrOk;
 }
 
 }  // namespace
 
-int CreateBoxerFile(const std::string& path) {
+bool CreateBoxerFile(const std::string& path) {
   auto definition = DefinitionOf(records::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
-  return Create(path, definition, 0) == kBtrOk ? 1 : 0;
+  return Create(path, definition, 0) == kBtrOk;
 }
 
-int CreateRatingsFile(const std::string& path) {
+bool CreateRatingsFile(const std::string& path) {
   auto definition = DefinitionOf(kRatingsRecordLength, {
                                                            Key(1, 43, 0),            // name
                                                            Key(44, 10, kFigureKey),  // wins
@@ -90,25 +90,25 @@ int CreateRatingsFile(const std::string& path) {
                                                            Key(83, 5, kFigureKey),   // winPct
                                                            Key(89, 5, kFigureKey),   // koPct
                                                        });
-  return Create(path, definition, 0) == kBtrOk ? 1 : 0;
+  return Create(path, definition, 0) == kBtrOk;
 }
 
-int CreateHistoryFile(const std::string& path) {
-  return Create(path, HistoryDefinition(), 0) == kBtrOk ? 1 : 0;
+bool CreateHistoryFile(const std::string& path) {
+  return Create(path, HistoryDefinition(), 0) == kBtrOk;
 }
 
-int CreateHistoryFileIfMissing(const std::string& path) {
+bool CreateHistoryFileIfMissing(const std::string& path) {
   int status = Create(path, HistoryDefinition(), -1, true);
-  if (status == kBtrOk || status == kBtrFileExists) return 1;
+  if (status == kBtrOk || status == kBtrFileExists) return true;
   ReportDataFailure(path, kBtrCreate, status);
-  return 0;
+  return false;
 }
 
-int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
+bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
                        const std::vector<CareerLine>& careers) {
   std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
   std::string_view stem = DivisionStem(division);
-  if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return 0;
+  if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return false;
 
   std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
@@ -116,7 +116,7 @@ int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& bo
   if (!CreateBoxerFile(boxerPath) ||
       !InsertAll(boxerPath, records::kBoxerRecordLength,
                  DivisionFileIdentity(FileKind::Boxers, division), records)) {
-    return 0;
+    return false;
   }
 
   std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
@@ -127,16 +127,16 @@ int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& bo
     RatingsRecord record;
     if (!MakeRatingsRecord(key, i < careers.size() ? careers[i] : CareerLine{}, record)) {
       ReportDataFailure(ratingsPath, kBtrInsert, kBtrDataBufferLength);
-      return 0;
+      return false;
     }
     records.emplace_back(record.bytes.begin(), record.bytes.end());
   }
   if (!CreateRatingsFile(ratingsPath) ||
       !InsertAll(ratingsPath, kRatingsRecordLength,
                  DivisionFileIdentity(FileKind::Ratings, division), records)) {
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace ringwald::data

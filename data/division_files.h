@@ -25,21 +25,21 @@
 
 namespace ringwald::data {
 
-// Each creates (or overwrites) the file at `path`, then returns 1; 0 on failure (reported). The
+// Each creates (or overwrites) the file at `path`; false on failure (reported). The
 // directory must exist.
-int CreateBoxerFile(const std::string& path);
-int CreateRatingsFile(const std::string& path);
-int CreateHistoryFile(const std::string& path);
+[[nodiscard]] bool CreateBoxerFile(const std::string& path);
+[[nodiscard]] bool CreateRatingsFile(const std::string& path);
+[[nodiscard]] bool CreateHistoryFile(const std::string& path);
 
 // Creates a history file unless one exists at `path` (another program may be creating it at the
-// same moment); 1 when the file exists afterwards, 0 on failure (reported).
-int CreateHistoryFileIfMissing(const std::string& path);
+// same moment); true when the file exists afterwards, false on failure (reported).
+[[nodiscard]] bool CreateHistoryFileIfMissing(const std::string& path);
 
 // Writes a division's two files from scratch: the boxer file with `boxers`, and the ratings file
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).
-// Creates the division's subdirectory when needed. Returns 1, or 0 on the first failure
-// (reported; LastDataFailure names the file).
-int WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
+// Creates the division's subdirectory when needed. False on the first failure (reported;
+// LastDataFailure names the file).
+[[nodiscard]] bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
                        const std::vector<CareerLine>& careers);
 
 }  // namespace ringwald::data

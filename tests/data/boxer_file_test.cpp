@@ -217,7 +217,7 @@ class BadFileTest : public testing::DataDirTest {
     std::vector<BoxerKey> keys;
     ListBoxerKeys(kDivision, keys);
     records::BoxerRecord record;
-    ReadBoxer(kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record);
+    static_cast<void>(ReadBoxer(kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record));
     std::vector<int> statuses;
     for (const auto& box : boxes.boxes) {
       std::size_t at = box.text.find("Status code = ");
