@@ -84,7 +84,7 @@ bool IsRatingsSortKey(int sortKey) {
 }
 
 bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
-                int* endStatus) {
+                 int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return false;
   DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
@@ -105,8 +105,8 @@ bool ListRatings(int division, int sortKey, const std::function<bool(const Ratin
   return true;
 }
 
-bool ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
-                int* endStatus) {
+bool ListHistory(std::string_view historyStem,
+                 const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   std::optional<std::string> path = HistoryFilePath(historyStem);
   if (!path) {

@@ -40,13 +40,13 @@ bool IsRatingsSortKey(int sortKey);
 // file cannot be opened or `each` stopped; true when the listing ran to its end or to an error
 // after Get First (reported). endStatus as above.
 bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
-                int* endStatus = nullptr);
+                 int* endStatus = nullptr);
 
 // Calls `each` for every record of the boxer's fight history, oldest first, until it returns
 // false. True when there is no history file (nothing listed) or the listing reached the end;
 // false when the file cannot be opened, a read fails, or `each` stopped.
-bool ListHistory(std::string_view historyStem, const std::function<bool(const HistoryRecord&)>& each,
-                int* endStatus = nullptr);
+bool ListHistory(std::string_view historyStem,
+                 const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
 
 // The last record-manager failure that one of these functions (or posting) reported on this
 // thread: the file, the operation and the status; status 0 when none since ClearDataFailure.

@@ -105,7 +105,7 @@ bool CreateHistoryFileIfMissing(const std::string& path) {
 }
 
 bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
-                       const std::vector<CareerLine>& careers) {
+                        const std::vector<CareerLine>& careers) {
   std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
   std::string_view stem = DivisionStem(division);
   if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return false;

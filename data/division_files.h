@@ -40,6 +40,6 @@ namespace ringwald::data {
 // Creates the division's subdirectory when needed. False on the first failure (reported;
 // LastDataFailure names the file).
 [[nodiscard]] bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
-                       const std::vector<CareerLine>& careers);
+                                      const std::vector<CareerLine>& careers);
 
 }  // namespace ringwald::data
