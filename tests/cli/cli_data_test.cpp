@@ -220,7 +220,7 @@ TEST_F(CliDataTest, AMistypedDivisionGetsTheNearestAndTheList) {
 }
 
 TEST_F(CliDataTest, ABoxerIsRefusedAsHisOwnOpponentAndNothingIsPosted) {
-  for (const std::vector<std::string> args :
+  for (const std::vector<std::string>& args :
        {std::vector<std::string>{"fight", "--division", "6", "--rounds", "3", "JONES", "jones"},
         std::vector<std::string>{"odds", "--division", "6", "--rounds", "3", "JONES",
                                  "JONES   ROY  (JR)"}}) {
