@@ -148,7 +148,9 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfTheDivisionFilesLeavesEachFileEmptyOrWho
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
     written = WriteDivisionFiles(kDivision, boxers, {}) == 1;
     SimulateWriteFault(SimulatedFault::None);
-    if (!written) EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << writes;
+    if (!written) {
+      EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << writes;
+    }
     ExpectEveryFileOpens(dir(), writes);
     std::vector<records::BoxerKey> keys;
     if (std::filesystem::exists(DataFilePath(kDivision, DataFileKind::BoxerFile))) {
