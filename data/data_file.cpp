@@ -55,17 +55,34 @@ int DataFile::call(int operation, void* data, std::uint16_t& length, void* key, 
   return status;
 }
 
+namespace {
+
+bool IsLink(const std::string& path) {
+  struct stat link {};
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
+}  // namespace
+
 int DataFile::open() {
+  // A division's folder inside the league that is a link leads out of it: never written through.
+  if (m_openMode != kOpenReadOnly && m_identity && m_identity->kind != FileKind::History) {
+    const std::string folder = m_path.substr(0, m_path.find_last_of('/'));
+    if (m_path.find('/') != std::string::npos && IsLink(folder)) {
+      ReportDataFailure(
+          m_path, kBtrOpen, kBtrAccessDenied,
+          "is in " + folder + ", a symbolic link, and the program does not write through links");
+      return kBtrAccessDenied;
+    }
+  }
   std::vector<char> record(m_recordLength);
   std::vector<char> name(m_path.begin(), m_path.end());
   name.push_back('\0');
   std::uint16_t length = m_recordLength;
   int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode, true);
   if (status != kBtrOk) {
-    struct stat link {};
-    const bool symlink = ::lstat(m_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     ReportDataFailure(m_path, kBtrOpen, status,
-                      status == kBtrAccessDenied && symlink
+                      status == kBtrAccessDenied && IsLink(m_path)
                           ? "is a symbolic link, and the program does not write through links"
                           : "");
   }

@@ -97,6 +97,23 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   EXPECT_FALSE(fs::exists(elsewhere.path() + "/made-here"));
 }
 
+// A division folder that is a link out of the league is read but its files are not written.
+TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsReadButNotWrittenThrough) {
+  testing::ScratchDir elsewhere;
+  const std::string division = dir() + "/HEAVY";
+  fs::rename(division, elsewhere.path() + "/HEAVY");
+  fs::create_symlink(elsewhere.path() + "/HEAVY", division);
+  const std::string before = Bytes(elsewhere.path() + "/HEAVY/HEAVY.RAT");
+  EXPECT_EQ(RatingsRows(), 2);
+  BoxRecorder boxes;
+  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
+  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
+  EXPECT_EQ(LastDataFailure().detail, "is in " + division +
+                                          ", a symbolic link, and the program does not write "
+                                          "through links");
+  EXPECT_EQ(Bytes(elsewhere.path() + "/HEAVY/HEAVY.RAT"), before);
+}
+
 // On a disk without a byte free, the reading commands' listings still read every file. Needs a
 // small tmpfs of its own, mounted in a private mount namespace of a child process (root only).
 TEST_F(HostileFolder, AFullDiskIsStillRead) {
