@@ -48,12 +48,13 @@ int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
     }
     out << ResultLine(bout) << '\n';
   }  // posted here
-  if (showSeed) {
-    out << "BOUT ";
-    if (poster && poster->lastNumber() != 0) out << "number=" << poster->lastNumber() << ' ';
-    out << "seed=" << seed << '\n';
-  }
   out.flush();
+  // On stderr, so that the narration on stdout stays the bout alone.
+  if (showSeed) {
+    std::cerr << "BOUT ";
+    if (poster && poster->lastNumber() != 0) std::cerr << "number=" << poster->lastNumber() << ' ';
+    std::cerr << "seed=" << seed << '\n';
+  }
   return out ? kExitOk : kExitFailure;
 }
 

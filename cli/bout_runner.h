@@ -3,7 +3,7 @@
 // machine-readable result line
 //   RESULT code=<0-4> winner=<first|second|none> stoppageRound=<n|->
 // Posting (when a poster is given) happens as the bout is destroyed, after the result line; with
-// `showSeed` a last line names the bout's log number (once posted) and its seed:
+// `showSeed` a line on stderr names the bout's log number (once posted) and its seed:
 //   BOUT number=<n> seed=<s>      or      BOUT seed=<s>
 
 #include <cstdint>

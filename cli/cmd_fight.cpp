@@ -1,8 +1,7 @@
 // ringwald-cli fight: one narrated bout between two boxers.
 //   fight --raw FIRST SECOND --rounds N [--seed S]   FIRST and SECOND are record files
 //   fight --division D FIRST SECOND --rounds N [--seed S] [--no-post]   boxers of a division
-// A bout of a division ends with a line naming its log number and seed, a raw bout with its
-// seed when the clock chose it.
+// Every bout says its seed (and, posted, its log number) on stderr, or as fields with --json.
 
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "cli/fight_division.h"
+#include "cli/fight_json.h"
 
 namespace ringwald::cli {
 namespace {
@@ -59,9 +59,12 @@ int RunFight(const FightOptions& options) {
   if (std::string error = ReadRawRecord(options.second, request->second); !error.empty()) {
     return UsageError(error);
   }
-  // A seed the user did not choose is shown, so that the bout can be fought again.
-  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, !options.seedGiven,
+  // The seed is shown, so that the bout can be fought again.
+  if (options.division.json) {
+    return RunBoutAsJson(*request, static_cast<std::uint16_t>(seed), nullptr, std::nullopt,
                          std::cout);
+  }
+  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, true, std::cout);
 }
 
 }  // namespace
@@ -78,6 +81,9 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
   CLI::Option* seed = fight->add_option(
       "--seed", options->seed, "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
   AddDivisionFightOptions(fight, options->division);
+  fight->add_flag("--json", options->division.json,
+                  "Print the bout as JSON: the result as outcome, method and round, the seed, the "
+                  "narration as a list of lines");
   SetExamples(fight,
               {"fight --division heavyweight --rounds 12 BORYSENKO KENMAN",
                "fight --division heavyweight --rounds 12 --seed 4711 --no-post BORYSENKO KENMAN"});

@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
+#include "cli/fight_json.h"
 #include "data/bout_poster.h"
 #include "data/boxer_file.h"
 #include "engine/bout.h"
@@ -52,8 +53,9 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   }
   if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
   data::BoutPoster poster;
-  int status =
-      RunNarratedBout(*request, seed, options.noPost ? nullptr : &poster, true, std::cout);
+  data::BoutPoster* posting = options.noPost ? nullptr : &poster;
+  int status = options.json ? RunBoutAsJson(*request, seed, posting, division, std::cout)
+                            : RunNarratedBout(*request, seed, posting, true, std::cout);
   if (poster.failures() > 0) return FailedOnData("fight");
   return status;
 }

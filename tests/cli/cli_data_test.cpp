@@ -427,13 +427,58 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   auto again = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
                        "--data", dir.path(), "SMITH", "JONES"});
   EXPECT_EQ(again.status, 0) << again.err;
-  // The same narration; the posted bout's last line names its number in the log as well.
-  EXPECT_NE(fight.out.find("\nBOUT number=1 seed=5\n"), std::string::npos) << fight.out;
-  const std::string narration = fight.out.substr(0, last) + result.substr(0, result.find('\n') + 1);
-  EXPECT_EQ(again.out.substr(0, again.out.rfind("BOUT ")), narration);
-  EXPECT_EQ(again.out.substr(again.out.rfind("BOUT ")), "BOUT seed=5\n");
+  // The same narration; the seed (and, posted, the bout's number in the log) on stderr.
+  EXPECT_EQ(fight.err, "BOUT number=1 seed=5\n");
+  EXPECT_EQ(again.out, fight.out);
+  EXPECT_EQ(again.err, "BOUT seed=5\n");
   EXPECT_EQ(RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()}).out,
             record.out);
+}
+
+TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
+  data::testing::ScratchDir dir;
+  data::SetProgramDirectory(dir.path());
+  ASSERT_EQ(
+      data::WriteDivisionFiles(
+          2, {MakeBoxer("SMITH", "JOHN", "", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
+          {data::CareerLine{}, data::CareerLine{}}),
+      1);
+  data::SetProgramDirectory("");
+  auto text = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
+                      "--data", dir.path(), "SMITH", "JONES"});
+  auto run = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--json", "--data",
+                     dir.path(), "SMITH", "JONES"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json bout = nlohmann::json::parse(run.out);
+  EXPECT_EQ(bout["division"], "Light Heavy");
+  EXPECT_EQ(bout["seed"], 5);
+  EXPECT_EQ(bout["rounds"], 3);
+  EXPECT_EQ(bout["posted"], true);
+  EXPECT_EQ(bout["bout_number"], 1);
+  // The narration is the text mode's, line for line, up to its result line.
+  std::string lines;
+  for (const auto& line : bout["narration"]) lines += line.get<std::string>() + "\n";
+  EXPECT_EQ(lines, text.out.substr(0, text.out.rfind("RESULT code=")));
+  const std::string result = text.out.substr(text.out.rfind("RESULT code="));
+  const std::string outcome = bout["outcome"];
+  EXPECT_EQ(result.find(outcome == "draw"  ? "winner=none"
+                        : outcome == "win" ? "winner=first"
+                                           : "winner=second"),
+            result.find("winner="))
+      << result << bout.dump();
+  const std::string method = bout["method"];
+  EXPECT_TRUE(method == "ko" || method == "tko" || method == "physician_tko" ||
+              method == "decision");
+  EXPECT_GE(bout["round"].get<int>(), 1);
+  EXPECT_LE(bout["round"].get<int>(), 3);
+  auto stats = RunCli({"stats", "2", "--json", "--data", dir.path()});
+  std::uint64_t results = 0;
+  const nlohmann::json figures = nlohmann::json::parse(stats.out);
+  for (const auto& b : figures["boxers"]) {
+    results += b["wins"].get<std::uint64_t>() + b["losses"].get<std::uint64_t>() +
+               b["draws"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(results, 2u);  // posted once, to both corners
 }
 
 TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {

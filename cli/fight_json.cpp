@@ -1,0 +1,80 @@
+#include "cli/fight_json.h"
+
+#include <algorithm>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/commands.h"
+#include "data/boxer_name.h"
+#include "data/division_name.h"
+#include "engine/line_sink.h"
+
+namespace ringwald::cli {
+namespace {
+
+class CollectingSink final : public engine::LineSink {
+ public:
+  void writeLine(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+const char* Method(records::BoutResult result) {
+  switch (result) {
+    case records::BoutResult::Ko:
+      return "ko";
+    case records::BoutResult::Tko:
+      return "tko";
+    case records::BoutResult::PhysicianTko:
+      return "physician_tko";
+    case records::BoutResult::Decision:
+    case records::BoutResult::Draw:
+      break;
+  }
+  return "decision";
+}
+
+std::string NameOf(const records::BoxerRecord& record) {
+  records::BoxerKey key{};
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return data::FormatBoxerName(key);
+}
+
+}  // namespace
+
+int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::BoutPoster* poster,
+                  std::optional<int> division, std::ostream& out) {
+  CollectingSink sink;
+  nlohmann::ordered_json document;
+  {
+    engine::Bout bout(request, sink, poster, seed);
+    if (bout.run() != 1 || !bout.finished()) {
+      std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
+      return kExitFailure;
+    }
+    const bool draw = bout.result() == records::BoutResult::Draw;
+    const bool stopped = bout.result() != records::BoutResult::Decision && !draw;
+    document["division"] =
+        division ? nlohmann::ordered_json(data::DivisionName(*division)) : nlohmann::ordered_json();
+    document["rounds"] = request.rounds;
+    document["seed"] = seed;
+    document["first"] = NameOf(request.first);
+    document["second"] = NameOf(request.second);
+    document["outcome"] = draw ? "draw" : bout.winner() == &bout.first() ? "win" : "loss";
+    document["winner"] = draw                             ? nlohmann::ordered_json()
+                         : bout.winner() == &bout.first() ? document["first"]
+                                                          : document["second"];
+    document["method"] = Method(bout.result());
+    document["round"] = stopped ? bout.stoppageRound() : bout.scheduledRounds();
+  }  // posted here, before the document is written
+  document["posted"] = poster != nullptr && poster->lastNumber() != 0;
+  document["bout_number"] = poster && poster->lastNumber() != 0
+                                ? nlohmann::ordered_json(poster->lastNumber())
+                                : nlohmann::ordered_json();
+  document["narration"] = sink.lines;
+  out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out.flush();
+  return out ? kExitOk : kExitFailure;
+}
+
+}  // namespace ringwald::cli

@@ -1,0 +1,22 @@
+#pragma once
+// ringwald-cli fight --json: the bout as one JSON document in the commands' one style. The first
+// boxer's view gives the outcome ("win", "loss", "draw"); method "ko", "tko", "physician_tko" or
+// "decision"; the round is the stoppage round, or the last scheduled round of a decision or draw;
+// the narration is an array of the bout window's lines; the seed fights the bout again.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+
+#include "data/bout_poster.h"
+#include "engine/bout.h"
+
+namespace ringwald::cli {
+
+// Fights the bout, posts it through `poster` (may be nullptr; "bout_number" is its number in the
+// league's bout log once posted) and writes the document to `out`. `division` is empty for a bout
+// of raw records. Returns as RunNarratedBout does.
+int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::BoutPoster* poster,
+                  std::optional<int> division, std::ostream& out);
+
+}  // namespace ringwald::cli
