@@ -281,11 +281,11 @@ int RunReplay(const BoutNumberOptions& options) {
   request->second = e.bout.second;
   request->rounds = e.bout.scheduledRounds;
   request->division = static_cast<std::int16_t>(e.bout.division);
-  // Nothing is posted; the last line is the one the bout's fight printed.
+  // Nothing is posted; stderr says what the bout's fight said there.
   int status = RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout);
   if (status != kExitOk) return status;
-  std::cout << "BOUT number=" << e.number << " seed=" << e.bout.seed << '\n';
-  return std::cout ? kExitOk : kExitFailure;
+  std::cerr << "BOUT number=" << e.number << " seed=" << e.bout.seed << '\n';
+  return kExitOk;
 }
 
 int RunUndo(const BoutNumberOptions& options) {

@@ -73,12 +73,13 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   const std::string before = Figures(0, 1);
   CliRun fight = Fight(0, 1, "15", "4242");
   ASSERT_EQ(fight.status, 0) << fight.err;
-  EXPECT_NE(fight.out.find("\nBOUT number=2 seed=4242\n"), std::string::npos) << fight.out;
+  EXPECT_EQ(fight.err, "BOUT number=2 seed=4242\n");
   EXPECT_NE(Figures(0, 1), before);
 
   CliRun replay = Run({"replay", "2"});
   ASSERT_EQ(replay.status, 0) << replay.err;
   EXPECT_EQ(replay.out, fight.out);
+  EXPECT_EQ(replay.err, fight.err);
   EXPECT_NE(Figures(0, 1), before) << "a replay posts nothing";
 
   CliRun undo = Run({"undo"});
@@ -138,7 +139,7 @@ TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {
   EXPECT_EQ(Run({"replay", "1"}).err, "replay: the bout log holds no bout 1\n");
   // New bouts are logged from 1 on.
   CliRun fight = Fight(2, 3, "3", "12");
-  EXPECT_NE(fight.out.find("BOUT number=1 seed=12"), std::string::npos) << fight.out;
+  EXPECT_EQ(fight.err, "BOUT number=1 seed=12\n");
 }
 
 TEST_F(CliBoutLog, ADamagedLogIsNamedAndNothingChanges) {
