@@ -32,8 +32,8 @@ struct DivisionCalibration {
   std::array<GapRow, kGapFloors.size()> byGap{};
   std::string best, worst;  // names as the fight card shows them
   int bestRating = 0, worstRating = 0;
-  BoutTally bestVsWorst;             // both corners, seen from the best
-  BoutTally mirror;                  // every boxer against his copy, seen from the first corner
+  BoutTally bestVsWorst;  // both corners, seen from the best
+  BoutTally mirror;       // every boxer against his copy, seen from the first corner
   // The narration messages of one season (seed 1): the ids it never wrote, leaving out the
   // unknown injury, and how often it wrote that one. The unknown injury is the engine's answer to
   // an injury letter it cannot name; a shipped boxer never has one, so it should never occur.

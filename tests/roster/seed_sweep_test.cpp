@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/line_sink.h"
+#include "engine/messages.h"
+#include "roster/calibration.h"
 #include "roster/narration_coverage.h"
 #include "roster/roster_source.h"
 #include "tests/roster/roster_test_support.h"
@@ -102,6 +105,40 @@ TEST(NarrationCoverage, KnowsEveryLineOfABout) {
   EXPECT_EQ(lines.counts().at(432), 1u);
   EXPECT_EQ(lines.counts().at(0), 1u);
   EXPECT_EQ(lines.missing().size(), NarrationMessageIds().size() - 4);
+}
+
+// The season check of calibrate leaves the unknown injury out of the messages a season must show
+// and counts it apart: a boxer whose injuries are all letters the narration cannot name is
+// reported, and no list of missing messages ever asks for him.
+TEST(Calibration, CountsTheUnknownInjuryApartFromTheMessagesASeasonMustShow) {
+  // The fixture's iron chin with no durability, every injury of his an unknown letter.
+  std::string text = testing::kSmallSource;
+  const std::string from = "dirtiness = 9\n";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), from + "[boxer.tokens]\ninjury_order = \"X\"\n");
+  DivisionSource source;
+  std::string error;
+  ASSERT_TRUE(ReadDivisionSourceText(text, "small.toml", source, error)) << error;
+  DivisionCalibration c;
+  CalibrateBoxers(BoxersOfSource(source), 12, EvenSample(64), 2, c);
+  EXPECT_EQ(
+      std::count(c.missingMessages.begin(), c.missingMessages.end(), engine::msg::kUnknownInjury),
+      0);
+  ASSERT_GT(c.unknownInjuries, 0u);
+  EXPECT_NE(FormatCalibration(c).find("the unknown injury (380) occurs " +
+                                      std::to_string(c.unknownInjuries) + " times"),
+            std::string::npos);
+
+  // Two boxers of named injuries only: the season never meets it, and it is not missed.
+  DivisionBoxers named = BoxersOfSource(source);
+  named.keys.resize(2);
+  named.records.resize(2);
+  CalibrateBoxers(named, 12, EvenSample(64), 2, c);
+  EXPECT_EQ(
+      std::count(c.missingMessages.begin(), c.missingMessages.end(), engine::msg::kUnknownInjury),
+      0);
+  EXPECT_EQ(c.unknownInjuries, 0u);
+  EXPECT_NE(FormatCalibration(c).find("; the unknown injury (380) never does"), std::string::npos);
 }
 
 }  // namespace
