@@ -278,12 +278,19 @@ TEST_F(RosterLeague, ABackupTakenWhileBoutsArePostedRestoresAConsistentLeague) {
     CliRun restore = RunCli({"restore", archives[i], "--data", restored});
     ASSERT_EQ(restore.status, 0) << restore.err;
     std::size_t lines = 0;
+    std::uint32_t wins = 0, losses = 0, draws = 0;
     for (const auto& [name, career] : Careers(restored, 0)) {
       // Every counted bout has its history record, and no more.
       EXPECT_EQ(career.wins + career.losses + career.draws, career.historyLines)
           << archives[i] << ": " << name;
       lines += career.historyLines;
+      wins += career.wins;
+      losses += career.losses;
+      draws += career.draws;
     }
+    // Whole bouts only: a win for every loss, both sides of every draw.
+    EXPECT_EQ(wins, losses) << archives[i];
+    EXPECT_EQ(draws % 2, 0u) << archives[i];
     EXPECT_GE(lines, bouts) << "backups are taken one after another";
     bouts = lines;
   }
