@@ -67,10 +67,10 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
     document["method"] = Method(bout.result());
     document["round"] = stopped ? bout.stoppageRound() : bout.scheduledRounds();
   }  // posted here, before the document is written
-  document["posted"] = poster != nullptr && poster->lastNumber() != 0;
-  document["bout_number"] = poster && poster->lastNumber() != 0
-                                ? nlohmann::ordered_json(poster->lastNumber())
-                                : nlohmann::ordered_json();
+  // The bout's number in the league's bout log, as `bouts` lists it; null when not posted.
+  document["number"] = poster && poster->lastNumber() != 0
+                           ? nlohmann::ordered_json(poster->lastNumber())
+                           : nlohmann::ordered_json();
   document["narration"] = sink.lines;
   out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out.flush();

@@ -13,9 +13,9 @@
 
 namespace ringwald::cli {
 
-// Fights the bout, posts it through `poster` (may be nullptr; "bout_number" is its number in the
-// league's bout log once posted) and writes the document to `out`. `division` is empty for a bout
-// of raw records. Returns as RunNarratedBout does.
+// Fights the bout, posts it through `poster` (may be nullptr; "number" is its number in the
+// league's bout log once posted, as `bouts` lists it) and writes the document to `out`. `division`
+// is empty for a bout of raw records. Returns as RunNarratedBout does.
 int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::BoutPoster* poster,
                   std::optional<int> division, std::ostream& out);
 

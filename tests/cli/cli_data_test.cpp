@@ -453,8 +453,7 @@ TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
   EXPECT_EQ(bout["division"], "Light Heavy");
   EXPECT_EQ(bout["seed"], 5);
   EXPECT_EQ(bout["rounds"], 3);
-  EXPECT_EQ(bout["posted"], true);
-  EXPECT_EQ(bout["bout_number"], 1);
+  EXPECT_EQ(bout["number"], 1);  // posted: the bout log's first
   // The narration is the text mode's, line for line, up to its result line.
   std::string lines;
   for (const auto& line : bout["narration"]) lines += line.get<std::string>() + "\n";
@@ -479,6 +478,9 @@ TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
                b["draws"].get<std::uint64_t>();
   }
   EXPECT_EQ(results, 2u);  // posted once, to both corners
+  auto unposted = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--json",
+                          "--no-post", "--data", dir.path(), "SMITH", "JONES"});
+  EXPECT_TRUE(nlohmann::json::parse(unposted.out)["number"].is_null()) << unposted.out;
 }
 
 TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
