@@ -74,7 +74,7 @@ void BoutWindow::SetPaneCapacityForTesting(int characters) { g_paneCapacity = ch
 
 BoutWindow::BoutWindow(const engine::BoutRequest& request) {
   setObjectName(QStringLiteral("Bout"));
-  m_info.kind = ui::KindBout;
+  m_info.kind = ui::ChildKind::Bout;
   m_info.division = static_cast<std::uint16_t>(request.division);
   CopyKey(m_info.firstKey, request.first);
   CopyKey(m_info.secondKey, request.second);
@@ -91,16 +91,16 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   }
   // The results are posted; the open windows of the division and the two boxers show them now.
   bool found = false;
-  if (!FindStatisticsChild(area, request.division, FindRefresh, found)) {
+  if (!FindStatisticsChild(area, request.division, FindMode::Refresh, found)) {
     ShowMessage(resources::kMsgNoHeap);
     return nullptr;
   }
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, KeyOf(request.first), request.division, FindRefresh, found);
+  FindRecordChild(area, KeyOf(request.first), request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, KeyOf(request.second), request.division, FindRefresh, found);
+  FindRecordChild(area, KeyOf(request.second), request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
-  FindRankingsChild(area, request.division, FindRefresh, found);
+  FindRankingsChild(area, request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
   return window.release();
 }

@@ -348,7 +348,7 @@ void FightCard::recordAction() {
   data::ParseBoxerItem(NameBytes(list->currentText()), key);
 
   bool found = false;
-  if (!FindRecordChild(m_frame.mdiArea(), key, division, FindActivate, found)) return;
+  if (!FindRecordChild(m_frame.mdiArea(), key, division, FindMode::Activate, found)) return;
   if (!found) {
     if (!data::ReadBoxer(division, key, m_recordRequest.record)) return;
     ChildParam param;

@@ -313,7 +313,7 @@ void Frame::initMenuPopup(QMenu* popup) {
   // The Sort popup checks the order the active Statistics window shows.
   if (FindAction(popup, kCmdSortByName)) {
     const ui::MdiChild* child = ActiveChild(m_mdiArea);
-    const int current = child && child->info().kind == ui::KindStatistics
+    const int current = child && child->info().kind == ui::ChildKind::Statistics
                             ? kCmdSortByName + child->info().sortIndex()
                             : -1;
     for (QAction* action : popup->actions()) {
@@ -362,19 +362,19 @@ void Frame::onSubWindowActivated(QMdiSubWindow* window) {
   const ui::MdiChild* child = ChildOf(window);
   if (!child) return;
   switch (child->info().kind) {
-    case ui::KindBout:
+    case ui::ChildKind::Bout:
       SetChildMenu(kAcceleratorsBout, kMenuBout);
       break;
-    case ui::KindStatistics:
+    case ui::ChildKind::Statistics:
       SetChildMenu(kAcceleratorsStatistics, kMenuStatistics);
       break;
-    case ui::KindRecord:
+    case ui::ChildKind::Record:
       SetChildMenu(kAcceleratorsRecord, kMenuRecord);
       break;
-    case ui::KindOdds:
+    case ui::ChildKind::Odds:
       SetChildMenu(kAcceleratorsOdds, kMenuOdds);
       break;
-    case ui::KindRankings:
+    case ui::ChildKind::Rankings:
       SetChildMenu(kAcceleratorsRankings, kMenuRankings);
       break;
     default:
@@ -401,7 +401,7 @@ void Frame::copyOrSelectAll(int command) {
 
 void Frame::openStatistics(int division) {
   bool found = false;
-  if (FindStatisticsChild(m_mdiArea, division, FindActivate, found) && !found) {
+  if (FindStatisticsChild(m_mdiArea, division, FindMode::Activate, found) && !found) {
     ChildParam param;
     param.division = division;
     CreateChild(kStrStatisticsClass, param);
@@ -411,7 +411,7 @@ void Frame::openStatistics(int division) {
 int Frame::leagueDivision() const {
   if (const ui::MdiChild* active = ActiveChild(m_mdiArea)) {
     const auto kind = active->info().kind;
-    if (kind == ui::KindStatistics || kind == ui::KindRankings) return active->info().division;
+    if (kind == ui::ChildKind::Statistics || kind == ui::ChildKind::Rankings) return active->info().division;
   }
   return m_fightCard ? std::max(0, m_fightCard->weightClassList()->currentIndex()) : 0;
 }
@@ -433,7 +433,7 @@ void Frame::openOdds() {
 
 void Frame::openRankings(int division) {
   bool found = false;
-  if (FindRankingsChild(m_mdiArea, division, FindActivate, found) && !found) {
+  if (FindRankingsChild(m_mdiArea, division, FindMode::Activate, found) && !found) {
     ChildParam param;
     param.division = division;
     CreateChild(kStrRankingsClass, param);
@@ -532,7 +532,7 @@ void Frame::dispatchCommand(int command) {
   if (IsStatisticsCommand(command)) {
     openStatistics(command - kCmdStatisticsFirst);
   } else if (IsSortCommand(command)) {
-    if (active && active->info().kind == ui::KindStatistics) {
+    if (active && active->info().kind == ui::ChildKind::Statistics) {
       views::SortStatisticsChild(*active, command);
     }
   } else if (command >= kCmdFirstChild) {

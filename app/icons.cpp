@@ -83,31 +83,30 @@ QByteArray ApplicationIconSvg() {
   return svg.toUtf8();
 }
 
-QIcon ChildIcon(std::uint16_t kind) {
+QIcon ChildIcon(ui::ChildKind kind) {
   switch (kind) {
-    case ui::KindBout: {
+    case ui::ChildKind::Bout: {
       static const QIcon icon = Tile({QColor(200, 60, 30), QStringLiteral("B")});
       return icon;
     }
-    case ui::KindStatistics: {
+    case ui::ChildKind::Statistics: {
       static const QIcon icon = Tile({QColor(30, 90, 160), QStringLiteral("S")});
       return icon;
     }
-    case ui::KindRecord: {
+    case ui::ChildKind::Record: {
       static const QIcon icon = Tile({QColor(30, 130, 70), QStringLiteral("R")});
       return icon;
     }
-    case ui::KindOdds: {
+    case ui::ChildKind::Odds: {
       static const QIcon icon = Tile({QColor(150, 110, 20), QStringLiteral("O")});
       return icon;
     }
-    case ui::KindRankings: {
+    case ui::ChildKind::Rankings: {
       static const QIcon icon = Tile({QColor(110, 40, 140), QStringLiteral("K")});
       return icon;
     }
-    default:
-      return ApplicationIcon();
   }
+  return ApplicationIcon();
 }
 
 }  // namespace ringwald::app

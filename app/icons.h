@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <cstdint>
 
+#include "ui/child_info.h"
+
 namespace ringwald::app {
 
 QIcon ApplicationIcon();
@@ -17,6 +19,6 @@ QPixmap ApplicationIconPixmap(int size);
 // The application icon as a scalable SVG document.
 QByteArray ApplicationIconSvg();
 // The icon of a child of ChildKind `kind`; the application icon for an unknown kind.
-QIcon ChildIcon(std::uint16_t kind);
+QIcon ChildIcon(ui::ChildKind kind);
 
 }  // namespace ringwald::app

@@ -166,10 +166,10 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::KindStatistics || child->info().division != division)
+    if (!child || child->info().kind != ui::ChildKind::Statistics || child->info().division != division)
       continue;
     found = true;
-    if (mode == FindActivate) {
+    if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
       return 1;
     }
@@ -182,10 +182,10 @@ int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) 
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::KindRankings || child->info().division != division)
+    if (!child || child->info().kind != ui::ChildKind::Rankings || child->info().division != division)
       continue;
     found = true;
-    if (mode == FindActivate) {
+    if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
       return 1;
     }
@@ -196,13 +196,13 @@ int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) 
 
 int RefreshDivisionChildren(QMdiArea* area, int division) {
   bool found = false;
-  const int statistics = FindStatisticsChild(area, division, FindRefresh, found);
-  const int rankings = FindRankingsChild(area, division, FindRefresh, found);
+  const int statistics = FindStatisticsChild(area, division, FindMode::Refresh, found);
+  const int rankings = FindRankingsChild(area, division, FindMode::Refresh, found);
   // A Record window does not say its division; a season may have touched any of them.
   int records = 1;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (child && child->info().kind == ui::KindRecord && !RefreshChild(*child)) records = 0;
+    if (child && child->info().kind == ui::ChildKind::Record && !RefreshChild(*child)) records = 0;
   }
   return statistics && rankings && records ? 1 : 0;
 }
@@ -213,10 +213,10 @@ int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, 
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::KindRecord || !SameKey(child->info().firstKey, key))
+    if (!child || child->info().kind != ui::ChildKind::Record || !SameKey(child->info().firstKey, key))
       continue;
     found = true;
-    if (mode == FindActivate) {
+    if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
       return 1;
     }

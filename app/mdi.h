@@ -30,7 +30,7 @@ struct RecordRequest;
 
 namespace ringwald::app {
 
-enum FindMode : int { FindActivate = 1, FindRefresh = 2 };
+enum class FindMode { Activate, Refresh };
 
 // The creation data of a new child: the request of a Bout (280), Record (279) or Odds (2210)
 // window, the division of a Statistics (281) or Rankings (2211) window.
@@ -66,8 +66,8 @@ int RestoreFrameMenu(int acceleratorId);
 // `dying` (nullptr when the child never reached the MDI area).
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
 
-// The division's Statistics window: activated (FindActivate) or refilled in its current order
-// with the pane's painting off meanwhile (FindRefresh). Returns 1 with found = false when there
+// The division's Statistics window: activated (FindMode::Activate) or refilled in its current order
+// with the pane's painting off meanwhile (FindMode::Refresh). Returns 1 with found = false when there
 // is none; 0 when a refill failed.
 int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,

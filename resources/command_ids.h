@@ -22,15 +22,15 @@ constexpr bool IsStatisticsCommand(int id) {
 }
 
 // Statistics > Sort. The sort index kept by a Statistics window is the command minus 140; 143
-// is not a sort command, 147 and 148 are sort commands with no menu item.
+// is not a sort command, 147 and 148 are sort commands with no menu item (status hints only).
 inline constexpr int kCmdSortByName = 140;
 inline constexpr int kCmdSortByWins = 141;
 inline constexpr int kCmdSortByLosses = 142;
 inline constexpr int kCmdSortByKos = 144;
 inline constexpr int kCmdSortByWinLossPct = 145;
 inline constexpr int kCmdSortByKoPct = 146;
-inline constexpr int kCmdSort147 = 147;
-inline constexpr int kCmdSort148 = 148;
+inline constexpr int kCmdSortUnlistedFirst = 147;
+inline constexpr int kCmdSortUnlistedSecond = 148;
 constexpr bool IsSortCommand(int id) { return id >= 140 && id <= 148 && id != 143; }
 
 // Edit popup of the child menus; Copy is also Ctrl+Insert in every child accelerator table.
@@ -39,7 +39,7 @@ inline constexpr int kCmdSelectAll = 185;  // "&Select All"
 
 // Printing.
 inline constexpr int kCmdPrinterSetup = 190;  // "&Printer Setup..." / "Printer &Setup..."
-inline constexpr int kCmd191 = 191;           // no menu item; its hint is empty
+inline constexpr int kCmdPrintUnlisted = 191;           // no menu item; its hint is empty
 inline constexpr int kCmdPrintBout = 192;     // "&Print Fight Description...\tCtrl+P"
 inline constexpr int kCmdPrintStats = 193;    // "&Print Stats report...\tCtrl+P"
 inline constexpr int kCmdPrintRecord = 194;   // "&Print Record...\tCtrl+P"
@@ -56,9 +56,10 @@ inline constexpr int kCmdPrintOdds = 195;      // "&Print Odds...\tCtrl+P"
 inline constexpr int kCmdPrintRankings = 196;  // "&Print Rankings...\tCtrl+P"
 inline constexpr int kCmdCopyWindow = 197;     // "Copy &Window"
 
-// Hint-only ids (no menu item carries them).
-inline constexpr int kCmd210 = 210;
-inline constexpr int kCmd211 = 211;
+// Hint-only ids (no menu item carries them): the hints of a list window's Print/Sort popup
+// ("Print or sort data in %s window") and of its Sort popup.
+inline constexpr int kCmdHintDataPopup = 210;
+inline constexpr int kCmdHintSortPopup = 211;
 
 // Window popup.
 inline constexpr int kCmdTileHorizontally = 295;  // "Tile &Horizontally"

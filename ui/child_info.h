@@ -9,13 +9,7 @@
 namespace ringwald::ui {
 
 // 2 is not used; the Odds and Rankings windows come after the three kinds of the first program.
-enum ChildKind : std::uint16_t {
-  KindBout = 0,
-  KindRecord = 1,
-  KindStatistics = 3,
-  KindOdds = 4,
-  KindRankings = 5
-};
+enum class ChildKind : std::uint16_t { Bout = 0, Record = 1, Statistics = 3, Odds = 4, Rankings = 5 };
 
 inline constexpr std::size_t kChildKeyLength = 43;
 
@@ -26,7 +20,7 @@ inline constexpr std::size_t kChildKeyLength = 43;
 //        |       | the first two bytes (command of the current order minus 140)
 //     47 |    43 | second key: Bout second boxer; zero otherwise
 struct ChildInfo {
-  std::uint16_t kind = 0;
+  ChildKind kind = ChildKind::Bout;
   std::uint16_t division = 0;
   std::array<char, kChildKeyLength> firstKey{};
   std::array<char, kChildKeyLength> secondKey{};

@@ -34,12 +34,12 @@ constexpr MenuHintRow kMenuHints[] = {
     {ids::kCmdSortByKos, 470},
     {ids::kCmdSortByWinLossPct, 471},
     {ids::kCmdSortByKoPct, 472},
-    {ids::kCmdSort147, 473},
-    {ids::kCmdSort148, 474},
+    {ids::kCmdSortUnlistedFirst, 473},
+    {ids::kCmdSortUnlistedSecond, 474},
     {ids::kCmdCopy, 475},
     {ids::kCmdSelectAll, 476},
     {ids::kCmdPrinterSetup, 477},
-    {ids::kCmd191, 478},
+    {ids::kCmdPrintUnlisted, 478},
     {ids::kCmdPrintBout, 479},
     {ids::kCmdPrintStats, 480},
     {ids::kCmdTileHorizontally, 491},
@@ -57,8 +57,8 @@ constexpr MenuHintRow kMenuHints[] = {
     {ids::kCmdFirstChild + 7, kHintWindowList},
     {ids::kCmdFirstChild + 8, kHintWindowList},
     {ids::kCmdFirstChild + 9, kHintWindowList},
-    {ids::kCmd210, 1152},
-    {ids::kCmd211, 1157},
+    {ids::kCmdHintDataPopup, 1152},
+    {ids::kCmdHintSortPopup, 1157},
 };
 static_assert(std::size(kMenuHints) == 48);
 
@@ -112,21 +112,20 @@ int ChildSystemCommandHint(int systemCommand) {
   return kHintChildSystemBase + SystemCommandOffset(systemCommand);
 }
 
-std::optional<int> ActivationHint(std::uint16_t kind) {
+std::optional<int> ActivationHint(ChildKind kind) {
   switch (kind) {
-    case KindBout:
+    case ChildKind::Bout:
       return kHintBoutActive;
-    case KindStatistics:
+    case ChildKind::Statistics:
       return kHintStatisticsActive;
-    case KindRecord:
+    case ChildKind::Record:
       return kHintRecordActive;
-    case KindOdds:
+    case ChildKind::Odds:
       return kHintOddsActive;
-    case KindRankings:
+    case ChildKind::Rankings:
       return kHintRankingsActive;
-    default:
-      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 std::optional<int> FightCardFocusHint(int controlId) {

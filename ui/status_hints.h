@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "ui/child_info.h"
+
 namespace ringwald::ui {
 
 // String ids of the hints shown by name elsewhere.
@@ -68,7 +70,7 @@ int FrameSystemCommandHint(int systemCommand);
 int ChildSystemCommandHint(int systemCommand);
 
 // The hint an MDI child of `kind` (ChildKind) shows when it is activated; nullopt for unknown.
-std::optional<int> ActivationHint(std::uint16_t kind);
+std::optional<int> ActivationHint(ChildKind kind);
 
 // The hint a fight-card control shows while it has the focus (controls 101, 102, 104, 105);
 // nullopt for the others. Losing the focus clears the line.

@@ -101,7 +101,7 @@ void OddsWindow::SetThreadsForTesting(unsigned threads) { g_threads = threads; }
 
 OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) {
   setObjectName(QStringLiteral("Odds"));
-  m_info.kind = ui::KindOdds;
+  m_info.kind = ui::ChildKind::Odds;
   m_info.division = static_cast<std::uint16_t>(request.division);
   std::copy_n(request.first.bytes.begin(), ui::kChildKeyLength, m_info.firstKey.begin());
   std::copy_n(request.second.bytes.begin(), ui::kChildKeyLength, m_info.secondKey.begin());

@@ -29,7 +29,7 @@ constexpr int kTableShare = 3;
 constexpr int kShares = 5;
 
 const ListWindowDefinition kRankingsDefinition = {
-    ui::KindRankings, kStrRankingsHeader, kRankingsColumns, 1, kModule, kLayoutErrorLine};
+    ui::ChildKind::Rankings, kStrRankingsHeader, kRankingsColumns, 1, kModule, kLayoutErrorLine};
 
 }  // namespace
 

@@ -17,7 +17,7 @@ constexpr int kTitleMaxLength = 128;
 constexpr int kDivisionNameMaxLength = 64;
 
 const ListWindowDefinition kStatisticsDefinition = {
-    ui::KindStatistics, resources::kStrStatisticsHeader, kStatisticsColumns, 1, kModule,
+    ui::ChildKind::Statistics, resources::kStrStatisticsHeader, kStatisticsColumns, 1, kModule,
     kLayoutErrorLine};
 
 }  // namespace

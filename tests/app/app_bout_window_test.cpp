@@ -50,7 +50,7 @@ constexpr int kStone = 3;
 class LookingChild : public StandInChild {
  public:
   LookingChild(const CardBoxer& boxer, QMdiArea* area)
-      : StandInChild(ui::KindRecord, 0, testing::CardKey(boxer)),
+      : StandInChild(ui::ChildKind::Record, 0, testing::CardKey(boxer)),
         m_stem(boxer.historyStem),
         m_area(area) {}
   int refresh() override {
@@ -137,7 +137,7 @@ void BoutWindowTest::boutIsNarratedPostedAndTitled() {
   QCOMPARE(window->windowTitle(), QStringLiteral("STONE vs. ADAMS "));
   auto* bout = qobject_cast<app::BoutWindow*>(window->widget());
   QVERIFY(bout);
-  QCOMPARE(bout->info().kind, std::uint16_t{ui::KindBout});
+  QVERIFY(bout->info().kind == ui::ChildKind::Bout);
   QCOMPARE(bout->info().division, std::uint16_t{0});
   QCOMPARE(data::LastNameOf(records::BoxerKey(bout->info().firstKey)), std::string("STONE"));
   QCOMPARE(data::LastNameOf(records::BoxerKey(bout->info().secondKey)), std::string("ADAMS"));
@@ -168,10 +168,10 @@ void BoutWindowTest::titleNumbering() {
 
 void BoutWindowTest::windowsOfBothBoxersAndTheDivisionAreRefreshedFirst() {
   const std::vector<CardBoxer> boxers = testing::Heavyweights();
-  auto* stats = new StandInChild(ui::KindStatistics, 0, {});
-  auto* otherStats = new StandInChild(ui::KindStatistics, 1, {});
-  auto* stoneRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[0]));
-  auto* millerRecord = new StandInChild(ui::KindRecord, 0, testing::CardKey(boxers[2]));
+  auto* stats = new StandInChild(ui::ChildKind::Statistics, 0, {});
+  auto* otherStats = new StandInChild(ui::ChildKind::Statistics, 1, {});
+  auto* stoneRecord = new StandInChild(ui::ChildKind::Record, 0, testing::CardKey(boxers[0]));
+  auto* millerRecord = new StandInChild(ui::ChildKind::Record, 0, testing::CardKey(boxers[2]));
   auto* bakerRecord = new LookingChild(boxers[3], area());
   for (StandInChild* child :
        {stats, otherStats, stoneRecord, millerRecord, static_cast<StandInChild*>(bakerRecord)}) {
@@ -193,7 +193,7 @@ void BoutWindowTest::windowsOfBothBoxersAndTheDivisionAreRefreshedFirst() {
 }
 
 void BoutWindowTest::failedStatisticsRefreshShows348AndLeavesTheResults() {
-  auto* stats = new StandInChild(ui::KindStatistics, 0, {});
+  auto* stats = new StandInChild(ui::ChildKind::Statistics, 0, {});
   testing::AddStandIn(stats);
   stats->refreshResult = 0;
   QVERIFY(!fight(kMiller, kBaker));
@@ -222,7 +222,7 @@ void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
 }
 
 void BoutWindowTest::overflowFromAnotherPaneStopsTheNextBout() {
-  auto* stats = new StandInChild(ui::KindStatistics, 2, {});
+  auto* stats = new StandInChild(ui::ChildKind::Statistics, 2, {});
   testing::AddStandIn(stats);
   resources::SetPaneOverflow(true);  // a full pane elsewhere, not yet closed
   QVERIFY(!fight(kStone, kAdams));

@@ -234,7 +234,7 @@ void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
   const records::BoxerKey stone = testing::CardKey(testing::Heavyweights()[0]);
   app::Hooks().createRecordWindow = [&made, stone](const views::RecordRequest&) -> ui::MdiChild* {
     ++made;
-    return new testing::StandInChild(ui::KindRecord, 0, stone);
+    return new testing::StandInChild(ui::ChildKind::Record, 0, stone);
   };
   choose(3, -2);  // STONE
   card().firstBoxerList()->setFocus();
@@ -242,7 +242,7 @@ void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
   QCOMPARE(made, 1);
   QMdiSubWindow* record = m_frame->mdiArea()->currentSubWindow();
   QVERIFY(record);
-  testing::AddStandIn(new testing::StandInChild(ui::KindStatistics, 0, {}));
+  testing::AddStandIn(new testing::StandInChild(ui::ChildKind::Statistics, 0, {}));
   QVERIFY(m_frame->mdiArea()->currentSubWindow() != record);
   card().firstBoxerList()->setFocus();
   QTest::mouseClick(card().recordButton(), Qt::LeftButton);

@@ -68,14 +68,14 @@ std::vector<CardBoxer> Heavyweights() {
           {"BAKER", "BEN", "CANADA", "HEBAKER"}};
 }
 
-StandInChild::StandInChild(std::uint16_t kind, int division, const records::BoxerKey& first,
+StandInChild::StandInChild(ui::ChildKind kind, int division, const records::BoxerKey& first,
                            const records::BoxerKey& second)
     : m_pane(new ui::TextPane(this)) {
   m_info.kind = kind;
   m_info.division = static_cast<std::uint16_t>(division);
   std::copy(first.begin(), first.end(), m_info.firstKey.begin());
   std::copy(second.begin(), second.end(), m_info.secondKey.begin());
-  setWindowTitle(QStringLiteral("stand-in %1").arg(kind));
+  setWindowTitle(QStringLiteral("stand-in %1").arg(static_cast<int>(kind)));
 }
 
 int StandInChild::refresh() {

@@ -57,7 +57,7 @@ std::vector<CardBoxer> Heavyweights();
 class StandInChild : public ui::MdiChild {
   Q_OBJECT
  public:
-  StandInChild(std::uint16_t kind, int division, const records::BoxerKey& first,
+  StandInChild(ui::ChildKind kind, int division, const records::BoxerKey& first,
                const records::BoxerKey& second = {});
   ui::TextPane* pane() const override { return m_pane; }
   int refresh() override;

@@ -91,7 +91,7 @@ class MdiTest : public QObject {
   void layoutFollowsTheFrame();
 
  private:
-  StandInChild* add(std::uint16_t kind, int division = 0, const records::BoxerKey& first = {},
+  StandInChild* add(ui::ChildKind kind, int division = 0, const records::BoxerKey& first = {},
                     const records::BoxerKey& second = {});
   QMdiArea* area() { return m_frame->mdiArea(); }
 
@@ -116,7 +116,7 @@ void MdiTest::cleanup() {
   app::Hooks() = app::FrameHooks{};
 }
 
-StandInChild* MdiTest::add(std::uint16_t kind, int division, const records::BoxerKey& first,
+StandInChild* MdiTest::add(ui::ChildKind kind, int division, const records::BoxerKey& first,
                            const records::BoxerKey& second) {
   auto* child = new StandInChild(kind, division, first, second);
   testing::AddStandIn(child);
@@ -154,11 +154,11 @@ void MdiTest::childMenus_data() {
   QTest::addColumn<QString>("ownPopup");
   QTest::addColumn<QStringList>("ownItems");
   QTest::addColumn<int>("printCommand");
-  QTest::newRow("Bout") << int(ui::KindBout) << 81 << 71 << "&Bout"
+  QTest::newRow("Bout") << int(ui::ChildKind::Bout) << 81 << 71 << "&Bout"
                         << QStringList{"&Print Fight Description...\tCtrl+P"} << 192;
-  QTest::newRow("Statistics") << int(ui::KindStatistics) << 83 << 73 << "&Statistics"
+  QTest::newRow("Statistics") << int(ui::ChildKind::Statistics) << 83 << 73 << "&Statistics"
                               << QStringList{"&Print Stats report...\tCtrl+P", "&Sort"} << 193;
-  QTest::newRow("Record") << int(ui::KindRecord) << 84 << 74 << "&Record"
+  QTest::newRow("Record") << int(ui::ChildKind::Record) << 84 << 74 << "&Record"
                           << QStringList{"&Print Record...\tCtrl+P"} << 194;
 }
 
@@ -169,7 +169,7 @@ void MdiTest::childMenus() {
   QFETCH(QString, ownPopup);
   QFETCH(QStringList, ownItems);
   QFETCH(int, printCommand);
-  add(static_cast<std::uint16_t>(kind));
+  add(static_cast<ui::ChildKind>(kind));
   QCOMPARE(m_frame->currentMenuId(), menu);
   QCOMPARE(m_frame->currentAcceleratorId(), table);
   const std::vector<QMenu*> popups = m_frame->currentPopups();
@@ -181,7 +181,7 @@ void MdiTest::childMenus() {
   QCOMPARE(Texts(popups[2]), (QStringList{"&Copy\tCtrl+Ins", "&Select All"}));
   QCOMPARE(Texts(popups[3]).mid(0, 5), (QStringList{"Tile &Vertically", "Tile &Horizontally",
                                                     "&Cascade", "Arrange &Icons", "Close &All"}));
-  if (kind == ui::KindStatistics) {
+  if (kind == int(ui::ChildKind::Statistics)) {
     QStringList sortCommands;
     for (QAction* action : popups[1]->actions()[1]->menu()->actions())
       sortCommands << QString::number(action->data().toInt());
@@ -199,8 +199,8 @@ void MdiTest::childMenus() {
 }
 
 void MdiTest::menuFollowsTheActiveChildAndComesBackWithTheLast() {
-  StandInChild* bout = add(ui::KindBout);
-  StandInChild* stats = add(ui::KindStatistics);
+  StandInChild* bout = add(ui::ChildKind::Bout);
+  StandInChild* stats = add(ui::ChildKind::Statistics);
   QCOMPARE(m_frame->currentMenuId(), 83);
   area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(bout->parentWidget()));
   QCOMPARE(m_frame->currentMenuId(), 81);
@@ -239,7 +239,7 @@ void MdiTest::roomCheckRefusesAChild() {
   int asked = 0;
   app::Hooks().createStatisticsWindow = [&asked](int division) -> ui::MdiChild* {
     ++asked;
-    return new StandInChild(ui::KindStatistics, division, {});
+    return new StandInChild(ui::ChildKind::Statistics, division, {});
   };
   app::ChildParam param;
   param.division = 4;
@@ -258,8 +258,8 @@ void MdiTest::unknownKindIsAnInternalError() {
 }
 
 void MdiTest::everyChildOpensFillingTheArea() {
-  add(ui::KindBout);
-  QMdiSubWindow* second = qobject_cast<QMdiSubWindow*>(add(ui::KindRecord)->parentWidget());
+  add(ui::ChildKind::Bout);
+  QMdiSubWindow* second = qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Record)->parentWidget());
   QCOMPARE(second->geometry(), QRect(QPoint(0, 0), area()->viewport()->size()));
   QVERIFY(!second->isMaximized());
   QCOMPARE(area()->currentSubWindow(), second);
@@ -269,7 +269,7 @@ void MdiTest::statisticsCommandActivatesTheOpenWindow() {
   int made = 0;
   app::Hooks().createStatisticsWindow = [&made](int division) -> ui::MdiChild* {
     ++made;
-    return new StandInChild(ui::KindStatistics, division, {});
+    return new StandInChild(ui::ChildKind::Statistics, division, {});
   };
   m_frame->dispatchCommand(125);
   QMdiSubWindow* welter = area()->currentSubWindow();
@@ -282,25 +282,25 @@ void MdiTest::statisticsCommandActivatesTheOpenWindow() {
 }
 
 void MdiTest::findRefreshesTheMatchingChild() {
-  StandInChild* stats3 = add(ui::KindStatistics, 3);
-  StandInChild* stats4 = add(ui::KindStatistics, 4);
-  StandInChild* record = add(ui::KindRecord, 0, Key("STONE"));
+  StandInChild* stats3 = add(ui::ChildKind::Statistics, 3);
+  StandInChild* stats4 = add(ui::ChildKind::Statistics, 4);
+  StandInChild* record = add(ui::ChildKind::Record, 0, Key("STONE"));
   bool found = true;
-  QCOMPARE(app::FindStatisticsChild(area(), 5, app::FindRefresh, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 5, app::FindMode::Refresh, found), 1);
   QVERIFY(!found);
-  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindRefresh, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), 1);
   QVERIFY(found);
   QCOMPARE(stats3->refreshes, 1);
   QCOMPARE(stats4->refreshes, 0);
   stats3->refreshResult = 0;
-  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindRefresh, found), 0);
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), 0);
   // A Record window is known by its boxer in whatever division it is asked for.
-  QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindRefresh, found), 1);
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindMode::Refresh, found), 1);
   QVERIFY(found);
   QCOMPARE(record->refreshes, 1);
-  QCOMPARE(app::FindRecordChild(area(), Key("STONE", "JIM"), 0, app::FindRefresh, found), 1);
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE", "JIM"), 0, app::FindMode::Refresh, found), 1);
   QVERIFY(!found);
-  QCOMPARE(app::FindStatisticsChild(area(), 4, app::FindActivate, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 4, app::FindMode::Activate, found), 1);
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), stats4);
   QCOMPARE(stats4->refreshes, 0);
 }
@@ -330,18 +330,18 @@ void MdiTest::countMatchingBouts() {
   QFETCH(QString, second);
   QFETCH(int, division);
   QFETCH(int, count);
-  add(ui::KindBout, 0, Key("STONE"), Key("ADAMS"));
-  add(ui::KindBout, 0, Key("ADAMS"), Key("STONE"));
-  add(ui::KindBout, 2, Key("STONE"), Key("BAKER"));
+  add(ui::ChildKind::Bout, 0, Key("STONE"), Key("ADAMS"));
+  add(ui::ChildKind::Bout, 0, Key("ADAMS"), Key("STONE"));
+  add(ui::ChildKind::Bout, 2, Key("STONE"), Key("BAKER"));
   QCOMPARE(
       app::CountMatchingBouts(area(), division, Key(qPrintable(first)), Key(qPrintable(second))),
       count);
 }
 
 void MdiTest::closeAllDestroysIconicChildrenToo() {
-  add(ui::KindBout);
-  add(ui::KindRecord)->parentWidget()->showMinimized();
-  add(ui::KindStatistics);
+  add(ui::ChildKind::Bout);
+  add(ui::ChildKind::Record)->parentWidget()->showMinimized();
+  add(ui::ChildKind::Statistics);
   m_frame->dispatchCommand(298);
   QVERIFY(area()->subWindowList().isEmpty());
   QVERIFY(area()->isVisible());
@@ -364,7 +364,7 @@ void MdiTest::tileVertically() {
   QFETCH(QList<int>, perRow);
   std::vector<QMdiSubWindow*> subs;
   for (int i = 0; i < windows; ++i)
-    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget()));
+    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget()));
   subs.back()->showMaximized();
   // Rows are at least five title bars high.
   const int caption = area()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs[0]);
@@ -388,8 +388,8 @@ void MdiTest::tileVertically() {
 }
 
 void MdiTest::tileVerticallyWithOnlyIcons() {
-  QMdiSubWindow* a = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
-  QMdiSubWindow* b = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
+  QMdiSubWindow* a = qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget());
+  QMdiSubWindow* b = qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget());
   a->showMinimized();
   b->showMinimized();
   m_frame->dispatchCommand(299);
@@ -401,7 +401,7 @@ void MdiTest::tileVerticallyWithOnlyIcons() {
 }
 
 void MdiTest::editPopupFollowsThePane() {
-  StandInChild* child = add(ui::KindBout);
+  StandInChild* child = add(ui::ChildKind::Bout);
   child->pane()->appendAtCaret(QStringLiteral("Round 1\r\n"));
   child->pane()->setSelection(0, 0);
   QMenu* edit = m_frame->currentPopups()[2];
@@ -419,7 +419,7 @@ void MdiTest::editPopupFollowsThePane() {
 }
 
 void MdiTest::boutPopupGraysPrintForAnIconicChild() {
-  StandInChild* child = add(ui::KindBout);
+  StandInChild* child = add(ui::ChildKind::Bout);
   QMenu* bout = m_frame->currentPopups()[1];
   m_frame->initMenuPopup(bout);
   QVERIFY(m_frame->menuAction(192)->isEnabled());
@@ -436,8 +436,8 @@ void MdiTest::boutPopupGraysPrintForAnIconicChild() {
 }
 
 void MdiTest::windowListActivatesByCommand() {
-  StandInChild* first = add(ui::KindBout);
-  add(ui::KindRecord);
+  StandInChild* first = add(ui::ChildKind::Bout);
+  add(ui::ChildKind::Record);
   QMenu* window = m_frame->currentPopups()[3];
   m_frame->initMenuPopup(window);
   QStringList listed;
@@ -467,7 +467,7 @@ void MdiTest::cascadeKeepsEveryChildLarge() {
   QCoreApplication::processEvents();
   std::vector<QMdiSubWindow*> subs;
   for (int i = 0; i < windows; ++i)
-    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget()));
+    subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget()));
   if (tiledFirst) m_frame->dispatchCommand(295);
   QMdiSubWindow* active = area()->currentSubWindow();
   m_frame->dispatchCommand(296);
@@ -505,7 +505,7 @@ void MdiTest::cascadeKeepsEveryChildLarge() {
 void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
   QCOMPARE(area()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   QCOMPARE(area()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(add(ui::KindBout)->parentWidget());
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget());
   QCoreApplication::processEvents();
   QVERIFY(!area()->horizontalScrollBar()->isVisible());
   // The frame made smaller: the child's right part and caption buttons stay reachable.
@@ -523,7 +523,7 @@ void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
 void MdiTest::windowListShowsNineThenMoreWindows() {
   std::vector<StandInChild*> children;
   for (int i = 0; i < 12; ++i) {
-    children.push_back(add(ui::KindBout));
+    children.push_back(add(ui::ChildKind::Bout));
     children.back()->setWindowTitle(QStringLiteral("child %1").arg(i + 1));
   }
   QMenu* window = m_frame->currentPopups()[3];
@@ -581,7 +581,7 @@ void MdiTest::altFShowsTheHintOfTheFirstItem() {
   QTRY_VERIFY(!file->isVisible());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
-  add(ui::KindBout)->pane()->setFocus();
+  add(ui::ChildKind::Bout)->pane()->setFocus();
   file = m_frame->currentPopups()[0];
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
   QTRY_VERIFY(file->isVisible());
@@ -592,7 +592,7 @@ void MdiTest::altFShowsTheHintOfTheFirstItem() {
 // From Edit to the Record popup (which has no hint of its own) along the menu bar, as the mouse
 // moves: the line keeps what it showed.
 void MdiTest::movingToThePopupWithoutHintKeepsTheLine() {
-  add(ui::KindRecord)->pane()->setFocus();
+  add(ui::ChildKind::Record)->pane()->setFocus();
   QCOMPARE(m_frame->currentMenuId(), 84);
   ui::StatusLine* line = m_frame->statusLine();
   QMenuBar* bar = m_frame->menuBar();
@@ -612,7 +612,7 @@ void MdiTest::movingToThePopupWithoutHintKeepsTheLine() {
 }
 
 void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
-  StandInChild* child = add(ui::KindBout);
+  StandInChild* child = add(ui::ChildKind::Bout);
   child->pane()->appendAtCaret(QStringLiteral("Round 1\r\nRound 2\r\n"));
   child->pane()->setFocus();
   QCOMPARE(QApplication::focusWidget(), child->pane());

@@ -37,7 +37,7 @@ constexpr int kHeavyweight = 0;
 
 QString PaneText(const ui::MdiChild& child) { return child.pane()->toPlainText(); }
 
-std::vector<ui::MdiChild*> ChildrenOfKind(QMdiArea* area, std::uint16_t kind) {
+std::vector<ui::MdiChild*> ChildrenOfKind(QMdiArea* area, ui::ChildKind kind) {
   std::vector<ui::MdiChild*> children;
   for (QMdiSubWindow* window : area->subWindowList()) {
     ui::MdiChild* child = app::ChildOf(window);
@@ -48,7 +48,7 @@ std::vector<ui::MdiChild*> ChildrenOfKind(QMdiArea* area, std::uint16_t kind) {
 
 ui::MdiChild* RecordWindowOf(QMdiArea* area, const CardBoxer& boxer) {
   const records::BoxerKey key = testing::CardKey(boxer);
-  for (ui::MdiChild* child : ChildrenOfKind(area, ui::KindRecord)) {
+  for (ui::MdiChild* child : ChildrenOfKind(area, ui::ChildKind::Record)) {
     if (std::equal(key.begin(), key.end(), child->info().firstKey.begin())) return child;
   }
   return nullptr;
@@ -105,7 +105,7 @@ QString SortName(int command) {
 void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
   bool found = false;
   QCOMPARE(
-      app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindActivate, found),
+      app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindMode::Activate, found),
       1);
   if (found) return;
   views::RecordRequest request;
@@ -149,12 +149,12 @@ class AfterBoutTest : public QObject {
     QCOMPARE(area->subWindowList().size(), 3);
     // Asking again activates the open window.
     m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
-    QCOMPARE(app::ActiveChild(area)->info().kind, std::uint16_t{ui::KindStatistics});
+    QVERIFY(app::ActiveChild(area)->info().kind == ui::ChildKind::Statistics);
     OpenRecord(area, boxers[0]);
     QCOMPARE(app::ActiveChild(area), RecordWindowOf(area, boxers[0]));
     QCOMPARE(area->subWindowList().size(), 3);
-    QCOMPARE(ChildrenOfKind(area, ui::KindStatistics).size(), std::size_t{1});
-    QCOMPARE(ChildrenOfKind(area, ui::KindRecord).size(), std::size_t{2});
+    QCOMPARE(ChildrenOfKind(area, ui::ChildKind::Statistics).size(), std::size_t{1});
+    QCOMPARE(ChildrenOfKind(area, ui::ChildKind::Record).size(), std::size_t{2});
     // The windows carry their kind's menu while active.
     QCOMPARE(m_frame->currentMenuId(), 84);
     QCOMPARE(m_frame->currentAcceleratorId(), 74);
@@ -219,7 +219,7 @@ class AfterBoutTest : public QObject {
 
     m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     ui::MdiChild* statistics = app::ActiveChild(area);
-    QVERIFY(statistics && statistics->info().kind == ui::KindStatistics);
+    QVERIFY(statistics && statistics->info().kind == ui::ChildKind::Statistics);
     m_frame->dispatchCommand(sortCommand);
     QCOMPARE(int(statistics->info().sortIndex()), sortCommand - 140);
     OpenRecord(area, first);
@@ -235,7 +235,7 @@ class AfterBoutTest : public QObject {
     bool boutSeen = false;
     connect(area, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow* window) {
       ui::MdiChild* child = app::ChildOf(window);
-      if (!child || child->info().kind != ui::KindBout || boutSeen) return;
+      if (!child || child->info().kind != ui::ChildKind::Bout || boutSeen) return;
       boutSeen = true;
       statisticsSeen = PaneText(*statistics);
       firstSeen = PaneText(*firstRecord);

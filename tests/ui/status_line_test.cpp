@@ -201,7 +201,7 @@ void StatusLineTest::menuCommandHints() {
   QFETCH(int, command);
   QFETCH(bool, withChild);
   QFETCH(QString, hint);
-  if (withChild) openChild(KindBout, kTitle);
+  if (withChild) openChild(ChildKind::Bout, kTitle);
   QMenu menu;
   QAction* action = AddCommand(&menu, command);
   if (command == 0) action->setData(QVariant());
@@ -238,7 +238,7 @@ void StatusLineTest::popupHints_data() {
 void StatusLineTest::popupHints() {
   QFETCH(QString, popup);
   QFETCH(QString, hint);
-  openChild(KindStatistics, kTitle);
+  openChild(ChildKind::Statistics, kTitle);
   Menus menus;
   m_line->showText(kBefore);
 
@@ -321,7 +321,7 @@ void StatusLineTest::childSystemMenuHints_data() {
 void StatusLineTest::childSystemMenuHints() {
   QFETCH(int, command);
   QFETCH(QString, hint);
-  openChild(KindBout, kTitle);
+  openChild(ChildKind::Bout, kTitle);
   QMdiSubWindow* sub = m_area->activeSubWindow();
   m_line->watchSubWindow(sub);
 
@@ -346,7 +346,7 @@ void StatusLineTest::childSystemMenuHints() {
 }
 
 void StatusLineTest::maximizedChildSystemMenuInTheMenuBar() {
-  openChild(KindBout, kTitle);
+  openChild(ChildKind::Bout, kTitle);
   QMdiSubWindow* sub = m_area->activeSubWindow();
   sub->showMaximized();
   QMenu* system = sub->systemMenu();
@@ -388,13 +388,13 @@ void StatusLineTest::frameSystemMenuHints() {
 
 void StatusLineTest::activationHints() {
   const QString escape = QStringLiteral(" <Esc> closes window");
-  openChild(KindStatistics, QStringLiteral("Heavyweight"));
+  openChild(ChildKind::Statistics, QStringLiteral("Heavyweight"));
   QCOMPARE(m_line->text(), escape);
   m_line->showText(kBefore);
-  openChild(KindRecord, QStringLiteral("Ali"));
+  openChild(ChildKind::Record, QStringLiteral("Ali"));
   QCOMPARE(m_line->text(), escape);
   m_line->showText(kBefore);
-  openChild(KindBout, kTitle);
+  openChild(ChildKind::Bout, kTitle);
   QCOMPARE(m_line->text(), escape);
 
   m_area->closeAllSubWindows();

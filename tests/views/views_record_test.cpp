@@ -71,7 +71,7 @@ class RecordWindowTest : public QObject {
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral(" Record - SMITH   JOHN     (USA)"));
     QCOMPARE(window->headerText(), QStringLiteral(" Date\tOpponent\tResult\tRecord"));
-    QCOMPARE(window->info().kind, std::uint16_t{ui::KindRecord});
+    QVERIFY(window->info().kind == ui::ChildKind::Record);
     QCOMPARE(window->info().division, std::uint16_t{0});
     QVERIFY(std::equal(window->info().firstKey.begin(), window->info().firstKey.end(),
                        testing::KeyOf(kSmith).begin()));

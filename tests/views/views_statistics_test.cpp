@@ -79,7 +79,7 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral(" Statistics - Welterweight"));
     QCOMPARE(window->headerText(),
              QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."));
-    QCOMPARE(window->info().kind, std::uint16_t{ui::KindStatistics});
+    QVERIFY(window->info().kind == ui::ChildKind::Statistics);
     QCOMPARE(window->info().division, std::uint16_t{kDivision});
     QCOMPARE(window->sortKey(), 0);
     const QStringList lines = PaneLines(*window->pane());
