@@ -411,7 +411,8 @@ void Frame::openStatistics(int division) {
 int Frame::leagueDivision() const {
   if (const ui::MdiChild* active = ActiveChild(m_mdiArea)) {
     const auto kind = active->info().kind;
-    if (kind == ui::ChildKind::Statistics || kind == ui::ChildKind::Rankings) return active->info().division;
+    if (kind == ui::ChildKind::Statistics || kind == ui::ChildKind::Rankings)
+      return active->info().division;
   }
   return m_fightCard ? std::max(0, m_fightCard->weightClassList()->currentIndex()) : 0;
 }

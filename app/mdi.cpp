@@ -166,7 +166,8 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Statistics || child->info().division != division)
+    if (!child || child->info().kind != ui::ChildKind::Statistics ||
+        child->info().division != division)
       continue;
     found = true;
     if (mode == FindMode::Activate) {
@@ -182,7 +183,8 @@ int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) 
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Rankings || child->info().division != division)
+    if (!child || child->info().kind != ui::ChildKind::Rankings ||
+        child->info().division != division)
       continue;
     found = true;
     if (mode == FindMode::Activate) {
@@ -213,7 +215,8 @@ int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, 
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Record || !SameKey(child->info().firstKey, key))
+    if (!child || child->info().kind != ui::ChildKind::Record ||
+        !SameKey(child->info().firstKey, key))
       continue;
     found = true;
     if (mode == FindMode::Activate) {

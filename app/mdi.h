@@ -67,8 +67,8 @@ int RestoreFrameMenu(int acceleratorId);
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
 
 // The division's Statistics window: activated (FindMode::Activate) or refilled in its current order
-// with the pane's painting off meanwhile (FindMode::Refresh). Returns 1 with found = false when there
-// is none; 0 when a refill failed.
+// with the pane's painting off meanwhile (FindMode::Refresh). Returns 1 with found = false when
+// there is none; 0 when a refill failed.
 int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
 // or refilled from the boxer's history. Returns 1 with found = false when there is none; 0 when

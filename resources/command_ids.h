@@ -39,7 +39,7 @@ inline constexpr int kCmdSelectAll = 185;  // "&Select All"
 
 // Printing.
 inline constexpr int kCmdPrinterSetup = 190;  // "&Printer Setup..." / "Printer &Setup..."
-inline constexpr int kCmdPrintUnlisted = 191;           // no menu item; its hint is empty
+inline constexpr int kCmdPrintUnlisted = 191;  // no menu item; its hint is empty
 inline constexpr int kCmdPrintBout = 192;     // "&Print Fight Description...\tCtrl+P"
 inline constexpr int kCmdPrintStats = 193;    // "&Print Stats report...\tCtrl+P"
 inline constexpr int kCmdPrintRecord = 194;   // "&Print Record...\tCtrl+P"

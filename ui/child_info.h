@@ -9,7 +9,13 @@
 namespace ringwald::ui {
 
 // 2 is not used; the Odds and Rankings windows come after the three kinds of the first program.
-enum class ChildKind : std::uint16_t { Bout = 0, Record = 1, Statistics = 3, Odds = 4, Rankings = 5 };
+enum class ChildKind : std::uint16_t {
+  Bout = 0,
+  Record = 1,
+  Statistics = 3,
+  Odds = 4,
+  Rankings = 5
+};
 
 inline constexpr std::size_t kChildKeyLength = 43;
 

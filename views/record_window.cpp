@@ -16,7 +16,8 @@ constexpr int kLayoutErrorLine = 388;
 constexpr int kTitleMaxLength = 128;
 
 const ListWindowDefinition kRecordDefinition = {
-    ui::ChildKind::Record, resources::kStrRecordHeader, kRecordColumns, 0, kModule, kLayoutErrorLine};
+    ui::ChildKind::Record, resources::kStrRecordHeader, kRecordColumns, 0, kModule,
+    kLayoutErrorLine};
 
 }  // namespace
 

@@ -104,9 +104,9 @@ QString SortName(int command) {
 // activated, otherwise a new one is made.
 void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
   bool found = false;
-  QCOMPARE(
-      app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight, app::FindMode::Activate, found),
-      1);
+  QCOMPARE(app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight,
+                                app::FindMode::Activate, found),
+           1);
   if (found) return;
   views::RecordRequest request;
   request.record = testing::CardRecord(boxer);
