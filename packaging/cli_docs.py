@@ -43,7 +43,8 @@ class Help:
                     self.free.append((title, []))
                 continue
             if section is None:
-                if line and not self.usage and not self.description:
+                # The description line stands before the usage line (CLI11) or after it.
+                if line.strip() and not self.description:
                     self.description = line.strip()
                 continue
             if section[0] == "free":

@@ -105,6 +105,9 @@ PY
     desktop-file-validate "$share/applications/org.ringwald.Ringwald.desktop"
     appstreamcli validate --no-net "$share/metainfo/org.ringwald.Ringwald.metainfo.xml"
     grep -qx "Icon=ringwald" "$share/applications/org.ringwald.Ringwald.desktop"
+    for page in "$share"/man/man1/*.1; do
+      grep -A1 '^\.SH NAME' "$page" | tail -n 1 | grep -q ' \\- [A-Z]' || fail "$page: NAME has no description"
+    done
     if command -v groff >/dev/null; then
       for page in "$share"/man/man1/*.1; do
         warnings=$(groff -man -ww -z "$page" 2>&1)
