@@ -22,6 +22,7 @@ using resources::IsPaneOverflow;
 using resources::ShowMessage;
 
 std::optional<std::uint16_t> g_testSeed;
+std::optional<std::uint16_t> g_previousSeed;  // of this program's last bout from the fight card
 int g_paneCapacity = 0;
 
 // Narration lines go into the pane one after another, each with its own line break.
@@ -105,8 +106,18 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   return window.release();
 }
 
+BoutWindow* BoutWindow::CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
+                                     std::uint16_t seed) {
+  std::unique_ptr<BoutWindow> window(new BoutWindow(request));
+  if (!window->buildBout(request, nullptr, area, seed)) {
+    if (!IsPaneOverflow()) ShowMessage(resources::kMsgNoHeap);
+    return nullptr;
+  }
+  return window.release();
+}
+
 int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
-                          QMdiArea* area) {
+                          QMdiArea* area, std::optional<std::uint16_t> replaySeed) {
   WaitCursor wait;
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
@@ -115,14 +126,22 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPos
   setFocusProxy(m_pane);
 
   PaneLineSink sink(*m_pane);
-  const std::uint16_t seed = g_testSeed ? *g_testSeed : engine::SeedFromClock();
+  std::uint16_t seed = 0;
+  if (replaySeed) {
+    seed = *replaySeed;
+  } else {
+    seed = g_testSeed ? *g_testSeed : engine::NextBoutSeed(g_previousSeed);
+    g_previousSeed = seed;
+  }
+  m_seed = seed;
   auto bout = std::make_unique<engine::Bout>(request, sink, poster, seed);
   if (!bout->run()) return 0;
 
   // Numbered when the same pair of the division is on screen already.
   const int n =
       CountMatchingBouts(area, request.division, KeyOf(request.first), KeyOf(request.second));
-  const QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
+  QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
+  if (replaySeed) title += ui::LoadText(kStrReplayTitle);
   // Destroying the Bout posts both results, unless the pane ran full.
   bout.reset();
   if (IsPaneOverflow()) return 0;

@@ -6,6 +6,8 @@
 // Record windows of both boxers are refilled. Only then does the window appear, complete.
 
 #include <QPointer>
+#include <cstdint>
+#include <optional>
 
 #include "engine/bout.h"
 #include "ui/mdi_child.h"
@@ -28,8 +30,14 @@ class BoutWindow : public ui::MdiChild {
   // posts nothing).
   static BoutWindow* Create(QMdiArea* area, const engine::BoutRequest& request,
                             records::ResultPoster* poster);
+  // Fights a logged bout again with its seed: titled as the bout was, plus " (replay)"; nothing
+  // is posted and no other window is refilled. nullptr as above.
+  static BoutWindow* CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
+                                  std::uint16_t seed);
 
   ui::TextPane* pane() const override;
+  // The seed the bout was fought with.
+  std::uint16_t seed() const { return m_seed; }
 
   // The seed of the next bouts: the clock's unless a test fixes one (nullopt: the clock again).
   static void SetSeedForTesting(std::optional<std::uint16_t> seed);
@@ -45,10 +53,12 @@ class BoutWindow : public ui::MdiChild {
 
  private:
   explicit BoutWindow(const engine::BoutRequest& request);
-  int buildBout(const engine::BoutRequest& request, records::ResultPoster* poster, QMdiArea* area);
+  int buildBout(const engine::BoutRequest& request, records::ResultPoster* poster, QMdiArea* area,
+                std::optional<std::uint16_t> replaySeed = std::nullopt);
   void paneOutOfSpace();
 
   QPointer<ui::TextPane> m_pane;
+  std::uint16_t m_seed = 0;
   bool m_shownOnce = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "app/app_strings.h"
+#include "app/bout_replay.h"
 #include "app/dialogs.h"
 #include "app/fight_card.h"
 #include "app/help_viewer.h"
@@ -26,6 +27,7 @@
 #include "resources/string_table.h"
 #include "ui/colors.h"
 #include "ui/mdi_child.h"
+#include "views/record_window.h"
 #include "ui/pane_font.h"
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
@@ -511,6 +513,12 @@ void Frame::dispatchCommand(int command) {
       return;
     case kCmdSeason:
       runSeason();
+      return;
+    case kCmdUndoLastBout:
+      UndoLastBout(this, m_mdiArea);
+      return;
+    case kCmdReplayBout:
+      if (auto* record = qobject_cast<views::RecordWindow*>(active)) record->replayCurrentLine();
       return;
     case kCmdTileHorizontally:
       m_mdiArea->tileSubWindows();

@@ -85,6 +85,8 @@ struct FrameHooks {
   std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
                      const ui::SetupBlock* setup)>
       printBoutPane;
+  // Asks the user `question` (yes or no) over `frame`; true for yes.
+  std::function<bool(QWidget* frame, const QString& question)> confirm;
 };
 
 // The program's hooks, read by the frame and CreateChild whenever a command needs one.

@@ -1,10 +1,14 @@
+#include <QMessageBox>
 #include <QWidget>
 #include <memory>
 
+#include "app/app_strings.h"
+#include "app/bout_replay.h"
 #include "app/frame.h"
 #include "ui/mdi_child.h"
 #include "ui/printer_setup_dialog.h"
 #include "ui/printing.h"
+#include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/text_pane.h"
 #include "engine/bout.h"
@@ -35,6 +39,11 @@ void InstallDefaultHooks() {
   };
 
   hooks.createRecordWindow = views::CreateRecordChild;
+  views::RecordWindow::SetReplayHandler(ReplayHistoryLine);
+  hooks.confirm = [](QWidget* frame, const QString& question) {
+    return QMessageBox::question(frame, ui::LoadText(kStrUndoCaption).trimmed(),
+                                 question.trimmed()) == QMessageBox::Yes;
+  };
   hooks.createStatisticsWindow = views::CreateStatisticsChild;
   hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
     return views::OddsWindow::Create(request).release();

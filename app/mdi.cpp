@@ -57,6 +57,9 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
   switch (stringId) {
     case kStrBoutClass: {
       if (!param.bout) return nullptr;
+      if (param.replaySeed) {
+        return BoutWindow::CreateReplay(TheFrame()->mdiArea(), *param.bout, *param.replaySeed);
+      }
       data::BoutPoster poster;
       return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster);
     }

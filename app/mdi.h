@@ -8,6 +8,8 @@
 // ui::MdiChild widgets inside QMdiSubWindows; their ChildInfo says what they show. The "active"
 // child is the MDI area's current subwindow, whether or not the frame itself is the active window.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "records/boxer_record.h"
@@ -38,6 +40,7 @@ struct ChildParam {
   const engine::BoutRequest* bout = nullptr;
   const views::RecordRequest* record = nullptr;
   int division = 0;
+  std::optional<std::uint16_t> replaySeed;  // a Bout window fighting a logged bout again
 };
 
 // The child widget of a subwindow, nullptr for anything else.

@@ -83,6 +83,15 @@ records::BoutFacts Bout::boutFacts() const {
   return facts;
 }
 
+std::uint16_t NextBoutSeed(std::optional<std::uint16_t> previous) {
+  const std::uint16_t clock = SeedFromClock();
+  if (!previous) return clock;
+  // The clock is at or behind the previous seed (within half the seeds' circle): take the next.
+  const auto ahead = static_cast<std::uint16_t>(clock - *previous);
+  if (ahead == 0 || ahead >= 0x8000) return static_cast<std::uint16_t>(*previous + 1);
+  return clock;
+}
+
 std::uint16_t SeedFromClock() {
   return static_cast<std::uint16_t>(static_cast<unsigned long long>(std::time(nullptr)) & 0xFFFFu);
 }

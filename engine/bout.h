@@ -6,6 +6,7 @@
 // independent; the pane-overflow flag is the one thing they share.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/boxer.h"
 #include "engine/commentary.h"
@@ -115,5 +116,10 @@ inline void PatternSource::drawPattern(Boxer& boxer) {
 
 // Low 16 bits of the current time in seconds: the seed of a bout fought from the fight card.
 std::uint16_t SeedFromClock();
+
+// The seed of a program's next bout from the fight card: the clock's, unless that is the seed of
+// the program's previous bout or one before it (bouts started within one second), then the seed
+// after the previous one, so that no two bouts of a run are the same bout.
+std::uint16_t NextBoutSeed(std::optional<std::uint16_t> previous);
 
 }  // namespace ringwald::engine

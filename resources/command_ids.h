@@ -44,12 +44,15 @@ inline constexpr int kCmdPrintBout = 192;     // "&Print Fight Description...\tC
 inline constexpr int kCmdPrintStats = 193;    // "&Print Stats report...\tCtrl+P"
 inline constexpr int kCmdPrintRecord = 194;   // "&Print Record...\tCtrl+P"
 
-// The League popup, after the program's own popups in every menu. 153 is kept for "Undo last
-// bout".
-inline constexpr int kCmdOdds = 150;      // "&Odds..."
-inline constexpr int kCmdRankings = 151;  // "&Rankings"
-inline constexpr int kCmdSeason = 152;    // "&Season..."
-constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdSeason; }
+// The League popup, after the program's own popups in every menu.
+inline constexpr int kCmdOdds = 150;          // "&Odds..."
+inline constexpr int kCmdRankings = 151;      // "&Rankings"
+inline constexpr int kCmdSeason = 152;        // "&Season..."
+inline constexpr int kCmdUndoLastBout = 153;  // "&Undo last bout..."
+constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdUndoLastBout; }
+
+// The Record window's popup: the chosen history line's bout fought again.
+inline constexpr int kCmdReplayBout = 198;  // "Re&play Bout"
 
 // The Odds and Rankings windows' own popups: print, and copy the whole window (table and charts).
 inline constexpr int kCmdPrintOdds = 195;      // "&Print Odds...\tCtrl+P"

@@ -27,6 +27,9 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgLeagueFolder, MessageIcon::Exclamation},
     {kMsgOddsNeedTwoBoxers, MessageIcon::Exclamation},
     {kMsgSeasonNeedsTwoBoxers, MessageIcon::Exclamation},
+    {kMsgNotReplayable, MessageIcon::Exclamation},
+    {kMsgUndoneAlready, MessageIcon::Exclamation},
+    {kMsgNothingToUndo, MessageIcon::Exclamation},
 };
 
 constexpr std::size_t kMaxBoxText = 159;

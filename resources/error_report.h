@@ -28,6 +28,10 @@ inline constexpr int kMsgTooManyChildren = 434;
 // The League popup's refusals.
 inline constexpr int kMsgOddsNeedTwoBoxers = 2230;
 inline constexpr int kMsgSeasonNeedsTwoBoxers = 2231;
+// The bout log's refusals.
+inline constexpr int kMsgNotReplayable = 2273;
+inline constexpr int kMsgUndoneAlready = 2275;
+inline constexpr int kMsgNothingToUndo = 2276;
 
 // What one box shows; `text` is already cut to 159 characters. `explanation`, shown below it,
 // names the file and says in plain words what is wrong and what to do (empty when there is

@@ -74,6 +74,7 @@ constexpr MenuItem kStatistics[] = {
 
 constexpr MenuItem kRecord[] = {
     Command(kCmdPrintRecord, "&Print Record...\tCtrl+P"),
+    Command(kCmdReplayBout, "Re&play Bout"),
 };
 
 // Odds, rankings and seasons: the last popup of every menu, so that the others keep their
@@ -82,6 +83,7 @@ constexpr MenuItem kLeague[] = {
     Command(kCmdOdds, "&Odds..."),
     Command(kCmdRankings, "&Rankings"),
     Command(kCmdSeason, "&Season..."),
+    Command(kCmdUndoLastBout, "&Undo last bout..."),
 };
 
 constexpr MenuItem kOdds[] = {

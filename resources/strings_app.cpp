@@ -25,6 +25,15 @@ constexpr StringEntry kStrings[] = {
     {2051, " Choose a boxer in each list first"},
     {2052, "&More Windows..."},
     {2053, "Select Window"},
+    {2270, " (replay)"},
+    {2271, " Bout %s"},
+    {2272, " Take bout %s off both boxers' records?"},
+    {2273, " This history line is from before the league kept its bout log: it cannot be fought again"},
+    {2274, " Undo last bout"},
+    {2275, " That bout was undone already"},
+    {2276, " The league has no bout to undo"},
+    {2277, " Fight the chosen bout of this history again; nothing is posted"},
+    {2278, " Take the league's last bout off both boxers' records and histories"},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "views/record_window.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "data/boxer_file.h"
@@ -21,14 +23,59 @@ const ListWindowDefinition kRecordDefinition = {
 
 }  // namespace
 
+std::function<void(RecordWindow&, int)>& ReplayHandler() {
+  static std::function<void(RecordWindow&, int)> handler;
+  return handler;
+}
+
 RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
     : ListWindow(kRecordDefinition, parent), m_division(request.division) {
   setObjectName(QStringLiteral("Record"));
 }
 
+void RecordWindow::SetReplayHandler(std::function<void(RecordWindow&, int)> handler) {
+  ReplayHandler() = std::move(handler);
+}
+
+std::optional<std::uint32_t> RecordWindow::dateOfLine(int line) const {
+  if (line < 0 || static_cast<std::size_t>(line) >= m_dates.size()) return std::nullopt;
+  return m_dates[static_cast<std::size_t>(line)];
+}
+
+int RecordWindow::currentLine() const {
+  return pane() ? pane()->textCursor().blockNumber() : -1;
+}
+
+void RecordWindow::replayCurrentLine() {
+  if (ReplayHandler() && dateOfLine(currentLine())) ReplayHandler()(*this, currentLine());
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (pane() && (watched == pane() || watched == pane()->viewport())) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      pane()->setTextCursor(pane()->cursorForPosition(mouse->position().toPoint()));
+      replayCurrentLine();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        replayCurrentLine();
+        return true;
+      }
+    }
+  }
+  return ListWindow::eventFilter(watched, event);
+}
+
 std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request, QWidget* parent) {
   std::unique_ptr<RecordWindow> window(new RecordWindow(request, parent));
   window->createPane();
+  if (ui::TextPane* pane = window->pane()) {
+    pane->installEventFilter(window.get());
+    pane->viewport()->installEventFilter(window.get());
+  }
   std::copy_n(request.record.bytes.begin(), records::kBoxerKeyLength,
               window->m_info.firstKey.begin());
   window->setWindowTitle(
@@ -51,6 +98,7 @@ int RecordWindow::refresh(int division) {
   records::BoxerRecord record;
   if (data::ReadBoxer(division, boxerKey(), record) == 0) return 0;
   pane()->setPaneText(QString());
+  m_dates.clear();
   return FillHistory(*this, record);
 }
 
@@ -61,9 +109,10 @@ ui::MdiChild* CreateRecordChild(const RecordRequest& request) {
 int FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   ui::TextPane* pane = window.pane();
   if (pane == nullptr) return 0;
-  return data::ListHistory(data::HistoryStemOf(record), [pane](const data::HistoryRecord& r) {
-    return ListWindow::AppendLine(*pane,
-                                  data::FormatHistoryLine(data::ParseHistoryRecord(r)) + "\r\n");
+  return data::ListHistory(data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
+    const data::HistoryEntry entry = data::ParseHistoryRecord(r);
+    window.noteLineDate(static_cast<std::uint32_t>(entry.date));
+    return ListWindow::AppendLine(*pane, data::FormatHistoryLine(entry) + "\r\n");
   });
 }
 

@@ -4,7 +4,10 @@
 // the open one instead of making another); after each of the boxer's bouts it is refilled.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "records/boxer_record.h"
 #include "views/list_window.h"
@@ -35,10 +38,27 @@ class RecordWindow : public ListWindow {
   int refresh() override;
   int refresh(int division);
 
+  // The date of the history record on the pane's line `line` (0 the first), or nullopt.
+  std::optional<std::uint32_t> dateOfLine(int line) const;
+  // The line of the pane's caret.
+  int currentLine() const;
+  // Notes the date of the next line appended (FillHistory).
+  void noteLineDate(std::uint32_t date) { m_dates.push_back(date); }
+
+  // What a double click or Enter on a line asks for: the bout of that history line fought
+  // again. The desktop program installs the handler (it opens the Bout window).
+  static void SetReplayHandler(std::function<void(RecordWindow& window, int line)> handler);
+  // Asks for the bout of the caret's line again, as the menu command does.
+  void replayCurrentLine();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   RecordWindow(const RecordRequest& request, QWidget* parent);
 
   int m_division = 0;
+  std::vector<std::uint32_t> m_dates;  // one per pane line, in order
 };
 
 // Appends the boxer's history to the window's pane, a line per record in date order. Returns 1

@@ -159,7 +159,7 @@ void MdiTest::childMenus_data() {
   QTest::newRow("Statistics") << int(ui::ChildKind::Statistics) << 83 << 73 << "&Statistics"
                               << QStringList{"&Print Stats report...\tCtrl+P", "&Sort"} << 193;
   QTest::newRow("Record") << int(ui::ChildKind::Record) << 84 << 74 << "&Record"
-                          << QStringList{"&Print Record...\tCtrl+P"} << 194;
+                          << QStringList{"&Print Record...\tCtrl+P", "Re&play Bout"} << 194;
 }
 
 void MdiTest::childMenus() {

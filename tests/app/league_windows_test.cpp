@@ -149,7 +149,7 @@ class LeagueWindowsTest : public QObject {
     const QString edit = QStringLiteral("&Edit: 182 185");
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
-    const QString league = QStringLiteral("&League: 150 151 152");
+    const QString league = QStringLiteral("&League: 150 151 152 153");
     QCOMPARE(Shape(80), (QStringList{file[0], help, league}));
     QCOMPARE(Shape(81),
              (QStringList{file[0], QStringLiteral("&Bout: 192"), edit, window, help, league}));
@@ -157,7 +157,7 @@ class LeagueWindowsTest : public QObject {
              (QStringList{file[0], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
                           window, help, league}));
     QCOMPARE(Shape(84),
-             (QStringList{file[0], QStringLiteral("&Record: 194"), edit, window, help, league}));
+             (QStringList{file[0], QStringLiteral("&Record: 194 198"), edit, window, help, league}));
     QCOMPARE(Shape(85),
              (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, help, league}));
     QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
