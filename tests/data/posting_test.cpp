@@ -535,3 +535,55 @@ TEST_F(PostingTest, ADamagedLogIsNamedAndNothingIsPosted) {
 
 }  // namespace
 }  // namespace ringwald::data
+
+namespace ringwald::data {
+namespace {
+
+class UndoTest : public PostingTest {};
+
+TEST_F(UndoTest, TheLastBoutGoesBackToTheVeryFiguresBeforeItAndAnOlderOneByItsCounts) {
+  PostBout(records::BoutResult::Ko, true);
+  const RatingsRecord smithAfterOne = Ratings(smith);
+  const RatingsRecord jonesAfterOne = Ratings(jones);
+  PostBout(records::BoutResult::Draw, false, kWhen + 60);
+  // The last bout: every byte of both lines as before it.
+  LoggedBout undone;
+  ASSERT_EQ(UndoBout(std::nullopt, &undone), UndoOutcome::Undone);
+  EXPECT_EQ(undone.number, 2u);
+  EXPECT_EQ(Ratings(smith).bytes, smithAfterOne.bytes);
+  EXPECT_EQ(Ratings(jones).bytes, jonesAfterOne.bytes);
+  EXPECT_EQ(History(smith).size(), 1u);
+  EXPECT_EQ(UndoBout(std::nullopt, &undone), UndoOutcome::AlreadyUndone);
+  EXPECT_EQ(UndoBout(2, &undone), UndoOutcome::AlreadyUndone);
+  // An older bout with a later one counted: Smith's knockout win comes off, the decision loss
+  // after it stays, the percentages recomputed as posting computes them.
+  PostBout(records::BoutResult::Decision, false, kWhen + 120);
+  ASSERT_EQ(UndoBout(1, &undone), UndoOutcome::Undone);
+  CareerLine s = ParseCareerLine(Ratings(smith));
+  EXPECT_EQ(s.wins, 0u);
+  EXPECT_EQ(s.kos, 0u);
+  EXPECT_EQ(s.losses, 1u);
+  EXPECT_FLOAT_EQ(s.winPct, 0.0f);
+  EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
+  ASSERT_EQ(History(smith).size(), 1u);
+  EXPECT_EQ(History(smith)[0].date, kWhen + 120);
+  EXPECT_EQ(UndoBout(9, &undone), UndoOutcome::NoSuchBout);
+  ExpectAgreement(0, 4);
+}
+
+TEST_F(UndoTest, AFailingDiskAtAnyWriteOfAnUndoIsFinishedOrRolledBackByTheNextOpen) {
+  BoxRecorder boxes;
+  bool undone = false;
+  for (int writes = 0; writes < 200 && !undone; ++writes) {
+    PostBout(records::BoutResult::Ko, true, kWhen + 10 * writes);
+    SimulateWriteFault(SimulatedFault::DiskFull, writes);
+    undone = UndoBout(std::nullopt, nullptr) == UndoOutcome::Undone;
+    SimulateWriteFault(SimulatedFault::None);
+    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
+    ExpectAgreement(0, 4);
+  }
+  EXPECT_TRUE(undone);
+}
+
+}  // namespace
+}  // namespace ringwald::data
