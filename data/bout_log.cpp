@@ -182,11 +182,11 @@ int CreateBoutLogIfMissing(bool quiet) {
   const std::string path = BoutLogPath();
   if (::access(path.c_str(), F_OK) == 0) return 1;
   auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
-    SegmentDefinition spec;
-    spec.position = position;
-    spec.length = static_cast<std::uint16_t>(length);
-    spec.flags = flags;
-    return spec;
+    SegmentDefinition segment;
+    segment.position = position;
+    segment.length = static_cast<std::uint16_t>(length);
+    segment.flags = flags;
+    return segment;
   };
   const SegmentDefinition keys[] = {
       key(kNumberOffset + 1, 10, 0),
@@ -194,13 +194,13 @@ int CreateBoutLogIfMissing(bool quiet) {
       key(kSecondKeyOffset + 1, kSideKeyLength, kKeyDuplicates),
       key(kStateOffset + 1, 1, kKeyDuplicates | kKeyModifiable),
   };
-  std::vector<std::uint8_t> spec = MakeFileDefinition(kBoutLogRecordLength, kPageSize, keys);
+  std::vector<std::uint8_t> definition = MakeFileDefinition(kBoutLogRecordLength, kPageSize, keys);
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
-  auto length = static_cast<std::uint16_t>(spec.size());
+  auto length = static_cast<std::uint16_t>(definition.size());
   PositionBlock position;
   int status =
-      BtrvCallQuiet(kBtrCreate, position, spec.data(), length, name.data(), kCreateNoReplace);
+      BtrvCallQuiet(kBtrCreate, position, definition.data(), length, name.data(), kCreateNoReplace);
   if (status == kBtrOk || status == kBtrFileExists) return 1;
   if (!quiet) ReportDataFailure(path, kBtrCreate, status);
   return 0;
