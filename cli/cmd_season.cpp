@@ -15,6 +15,7 @@
 #include "cli/progress.h"
 #include "cli/text_table.h"
 #include "data/boxer_file.h"
+#include "data/data_failure.h"
 #include "data/division_name.h"
 #include "data/ratings_record.h"
 #include "resources/string_ids.h"

@@ -8,6 +8,7 @@
 #include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
+#include "data/data_failure.h"
 #include "data/data_path.h"
 #include "data/league.h"
 #include "data/posting.h"

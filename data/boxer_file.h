@@ -3,7 +3,8 @@
 // of the other files: the ratings file along any of its keys, a boxer's fight history by date.
 // Every function opens and closes its file within the call; a division outside 0 to 12 names no
 // file, and the functions return 0 for it without opening anything. Record-manager failures have
-// been reported (message 324) before a function returns, and LastDataFailure names the file.
+// been reported (message 324) before a function returns, and LastDataFailure (data/data_failure.h)
+// names the file.
 
 #include <functional>
 #include <string>
@@ -47,26 +48,5 @@ bool ListRatings(int division, int sortKey, const std::function<bool(const Ratin
 // false when the file cannot be opened, a read fails, or `each` stopped.
 bool ListHistory(std::string_view historyStem,
                  const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
-
-// The last record-manager failure that one of these functions (or posting) reported on this
-// thread: the file, the operation and the status; status 0 when none since ClearDataFailure.
-struct DataFailure {
-  std::string path;
-  int operation = 0;
-  int status = 0;
-  std::string detail;  // what went wrong when the status alone does not say it; may be empty
-};
-const DataFailure& LastDataFailure();
-void ClearDataFailure();
-
-// What the user can do about a status met in the league ("the disk is full: free some space,
-// then try again"); empty where there is nothing to say.
-std::string_view StatusRemedy(int status);
-
-// A failure said in full for the user: "PATH: what is wrong; what to do".
-std::string DescribeDataFailure(const DataFailure& failure);
-
-// A short English meaning of a record-manager status ("file not found", "key value not found").
-std::string_view StatusMeaning(int status);
 
 }  // namespace ringwald::data

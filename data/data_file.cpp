@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/boxer_file.h"
+#include "data/data_failure.h"
 #include "resources/error_report.h"
 
 namespace ringwald::data {

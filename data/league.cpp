@@ -19,6 +19,7 @@
 
 #include "data/boxer_file.h"
 #include "data/btrieve.h"
+#include "data/data_failure.h"
 #include "data/data_path.h"
 #include "data/posting.h"
 #include "data/temporary_files.h"

@@ -16,6 +16,7 @@ inline constexpr int kProfileTokenCount = 101;
 inline constexpr int kActivityRounds = 15;
 inline constexpr int kExchangeKinds = 19;     // kinds 0 to 18; 0 to 2 are never stored
 inline constexpr int kFirstStoredKind = 3;
+inline constexpr int kStoredKinds = kExchangeKinds - kFirstStoredKind;  // kinds 3 to 18
 inline constexpr std::size_t kProfileTextLength =
     records::kBoxerRecordLength - records::kProfileOffset;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/boxer_file.h"
+#include "data/data_failure.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/league.h"

@@ -10,6 +10,7 @@
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"

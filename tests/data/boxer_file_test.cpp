@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/btrieve.h"
+#include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/division_files.h"
 #include "data/posting.h"

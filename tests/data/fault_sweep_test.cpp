@@ -12,6 +12,7 @@
 #include "data/boxer_file.h"
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
+#include "data/data_failure.h"
 #include "data/posting.h"
 #include "data_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/boxer_file.h"
+#include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/posting.h"
 #include "data_fixture.h"

@@ -1,0 +1,34 @@
+#include "data/data_failure.h"
+
+#include "resources/string_table.h"
+
+namespace ringwald::data {
+namespace {
+
+constexpr int kStatusMeaningBase = 3000;  // string 3000 + status: the status's meaning
+constexpr int kStatusRemedyBase = 3100;   // string 3100 + status: what to do about it
+
+}  // namespace
+
+std::string_view StatusRemedy(int status) {
+  if (status <= 0 || status >= 100) return {};
+  return resources::LoadString(kStatusRemedyBase + status);
+}
+
+std::string DescribeDataFailure(const DataFailure& failure) {
+  std::string text =
+      failure.path + ": " +
+      (failure.detail.empty() ? std::string(StatusMeaning(failure.status)) : failure.detail);
+  if (std::string_view remedy = StatusRemedy(failure.status); !remedy.empty()) {
+    text += "; ";
+    text += remedy;
+  }
+  return text;
+}
+
+std::string_view StatusMeaning(int status) {
+  std::string_view text = resources::LoadString(kStatusMeaningBase + status);
+  return text.empty() ? resources::LoadString(kStatusMeaningBase) : text;
+}
+
+}  // namespace ringwald::data
