@@ -11,7 +11,6 @@
 namespace ringwald::data {
 namespace {
 
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

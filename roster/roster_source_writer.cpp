@@ -1,8 +1,6 @@
 // The writing half of the roster sources: division files written back as a source in the expert
 // form (roster_source.cpp reads them).
 
-#include "roster/roster_source.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "engine/profile_text.h"
+#include "roster/roster_source.h"
 
 namespace ringwald::roster {
 namespace {
