@@ -150,7 +150,7 @@ void ReplayFifteenRounds(benchmark::State& state) {
     }
     if (seed == 65535) std::abort();
   }
-  data::WriteDivisionFiles(kDivision, {request->first, request->second}, {});
+  if (!data::WriteDivisionFiles(kDivision, {request->first, request->second}, {})) std::abort();
   data::FinishedBout finished;
   finished.division = kDivision;
   finished.scheduledRounds = 15;
