@@ -83,11 +83,6 @@ std::array<char, kHistoryDateLength> HistoryDateKey(std::uint32_t date) {
   return key;
 }
 
-LocalDate ToLocalDate(std::int64_t seconds) {
-  std::tm tm = LocalTimeOf(seconds);
-  return LocalDate{tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
-}
-
 std::string FormatHistoryLine(const HistoryEntry& entry) {
   LocalDate date = ToLocalDate(entry.date);
   char dateText[48];

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "records/boxer_record.h"
+#include "data/local_date.h"
 
 namespace ringwald::data {
 
@@ -72,15 +73,6 @@ bool FormatHistoryRecord(const HistoryFacts& facts, HistoryRecord& record);
 
 // The 11-byte date key of a date ("%10lu ").
 std::array<char, kHistoryDateLength> HistoryDateKey(std::uint32_t date);
-
-// The local calendar date of a moment, by the time-zone rules of TZ; when TZ is unset, empty or
-// not a valid zone, five hours west of UTC with daylight saving time (as "EST5EDT").
-struct LocalDate {
-  int month = 1;  // 1 to 12
-  int day = 1;    // 1 to 31
-  int year = 1970;
-};
-LocalDate ToLocalDate(std::int64_t seconds);
 
 // The Record window's line (no line terminator): "%d/%d/%d\t%s\t%s\t%lu-%lu-%u, %lu Ko's" with
 // month, day, four-digit year, FormatBoxerName of the opponent, the 19-character result text,

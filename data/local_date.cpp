@@ -235,4 +235,9 @@ std::tm LocalTimeOf(std::int64_t seconds) {
   return EasternTime(seconds);
 }
 
+LocalDate ToLocalDate(std::int64_t seconds) {
+  std::tm tm = LocalTimeOf(seconds);
+  return LocalDate{tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
+}
+
 }  // namespace ringwald::data

@@ -16,4 +16,13 @@ bool IsValidTimeZone(std::string_view tz);
 // The broken-down local time of a moment (seconds since 1970).
 std::tm LocalTimeOf(std::int64_t seconds);
 
+// The local calendar date of a moment, by the time-zone rules of TZ; when TZ is unset, empty or
+// not a valid zone, five hours west of UTC with daylight saving time (as "EST5EDT").
+struct LocalDate {
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  int year = 1970;
+};
+LocalDate ToLocalDate(std::int64_t seconds);
+
 }  // namespace ringwald::data
