@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/boxer_record.h"
 #include "data/local_date.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
