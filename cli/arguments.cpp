@@ -19,8 +19,12 @@ std::optional<int> DivisionArgument(std::string_view command, std::string_view t
   std::optional<int> division = data::ParseDivision(text);
   if (!division) {
     std::vector<std::string> names;
-    for (const data::DivisionChoice& choice : data::DivisionChoices()) names.push_back(choice.name);
-    std::cerr << command << ": " << NotAChoice(text, "division", names) << '\n';
+    std::vector<std::string> stems;  // "heavy" is accepted for Heavyweight, so "haevy" is near it
+    for (const data::DivisionChoice& choice : data::DivisionChoices()) {
+      names.push_back(choice.name);
+      stems.push_back(choice.stem);
+    }
+    std::cerr << command << ": " << NotAChoice(text, "division", names, true, stems) << '\n';
   }
   return division;
 }

@@ -68,9 +68,24 @@ std::vector<std::string> NearestChoices(std::string_view typed,
 }
 
 std::string NotAChoice(std::string_view typed, std::string_view kind,
-                       const std::vector<std::string>& choices, bool listChoices) {
+                       const std::vector<std::string>& choices, bool listChoices,
+                       const std::vector<std::string>& aliases) {
   std::string message = Echoed(typed) + " is not a " + std::string(kind);
-  std::vector<std::string> near = NearestChoices(typed, choices);
+  // Every accepted spelling is compared; each near one stands for its choice, named once.
+  std::vector<std::string> spellings = choices;
+  std::vector<std::size_t> owner(choices.size());
+  for (std::size_t i = 0; i < choices.size(); ++i) owner[i] = i;
+  for (std::size_t i = 0; i < aliases.size() && i < choices.size(); ++i) {
+    spellings.push_back(aliases[i]);
+    owner.push_back(i);
+  }
+  std::vector<std::string> near;
+  for (const std::string& spelling : NearestChoices(typed, spellings, spellings.size())) {
+    auto at = std::find(spellings.begin(), spellings.end(), spelling) - spellings.begin();
+    const std::string& choice = choices[owner[static_cast<std::size_t>(at)]];
+    if (std::find(near.begin(), near.end(), choice) == near.end()) near.push_back(choice);
+    if (near.size() == 3) break;
+  }
   for (std::size_t i = 0; i < near.size(); ++i) {
     message += i == 0 ? "; did you mean " : i + 1 == near.size() ? " or " : ", ";
     message += "'" + near[i] + "'";

@@ -20,7 +20,10 @@ std::vector<std::string> NearestChoices(std::string_view typed,
 
 // "'figt' is not a command; did you mean 'fight'?" followed, when `listChoices`, by a line
 // "Commands: fight, roster, ..." (`kind` names the choices: "command", "division", ...).
+// `aliases[i]`, when given, is a shorter spelling of `choices[i]` that is accepted too ("heavy"
+// for "Heavyweight"): a word near it suggests the choice.
 std::string NotAChoice(std::string_view typed, std::string_view kind,
-                       const std::vector<std::string>& choices, bool listChoices = true);
+                       const std::vector<std::string>& choices, bool listChoices = true,
+                       const std::vector<std::string>& aliases = {});
 
 }  // namespace ringwald::cli

@@ -217,6 +217,17 @@ TEST_F(CliDataTest, AMistypedDivisionGetsTheNearestAndTheList) {
               0u)
         << run.err;
   }
+  // The short names people type ("heavy", "fly") are near a typo too.
+  const std::pair<const char*, const char*> shortNames[] = {
+      {"haevy", "did you mean 'Heavyweight'?\n"},
+      {"flyy", "did you mean 'Flyweight'?\n"},
+      {"jrwelterr", "did you mean 'Jr. Welterweight'"},
+  };
+  for (const auto& [typed, said] : shortNames) {
+    auto run = RunCli(With({"stats", typed}));
+    EXPECT_EQ(run.status, 2) << typed;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CliDataTest, ABoxerIsRefusedAsHisOwnOpponentAndNothingIsPosted) {
