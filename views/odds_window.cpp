@@ -119,9 +119,19 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
 
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
+  // A last name runs up to 15 capitals, far wider than a count: its column is made wide enough
+  // for it, with two characters' gap, so that it never runs into the per-cent column.
+  const QFontMetrics metrics(m_pane->font());
+  const int w = std::max(1, metrics.averageCharWidth());
+  const auto nameColumn = [&metrics, w](const QString& last) {
+    return std::max(kOddsFigureColumn, (metrics.horizontalAdvance(last) + w - 1) / w + 2);
+  };
+  m_columns[0] = kOddsResultColumn;
+  m_columns[1] = m_columns[0] + nameColumn(m_firstLast);
+  m_columns[2] = m_columns[1] + kOddsFigureColumn;
+  m_columns[3] = m_columns[2] + nameColumn(m_secondLast);
   std::vector<int> stops;
-  const int w = QFontMetrics(m_pane->font()).averageCharWidth();
-  for (int c : kOddsColumns) stops.push_back(w * c / ui::TextPane::kDialogUnitPixels);
+  for (int c : m_columns) stops.push_back(w * c / ui::TextPane::kDialogUnitPixels);
   m_pane->setTabStops(stops);
   setFocusProxy(m_pane);
 
@@ -286,7 +296,7 @@ void OddsWindow::print(const ui::SetupBlock& setup) {
   if (!m_tally) return;
   const OddsWindow* self = this;
   ui::PrintTabbedPaneWithDrawing(
-      this, 0, kOddsColumns, m_pane, windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
+      this, 0, m_columns, m_pane, windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
         self->drawCharts(p, QRect(r.left(), r.top(), r.width(), std::min(r.height(), r.width())));
       });
 }

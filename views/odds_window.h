@@ -6,6 +6,7 @@
 // boxers' ways of winning side by side, and the stoppage-round histogram. Nothing is posted.
 
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,11 @@ namespace ringwald::views {
 class ChartView;
 
 inline constexpr int kStrOddsTitle = 2212;  // " Odds - %s vs. %s, %d rounds"
-// The table's tab stops in average character widths (the name column is the widest).
-inline constexpr int kOddsColumns[] = {16, 25, 34, 43};
+// The table's columns in average character widths: the result's name, then for each boxer a
+// column headed by his last name (as wide as that name needs, at least a count's width) and a
+// per-cent column.
+inline constexpr int kOddsResultColumn = 16;
+inline constexpr int kOddsFigureColumn = 9;
 
 class OddsWindow : public ui::MdiChild {
   Q_OBJECT
@@ -66,6 +70,7 @@ class OddsWindow : public ui::MdiChild {
 
   engine::BoutRequest m_request;
   QString m_firstName, m_secondName, m_firstLast, m_secondLast;
+  std::array<int, 4> m_columns{};  // tab stops in average character widths
   ui::TextPane* m_pane = nullptr;
   ChartView* m_charts = nullptr;
   QProgressBar* m_progress = nullptr;

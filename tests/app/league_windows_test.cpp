@@ -240,6 +240,28 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
   }
 
+  void aLongLastNameKeepsToItsOddsColumn() {
+    // Last names of 15 capitals, the longest a record holds, head the two boxers' columns.
+    const engine::BoutRequest request{
+        testing::CardRecord({"WOLLASTONCROFTS", "EWAN", "SCOTLAND", "HEWOLLAS"}),
+        testing::CardRecord({"MMMMMMMMMMMMMMM", "MAX", "GERMANY", "HEMMMMMM"}), 3, kHeavyweight};
+    std::unique_ptr<views::OddsWindow> odds = views::OddsWindow::Create(request);
+    QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
+    const QList<QTextOption::Tab> tabs = odds->pane()->document()->defaultTextOption().tabs();
+    QCOMPARE(tabs.size(), 4);
+    const QFontMetrics metrics(odds->pane()->font());
+    const QString names[] = {QStringLiteral("WOLLASTONCROFTS"), QStringLiteral("MMMMMMMMMMMMMMM")};
+    for (int boxer = 0; boxer < 2; ++boxer) {
+      const qreal room = tabs[2 * boxer + 1].position - tabs[2 * boxer].position;
+      QVERIFY2(metrics.horizontalAdvance(names[boxer]) < room,
+               qPrintable(QStringLiteral("%1 needs %2 pixels, its column has %3")
+                              .arg(names[boxer])
+                              .arg(metrics.horizontalAdvance(names[boxer]))
+                              .arg(room)));
+    }
+    QVERIFY(odds->pane()->toPlainText().contains(QStringLiteral("WOLLASTONCROFTS\t%\tMMMMMMMMM")));
+  }
+
   void theWindowsPrintTheirTablesThenTheirCharts() {
     QTemporaryDir dir;
     m_frame->dispatchCommand(resources::kCmdOdds);
