@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -133,6 +134,10 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   std::vector<int> stops;
   for (int c : m_columns) stops.push_back(w * c / ui::TextPane::kDialogUnitPixels);
   m_pane->setTabStops(stops);
+  // The pane scrolls only up and down: it is kept wide enough for the last per-cent column.
+  m_pane->setMinimumWidth(w * (m_columns[3] + kOddsFigureColumn) +
+                          m_pane->verticalScrollBar()->sizeHint().width() +
+                          2 * m_pane->frameWidth() + 2 * m_pane->document()->documentMargin());
   setFocusProxy(m_pane);
 
   m_charts = new ChartView(this);

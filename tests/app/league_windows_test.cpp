@@ -156,8 +156,8 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(Shape(83),
              (QStringList{file[0], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
                           window, help, league}));
-    QCOMPARE(Shape(84),
-             (QStringList{file[0], QStringLiteral("&Record: 194 198"), edit, window, help, league}));
+    QCOMPARE(Shape(84), (QStringList{file[0], QStringLiteral("&Record: 194 198"), edit, window,
+                                     help, league}));
     QCOMPARE(Shape(85),
              (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, help, league}));
     QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
@@ -259,6 +259,8 @@ class LeagueWindowsTest : public QObject {
                               .arg(metrics.horizontalAdvance(names[boxer]))
                               .arg(room)));
     }
+    // The pane scrolls only up and down, so it is wide enough for the second boxer's per cent.
+    QVERIFY(odds->pane()->minimumWidth() > tabs[3].position);
     QVERIFY(odds->pane()->toPlainText().contains(QStringLiteral("WOLLASTONCROFTS\t%\tMMMMMMMMM")));
   }
 
