@@ -97,9 +97,11 @@ void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
       painter.fillRect(bar, s.colour);
     }
     painter.setPen(Qt::black);
+    // A label wider than its group is shortened, not run into its neighbours' labels.
     painter.drawText(
         QRectF(plot.left() + g * groupWidth, plot.bottom() + 2, groupWidth, metrics.height()),
-        Qt::AlignHCenter, categories[g]);
+        Qt::AlignHCenter,
+        metrics.elidedText(categories[g], Qt::ElideRight, static_cast<int>(groupWidth) - 2));
   }
   // The legend under the labels.
   int x = plot.left();
