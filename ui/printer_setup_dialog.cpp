@@ -188,9 +188,9 @@ void PrinterSetupBox::poll() {
 void PrinterSetupBox::configure(bool withSettingsDialog) {
   const std::string hidden = HiddenPart(entryText(m_list->currentRow()));
   switch (ConfigureDriver(m_working, withSettingsDialog ? this : nullptr, hidden)) {
-    case kConfigured: break;
-    case kDriverNotFound: Box(kNoDriverId); break;
-    case kInvalidDriver: Box(kInvalidDriverId); break;
+    case ConfigureResult::Configured: break;
+    case ConfigureResult::DriverNotFound: Box(kNoDriverId); break;
+    case ConfigureResult::InvalidDriver: Box(kInvalidDriverId); break;
     default: Box(kNoMemoryId); break;
   }
   if (!withSettingsDialog) {

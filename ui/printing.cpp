@@ -50,13 +50,15 @@ constexpr double kShrinkMargin = 0.98;
 constexpr int kDefaultTabChars = 8;  // tabs past the last stop fall every 8 average characters
 
 // The print spooler's codes, which ReportSpoolError turns into messages.
-enum SpoolCode : int {
-  kSpoolError = -1,
-  kSpoolAppAbort = -2,
-  kSpoolUserAbort = -3,
-  kSpoolOutOfDisk = -4,
-  kSpoolOutOfMemory = -5
+enum class SpoolCode : int {
+  Error = -1,
+  AppAbort = -2,
+  UserAbort = -3,
+  OutOfDisk = -4,
+  OutOfMemory = -5
 };
+
+constexpr int Code(SpoolCode code) { return static_cast<int>(code); }
 
 QString Text(int id, int max = -1) {
   const QString text = LoadText(id);
@@ -179,9 +181,9 @@ bool IsWholePdf(const QString& path) {
 int DespoolToFile(const QString& spool, const QString& target) {
   QFile in(spool);
   QFile out(target);
-  if (!in.open(QIODevice::ReadOnly)) return kSpoolError;
+  if (!in.open(QIODevice::ReadOnly)) return Code(SpoolCode::Error);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-    return kSpoolError;
+    return Code(SpoolCode::Error);
   }
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(64 * 1024);
@@ -189,7 +191,7 @@ int DespoolToFile(const QString& spool, const QString& target) {
     if (out.write(chunk) != chunk.size()) {
       const int error = errno;
       out.close();
-      return (error == ENOSPC || error == EDQUOT) ? kSpoolOutOfDisk : kSpoolError;
+      return (error == ENOSPC || error == EDQUOT) ? Code(SpoolCode::OutOfDisk) : Code(SpoolCode::Error);
     }
   }
   return 0;
@@ -232,7 +234,7 @@ int DespoolToCups(const QPrinter& printer, const QString& spool) {
   const int job = cupsPrintFile(queue.constData(), file.constData(), title.constData(), count,
                                 options);
   cupsFreeOptions(count, options);
-  return job > 0 ? 0 : kSpoolError;
+  return job > 0 ? 0 : Code(SpoolCode::Error);
 }
 
 // Where a PDF printer job goes: the file of the settings, else one the user picks ("" = none).
@@ -389,7 +391,7 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   QPainter painter;
   if (!spoolOpen || !painter.begin(printer.get())) {
     // The document could not be started: nothing has been sent.
-    resources::ReportSpoolError(kSpoolError);
+    resources::ReportSpoolError(Code(SpoolCode::Error));
     failed = true;
   }
   if (!failed) {
@@ -419,12 +421,12 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
       // The end of a page: the abort procedure runs, then the next page is started.
       int code = 0;
       if (!PrintAbortProc()) {
-        code = kSpoolAppAbort;
+        code = Code(SpoolCode::AppAbort);
       } else if (page + 1 < pageCount && !printer->newPage()) {
-        code = kSpoolError;
+        code = Code(SpoolCode::Error);
       }
       if (code < 0) {
-        if (code != kSpoolUserAbort) resources::ReportSpoolError(code);
+        if (code != Code(SpoolCode::UserAbort)) resources::ReportSpoolError(code);
         failed = true;
         break;
       }
@@ -434,7 +436,7 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
       if (printer->newPage()) {
         (*drawing)(painter, QRect(0, 0, printer->width(), printer->height()));
       } else {
-        resources::ReportSpoolError(kSpoolError);
+        resources::ReportSpoolError(Code(SpoolCode::Error));
         failed = true;
       }
     }
@@ -442,7 +444,7 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   }
   if (!failed) {
     // The end of the document: the spooled job goes to its printer.
-    int code = IsWholePdf(spool.fileName()) ? 0 : kSpoolOutOfDisk;
+    int code = IsWholePdf(spool.fileName()) ? 0 : Code(SpoolCode::OutOfDisk);
     if (code == 0) code = pdf ? DespoolToFile(spool.fileName(), pdfTarget)
                               : DespoolToCups(*printer, spool.fileName());
     if (code < 0) {

@@ -250,15 +250,15 @@ void SetPdfOutputFile(SetupBlock& block, std::string_view path) {
   block.variable = mode->encode();
 }
 
-int ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
+ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
                     std::string_view hiddenPart) {
   std::string driver, device, port;
   ParseDeviceSpec(hiddenPart, true, driver, device, port);
   const PrinterCatalogue catalogue = ReadPrinterCatalogue();
   const CataloguePrinter* printer = FindPrinter(catalogue, device, port);
-  if (!printer) return kDriverNotFound;
+  if (!printer) return ConfigureResult::DriverNotFound;
   const PrinterCapabilities caps = CapabilitiesOf(*printer);
-  if (!caps.valid) return kInvalidDriver;
+  if (!caps.valid) return ConfigureResult::InvalidDriver;
 
   DeviceMode mode = DefaultMode(*printer, caps);
   if (block) {
@@ -274,7 +274,7 @@ int ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
   }
   mode.deviceName = printer->device;
   mode.driverVersion = kDriverVersion;
-  if (owner && !EditPrinterSettings(owner, *printer, caps, mode)) return kConfigured;
+  if (owner && !EditPrinterSettings(owner, *printer, caps, mode)) return ConfigureResult::Configured;
 
   auto fresh = std::make_unique<SetupBlock>();
   fresh->port = port;
@@ -283,7 +283,7 @@ int ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
   fresh->dataSize = 0;
   fresh->variable = mode.encode();
   block = std::move(fresh);
-  return kConfigured;
+  return ConfigureResult::Configured;
 }
 
 }  // namespace ringwald::ui

@@ -108,20 +108,15 @@ std::string PdfOutputFile(const SetupBlock& block);
 void SetPdfOutputFile(SetupBlock& block, std::string_view path);
 
 // ConfigureDriver results.
-enum ConfigureResult : int {
-  kConfigured = 0,
-  kDriverNotFound = 1,
-  kInvalidDriver = 2,
-  kOutOfMemory = 3
-};
+enum class ConfigureResult { Configured, DriverNotFound, InvalidDriver, OutOfMemory };
 
 // Rebuilds `block` for the printer of `hiddenPart` ("device=driver,port", the part of a list
 // entry after its tab) as a kind 1 block. The settings start from the printer's own; those of a
 // kind 1 block already there carry over where the new printer supports them (driver-specific
 // parts only to the same driver). With an owner the printer settings dialog is shown first, and
-// a cancelled dialog leaves `block` unchanged. Returns a ConfigureResult: the printer is not in
-// the catalogue (1), Qt cannot print on it (2).
-int ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
+// a cancelled dialog leaves `block` unchanged. DriverNotFound: the printer is not in the
+// catalogue; InvalidDriver: Qt cannot print on it.
+ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
                     std::string_view hiddenPart);
 
 }  // namespace ringwald::ui

@@ -59,7 +59,7 @@ class PrintCupsTest : public QObject {
     QVERIFY(queue);
     std::unique_ptr<ui::SetupBlock> block = ui::CreateDefaultSetup();
     QCOMPARE(ui::ConfigureDriver(block, nullptr, m_queue + "=" + queue->driver + "," + port),
-             int(ui::kConfigured));
+             ui::ConfigureResult::Configured);
     QCOMPARE(block->kind, std::uint16_t{ui::kSetupDeviceMode});
 
     auto printer = ui::CreatePrinterDC(block.get());

@@ -346,7 +346,7 @@ class PrintSetupTest : public QObject {
     block->kind = ui::kSetupDeviceMode;
     block->variable = old.encode();
     QCOMPARE(ui::ConfigureDriver(block, nullptr, "PDF file=PDF Writer,FILE:"),
-             int(ui::kConfigured));
+             ui::ConfigureResult::Configured);
     const auto mode = ui::DeviceMode::decode(block->variable);
     QVERIFY(mode);
     QCOMPARE(mode->deviceName, std::string("PDF file"));
