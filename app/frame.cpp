@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QComboBox>
 #include <QStyle>
 
 #include "app/app_strings.h"
@@ -27,12 +27,12 @@
 #include "resources/string_table.h"
 #include "ui/colors.h"
 #include "ui/mdi_child.h"
-#include "views/record_window.h"
 #include "ui/pane_font.h"
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
+#include "views/record_window.h"
 #include "views/statistics_window.h"
 
 namespace ringwald::app {
@@ -446,8 +446,8 @@ void Frame::openRankings(int division) {
 void Frame::runSeason() {
   if (!Hooks().runSeason || !m_fightCard) return;
   const QString rounds = m_fightCard->roundsList()->currentText();
-  const int division =
-      Hooks().runSeason(this, m_fightCard->weightClassList()->currentIndex(), rounds.section(QLatin1Char(' '), 0, 0).toInt());
+  const int division = Hooks().runSeason(this, m_fightCard->weightClassList()->currentIndex(),
+                                         rounds.section(QLatin1Char(' '), 0, 0).toInt());
   if (division < 0) return;
   RefreshDivisionChildren(m_mdiArea, division);
   openStatistics(division);

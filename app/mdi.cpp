@@ -278,8 +278,8 @@ int CascadeChildren(QMdiArea* area) {
     if (window->isMaximized()) window->showNormal();
   }
   const QSize room = area->viewport()->size();
-  const int step = std::max(
-      1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
+  const int step =
+      std::max(1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
   const QSize size(std::max(1, room.width() * 3 / 4), std::max(1, room.height() * 3 / 4));
   // How many children one run holds before the next would reach past the area.
   const int run = 1 + std::max(0, std::min((room.width() - size.width()) / step,

@@ -28,7 +28,9 @@ class StreamLineSink final : public engine::LineSink {
 
 std::string ResultLine(const engine::Bout& bout) {
   const engine::Boxer* winner = bout.winner();
-  const char* side = winner == &bout.first() ? "first" : winner == &bout.second() ? "second" : "none";
+  const char* side = winner == &bout.first()    ? "first"
+                     : winner == &bout.second() ? "second"
+                                                : "none";
   const bool stopped =
       bout.result() != records::BoutResult::Decision && bout.result() != records::BoutResult::Draw;
   std::string line = "RESULT code=" + std::to_string(static_cast<int>(bout.result())) +

@@ -72,14 +72,16 @@ int RunFight(const FightOptions& options) {
 void RegisterFightCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<FightOptions>();
   CLI::App* fight = app.add_subcommand("fight", "Fight one narrated bout between two boxers");
-  fight->add_flag("--raw", options->raw, "FIRST and SECOND are files holding one boxer record "
-                                          "as text: the 43 key bytes, then the profile text");
+  fight->add_flag("--raw", options->raw,
+                  "FIRST and SECOND are files holding one boxer record "
+                  "as text: the 43 key bytes, then the profile text");
   fight->add_option("first", options->first, "The first boxer")->required();
   fight->add_option("second", options->second, "The second boxer")->required();
   fight->add_option("--rounds", options->rounds, "Scheduled rounds: 3, 6, 10, 12 or 15")
       ->required();
-  CLI::Option* seed = fight->add_option(
-      "--seed", options->seed, "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
+  CLI::Option* seed =
+      fight->add_option("--seed", options->seed,
+                        "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
   AddDivisionFightOptions(fight, options->division);
   fight->add_flag("--json", options->division.json,
                   "Print the bout as JSON: the result as outcome, method and round, the seed, the "

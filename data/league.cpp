@@ -371,8 +371,9 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
     result.problem = LeagueProblem::UnfinishedBout;
     result.message = failure.path + ": " + std::string(StatusMeaning(failure.status));
     if (!LastPostingProblem().empty()) result.message += ": " + LastPostingProblem();
-    result.message += "; a bout cut short by a crash is neither finished nor undone, and nothing "
-                      "was changed";
+    result.message +=
+        "; a bout cut short by a crash is neither finished nor undone, and nothing "
+        "was changed";
     return true;
   }
   if (forWriting) {

@@ -111,7 +111,8 @@ class Bout {
 };
 
 inline void PatternSource::drawPattern(Boxer& boxer) {
-  boxer.pattern = &kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
+  boxer.pattern =
+      &kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
 }
 
 // Low 16 bits of the current time in seconds: the seed of a bout fought from the fight card.

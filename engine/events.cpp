@@ -23,9 +23,9 @@ struct InjuryLetter {
   int message;
 };
 constexpr InjuryLetter kInjuryLetters[] = {
-    {'B', msg::kInjuredBack},      {'E', msg::kBlackEye},          {'H', msg::kCutForehead},
-    {'J', msg::kBrokenJaw},        {'K', msg::kInjuredCheek},      {'L', msg::kLeftHandInjured},
-    {'M', msg::kBleedingMouth},    {'N', msg::kBleedingNose},      {'R', msg::kRightHandInjured},
+    {'B', msg::kInjuredBack},     {'E', msg::kBlackEye},     {'H', msg::kCutForehead},
+    {'J', msg::kBrokenJaw},       {'K', msg::kInjuredCheek}, {'L', msg::kLeftHandInjured},
+    {'M', msg::kBleedingMouth},   {'N', msg::kBleedingNose}, {'R', msg::kRightHandInjured},
     {'S', msg::kInjuredShoulder},
 };
 constexpr char kSwellingEye = 'P';

@@ -17,7 +17,8 @@ constexpr float kInjuryAward = 2.0f;
 
 constexpr std::uint32_t kKnockoutBits =
     kFlagKnockout | kFlagKnockoutFresh | kFlagKnockoutAfterOne | kFlagKnockoutAfterTwo;
-constexpr std::uint32_t kKnockdownBits = kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne;
+constexpr std::uint32_t kKnockdownBits =
+    kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne;
 constexpr std::uint32_t kWoundBits = kFlagInjury | kFlagInjuryByInstruction | kFlagCut;
 
 }  // namespace

@@ -106,9 +106,9 @@ class ExchangeReferee {
 
  private:
   static constexpr std::uint32_t kSelfActingBits =
-      kFlagCut | kFlagKnockoutFresh | kFlagKnockout | kFlagKnockoutAfterOne | kFlagKnockoutAfterTwo |
-      kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne | kFlagInjuryByInstruction |
-      kFlagFoul;
+      kFlagCut | kFlagKnockoutFresh | kFlagKnockout | kFlagKnockoutAfterOne |
+      kFlagKnockoutAfterTwo | kFlagKnockdown | kFlagKnockdownFresh | kFlagKnockdownAfterOne |
+      kFlagInjuryByInstruction | kFlagFoul;
 
   void resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g);
   void knockout(Boxer& a, Boxer& d);

@@ -25,7 +25,8 @@ constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(INT64_MAX);
 // a character ends where its form ends, and what follows it begins the next token.
 class TokenReader {
  public:
-  explicit TokenReader(std::string_view text) : m_pos(text.data()), m_end(text.data() + text.size()) {}
+  explicit TokenReader(std::string_view text)
+      : m_pos(text.data()), m_end(text.data() + text.size()) {}
 
   int tokensRead() const { return m_tokens; }
 

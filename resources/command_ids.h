@@ -38,11 +38,11 @@ inline constexpr int kCmdCopy = 182;       // "&Copy\tCtrl+Ins"
 inline constexpr int kCmdSelectAll = 185;  // "&Select All"
 
 // Printing.
-inline constexpr int kCmdPrinterSetup = 190;  // "&Printer Setup..." / "Printer &Setup..."
+inline constexpr int kCmdPrinterSetup = 190;   // "&Printer Setup..." / "Printer &Setup..."
 inline constexpr int kCmdPrintUnlisted = 191;  // no menu item; its hint is empty
-inline constexpr int kCmdPrintBout = 192;     // "&Print Fight Description...\tCtrl+P"
-inline constexpr int kCmdPrintStats = 193;    // "&Print Stats report...\tCtrl+P"
-inline constexpr int kCmdPrintRecord = 194;   // "&Print Record...\tCtrl+P"
+inline constexpr int kCmdPrintBout = 192;      // "&Print Fight Description...\tCtrl+P"
+inline constexpr int kCmdPrintStats = 193;     // "&Print Stats report...\tCtrl+P"
+inline constexpr int kCmdPrintRecord = 194;    // "&Print Record...\tCtrl+P"
 
 // The League popup, after the program's own popups in every menu.
 inline constexpr int kCmdOdds = 150;          // "&Odds..."

@@ -106,10 +106,17 @@ void ReportInternalError(std::string_view module, int line) {
 
 void ReportSpoolError(int code) {
   switch (code) {
-    case -1: ShowMessage(kMsgSpoolGeneral); break;
-    case -4: ShowMessage(kMsgSpoolDisk); break;
-    case -5: ShowMessage(kMsgSpoolMemory); break;
-    default: break;
+    case -1:
+      ShowMessage(kMsgSpoolGeneral);
+      break;
+    case -4:
+      ShowMessage(kMsgSpoolDisk);
+      break;
+    case -5:
+      ShowMessage(kMsgSpoolMemory);
+      break;
+    default:
+      break;
   }
 }
 

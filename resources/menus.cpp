@@ -102,24 +102,24 @@ constexpr MenuItem kMenu80[] = {
 };
 constexpr MenuItem kMenu81[] = {
     Popup("&File", kChildFile), Popup("&Bout", kBout),   Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu83[] = {
     Popup("&File", kChildFile), Popup("&Statistics", kStatistics), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),           Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu84[] = {
     Popup("&File", kChildFile), Popup("&Record", kRecord), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),    Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),   Popup("&League", kLeague),
 };
 
 constexpr MenuItem kMenu85[] = {
-    Popup("&File", kChildFile), Popup("&Odds", kOdds),     Popup("&Edit", kEdit),
+    Popup("&File", kChildFile), Popup("&Odds", kOdds),   Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
 };
 constexpr MenuItem kMenu86[] = {
     Popup("&File", kChildFile), Popup("&Rankings", kRankings), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),     Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),       Popup("&League", kLeague),
 };
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 const std::array<std::span<const StringEntry>, 7>& Tables() {
   static const std::array<std::span<const StringEntry>, 7> tables = {
-      ReportStrings(), EngineStrings(), DataStrings(), AppStrings(), UiStrings(), ViewsStrings(),
-      PrintStrings()};
+      ReportStrings(), EngineStrings(), DataStrings(), AppStrings(),
+      UiStrings(),     ViewsStrings(),  PrintStrings()};
   return tables;
 }
 

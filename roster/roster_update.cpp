@@ -171,7 +171,8 @@ bool AddDivision(const DivisionPlan& plan, std::string& error) {
   data::SetProgramDirectory(league);
   std::error_code ec;
   if (!written) {
-    error = FailureText(data::DivisionName(plan.division) + ": the division files could not be written");
+    error = FailureText(data::DivisionName(plan.division) +
+                        ": the division files could not be written");
   } else if (::rename((built + "/" + stem).c_str(), (league + "/" + stem).c_str()) != 0) {
     error = league + "/" + stem + ": cannot be written";
     written = false;
@@ -266,7 +267,8 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
       data::ClearDataFailure();
       if (plan.exists ? !ApplyToDivision(plan) : !AddDivision(plan, error)) {
         if (plan.exists) {
-          error = FailureText(data::DivisionName(plan.division) + ": the update could not be written");
+          error =
+              FailureText(data::DivisionName(plan.division) + ": the update could not be written");
         }
         return false;
       }

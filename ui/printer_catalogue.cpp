@@ -1,10 +1,9 @@
 #include "ui/printer_catalogue.h"
 
-#include <QLocale>
-#include <QPrinterInfo>
-
 #include <cups/cups.h>
 
+#include <QLocale>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cctype>
 #include <map>

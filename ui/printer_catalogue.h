@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPageSize>
 #include <QPrinter>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -59,11 +59,11 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
   if (sizes.isEmpty()) sizes.append(caps.defaultPageSize);
   for (int i = 0; i < sizes.size(); ++i) m_paper->addItem(sizes[i].name(), i);
   m_paper->setProperty("sizes", QVariant::fromValue(sizes));
-  const QPageSize current = mode.paper == QPageSize::Custom
-                                ? QPageSize(QSizeF(mode.paperWidth / 100.0,
-                                                   mode.paperHeight / 100.0),
-                                            QPageSize::Millimeter)
-                                : QPageSize(static_cast<QPageSize::PageSizeId>(mode.paper));
+  const QPageSize current =
+      mode.paper == QPageSize::Custom
+          ? QPageSize(QSizeF(mode.paperWidth / 100.0, mode.paperHeight / 100.0),
+                      QPageSize::Millimeter)
+          : QPageSize(static_cast<QPageSize::PageSizeId>(mode.paper));
   int chosen = -1;
   for (int i = 0; i < sizes.size(); ++i) {
     if (sizes[i].id() == current.id() && sizes[i].isEquivalentTo(current)) {

@@ -78,8 +78,7 @@ std::string HiddenPart(const QString& entry) {
 PrinterSetupBox::PrinterSetupBox(QWidget* owner, std::uint16_t mode, const SetupBlock* current)
     : QDialog(owner),
       m_mode(mode),
-      m_working(current ? std::make_unique<SetupBlock>(*current)
-                        : std::make_unique<SetupBlock>()) {
+      m_working(current ? std::make_unique<SetupBlock>(*current) : std::make_unique<SetupBlock>()) {
   setObjectName(QStringLiteral("PrinterSetup"));
   setWindowTitle(LoadText(kCaptionId));
 
@@ -188,10 +187,17 @@ void PrinterSetupBox::poll() {
 void PrinterSetupBox::configure(bool withSettingsDialog) {
   const std::string hidden = HiddenPart(entryText(m_list->currentRow()));
   switch (ConfigureDriver(m_working, withSettingsDialog ? this : nullptr, hidden)) {
-    case ConfigureResult::Configured: break;
-    case ConfigureResult::DriverNotFound: Box(kNoDriverId); break;
-    case ConfigureResult::InvalidDriver: Box(kInvalidDriverId); break;
-    default: Box(kNoMemoryId); break;
+    case ConfigureResult::Configured:
+      break;
+    case ConfigureResult::DriverNotFound:
+      Box(kNoDriverId);
+      break;
+    case ConfigureResult::InvalidDriver:
+      Box(kInvalidDriverId);
+      break;
+    default:
+      Box(kNoMemoryId);
+      break;
   }
   if (!withSettingsDialog) {
     accept();

@@ -11,7 +11,6 @@
 //     m_setup = std::move(chosen);   // 0 = cancelled, -1 = not created: keep the old block
 
 #include <QDialog>
-
 #include <cstdint>
 #include <memory>
 

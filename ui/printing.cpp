@@ -191,7 +191,8 @@ int DespoolToFile(const QString& spool, const QString& target) {
     if (out.write(chunk) != chunk.size()) {
       const int error = errno;
       out.close();
-      return (error == ENOSPC || error == EDQUOT) ? Code(SpoolCode::OutOfDisk) : Code(SpoolCode::Error);
+      return (error == ENOSPC || error == EDQUOT) ? Code(SpoolCode::OutOfDisk)
+                                                  : Code(SpoolCode::Error);
     }
   }
   return 0;
@@ -220,19 +221,24 @@ int DespoolToCups(const QPrinter& printer, const QString& spool) {
   }
   const char* sides = "one-sided";
   switch (printer.duplex()) {
-    case QPrinter::DuplexNone: break;
+    case QPrinter::DuplexNone:
+      break;
     case QPrinter::DuplexAuto:
       sides = printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
                                                                           : "two-sided-short-edge";
       break;
-    case QPrinter::DuplexLongSide: sides = "two-sided-long-edge"; break;
-    case QPrinter::DuplexShortSide: sides = "two-sided-short-edge"; break;
+    case QPrinter::DuplexLongSide:
+      sides = "two-sided-long-edge";
+      break;
+    case QPrinter::DuplexShortSide:
+      sides = "two-sided-short-edge";
+      break;
   }
   count = cupsAddOption("sides", sides, count, &options);
   const QByteArray file = QFile::encodeName(spool);
   const QByteArray title = Text(kJobNameId).toUtf8();
-  const int job = cupsPrintFile(queue.constData(), file.constData(), title.constData(), count,
-                                options);
+  const int job =
+      cupsPrintFile(queue.constData(), file.constData(), title.constData(), count, options);
   cupsFreeOptions(count, options);
   return job > 0 ? 0 : Code(SpoolCode::Error);
 }
@@ -241,8 +247,8 @@ int DespoolToCups(const QPrinter& printer, const QString& spool) {
 QString PdfTarget(QWidget* owner, const QPrinter& printer) {
   QString target = printer.outputFileName();
   if (!target.isEmpty()) return target;
-  target = QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), QString(),
-                                        Text(kFileFilterId));
+  target =
+      QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), QString(), Text(kFileFilterId));
   if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty()) {
     target += QStringLiteral(".pdf");
   }
@@ -252,8 +258,8 @@ QString PdfTarget(QWidget* owner, const QPrinter& printer) {
 // The widest cell of each column (tab-separated, cut as printed) over the header and the pane's
 // lines; the last column takes the rest of a line, further tabs included.
 std::vector<int> ColumnWidths(const QFontMetrics& metrics, const QString& header,
-                              const QTextDocument& document, std::size_t columns,
-                              int charsPerLine, int rowIndent) {
+                              const QTextDocument& document, std::size_t columns, int charsPerLine,
+                              int rowIndent) {
   std::vector<int> widths(columns, 0);
   int indent = 0;
   const auto measure = [&](const QString& line) {
@@ -319,8 +325,8 @@ struct PrintingGuard {
 };
 
 int PrintPane(QWidget* owner, int headerLines, const QString* header,
-              std::span<const int> tabPositions, const QPlainTextEdit* pane,
-              const QString& title, const SetupBlock* setup,
+              std::span<const int> tabPositions, const QPlainTextEdit* pane, const QString& title,
+              const SetupBlock* setup,
               const std::function<void(QPainter&, const QRect&)>* drawing = nullptr) {
   if (g_printing || !pane) return 0;
   PrintingGuard guard;
@@ -409,8 +415,8 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
 
     QTextBlock block = document->begin();
     for (int page = 0; page < pageCount; ++page) {
-      for (int slot = page == 0 ? headerLines : 0;
-           slot < values.linesPerPage && block.isValid(); ++slot, block = block.next()) {
+      for (int slot = page == 0 ? headerLines : 0; slot < values.linesPerPage && block.isValid();
+           ++slot, block = block.next()) {
         const QString line = PaneLine(block, values.charsPerLine);
         if (header) {
           DrawTabbed(painter, rowLeft, slotBaseline(slot), right, line, stops, values);
@@ -445,8 +451,9 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
   if (!failed) {
     // The end of the document: the spooled job goes to its printer.
     int code = IsWholePdf(spool.fileName()) ? 0 : Code(SpoolCode::OutOfDisk);
-    if (code == 0) code = pdf ? DespoolToFile(spool.fileName(), pdfTarget)
-                              : DespoolToCups(*printer, spool.fileName());
+    if (code == 0)
+      code = pdf ? DespoolToFile(spool.fileName(), pdfTarget)
+                 : DespoolToCups(*printer, spool.fileName());
     if (code < 0) {
       resources::ReportSpoolError(code);
       failed = true;

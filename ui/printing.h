@@ -14,11 +14,10 @@
 // A null setup, or a block with an empty device name (what the frame hands a child when it has no
 // printer), shows "Cannot print.". The callers may ignore the result.
 
-#include <functional>
-#include <span>
-
 #include <QFont>
 #include <QString>
+#include <functional>
+#include <span>
 
 class QPainter;
 class QPlainTextEdit;
@@ -63,11 +62,11 @@ int PagesSentForTesting();
 
 // The job values, in the printer's device units, with the printer's default font.
 struct PrintJobValues {
-  int lineHeight = 1;        // font height plus external leading
-  int charsPerLine = 1;      // printable width / average character width
-  int linesPerPage = 1;      // printable height / lineHeight, at least 1
+  int lineHeight = 1;    // font height plus external leading
+  int charsPerLine = 1;  // printable width / average character width
+  int linesPerPage = 1;  // printable height / lineHeight, at least 1
   int averageCharWidth = 1;
-  int ascent = 0;            // a line slot's top to its baseline
+  int ascent = 0;  // a line slot's top to its baseline
 };
 
 // The font a job draws with: the printer's default of 12-point fixed pitch (ten characters to

@@ -2,7 +2,6 @@
 
 #include <QPageLayout>
 #include <QPrinter>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -73,8 +72,8 @@ DeviceMode DefaultMode(const CataloguePrinter& printer, const PrinterCapabilitie
   DeviceMode mode;
   mode.deviceName = printer.device;
   mode.driverVersion = kDriverVersion;
-  SetPageSize(mode, caps.defaultPageSize.isValid() ? caps.defaultPageSize
-                                                   : QPageSize(QPageSize::A4));
+  SetPageSize(mode,
+              caps.defaultPageSize.isValid() ? caps.defaultPageSize : QPageSize(QPageSize::A4));
   mode.color = caps.defaultColorMode == QPrinter::Color ? kColor : kMonochrome;
   mode.duplex = static_cast<std::uint16_t>(caps.defaultDuplexMode);
   return mode;
@@ -251,7 +250,7 @@ void SetPdfOutputFile(SetupBlock& block, std::string_view path) {
 }
 
 ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
-                    std::string_view hiddenPart) {
+                                std::string_view hiddenPart) {
   std::string driver, device, port;
   ParseDeviceSpec(hiddenPart, true, driver, device, port);
   const PrinterCatalogue catalogue = ReadPrinterCatalogue();
@@ -274,7 +273,8 @@ ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* own
   }
   mode.deviceName = printer->device;
   mode.driverVersion = kDriverVersion;
-  if (owner && !EditPrinterSettings(owner, *printer, caps, mode)) return ConfigureResult::Configured;
+  if (owner && !EditPrinterSettings(owner, *printer, caps, mode))
+    return ConfigureResult::Configured;
 
   auto fresh = std::make_unique<SetupBlock>();
   fresh->port = port;

@@ -3,14 +3,13 @@
 // owns one (none when the system names no default printer), the Printer setup dialog hands back a
 // new one, and printing makes its QPrinter from it with CreatePrinterDC.
 
+#include <QPageSize>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QPageSize>
 
 class QPrinter;
 class QWidget;
@@ -117,6 +116,6 @@ enum class ConfigureResult { Configured, DriverNotFound, InvalidDriver, OutOfMem
 // a cancelled dialog leaves `block` unchanged. DriverNotFound: the printer is not in the
 // catalogue; InvalidDriver: Qt cannot print on it.
 ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* owner,
-                    std::string_view hiddenPart);
+                                std::string_view hiddenPart);
 
 }  // namespace ringwald::ui

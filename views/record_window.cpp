@@ -42,9 +42,7 @@ std::optional<std::uint32_t> RecordWindow::dateOfLine(int line) const {
   return m_dates[static_cast<std::size_t>(line)];
 }
 
-int RecordWindow::currentLine() const {
-  return pane() ? pane()->textCursor().blockNumber() : -1;
-}
+int RecordWindow::currentLine() const { return pane() ? pane()->textCursor().blockNumber() : -1; }
 
 void RecordWindow::replayCurrentLine() {
   if (ReplayHandler() && dateOfLine(currentLine())) ReplayHandler()(*this, currentLine());

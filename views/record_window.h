@@ -15,7 +15,7 @@
 
 namespace ringwald::views {
 
-inline constexpr int kStrRecordTitle = 287;   // " Record - %s"
+inline constexpr int kStrRecordTitle = 287;  // " Record - %s"
 inline constexpr int kRecordColumns[] = {12, 47, 63};
 
 class RecordWindow : public ListWindow {

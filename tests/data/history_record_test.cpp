@@ -133,8 +133,8 @@ TEST(LocalDate, WithoutAUsableTzIsFiveHoursWestWithDaylightSaving) {
   const std::int64_t winterEvening = 700531200 + 4 * 3600;         // 1992-03-14 04:00 UTC
   const std::int64_t summerEvening = 710812800 + 4 * 3600 + 1800;  // 1992-07-11 04:30 UTC
   for (std::optional<std::string> value :
-       {std::optional<std::string>(""),
-        std::optional<std::string>("garbage!"), std::optional<std::string>("XYZ")}) {
+       {std::optional<std::string>(""), std::optional<std::string>("garbage!"),
+        std::optional<std::string>("XYZ")}) {
     ScopedTz tz(value);
     EXPECT_EQ(ToLocalDate(winterEvening).day, 13) << value.value_or("(unset)");  // 23:00 EST
     EXPECT_EQ(ToLocalDate(summerEvening).day, 11) << value.value_or("(unset)");  // 00:30 EDT

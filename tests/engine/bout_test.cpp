@@ -90,8 +90,10 @@ TEST(Bout, RingOrderComparesSignedCharacters) {
     round.play();
     const Boxer& leader = c.secondLeads ? bout->second() : bout->first();
     const Boxer& follower = c.secondLeads ? bout->first() : bout->second();
-    EXPECT_EQ(leader.pattern, &kPatternTable[static_cast<std::size_t>(leaderRow)]) << c.first << c.second;
-    EXPECT_EQ(follower.pattern, &kPatternTable[static_cast<std::size_t>(followerRow)]) << c.first << c.second;
+    EXPECT_EQ(leader.pattern, &kPatternTable[static_cast<std::size_t>(leaderRow)])
+        << c.first << c.second;
+    EXPECT_EQ(follower.pattern, &kPatternTable[static_cast<std::size_t>(followerRow)])
+        << c.first << c.second;
   }
 }
 
@@ -289,7 +291,10 @@ TEST(Bout, DrawPostsDrawnForBoth) {
     ASSERT_LT(seed, 65535);
   }
   RecordingPoster poster;
-  { StagedBout bout(a, b, 3, seed, &poster); bout->run(); }
+  {
+    StagedBout bout(a, b, 3, seed, &poster);
+    bout->run();
+  }
   ASSERT_EQ(poster.posted.size(), 2u);
   EXPECT_EQ(poster.posted[0].standing, records::Standing::Drawn);
   EXPECT_EQ(poster.posted[1].standing, records::Standing::Drawn);
@@ -302,7 +307,10 @@ TEST(Bout, NothingPostedWithoutARun) {
   RecordingPoster poster;
   { StagedBout bout(John(), Jane(), 3, 1, &poster); }
   EXPECT_TRUE(poster.posted.empty());
-  { StagedBout bout(John(), Jane(), 3, 1, nullptr); bout->run(); }  // no poster: no posting
+  {
+    StagedBout bout(John(), Jane(), 3, 1, nullptr);
+    bout->run();
+  }  // no poster: no posting
 }
 
 TEST(Bout, SeedFromClockIsTheLowHalfOfTheTime) {

@@ -13,7 +13,7 @@ using testing::StagedBout;
 
 TEST(Boxer, ScoringClassFromClassCode) {
   const std::pair<std::uint16_t, std::uint16_t> cases[] = {
-      {66, 0}, {69, 1}, {72, 2}, {75, 3}, {76, 4}, {78, 5}, {79, 6},
+      {66, 0}, {69, 1}, {72, 2}, {75, 3}, {76, 4},  {78, 5},  {79, 6},
       {82, 7}, {85, 8}, {86, 9}, {3, 3},  {20, 20}, {67, 67}, {0, 0}};
   for (auto [code, cls] : cases) EXPECT_EQ(ScoringClassOf(code), cls) << code;
 }
@@ -25,9 +25,9 @@ TEST(Boxer, ClassShiftTable) {
     std::uint16_t shifted;
   };
   const Case cases[] = {
-      {4, 2, 7},  {8, 3, 9},  {2, -5, 0}, {5, 1, 7},  {7, -1, 5},   {6, 0, 6},
-      {3, 1, 4},  {20, 0, 9}, {0, -1, 0}, {9, 0, 9},  {0, 127, 9},  {9, -128, 0},
-      {6, 1, 7},  {6, -1, 5}, {5, 0, 5},  {65535, 0, 0},  // a class read as -1 goes up to 0
+      {4, 2, 7}, {8, 3, 9},  {2, -5, 0}, {5, 1, 7},     {7, -1, 5},  {6, 0, 6},
+      {3, 1, 4}, {20, 0, 9}, {0, -1, 0}, {9, 0, 9},     {0, 127, 9}, {9, -128, 0},
+      {6, 1, 7}, {6, -1, 5}, {5, 0, 5},  {65535, 0, 0},  // a class read as -1 goes up to 0
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShiftedClass(c.cls, static_cast<std::int8_t>(c.d)), c.shifted)
@@ -89,9 +89,8 @@ TEST(Boxer, FirstBoxerDrawsBeforeSecond) {
   RecordBuilder a, b;
   a.tkoRating = b.tkoRating = 60;
   a.altTkoRating = b.altTkoRating = 40;
-  const std::uint32_t state = testing::StateWhere([](RandomGenerator& g) {
-    return g.rand() % 6 == 0 && g.rand() % 6 != 0;
-  });
+  const std::uint32_t state = testing::StateWhere(
+      [](RandomGenerator& g) { return g.rand() % 6 == 0 && g.rand() % 6 != 0; });
   StagedBout bout(a, b, 12, static_cast<std::uint16_t>(state));
   ASSERT_LT(state, 65536u);
   EXPECT_EQ(bout->first().effectiveRating, 40);

@@ -147,18 +147,19 @@ TEST(Injury, SwellingEye) {
   d.injuryOrder = "P";
   auto eyes = [&](int first, int second) {
     EventFixture e(d);
-    e.nextDraws([&](RandomGenerator& g) { return g.rand() % 2 == first && g.rand() % 2 == second; });
+    e.nextDraws(
+        [&](RandomGenerator& g) { return g.rand() % 2 == first && g.rand() % 2 == second; });
     e.bout->injuryHandler().injure(e.a(), e.d());
     e.bout->injuryHandler().injure(e.a(), e.d());
     EXPECT_EQ(e.d().injuryPoints, 4);
     return e.bout.sink.lines;
   };
   EXPECT_EQ(eyes(1, 1), (std::vector<std::string>{" Right eye of Jane Roe is swelling",
-                                                   " Right eye of Jane Roe is swollen shut"}));
+                                                  " Right eye of Jane Roe is swollen shut"}));
   EXPECT_EQ(eyes(0, 0), (std::vector<std::string>{" Left eye of Jane Roe is swelling",
-                                                   " Left eye of Jane Roe is swollen shut"}));
+                                                  " Left eye of Jane Roe is swollen shut"}));
   EXPECT_EQ(eyes(1, 0), (std::vector<std::string>{" Right eye of Jane Roe is swelling",
-                                                   " Left eye of Jane Roe is swelling"}));
+                                                  " Left eye of Jane Roe is swelling"}));
 }
 
 TEST(Cut, PlacesAndRepeats) {
@@ -177,7 +178,8 @@ TEST(Cut, PlacesAndRepeats) {
   };
   for (const auto& c : cases) {
     EventFixture e;
-    e.nextDraws([&](RandomGenerator& g) { return g.rand() % 4 == c.place && g.rand() % 4 == c.place; });
+    e.nextDraws(
+        [&](RandomGenerator& g) { return g.rand() % 4 == c.place && g.rand() % 4 == c.place; });
     e.bout->cutHandler().cut(e.a(), e.d());
     e.bout->cutHandler().cut(e.a(), e.d());
     std::vector<std::string> want{c.first};
@@ -247,9 +249,9 @@ TEST(PowerPunch, HurtsOnceTheTotalReachesTheRating) {
   e.bout->powerPunchHandler().powerPunch(e.a(), e.d());
   EXPECT_EQ(e.a().roundPoints, 9);
   EXPECT_FLOAT_EQ(e.a().totalPoints, 39.0f);
-  EXPECT_EQ(e.bout.sink.lines, (std::vector<std::string>{
-                                   " John Doe hurts Jane Roe with a vicious blow!",
-                                   " Jane Roe looks likes he's ready to go down."}));
+  EXPECT_EQ(e.bout.sink.lines,
+            (std::vector<std::string>{" John Doe hurts Jane Roe with a vicious blow!",
+                                      " Jane Roe looks likes he's ready to go down."}));
   EventFixture below;
   below.a().totalPoints = 29.5f;
   below.bout->powerPunchHandler().powerPunch(below.a(), below.d());
@@ -264,12 +266,12 @@ TEST(PowerPunch, AfterThePhysicianOnlyThePointsCount) {
   e.a().roundPoints = 8;
   // One exchange: the injury brings the physician in, then the power punch lands.
   e.bout->exchangeReferee().resolveExchange(e.a(), 0x802000, 0x802000);
-  EXPECT_EQ(e.a().roundPoints, 15);  // 8 + 2 + 5
+  EXPECT_EQ(e.a().roundPoints, 15);                       // 8 + 2 + 5
   EXPECT_EQ(e.bout->result(), records::BoutResult::Tko);  // the award reached the threshold last
-  EXPECT_EQ(e.bout.sink.lines,
-            (std::vector<std::string>{" Jane Roe is bleeding from the mouth",
-                                      " The ringside physician stops the fight! John Doe wins by TKO",
-                                      " John Doe wins by TKO!! "}));
+  EXPECT_EQ(e.bout.sink.lines, (std::vector<std::string>{
+                                   " Jane Roe is bleeding from the mouth",
+                                   " The ringside physician stops the fight! John Doe wins by TKO",
+                                   " John Doe wins by TKO!! "}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "engine/exchange_referee.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/exchange_referee.h"
 #include "engine/round.h"
 #include "engine_test_support.h"
 
@@ -200,7 +199,7 @@ TEST(Round, FoulAloneNeverLeadsToAnExchange) {
   EXPECT_EQ(quiet.takeTurn(), 6);  // only the follow-up patterns
   x.allOffense(0x200000 | 0x400);
   TurnFixture fouling(x, RecordBuilder{});
-  fouling.bout->first().pattern = &kPatternTable[4];   // lead kind 14, no second exchange
+  fouling.bout->first().pattern = &kPatternTable[4];  // lead kind 14, no second exchange
   fouling.bout->second().pattern = &kPatternTable[4];
   EXPECT_EQ(fouling.takeTurn(), 4 * 1 + 6);  // a foul draw in all four exchanges
 }
@@ -223,7 +222,7 @@ TEST(Round, RowFiftyGuardsWithAnEmptySet) {
   x.offense[14] = 0x400;
   y.allDefense(0x400);
   TurnFixture open(x, y);
-  open.bout->first().pattern = &kPatternTable[4];  // lead kind 14
+  open.bout->first().pattern = &kPatternTable[4];    // lead kind 14
   open.bout->second().pattern = &kPatternTable[51];  // guard 18
   open.takeTurn();
   EXPECT_EQ(open.bout->first().knockdownsScored, 1);

@@ -17,7 +17,7 @@ StagedBout Pair() {
 
 TEST(RoundVerdict, Margins) {
   const std::pair<std::uint16_t, int> cases[] = {
-      {1, msg::kWinsCloseRound}, {2, msg::kWinsRound},           {5, msg::kWinsRound},
+      {1, msg::kWinsCloseRound},      {2, msg::kWinsRound},           {5, msg::kWinsRound},
       {6, msg::kWinsRoundDecisively}, {9, msg::kWinsRoundDecisively}, {10, msg::kDominatesRound},
       {300, msg::kDominatesRound}};
   for (auto [margin, message] : cases) EXPECT_EQ(RoundWinMessage(margin), message) << margin;
@@ -81,8 +81,8 @@ TEST(Decision, HigherTotalWins) {
     EXPECT_EQ(bout->result(), records::BoutResult::Decision);
     EXPECT_EQ(bout->winner(), firstWins ? &bout->first() : &bout->second());
     EXPECT_EQ(bout->stoppageRound(), 0);
-    EXPECT_EQ(bout.sink.lines[1], firstWins ? "   John Doe wins by decision. "
-                                            : "   Jane Roe wins by decision. ");
+    EXPECT_EQ(bout.sink.lines[1],
+              firstWins ? "   John Doe wins by decision. " : "   Jane Roe wins by decision. ");
   }
 }
 

@@ -51,8 +51,11 @@ QList<Word> PdfWords(const QString& path) {
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
     QString text = m.captured(5);
-    for (auto [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"},
-                                     {"&quot;", "\""}, {"&amp;", "&"}}) {
+    for (auto [entity, character] : {std::pair{"&lt;", "<"},
+                                     {"&gt;", ">"},
+                                     {"&apos;", "'"},
+                                     {"&quot;", "\""},
+                                     {"&amp;", "&"}}) {
       text.replace(QLatin1String(entity), QLatin1String(character));
     }
     words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
@@ -182,10 +185,9 @@ class PrintPaneTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("rows");
     // Names as long as the roster's longest (34 characters), long careers.
-    const QStringList stats = {
-        "AARONSON   ABE     (USA)\t12\t3\t1\t.800\t8\t.667",
-        "WENDAVICH   BENEDICT     (NIGERIA)\t101\t22\t7\t.821\t88\t.871",
-        "LI   BO     (CHINA)\t0\t0\t0\t.000\t0\t.000"};
+    const QStringList stats = {"AARONSON   ABE     (USA)\t12\t3\t1\t.800\t8\t.667",
+                               "WENDAVICH   BENEDICT     (NIGERIA)\t101\t22\t7\t.821\t88\t.871",
+                               "LI   BO     (CHINA)\t0\t0\t0\t.000\t0\t.000"};
     const QStringList record = {
         "1/5/1991\tWENDAVICH   BENEDICT     (NIGERIA)\t<W> Dec. - 15\t27-23-0, 2 Ko's",
         "12/31/1999\tLI   BO     (CHINA)\t<L> Tko -12\t47-23-10, 12 Ko's",
@@ -194,9 +196,9 @@ class PrintPaneTest : public QObject {
       QTest::addRow("Statistics on %s", name)
           << int(paper) << kStatsHeaderId << QList<int>(kStatsTabs.begin(), kStatsTabs.end())
           << " Statistics - Flyweight" << stats;
-      QTest::addRow("Record on %s", name) << int(paper) << kRecordHeaderId
-                                          << QList<int>(kRecordTabs.begin(), kRecordTabs.end())
-                                          << " Record - STONE   ROCKY     (USA)" << record;
+      QTest::addRow("Record on %s", name)
+          << int(paper) << kRecordHeaderId << QList<int>(kRecordTabs.begin(), kRecordTabs.end())
+          << " Record - STONE   ROCKY     (USA)" << record;
     }
   }
 
@@ -379,8 +381,8 @@ class PrintPaneTest : public QObject {
     QVERIFY2(pagesWhenCancelled >= 3, qPrintable(QString::number(pagesWhenCancelled)));
     // The job stopped at the page it was on, well before its end.
     auto printer = ui::CreatePrinterDC(&block);
-    const int pages = ui::PageCount(600, ui::kBoutHeaderLines,
-                                    ui::ComputeJobValues(*printer).linesPerPage);
+    const int pages =
+        ui::PageCount(600, ui::kBoutHeaderLines, ui::ComputeJobValues(*printer).linesPerPage);
     QVERIFY2(pagesWhenCancelled < pages, qPrintable(QString::number(pages)));
     QCOMPARE(ui::PagesSentForTesting(), pagesWhenCancelled);
     QVERIFY(boxes.boxes.empty());

@@ -87,8 +87,8 @@ void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const 
   bout.division = division;
   bout.scheduledRounds = static_cast<std::uint16_t>(rounds);
   bout.result = result;
-  bout.winner = result == records::BoutResult::Draw ? data::BoutWinner::None
-                                                    : data::BoutWinner::First;
+  bout.winner =
+      result == records::BoutResult::Draw ? data::BoutWinner::None : data::BoutWinner::First;
   const bool stopped =
       result != records::BoutResult::Decision && result != records::BoutResult::Draw;
   bout.stoppageRound = stopped ? static_cast<std::uint16_t>(round) : 0;

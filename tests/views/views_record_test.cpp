@@ -7,8 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 
 #include "data/data_path.h"
@@ -238,8 +238,8 @@ class RecordWindowTest : public QObject {
       const QString label = segments[column];
       const qsizetype blanks =
           label.size() - QString(label).remove(QRegularExpression("^ +")).size();
-      const int labelX = labels[static_cast<std::size_t>(column)] +
-                         metrics.horizontalAdvance(label.left(blanks));
+      const int labelX =
+          labels[static_cast<std::size_t>(column)] + metrics.horizontalAdvance(label.left(blanks));
       QVERIFY2(std::abs(labelX - paneX) <= 1,
                qPrintable(QStringLiteral("column %1 \"%2\": label at %3, column at %4")
                               .arg(column)
