@@ -24,9 +24,8 @@ const QFont& PaneFont() {
   return font;
 }
 
-int SetPaneFont(QWidget* window) {
+void SetPaneFont(QWidget* window) {
   if (window) window->setFont(PaneFont());
-  return 1;
 }
 
 int PaneFontHeight() { return QFontMetrics(PaneFont()).height(); }

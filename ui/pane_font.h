@@ -13,8 +13,8 @@ inline constexpr int kPaneFontPixelSize = 16;
 // The pane font (made once, on first use; the application must exist).
 const QFont& PaneFont();
 
-// Gives `window` the pane font. Returns 1.
-int SetPaneFont(QWidget* window);
+// Gives `window` the pane font.
+void SetPaneFont(QWidget* window);
 
 // Height of a character cell of the pane font in pixels (what the status line's height is
 // measured from).

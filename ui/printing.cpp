@@ -324,11 +324,11 @@ struct PrintingGuard {
   ~PrintingGuard() { g_printing = false; }
 };
 
-int PrintPane(QWidget* owner, int headerLines, const QString* header,
-              std::span<const int> tabPositions, const QPlainTextEdit* pane, const QString& title,
-              const SetupBlock* setup,
-              const std::function<void(QPainter&, const QRect&)>* drawing = nullptr) {
-  if (g_printing || !pane) return 0;
+bool PrintPane(QWidget* owner, int headerLines, const QString* header,
+               std::span<const int> tabPositions, const QPlainTextEdit* pane, const QString& title,
+               const SetupBlock* setup,
+               const std::function<void(QPainter&, const QRect&)>* drawing = nullptr) {
+  if (g_printing || !pane) return false;
   PrintingGuard guard;
   const QTextDocument* document = pane->document();
   const int lineCount = document->blockCount();
@@ -341,11 +341,11 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
     box.caption = std::string(resources::LoadString(kJobNameId));
     box.icon = resources::MessageIcon::Exclamation;
     resources::PresentMessage(box);
-    return 0;
+    return false;
   }
   const bool pdf = IsPdfPrinter(*setup);
   const QString pdfTarget = pdf ? PdfTarget(owner, *printer) : QString();
-  if (pdf && pdfTarget.isEmpty()) return 0;
+  if (pdf && pdfTarget.isEmpty()) return false;
 
   // Every job is spooled to a file of its own first, so that a cancelled or failed job sends
   // nothing and leaves the PDF printer's file as it was.
@@ -465,7 +465,7 @@ int PrintPane(QWidget* owner, int headerLines, const QString* header,
     if (g_abortDialog) g_abortDialog->finish();
   }
   g_abortDialog = nullptr;
-  return failed ? 0 : 1;
+  return !failed;
 }
 
 }  // namespace
@@ -506,21 +506,21 @@ bool IsPrinting() { return g_printing; }
 void SetPageDelayForTesting(int milliseconds) { g_pageDelayMs = std::max(0, milliseconds); }
 int PagesSentForTesting() { return g_pagesDone; }
 
-int PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
-                  const SetupBlock* setup) {
+bool PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
+                   const SetupBlock* setup) {
   return PrintPane(owner, kBoutHeaderLines, nullptr, {}, pane, title, setup);
 }
 
-int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
-                    const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup) {
+bool PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                     const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup) {
   const QString header = Text(headerId, kMaxHeader);
   return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup);
 }
 
-int PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
-                               const QPlainTextEdit* pane, const QString& title,
-                               const SetupBlock* setup,
-                               const std::function<void(QPainter&, const QRect&)>& drawing) {
+bool PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                                const QPlainTextEdit* pane, const QString& title,
+                                const SetupBlock* setup,
+                                const std::function<void(QPainter&, const QRect&)>& drawing) {
   const QString header = Text(headerId, kMaxHeader);
   return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup, &drawing);
 }

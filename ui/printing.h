@@ -35,21 +35,22 @@ inline constexpr int kTabbedHeaderLines = 5;  // title in slot 1, column header 
 inline constexpr int kPrintLeftMargin = 5;    // device units from the printable area's left edge
 
 // Prints `pane` with `title` (cut to 127 characters) in slot 1 of the first page. The owner is
-// disabled while the job runs and owns the boxes. Returns 1 when the job was sent, else 0.
-int PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
-                  const SetupBlock* setup);
+// disabled while the job runs and owns the boxes. Returns true when the job was sent (a failure has
+// already been shown in a box).
+bool PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
+                   const SetupBlock* setup);
 
 // As PrintBoutPane, with the string `headerId` in slot 3 and every line drawn with tab stops at
 // the given positions in average character widths from the line's start.
-int PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
-                    const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup);
+bool PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                     const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup);
 
 // As PrintTabbedPane, followed by one more page on which `drawing` fills the printable area (the
 // charts of the Odds and Rankings windows).
-int PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
-                               const QPlainTextEdit* pane, const QString& title,
-                               const SetupBlock* setup,
-                               const std::function<void(QPainter&, const QRect&)>& drawing);
+bool PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
+                                const QPlainTextEdit* pane, const QString& title,
+                                const SetupBlock* setup,
+                                const std::function<void(QPainter&, const QRect&)>& drawing);
 
 // True while a job runs; a second print command then does nothing and returns 0.
 bool IsPrinting();

@@ -267,19 +267,18 @@ StatusLine* CreateStatusLine(QWidget* frame) { return new StatusLine(frame); }
 
 StatusLine* GetStatusLine() { return g_statusLine.data(); }
 
-int ShowHint(int stringId) {
+void ShowHint(int stringId) {
   if (StatusLine* line = GetStatusLine()) line->showText(LoadHintText(stringId));
-  return 1;
 }
 
-int ShowHintFor(int stringId, const QString& windowTitle) {
+bool ShowHintFor(int stringId, const QString& windowTitle) {
   StatusLine* line = GetStatusLine();
-  if (!line) return 0;
+  if (!line) return false;
   line->showText(FormatHint(stringId, windowTitle));
-  return 1;
+  return true;
 }
 
-int ShowHintFor(int stringId, const QWidget* window) {
+bool ShowHintFor(int stringId, const QWidget* window) {
   return ShowHintFor(stringId, window ? window->windowTitle() : QString());
 }
 

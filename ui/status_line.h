@@ -98,13 +98,13 @@ StatusLine* CreateStatusLine(QWidget* frame);
 // The status line ShowHint draws into, nullptr while there is none.
 StatusLine* GetStatusLine();
 
-// Shows string `stringId` (an id without text shows an empty line). Returns 1.
-int ShowHint(int stringId);
-// Shows string `stringId` as a format with `windowTitle` in place of "%s". Returns 0 when there
-// is no status line, else 1.
-int ShowHintFor(int stringId, const QString& windowTitle);
+// Shows string `stringId` (an id without text shows an empty line).
+void ShowHint(int stringId);
+// Shows string `stringId` as a format with `windowTitle` in place of "%s". Returns false when
+// there is no status line.
+bool ShowHintFor(int stringId, const QString& windowTitle);
 // The same with the title of `window` (an empty title for nullptr).
-int ShowHintFor(int stringId, const QWidget* window);
+bool ShowHintFor(int stringId, const QWidget* window);
 
 // The text ShowHintFor shows: the format's "%s" replaced by the title (each cut to 127
 // characters first), "%%" as "%", the result cut to 127 characters.

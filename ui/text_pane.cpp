@@ -113,23 +113,23 @@ bool TextPane::fits(qsizetype added, qsizetype removed) const {
   return static_cast<qsizetype>(length()) - removed + added <= m_capacity;
 }
 
-int TextPane::appendAtCaret(const QString& text) {
+bool TextPane::appendAtCaret(const QString& text) {
   const QTextCursor cursor = textCursor();
   if (!fits(PaneLength(text), cursor.selectionEnd() - cursor.selectionStart())) {
     emit errSpace();
-    return 0;
+    return false;
   }
   insertPlainText(text);
-  return 1;
+  return true;
 }
 
-int TextPane::setPaneText(const QString& text) {
+bool TextPane::setPaneText(const QString& text) {
   if (!fits(PaneLength(text), length())) {
     emit errSpace();
-    return 0;
+    return false;
   }
   setPlainText(text);
-  return 1;
+  return true;
 }
 
 void TextPane::setRedraw(bool on) {

@@ -43,12 +43,12 @@ class TextPane : public QPlainTextEdit {
   ~TextPane() override;
 
   // Inserts `text` at the caret in place of the selection; the caret then stands after it, so
-  // successive calls append. Line breaks may be "\r\n" or "\n". Returns 1, or 0 when the text
+  // successive calls append. Line breaks may be "\r\n" or "\n". Returns false when the text
   // does not fit (nothing inserted, errSpace() emitted).
-  int appendAtCaret(const QString& text);
-  // Replaces the whole text (an empty text empties the pane); the caret goes to 0. Returns 1, or
-  // 0 when the text does not fit (the pane is unchanged, errSpace() emitted).
-  int setPaneText(const QString& text);
+  bool appendAtCaret(const QString& text);
+  // Replaces the whole text (an empty text empties the pane); the caret goes to 0. Returns false
+  // when the text does not fit (the pane is unchanged, errSpace() emitted).
+  bool setPaneText(const QString& text);
   // Off: no painting until it is switched on again, which repaints the pane.
   void setRedraw(bool on);
   // Tab stops in dialog units (kDialogUnitPixels each). No stops: every 32 units; one stop:

@@ -69,7 +69,7 @@ class PrintCupsTest : public QObject {
     auto pane = testing::PaneOf(lineCount);
     QWidget owner;
     MessageRecorder boxes;
-    QCOMPARE(ui::PrintBoutPane(&owner, pane.get(), " Ali vs. Frazier", block.get()), 1);
+    QCOMPARE(ui::PrintBoutPane(&owner, pane.get(), " Ali vs. Frazier", block.get()), true);
     QVERIFY(boxes.boxes.empty());
 
     QDir out(m_out);

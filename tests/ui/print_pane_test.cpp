@@ -132,10 +132,10 @@ class PrintPaneTest : public QObject {
 
     MessageRecorder boxes;
     const QString title = " Statistics - Welterweight";
-    const int sent = tabbed ? ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs,
-                                                  pane.get(), title, &block)
-                            : ui::PrintBoutPane(m_owner.get(), pane.get(), title, &block);
-    QCOMPARE(sent, 1);
+    const bool sent = tabbed ? ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs,
+                                                   pane.get(), title, &block)
+                             : ui::PrintBoutPane(m_owner.get(), pane.get(), title, &block);
+    QVERIFY(sent);
     QVERIFY(boxes.boxes.empty());
     QVERIFY(m_owner->isEnabled());
     QCOMPARE(testing::PdfPages(out), pages);
@@ -168,7 +168,7 @@ class PrintPaneTest : public QObject {
     QVERIFY(cpl > 40);
     QPlainTextEdit pane;
     pane.setPlainText("short\n" + QString(cpl - 1, 'A') + "BTAIL\n" + QString(cpl, 'C'));
-    QCOMPARE(ui::PrintBoutPane(m_owner.get(), &pane, "Cut", &block), 1);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), &pane, "Cut", &block), true);
     const QString text = testing::PdfPageText(out, 1);
     QVERIFY(text.contains(QString(cpl - 1, 'A') + "B"));
     QVERIFY(!text.contains("TAIL"));
@@ -218,7 +218,7 @@ class PrintPaneTest : public QObject {
     QPlainTextEdit pane;
     pane.setPlainText(rows.join('\n'));
     const std::vector<int> positions(tabs.begin(), tabs.end());
-    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), headerId, positions, &pane, title, &block), 1);
+    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), headerId, positions, &pane, title, &block), true);
 
     // The printable area in PDF points; pdftotext counts y from the top.
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
@@ -290,7 +290,7 @@ class PrintPaneTest : public QObject {
     auto pane = testing::PaneOf(3);
     QCOMPARE(
         ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(), "Short", &block),
-        1);
+        true);
     QCOMPARE(testing::PdfPages(out), ui::PageCount(3, ui::kTabbedHeaderLines, values.linesPerPage));
     QVERIFY(!testing::PdfPageText(out, 1).contains("L1"));
     QVERIFY(testing::PdfPageText(out, 2).contains("L1"));
@@ -312,7 +312,7 @@ class PrintPaneTest : public QObject {
     const ui::SetupBlock* setup = which == 0 ? nullptr : which == 1 ? &zeroed : &gone;
     auto pane = testing::PaneOf(5);
     MessageRecorder boxes;
-    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Nothing", setup), 0);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Nothing", setup), false);
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(boxes.boxes[0].text), QString("Cannot print."));
     QCOMPARE(QString::fromStdString(boxes.boxes[0].caption), QString("RW2"));
@@ -338,11 +338,12 @@ class PrintPaneTest : public QObject {
       QCOMPARE(dialog->findChild<QLabel*>("spooler")->text(), QString("to print spooler."));
       QVERIFY(!m_owner->isEnabled());
       QVERIFY(ui::IsPrinting());
-      QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Second", &block), 0);
+      QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Second", &block), false);
       seen = true;
       dialog->findChild<QPushButton*>("2")->click();
     });
-    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), " Bout - Ali vs. Frazier", &block), 0);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), " Bout - Ali vs. Frazier", &block),
+             false);
     QVERIFY(seen);
     QVERIFY(boxes.boxes.empty());
     QVERIFY(m_owner->isEnabled());
@@ -376,7 +377,8 @@ class PrintPaneTest : public QObject {
       QTest::mouseClick(dialog->findChild<QPushButton*>("2"), Qt::LeftButton);
     });
     watcher.start(20);
-    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), " Bout - Ali vs. Frazier", &block), 0);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), " Bout - Ali vs. Frazier", &block),
+             false);
     QVERIFY(exposed);
     QVERIFY2(pagesWhenCancelled >= 3, qPrintable(QString::number(pagesWhenCancelled)));
     // The job stopped at the page it was on, well before its end.
@@ -397,7 +399,7 @@ class PrintPaneTest : public QObject {
     const ui::SetupBlock block = testing::PdfBlock("/dev/full");
     auto pane = testing::PaneOf(20);
     MessageRecorder boxes;
-    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Full", &block), 0);
+    QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Full", &block), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgSpoolDisk});
     QVERIFY(m_owner->isEnabled());
   }

@@ -469,21 +469,21 @@ void StatusLineTest::formatting() {
   QCOMPARE(m_line->text().size(), kMaxHintLength);
 
   // ShowHint shows the text as it stands; ShowHintFor a window's title.
-  QCOMPARE(ShowHint(475), 1);
+  ShowHint(475);
   QCOMPARE(m_line->text(), QStringLiteral(" Copy selected text in %s to the Windows clipboard"));
   QWidget window;
   window.setWindowTitle(QStringLiteral("Frazier"));
-  QCOMPARE(ShowHintFor(505, &window), 1);
+  QVERIFY(ShowHintFor(505, &window));
   QCOMPARE(m_line->text(), QStringLiteral(" Move, size or close Frazier window"));
-  QCOMPARE(ShowHint(9999), 1);
+  ShowHint(9999);
   QCOMPARE(m_line->text(), QString());
 }
 
 void StatusLineTest::withoutAStatusLine() {
   m_frame.reset();
   QVERIFY(GetStatusLine() == nullptr);
-  QCOMPARE(ShowHint(453), 1);
-  QCOMPARE(ShowHintFor(505, kTitle), 0);
+  ShowHint(453);
+  QVERIFY(!ShowHintFor(505, kTitle));
 }
 
 void StatusLineTest::sizeAndPlace() {

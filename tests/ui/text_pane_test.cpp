@@ -242,9 +242,9 @@ void TextPaneTest::paneIsControl100WithThePaneFont() {
 
 void TextPaneTest::appendsInsertAtTheCaret() {
   TextPane pane;
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("Round 1\r\n")), 1);
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("Ali jabs.\r\n")), 1);
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("Frazier hooks.")), 1);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("Round 1\r\n")), true);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("Ali jabs.\r\n")), true);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("Frazier hooks.")), true);
   QCOMPARE(pane.toPlainText(), kText);
   QCOMPARE(pane.selection().start, pane.length());
 
@@ -258,7 +258,7 @@ void TextPaneTest::setTextEmptiesThePane() {
   TextPane pane;
   pane.setPaneText(kText);
   pane.setSelection(3, 9);
-  QCOMPARE(pane.setPaneText(QString()), 1);
+  QCOMPARE(pane.setPaneText(QString()), true);
   QCOMPARE(pane.length(), 0);
   QCOMPARE(pane.selection().start, 0);
   QVERIFY(pane.selection().empty());
@@ -362,23 +362,23 @@ void TextPaneTest::appendPastCapacityRaisesOutOfSpace() {
   TextPane pane;
   pane.setCapacity(10);
   QSignalSpy full(&pane, &TextPane::errSpace);
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("12345\r\n")), 1);  // 6 characters
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("67890")), 0);      // 11 would not fit
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("12345\r\n")), true);  // 6 characters
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("67890")), false);     // 11 would not fit
   QCOMPARE(full.count(), 1);
   QCOMPARE(pane.toPlainText(), QStringLiteral("12345\n"));
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("6789")), 1);  // exactly full
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("0")), 0);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("6789")), true);  // exactly full
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("0")), false);
   QCOMPARE(full.count(), 2);
 
   // Replacing a selection counts what it removes.
   pane.setSelection(0, 5);
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("abcde")), 1);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("abcde")), true);
 
-  QCOMPARE(pane.setPaneText(QStringLiteral("12345678901")), 0);
+  QCOMPARE(pane.setPaneText(QStringLiteral("12345678901")), false);
   QCOMPARE(full.count(), 3);
   QCOMPARE(pane.toPlainText(), QStringLiteral("abcde\n6789"));
-  QCOMPARE(pane.setPaneText(QString()), 1);
-  QCOMPARE(pane.appendAtCaret(QStringLiteral("1234567890")), 1);
+  QCOMPARE(pane.setPaneText(QString()), true);
+  QCOMPARE(pane.appendAtCaret(QStringLiteral("1234567890")), true);
 }
 
 void TextPaneTest::overflowIsReportedBeforeTheAppendReturns() {
