@@ -41,10 +41,10 @@ bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const records::Boxe
 }
 
 // A child of a kind, refilled with its pane's painting off; the pane is repainted afterwards.
-int RefreshChild(ui::MdiChild& child) {
+bool RefreshChild(ui::MdiChild& child) {
   ui::TextPane* pane = child.pane();
   if (pane) pane->setRedraw(false);
-  const int result = child.refresh();
+  const bool result = child.refresh();
   if (pane) {
     pane->setRedraw(true);
     pane->viewport()->update();

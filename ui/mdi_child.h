@@ -25,8 +25,8 @@ class MdiChild : public QWidget {
   virtual TextPane* pane() const = 0;
 
   // Refills the child from the data files (Record and Statistics windows); Bout windows do
-  // nothing. Returns 1 on success, 0 when the fill failed or stopped on a full pane.
-  virtual int refresh() { return 1; }
+  // nothing. Returns false when the fill failed or stopped on a full pane.
+  [[nodiscard]] virtual bool refresh() { return true; }
 
   // The kind's own print command (192, 193, 194) with the frame's printer setup.
   virtual void print(const SetupBlock& setup) { (void)setup; }

@@ -48,7 +48,7 @@ ListWindow::~ListWindow() {
   resources::SetPaneOverflow(false);
 }
 
-int ListWindow::createPane() {
+void ListWindow::createPane() {
   m_pane = new ui::TextPane(this);
   if (g_paneCapacity > 0) m_pane->setCapacity(g_paneCapacity);
   ui::SetPaneFont(m_pane);
@@ -57,7 +57,6 @@ int ListWindow::createPane() {
   connect(m_pane, &ui::TextPane::errSpace, this, &ListWindow::onPaneOutOfSpace);
   setFocusProxy(m_pane);
   layoutPane();
-  return 1;
 }
 
 QString ListWindow::headerText() const {

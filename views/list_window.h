@@ -74,8 +74,8 @@ class ListWindow : public ui::MdiChild {
  protected:
   ListWindow(const ListWindowDefinition& definition, QWidget* parent);
 
-  // Makes the pane (control 100) with the pane font and the tab stops. Returns 1.
-  int createPane();
+  // Makes the pane (control 100) with the pane font and the tab stops.
+  void createPane();
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -50,14 +50,14 @@ std::unique_ptr<RankingsWindow> RankingsWindow::Create(int division, QWidget* pa
   window->setWindowTitle(FormatTitle(kStrRankingsTitle, name, kTitleMaxLength));
   connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),
           &RankingsWindow::onCaretMoved);
-  if (window->fill() == 0) return nullptr;
+  if (!window->fill()) return nullptr;
   return window;
 }
 
-int RankingsWindow::fill() {
+bool RankingsWindow::fill() {
   roster::Rankings rankings;
   std::string error;
-  if (!roster::LoadRankings(division(), rankings, error)) return 0;
+  if (!roster::LoadRankings(division(), rankings, error)) return false;
   records::BoxerKey selectedKey{};
   const bool hadSelection =
       m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size());
@@ -67,10 +67,10 @@ int RankingsWindow::fill() {
 
   m_filling = true;
   pane()->setPaneText(QString());
-  int result = 1;
+  bool result = true;
   for (const roster::Standing& s : m_rankings.standings) {
     if (!AppendLine(*pane(), roster::FormatRankingLine(s) + "\r\n")) {
-      result = 0;
+      result = false;
       break;
     }
   }
@@ -91,7 +91,7 @@ int RankingsWindow::fill() {
   return result;
 }
 
-int RankingsWindow::refresh() { return fill(); }
+bool RankingsWindow::refresh() { return fill(); }
 
 void RankingsWindow::selectBoxer(int index) {
   if (index < 0 || index >= static_cast<int>(m_rankings.standings.size())) return;

@@ -28,7 +28,7 @@ class RankingsWindow : public ListWindow {
   const roster::Rankings& rankings() const { return m_rankings; }
 
   // Reads the results again and refills the table, keeping the selected boxer.
-  int refresh() override;
+  bool refresh() override;
   void print(const ui::SetupBlock& setup) override;
   void copyWindow() override;
 
@@ -44,7 +44,7 @@ class RankingsWindow : public ListWindow {
 
  private:
   explicit RankingsWindow(int division, QWidget* parent);
-  int fill();
+  [[nodiscard]] bool fill();
   void onCaretMoved();
 
   roster::Rankings m_rankings;

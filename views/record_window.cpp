@@ -80,7 +80,7 @@ std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request,
       FormatTitle(kStrRecordTitle, data::FormatBoxerName(window->boxerKey()), kTitleMaxLength));
   // A window whose history cannot be shown whole is not made; its destruction clears the
   // pane-overflow flag that a full pane set.
-  if (FillHistory(*window, request.record) == 0) return nullptr;
+  if (!FillHistory(*window, request.record)) return nullptr;
   return window;
 }
 
@@ -90,11 +90,11 @@ records::BoxerKey RecordWindow::boxerKey() const {
   return key;
 }
 
-int RecordWindow::refresh() { return refresh(m_division); }
+bool RecordWindow::refresh() { return refresh(m_division); }
 
-int RecordWindow::refresh(int division) {
+bool RecordWindow::refresh(int division) {
   records::BoxerRecord record;
-  if (data::ReadBoxer(division, boxerKey(), record) == 0) return 0;
+  if (data::ReadBoxer(division, boxerKey(), record) == 0) return false;
   pane()->setPaneText(QString());
   m_dates.clear();
   return FillHistory(*this, record);
@@ -104,9 +104,9 @@ ui::MdiChild* CreateRecordChild(const RecordRequest& request) {
   return RecordWindow::Create(request).release();
 }
 
-int FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
+bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   ui::TextPane* pane = window.pane();
-  if (pane == nullptr) return 0;
+  if (pane == nullptr) return false;
   return data::ListHistory(data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
     const data::HistoryEntry entry = data::ParseHistoryRecord(r);
     window.noteLineDate(static_cast<std::uint32_t>(entry.date));

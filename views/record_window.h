@@ -32,11 +32,11 @@ class RecordWindow : public ListWindow {
   int division() const { return m_division; }
 
   // Reads the boxer again from the division's boxer file (the window's own, or `division`),
-  // empties the pane and fills it again. Returns 0 when the boxer cannot be read (the old lines
-  // stay) or the fill stopped (the lines appended so far stay); 1 otherwise. The caller turns
+  // empties the pane and fills it again. Returns false when the boxer cannot be read (the old lines
+  // stay) or the fill stopped (the lines appended so far stay). The caller turns
   // the pane's painting off around it.
-  int refresh() override;
-  int refresh(int division);
+  bool refresh() override;
+  [[nodiscard]] bool refresh(int division);
 
   // The date of the history record on the pane's line `line` (0 the first), or nullopt.
   std::optional<std::uint32_t> dateOfLine(int line) const;
@@ -61,10 +61,10 @@ class RecordWindow : public ListWindow {
   std::vector<std::uint32_t> m_dates;  // one per pane line, in order
 };
 
-// Appends the boxer's history to the window's pane, a line per record in date order. Returns 1
-// when the history was shown completely (also when the boxer has none), 0 when the file cannot be
-// read or a full pane stopped the fill.
-int FillHistory(RecordWindow& window, const records::BoxerRecord& record);
+// Appends the boxer's history to the window's pane, a line per record in date order. Returns true
+// when the history was shown completely (also when the boxer has none), false when the file
+// cannot be read or a full pane stopped the fill.
+[[nodiscard]] bool FillHistory(RecordWindow& window, const records::BoxerRecord& record);
 
 // The frame's factory of Record windows (FrameHooks::createRecordWindow): the new window,
 // owned by the caller, or nullptr.

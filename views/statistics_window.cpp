@@ -35,23 +35,23 @@ std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget
   const std::string name(resources::LoadString(resources::kStrFirstDivisionName + division)
                              .substr(0, kDivisionNameMaxLength));
   window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
-  if (FillStatistics(*window->pane(), division, 0) == 0) return nullptr;
+  if (!FillStatistics(*window->pane(), division, 0)) return nullptr;
   return window;
 }
 
-int StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
+bool StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
 
-int FillStatistics(ui::TextPane& pane, int division, int sortKey) {
+bool FillStatistics(ui::TextPane& pane, int division, int sortKey) {
   if (!data::IsRatingsSortKey(sortKey)) {
     resources::ReportInternalError(kModule, kBadSortKeyLine);
-    return 0;
+    return false;
   }
   return data::ListRatings(division, sortKey, [&pane](const data::RatingsRecord& record) {
     return ListWindow::AppendLine(pane, data::FormatStatisticsLine(record) + "\r\n");
   });
 }
 
-int SortStatistics(StatisticsWindow& window, int command) {
+bool SortStatistics(StatisticsWindow& window, int command) {
   ui::TextPane* pane = window.pane();
   pane->setPaneText(QString());
   const int sortKey = command - kSortCommandBase;
@@ -63,9 +63,9 @@ ui::MdiChild* CreateStatisticsChild(int division) {
   return StatisticsWindow::Create(division).release();
 }
 
-int SortStatisticsChild(ui::MdiChild& child, int command) {
+bool SortStatisticsChild(ui::MdiChild& child, int command) {
   auto* window = qobject_cast<StatisticsWindow*>(&child);
-  return window != nullptr ? SortStatistics(*window, command) : 0;
+  return window != nullptr ? SortStatistics(*window, command) : false;
 }
 
 }  // namespace ringwald::views

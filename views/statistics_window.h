@@ -34,25 +34,25 @@ class StatisticsWindow : public ListWindow {
 
   // Refills the pane in the current order (SortStatistics with 140 + the sort index). The
   // caller turns the pane's painting off around it.
-  int refresh() override;
+  bool refresh() override;
 
  private:
   StatisticsWindow(int division, QWidget* parent);
 };
 
 // Appends the division's ratings to `pane` along `sortKey` (0, 1, 2, 4, 5 or 6), first record to
-// last. Returns 1 when the listing ran to its end (a read error after the first record ends it
-// early and still counts), 0 for another key (an internal error), a file that cannot be opened, or
-// a full pane.
-int FillStatistics(ui::TextPane& pane, int division, int sortKey);
+// last. Returns true when the listing ran to its end (a read error after the first record ends it
+// early and still counts), false for another key (an internal error), a file that cannot be
+// opened, or a full pane.
+[[nodiscard]] bool FillStatistics(ui::TextPane& pane, int division, int sortKey);
 
 // Empties the pane, keeps command - 140 as the window's sort index (also when the fill then
 // fails) and fills the pane along that key. Returns what FillStatistics returned.
-int SortStatistics(StatisticsWindow& window, int command);
+[[nodiscard]] bool SortStatistics(StatisticsWindow& window, int command);
 
 // The frame's hooks (FrameHooks::createStatisticsWindow, sortStatistics): a new window owned by
-// the caller or nullptr; SortStatistics on `child` when it is a Statistics window, else 0.
+// the caller or nullptr; SortStatistics on `child` when it is a Statistics window, else false.
 ui::MdiChild* CreateStatisticsChild(int division);
-int SortStatisticsChild(ui::MdiChild& child, int command);
+bool SortStatisticsChild(ui::MdiChild& child, int command);
 
 }  // namespace ringwald::views

@@ -53,7 +53,7 @@ class LookingChild : public StandInChild {
       : StandInChild(ui::ChildKind::Record, 0, testing::CardKey(boxer)),
         m_stem(boxer.historyStem),
         m_area(area) {}
-  int refresh() override {
+  bool refresh() override {
     historyAtRefresh = HistoryCount(m_stem);
     windowsAtRefresh = m_area->subWindowList().size();
     return StandInChild::refresh();
@@ -195,7 +195,7 @@ void BoutWindowTest::windowsOfBothBoxersAndTheDivisionAreRefreshedFirst() {
 void BoutWindowTest::failedStatisticsRefreshShows348AndLeavesTheResults() {
   auto* stats = new StandInChild(ui::ChildKind::Statistics, 0, {});
   testing::AddStandIn(stats);
-  stats->refreshResult = 0;
+  stats->refreshResult = false;
   QVERIFY(!fight(kMiller, kBaker));
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgNoHeap});
   QCOMPARE(area()->subWindowList().size(), 1);

@@ -78,7 +78,7 @@ StandInChild::StandInChild(ui::ChildKind kind, int division, const records::Boxe
   setWindowTitle(QStringLiteral("stand-in %1").arg(static_cast<int>(kind)));
 }
 
-int StandInChild::refresh() {
+bool StandInChild::refresh() {
   ++refreshes;
   return refreshResult;
 }

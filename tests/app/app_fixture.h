@@ -60,10 +60,10 @@ class StandInChild : public ui::MdiChild {
   StandInChild(ui::ChildKind kind, int division, const records::BoxerKey& first,
                const records::BoxerKey& second = {});
   ui::TextPane* pane() const override { return m_pane; }
-  int refresh() override;
+  bool refresh() override;
 
   int refreshes = 0;
-  int refreshResult = 1;
+  bool refreshResult = true;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

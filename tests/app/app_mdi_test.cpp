@@ -292,7 +292,7 @@ void MdiTest::findRefreshesTheMatchingChild() {
   QVERIFY(found);
   QCOMPARE(stats3->refreshes, 1);
   QCOMPARE(stats4->refreshes, 0);
-  stats3->refreshResult = 0;
+  stats3->refreshResult = false;
   QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), 0);
   // A Record window is known by its boxer in whatever division it is asked for.
   QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindMode::Refresh, found), 1);

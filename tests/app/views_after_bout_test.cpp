@@ -57,7 +57,8 @@ ui::MdiChild* RecordWindowOf(QMdiArea* area, const CardBoxer& boxer) {
 // What a fresh window would show now: the listing along `sortKey`, the boxer's history.
 QString FreshStatistics(int sortKey) {
   ui::TextPane pane;
-  views::FillStatistics(pane, kHeavyweight, sortKey);
+  // A fill that stops early shows in the text compared against.
+  static_cast<void>(views::FillStatistics(pane, kHeavyweight, sortKey));
   return pane.toPlainText();
 }
 

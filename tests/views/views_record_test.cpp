@@ -151,7 +151,7 @@ class RecordWindowTest : public QObject {
     window->pane()->setCapacity(window->pane()->length() + 10);
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 3));
     RecordingPresenter boxes;
-    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(window->refresh(), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     QCOMPARE(PaneLines(*window->pane()), before);
     QVERIFY(resources::IsPaneOverflow());
@@ -160,7 +160,7 @@ class RecordWindowTest : public QObject {
     QVERIFY(!other);
     QVERIFY(!resources::IsPaneOverflow());  // its clean-up cleared it
     window->pane()->setCapacity(ui::TextPane::kDefaultCapacity);
-    QCOMPARE(window->refresh(), 1);
+    QCOMPARE(window->refresh(), true);
     QCOMPARE(PaneLines(*window->pane()).size(), 3);
   }
 
@@ -174,8 +174,8 @@ class RecordWindowTest : public QObject {
     QVERIFY(smith && jones);
     dir.postBout(kDivision, kJones, kSmith, records::BoutResult::PhysicianTko, UtcTime(2010, 7, 4),
                  8);
-    QCOMPARE(smith->refresh(), 1);
-    QCOMPARE(jones->refresh(), 1);
+    QCOMPARE(smith->refresh(), true);
+    QCOMPARE(jones->refresh(), true);
     QCOMPARE(PaneLines(*smith->pane()).last(),
              "7/4/2010\tJONES   BOB     (UK)\t" + Result(" <L> Tko -8") + "\t1-1-0, 0 Ko's");
     QCOMPARE(PaneLines(*jones->pane()).last(),
@@ -192,7 +192,7 @@ class RecordWindowTest : public QObject {
     const QString before = window->pane()->toPlainText();
     dir.writeDivision(kDivision, {kJones});
     RecordingPresenter boxes;
-    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(window->refresh(), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
     QCOMPARE(window->pane()->toPlainText(), before);
   }

@@ -108,7 +108,7 @@ class StatisticsWindowTest : public QObject {
     dir.writeDivision(kDivision, kBoxers);
     auto window = views::StatisticsWindow::Create(kDivision);
     QVERIFY(window);
-    QCOMPARE(views::SortStatistics(*window, command), 1);
+    QCOMPARE(views::SortStatistics(*window, command), true);
     QCOMPARE(window->sortKey(), command - 140);
     QCOMPARE(window->info().sortIndex(), std::uint16_t(command - 140));
     QCOMPARE(LastNames(*window->pane()), order);
@@ -127,7 +127,7 @@ class StatisticsWindowTest : public QObject {
     auto window = views::StatisticsWindow::Create(kDivision);
     QVERIFY(window);
     RecordingPresenter boxes;
-    QCOMPARE(views::SortStatistics(*window, command), 0);
+    QCOMPARE(views::SortStatistics(*window, command), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgInternalError});
     QVERIFY(QString::fromStdString(boxes.boxes[0].text).contains("File: STATS  Line: 646"));
     QVERIFY(window->pane()->toPlainText().isEmpty());
@@ -168,7 +168,7 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(window);
     window->pane()->setCapacity(100);
     RecordingPresenter boxes;
-    QCOMPARE(window->refresh(), 0);
+    QCOMPARE(window->refresh(), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     QVERIFY(PaneLines(*window->pane()).size() < 4);
     QVERIFY(resources::IsPaneOverflow());
@@ -188,15 +188,15 @@ class StatisticsWindowTest : public QObject {
     dir.writeDivision(kDivision, kBoxers);
     auto window = views::StatisticsWindow::Create(kDivision);
     QVERIFY(window);
-    QCOMPARE(views::SortStatistics(*window, command), 1);
+    QCOMPARE(views::SortStatistics(*window, command), true);
     // DIAZ knocks out BAKER: DIAZ 2-9-2, 1 KO (.154, .500); BAKER 4-7-0, 4 KOs (.364, 1.000).
     dir.postBout(kDivision, kDiaz, kBaker, records::BoutResult::Ko, UtcTime(2020, 2, 2), 4);
-    QCOMPARE(window->refresh(), 1);
+    QCOMPARE(window->refresh(), true);
     QCOMPARE(window->sortKey(), command - 140);
 
     // The refreshed pane is what a fresh listing along the same key shows.
     ui::TextPane fresh;
-    QCOMPARE(views::FillStatistics(fresh, kDivision, command - 140), 1);
+    QCOMPARE(views::FillStatistics(fresh, kDivision, command - 140), true);
     const QStringList lines = PaneLines(*window->pane());
     QCOMPARE(lines, PaneLines(fresh));
     QVERIFY(lines.contains("DIAZ   DAVID     (PUR)\t2\t9\t2\t0.154\t1\t0.500"));
