@@ -253,13 +253,13 @@ void Frame::buildAcceleratorTable(int acceleratorId) {
   m_accelerators.emplace(acceleratorId, std::move(actions));
 }
 
-int Frame::setMenuAndAccelerators(int acceleratorId, int menuId) {
+bool Frame::setMenuAndAccelerators(int acceleratorId, int menuId) {
   if (auto current = m_accelerators.find(m_acceleratorId); current != m_accelerators.end()) {
     for (QAction* action : current->second) action->setEnabled(false);
   }
   if (FindAcceleratorTable(acceleratorId).empty()) {
     m_acceleratorId = 0;
-    return 0;
+    return false;
   }
   buildAcceleratorTable(acceleratorId);
   for (QAction* action : m_accelerators[acceleratorId]) action->setEnabled(true);
@@ -274,7 +274,7 @@ int Frame::setMenuAndAccelerators(int acceleratorId, int menuId) {
   }
   menuBar()->update();
   update();
-  return 1;
+  return true;
 }
 
 std::vector<QMenu*> Frame::currentPopups() const {

@@ -116,9 +116,9 @@ class Frame : public QMainWindow {
   // The menu and accelerator table on the frame now (0 for no table).
   int currentMenuId() const { return m_menuId; }
   int currentAcceleratorId() const { return m_acceleratorId; }
-  // Puts menu `menuId` and table `acceleratorId` on the frame. Returns 0 (the frame is left
-  // without table, the menu unchanged) when the table does not exist.
-  int setMenuAndAccelerators(int acceleratorId, int menuId);
+  // Puts menu `menuId` and table `acceleratorId` on the frame. Returns false (the frame is
+  // left without table, the menu unchanged) when the table does not exist.
+  bool setMenuAndAccelerators(int acceleratorId, int menuId);
   // The popups of the menu on the frame now, and the action of `command` in them (nullptr when
   // the menu has none).
   std::vector<QMenu*> currentPopups() const;

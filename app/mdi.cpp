@@ -139,18 +139,18 @@ QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
   return window;
 }
 
-int SetChildMenu(int acceleratorId, int menuId) {
+bool SetChildMenu(int acceleratorId, int menuId) {
   Frame* frame = TheFrame();
-  if (!frame) return 0;
+  if (!frame) return false;
   return frame->setMenuAndAccelerators(acceleratorId, menuId);
 }
 
-int RestoreFrameMenu(int acceleratorId) {
+bool RestoreFrameMenu(int acceleratorId) {
   Frame* frame = TheFrame();
-  if (!frame) return 0;
-  if (!frame->setMenuAndAccelerators(acceleratorId, resources::kMenuFrame)) return 0;
+  if (!frame) return false;
+  if (!frame->setMenuAndAccelerators(acceleratorId, resources::kMenuFrame)) return false;
   if (FightCard* card = frame->fightCard()) card->takeFocus();
-  return 1;
+  return true;
 }
 
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
@@ -165,7 +165,7 @@ void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
   if (!anyLeft) RestoreFrameMenu(resources::kAcceleratorsFrame);
 }
 
-int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
@@ -175,14 +175,14 @@ int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found
     found = true;
     if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
-      return 1;
+      return true;
     }
-    return RefreshChild(*child) ? 1 : 0;
+    return RefreshChild(*child);
   }
-  return 1;
+  return true;
 }
 
-int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+bool FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
@@ -192,28 +192,29 @@ int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) 
     found = true;
     if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
-      return 1;
+      return true;
     }
-    return RefreshChild(*child) ? 1 : 0;
+    return RefreshChild(*child);
   }
-  return 1;
+  return true;
 }
 
-int RefreshDivisionChildren(QMdiArea* area, int division) {
+bool RefreshDivisionChildren(QMdiArea* area, int division) {
   bool found = false;
-  const int statistics = FindStatisticsChild(area, division, FindMode::Refresh, found);
-  const int rankings = FindRankingsChild(area, division, FindMode::Refresh, found);
+  const bool statistics = FindStatisticsChild(area, division, FindMode::Refresh, found);
+  const bool rankings = FindRankingsChild(area, division, FindMode::Refresh, found);
   // A Record window does not say its division; a season may have touched any of them.
-  int records = 1;
+  bool records = true;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (child && child->info().kind == ui::ChildKind::Record && !RefreshChild(*child)) records = 0;
+    if (child && child->info().kind == ui::ChildKind::Record && !RefreshChild(*child))
+      records = false;
   }
-  return statistics && rankings && records ? 1 : 0;
+  return statistics && rankings && records;
 }
 
-int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
-                    bool& found) {
+bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
+                     bool& found) {
   (void)division;  // a Record window is known by its boxer alone
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
@@ -224,11 +225,11 @@ int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, 
     found = true;
     if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
-      return 1;
+      return true;
     }
-    return RefreshChild(*child) ? 1 : 0;
+    return RefreshChild(*child);
   }
-  return 1;
+  return true;
 }
 
 int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,
@@ -246,7 +247,7 @@ int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerK
   return n;
 }
 
-int CloseAllChildren(QMdiArea* area) {
+void CloseAllChildren(QMdiArea* area) {
   area->hide();
   for (;;) {
     const std::vector<QMdiSubWindow*> windows = ChildrenTopDown(area);
@@ -256,7 +257,6 @@ int CloseAllChildren(QMdiArea* area) {
     delete window;
   }
   area->show();
-  return 1;
 }
 
 void ArrangeIcons(QMdiArea* area) {
@@ -265,13 +265,13 @@ void ArrangeIcons(QMdiArea* area) {
   QCoreApplication::sendEvent(area, &event);
 }
 
-int CascadeChildren(QMdiArea* area) {
+void CascadeChildren(QMdiArea* area) {
   std::vector<QMdiSubWindow*> windows;
   // Bottom of the stacking order first, so that the active child ends on top.
   for (QMdiSubWindow* window : area->subWindowList(QMdiArea::StackingOrder)) {
     if (!window->isMinimized()) windows.push_back(window);
   }
-  if (windows.empty()) return 1;
+  if (windows.empty()) return;
   QMdiSubWindow* active = area->currentSubWindow();
   if (active && active->isMaximized()) active->showNormal();
   for (QMdiSubWindow* window : windows) {
@@ -290,7 +290,6 @@ int CascadeChildren(QMdiArea* area) {
     windows[i]->raise();
   }
   if (active && !active->isMinimized()) active->raise();
-  return 1;
 }
 
 void ChooseWindowFromList(QWidget* parent, QMdiArea* area) {
@@ -318,7 +317,7 @@ void ChooseWindowFromList(QWidget* parent, QMdiArea* area) {
   }
 }
 
-int TileVertically(QMdiArea* area) {
+void TileVertically(QMdiArea* area) {
   ArrangeIcons(area);
   const std::vector<QMdiSubWindow*> windows = ChildrenTopDown(area);
   int n = 0;
@@ -330,7 +329,7 @@ int TileVertically(QMdiArea* area) {
       ++n;
     }
   }
-  if (n == 0) return 1;
+  if (n == 0) return;
 
   const int width = area->viewport()->width();
   int height = area->viewport()->height();
@@ -358,7 +357,6 @@ int TileVertically(QMdiArea* area) {
       ++next;
     }
   }
-  return 1;
 }
 
 }  // namespace ringwald::app

@@ -59,32 +59,32 @@ ui::MdiChild* ActiveChild(const QMdiArea* area);
 QMdiSubWindow* CreateChild(int stringId, const ChildParam& param);
 
 // Called when a child of a kind becomes active: table acceleratorId and menu menuId on the frame,
-// with the Window popup's window list. Returns 0, and leaves the frame without accelerators,
-// when the table does not exist.
-int SetChildMenu(int acceleratorId, int menuId);
+// with the Window popup's window list. Returns false, and leaves the frame without
+// accelerators, when the table does not exist.
+bool SetChildMenu(int acceleratorId, int menuId);
 // Menu 80 back on the frame with table acceleratorId (always 70), focus to the fight-card bar.
-int RestoreFrameMenu(int acceleratorId);
+bool RestoreFrameMenu(int acceleratorId);
 // The clean-up every child runs while it is destroyed (also when its creation was abandoned):
 // the pane-overflow flag is cleared and the frame menu comes back once no child is left beside
 // `dying` (nullptr when the child never reached the MDI area).
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
 
 // The division's Statistics window: activated (FindMode::Activate) or refilled in its current order
-// with the pane's painting off meanwhile (FindMode::Refresh). Returns 1 with found = false when
-// there is none; 0 when a refill failed.
-int FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+// with the pane's painting off meanwhile (FindMode::Refresh). Returns true with found = false
+// when there is none; false when a refill failed.
+bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
-// or refilled from the boxer's history. Returns 1 with found = false when there is none; 0 when
-// the refill failed (the window keeps what it shows).
-int FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
-                    bool& found);
+// or refilled from the boxer's history. Returns true with found = false when there is none; false
+// when the refill failed (the window keeps what it shows).
+bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
+                     bool& found);
 
 // The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
-int FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+bool FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found);
 
 // After bouts of the division were posted: its Statistics and Rankings windows and every Record
-// window refilled. Returns 0 when a refill failed.
-int RefreshDivisionChildren(QMdiArea* area, int division);
+// window refilled. Returns false when a refill failed.
+bool RefreshDivisionChildren(QMdiArea* area, int division);
 
 // 1 + the number of open children of the division that show the same two boxers, in either
 // order. A new Bout window numbers its title with it.
@@ -92,19 +92,19 @@ int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerK
                        const records::BoxerKey& secondKey);
 
 // "Close &All": every child destroyed at once, without asking it, with the MDI area hidden
-// meanwhile. Returns 1.
-int CloseAllChildren(QMdiArea* area);
+// meanwhile.
+void CloseAllChildren(QMdiArea* area);
 // "Tile &Vertically": the children that are not minimized in a grid of rows, as many rows as
 // there are children but each at least five title bars high, the last (n mod rows) rows holding
-// one child more; the grid ends where the minimized children's icons begin. Returns 1.
-int TileVertically(QMdiArea* area);
+// one child more; the grid ends where the minimized children's icons begin.
+void TileVertically(QMdiArea* area);
 // "Arrange &Icons": the minimized children lined up along the bottom of the MDI area.
 void ArrangeIcons(QMdiArea* area);
 // "&Cascade": every child that is not minimized gets the same size, three quarters of the MDI
 // area each way, and lies one caption height lower and further right than the child below it
 // in the stacking order, the active child on top. When the next step would leave the area, a new
-// run starts at the top left. Returns 1.
-int CascadeChildren(QMdiArea* area);
+// run starts at the top left.
+void CascadeChildren(QMdiArea* area);
 
 // The Window popup lists this many children; with more open, its last entry "More Windows..."
 // (command 300 + kWindowListLength) opens a list of them all.

@@ -286,21 +286,22 @@ void MdiTest::findRefreshesTheMatchingChild() {
   StandInChild* stats4 = add(ui::ChildKind::Statistics, 4);
   StandInChild* record = add(ui::ChildKind::Record, 0, Key("STONE"));
   bool found = true;
-  QCOMPARE(app::FindStatisticsChild(area(), 5, app::FindMode::Refresh, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 5, app::FindMode::Refresh, found), true);
   QVERIFY(!found);
-  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), true);
   QVERIFY(found);
   QCOMPARE(stats3->refreshes, 1);
   QCOMPARE(stats4->refreshes, 0);
   stats3->refreshResult = false;
-  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), 0);
+  QCOMPARE(app::FindStatisticsChild(area(), 3, app::FindMode::Refresh, found), false);
   // A Record window is known by its boxer in whatever division it is asked for.
-  QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindMode::Refresh, found), 1);
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE"), 7, app::FindMode::Refresh, found), true);
   QVERIFY(found);
   QCOMPARE(record->refreshes, 1);
-  QCOMPARE(app::FindRecordChild(area(), Key("STONE", "JIM"), 0, app::FindMode::Refresh, found), 1);
+  QCOMPARE(app::FindRecordChild(area(), Key("STONE", "JIM"), 0, app::FindMode::Refresh, found),
+           true);
   QVERIFY(!found);
-  QCOMPARE(app::FindStatisticsChild(area(), 4, app::FindMode::Activate, found), 1);
+  QCOMPARE(app::FindStatisticsChild(area(), 4, app::FindMode::Activate, found), true);
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), stats4);
   QCOMPARE(stats4->refreshes, 0);
 }

@@ -399,9 +399,9 @@ class LeagueWindowsTest : public QObject {
     QMdiArea* area = m_frame->mdiArea();
     QCOMPARE(area->subWindowList().size(), 2);
     bool found = false;
-    QCOMPARE(app::FindStatisticsChild(area, kHeavyweight, app::FindMode::Activate, found), 1);
+    QCOMPARE(app::FindStatisticsChild(area, kHeavyweight, app::FindMode::Activate, found), true);
     QVERIFY(found);
-    QCOMPARE(app::FindRankingsChild(area, kHeavyweight, app::FindMode::Activate, found), 1);
+    QCOMPARE(app::FindRankingsChild(area, kHeavyweight, app::FindMode::Activate, found), true);
     QVERIFY(found);
     QCOMPARE(ActiveOf<views::RankingsWindow>(area)->rankings().bouts, std::size_t{6});
   }

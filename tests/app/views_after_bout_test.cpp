@@ -107,7 +107,7 @@ void OpenRecord(QMdiArea* area, const CardBoxer& boxer) {
   bool found = false;
   QCOMPARE(app::FindRecordChild(area, testing::CardKey(boxer), kHeavyweight,
                                 app::FindMode::Activate, found),
-           1);
+           true);
   if (found) return;
   views::RecordRequest request;
   request.record = testing::CardRecord(boxer);
