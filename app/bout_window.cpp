@@ -116,8 +116,8 @@ BoutWindow* BoutWindow::CreateReplay(QMdiArea* area, const engine::BoutRequest& 
   return window.release();
 }
 
-int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
-                          QMdiArea* area, std::optional<std::uint16_t> replaySeed) {
+bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
+                           QMdiArea* area, std::optional<std::uint16_t> replaySeed) {
   WaitCursor wait;
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
@@ -135,7 +135,7 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPos
   }
   m_seed = seed;
   auto bout = std::make_unique<engine::Bout>(request, sink, poster, seed);
-  if (!bout->run()) return 0;
+  if (!bout->run()) return false;
 
   // Numbered when the same pair of the division is on screen already.
   const int n =
@@ -144,9 +144,9 @@ int BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPos
   if (replaySeed) title += ui::LoadText(kStrReplayTitle);
   // Destroying the Bout posts both results, unless the pane ran full.
   bout.reset();
-  if (IsPaneOverflow()) return 0;
+  if (IsPaneOverflow()) return false;
   setWindowTitle(title);
-  return 1;
+  return true;
 }
 
 void BoutWindow::paneOutOfSpace() {

@@ -53,8 +53,9 @@ class BoutWindow : public ui::MdiChild {
 
  private:
   explicit BoutWindow(const engine::BoutRequest& request);
-  int buildBout(const engine::BoutRequest& request, records::ResultPoster* poster, QMdiArea* area,
-                std::optional<std::uint16_t> replaySeed = std::nullopt);
+  [[nodiscard]] bool buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
+                               QMdiArea* area,
+                               std::optional<std::uint16_t> replaySeed = std::nullopt);
   void paneOutOfSpace();
 
   QPointer<ui::TextPane> m_pane;

@@ -68,23 +68,23 @@ int RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam) {
   return CloseOnly(dialog, message, wParam);
 }
 
-int RunDialog(int command, QWidget* owner) { return RunDialog(command, owner, DialogTable()); }
+bool RunDialog(int command, QWidget* owner) { return RunDialog(command, owner, DialogTable()); }
 
-int RunDialog(int command, QWidget* owner, std::span<const DialogRow> table) {
+bool RunDialog(int command, QWidget* owner, std::span<const DialogRow> table) {
   const DialogRow* row = nullptr;
   for (const DialogRow& r : table) {
     if (r.command == command) row = &r;
   }
-  if (row == nullptr) return 0;
+  if (row == nullptr) return false;
   const DialogTemplate* dialogTemplate = resources::FindDialogTemplate(row->resource);
   if (dialogTemplate == nullptr || row->procedure == nullptr) {
     resources::ReportInternalError(kModule, __LINE__);
-    return 0;
+    return false;
   }
   if (owner == nullptr) owner = QApplication::activeWindow();
   TemplateDialog dialog(*dialogTemplate, row->procedure, owner);
   dialog.exec();
-  return 1;
+  return true;
 }
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure,

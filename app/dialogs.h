@@ -37,10 +37,10 @@ int AboutProc(TemplateDialog& dialog, DialogMessage message, int wParam);
 int RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam);
 
 // Shows the dialog of the last row of `table` for `command` modally, owned by `owner` (the
-// frame; nullptr takes the active window). Returns 1 when the dialog was shown, 0 when no row
-// matches or the dialog cannot be made (an internal error of module DIALOG is reported).
-int RunDialog(int command, QWidget* owner = nullptr);
-int RunDialog(int command, QWidget* owner, std::span<const DialogRow> table);
+// frame; nullptr takes the active window). Returns true when the dialog was shown, false when no
+// row matches or the dialog cannot be made (an internal error of module DIALOG is reported).
+bool RunDialog(int command, QWidget* owner = nullptr);
+bool RunDialog(int command, QWidget* owner, std::span<const DialogRow> table);
 
 // A dialog built from a template. The dialog font's base units convert dialog units: x by a
 // quarter of the average character width, y by an eighth of the character height.

@@ -217,38 +217,38 @@ void FightCard::layOut() {
   setFixedSize(unitsToPixelsX(kWidthUnits), unitsToPixelsY(kHeightUnits));
 }
 
-int FightCard::fillWeightClasses() {
+bool FightCard::fillWeightClasses() {
   for (int id = kStrFirstDivisionName; id <= kStrLastDivisionName; ++id) {
     if (!HasString(id)) {
       ReportInternalError(kModule, __LINE__);
-      return 0;
+      return false;
     }
     m_weightClasses->addItem(ui::LoadText(id));
   }
   m_weightClasses->setCurrentIndex(0);
-  return 1;
+  return true;
 }
 
-int FightCard::fillRounds() {
+bool FightCard::fillRounds() {
   for (int id = kStrFirstRounds; id <= kStrLastRounds; ++id) {
     if (!HasString(id)) {
       ReportInternalError(kModule, __LINE__);
-      return 0;
+      return false;
     }
     m_rounds->addItem(ui::LoadText(id));
   }
   m_rounds->setCurrentIndex(kDefaultRoundsItem);
-  return 1;
+  return true;
 }
 
-int FightCard::fillBoxerLists(int division) {
+bool FightCard::fillBoxerLists(int division) {
   const QSignalBlocker blockFirst(m_firstBoxers);
   const QSignalBlocker blockSecond(m_secondBoxers);
   m_fight->setEnabled(false);  // no boxer is chosen in lists just filled
   // Only the thirteen divisions have files; any other index names no file at all.
-  if (!IsDivision(division)) return 0;
+  if (!IsDivision(division)) return false;
   std::vector<records::BoxerKey> keys;
-  if (!data::ListBoxerKeys(division, keys)) return 0;
+  if (!data::ListBoxerKeys(division, keys)) return false;
   for (const records::BoxerKey& key : keys) {
     const QString item = ui::FromLatin1(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item);
@@ -257,7 +257,7 @@ int FightCard::fillBoxerLists(int division) {
   // A list shows no boxer until one is chosen.
   m_firstBoxers->setCurrentIndex(-1);
   m_secondBoxers->setCurrentIndex(-1);
-  return 1;
+  return true;
 }
 
 void FightCard::divisionChanged(int index) {
@@ -291,18 +291,18 @@ int FightCard::refusalHint() const {
   return 0;
 }
 
-int FightCard::readPair(engine::BoutRequest& request) const {
+bool FightCard::readPair(engine::BoutRequest& request) const {
   const int first = m_firstBoxers->currentIndex();
   const int second = m_secondBoxers->currentIndex();
-  if (first < 0 || second < 0 || first == second) return 0;
+  if (first < 0 || second < 0 || first == second) return false;
   request.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
   request.rounds = LeadingNumber(m_rounds->currentText());
   records::BoxerKey key{};
   data::ParseBoxerItem(NameBytes(m_firstBoxers->currentText()), key);
-  if (!data::ReadBoxer(request.division, key, request.first)) return 0;
+  if (!data::ReadBoxer(request.division, key, request.first)) return false;
   data::ParseBoxerItem(NameBytes(m_secondBoxers->currentText()), key);
-  if (!data::ReadBoxer(request.division, key, request.second)) return 0;
-  return 1;
+  if (!data::ReadBoxer(request.division, key, request.second)) return false;
+  return true;
 }
 
 void FightCard::fightAction() {

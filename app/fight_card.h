@@ -44,9 +44,9 @@ class FightCard : public QWidget {
   // selection, or the same boxer on both sides, nothing is read and the status line says why.
   void fightAction();
   // The pair, length and division chosen now, both boxers read from the boxer file into
-  // `request`. Returns 0 when the lists do not hold two different boxers (nothing read) or a
-  // boxer cannot be read (reported); 1 otherwise.
-  int readPair(engine::BoutRequest& request) const;
+  // `request`. Returns false when the lists do not hold two different boxers (nothing read) or
+  // a boxer cannot be read (reported).
+  [[nodiscard]] bool readPair(engine::BoutRequest& request) const;
   // "&Record": the Record window of the boxer of the list that last had the focus.
   void recordAction();
   // Gives the focus back to the control of the bar that last had it.
@@ -65,11 +65,11 @@ class FightCard : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  int fillBoxerLists(int division);
+  bool fillBoxerLists(int division);
   // The hint that refuses a bout of the lists' choice, 0 when the bout can start.
   int refusalHint() const;
-  int fillWeightClasses();
-  int fillRounds();
+  bool fillWeightClasses();
+  bool fillRounds();
   void layOut();
   void divisionChanged(int index);
   void boxerSelectionChanged();

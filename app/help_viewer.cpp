@@ -31,7 +31,7 @@ QPointer<HelpViewer>& Viewer() {
 
 HelpViewer* ActiveHelpViewer() { return Viewer().data(); }
 
-int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
+bool ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
   const QFileInfo index(QString::fromStdString(helpPath));
   QString page;
   if (command == kHelpIndex) {
@@ -39,18 +39,18 @@ int ShowHelp(QWidget* owner, const std::string& helpPath, int command) {
   } else if (command == kHelpHelpOnHelp) {
     page = index.absoluteDir().filePath(ui::FromUtf8(kHelpOnHelpPage));
   } else {
-    return 0;
+    return false;
   }
-  if (!index.isFile() || !QFileInfo(page).isFile()) return 0;
+  if (!index.isFile() || !QFileInfo(page).isFile()) return false;
 
   QPointer<HelpViewer>& viewer = Viewer();
   if (viewer == nullptr) viewer = new HelpViewer(owner);
   viewer->setIndexPage(index.absoluteFilePath());
-  if (!viewer->showPage(page)) return 0;
+  if (!viewer->showPage(page)) return false;
   viewer->show();
   viewer->raise();
   viewer->activateWindow();
-  return 1;
+  return true;
 }
 
 HelpViewer::HelpViewer(QWidget* owner)

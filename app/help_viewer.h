@@ -23,9 +23,9 @@ inline constexpr std::string_view kHelpDocument = "help/index.html";
 inline constexpr std::string_view kHelpOnHelpPage = "helponhelp.html";
 
 // Opens the help window at the index page `helpPath` (kHelpIndex) or at the help-on-help page
-// beside it (kHelpHelpOnHelp), owned by `owner`. Returns 1 when shown; 0 when the page cannot be
-// found or `command` is neither, and the frame reports an internal error.
-int ShowHelp(QWidget* owner, const std::string& helpPath, int command);
+// beside it (kHelpHelpOnHelp), owned by `owner`. Returns true when shown; false when the page
+// cannot be found or `command` is neither, and the frame reports an internal error.
+bool ShowHelp(QWidget* owner, const std::string& helpPath, int command);
 
 // The one help window, or nullptr when help has not been opened (or its window was closed).
 class HelpViewer;

@@ -51,10 +51,10 @@ struct DialogDriver {
 int Run(int command, std::function<void(app::TemplateDialog&)> act, bool* stillOpen = nullptr) {
   DialogDriver driver{std::move(act)};
   driver.arm();
-  const int result = app::RunDialog(command, nullptr);
+  const bool shown = app::RunDialog(command, nullptr);
   if (stillOpen) *stillOpen = driver.stillOpenAfter;
-  if (result == 1 && !driver.sawDialog) return -1;
-  return result;
+  if (shown && !driver.sawDialog) return -1;
+  return shown ? 1 : 0;
 }
 
 QString HelpDirectory() {
@@ -193,7 +193,7 @@ class DialogsTest : public QObject {
 
   void aCommandOutsideTheTableDoesNothing() {
     RecordingPresenter boxes;
-    QCOMPARE(app::RunDialog(111, nullptr), 0);
+    QCOMPARE(app::RunDialog(111, nullptr), false);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QVERIFY(boxes.boxes.empty());
   }
@@ -201,19 +201,19 @@ class DialogsTest : public QObject {
   void aDialogThatCannotBeMadeIsAnInternalError() {
     RecordingPresenter boxes;
     const app::DialogRow table[] = {{110, 31, app::AboutProc}};
-    QCOMPARE(app::RunDialog(110, nullptr, table), 0);
+    QCOMPARE(app::RunDialog(110, nullptr, table), false);
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgInternalError});
     QVERIFY(QString::fromStdString(boxes.boxes[0].text).contains("File: DIALOG"));
   }
 
   void helpOpensAtTheIndexAndAtHelpOnHelp() {
     const std::string index = (HelpDirectory() + "/index.html").toStdString();
-    QCOMPARE(app::ShowHelp(nullptr, index, app::kHelpIndex), 1);
+    QCOMPARE(app::ShowHelp(nullptr, index, app::kHelpIndex), true);
     app::HelpViewer* viewer = app::ActiveHelpViewer();
     QVERIFY(viewer);
     QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("index.html"));
     QVERIFY(viewer->browser()->toPlainText().contains("How to fight a bout"));
-    QCOMPARE(app::ShowHelp(nullptr, index, app::kHelpHelpOnHelp), 1);
+    QCOMPARE(app::ShowHelp(nullptr, index, app::kHelpHelpOnHelp), true);
     QCOMPARE(app::ActiveHelpViewer(), viewer);  // one help window for the run
     QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("helponhelp.html"));
     viewer->close();
@@ -227,8 +227,8 @@ class DialogsTest : public QObject {
   }
   void aMissingHelpDocumentIsReported() {
     QFETCH(QString, path);
-    QCOMPARE(app::ShowHelp(nullptr, path.toStdString(), app::kHelpIndex), 0);
-    QCOMPARE(app::ShowHelp(nullptr, path.toStdString(), app::kHelpHelpOnHelp), 0);
+    QCOMPARE(app::ShowHelp(nullptr, path.toStdString(), app::kHelpIndex), false);
+    QCOMPARE(app::ShowHelp(nullptr, path.toStdString(), app::kHelpHelpOnHelp), false);
     QVERIFY(app::ActiveHelpViewer() == nullptr);
   }
 
