@@ -27,10 +27,10 @@ FinishedBout ToFinishedBout(const records::BoutFacts& facts) {
   return bout;
 }
 
-int BoutPoster::postBout(const records::BoutFacts& facts) {
+bool BoutPoster::postBout(const records::BoutFacts& facts) {
   FinishedBout bout = ToFinishedBout(facts);
   std::uint32_t number = 0;
-  int posted =
+  const bool posted =
       m_when ? PostBout(bout, *m_when, &number) : PostBout(bout, std::time(nullptr), &number);
   if (posted) {
     m_lastNumber = number;

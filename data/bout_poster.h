@@ -22,7 +22,7 @@ class BoutPoster final : public records::ResultPoster {
 
   void setWhen(std::optional<std::time_t> when) { m_when = when; }
 
-  int postBout(const records::BoutFacts& facts) override;
+  bool postBout(const records::BoutFacts& facts) override;
 
   // The log number of the last bout posted through this poster; 0 before the first.
   std::uint32_t lastNumber() const { return m_lastNumber; }

@@ -42,9 +42,9 @@ struct BoutFacts {
 class ResultPoster {
  public:
   virtual ~ResultPoster() = default;
-  // Posts the bout for both boxers, all or nothing; returns 1 on success, 0 on failure (already
+  // Posts the bout for both boxers, all or nothing; returns false on failure (already
   // reported).
-  virtual int postBout(const BoutFacts& bout) = 0;
+  virtual bool postBout(const BoutFacts& bout) = 0;
 };
 
 }  // namespace ringwald::records

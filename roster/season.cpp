@@ -90,8 +90,8 @@ void SeasonPoster::setDate(std::time_t when) {
   static_cast<data::BoutPoster&>(*m_poster).setWhen(when);
 }
 
-int SeasonPoster::postBout(const records::BoutFacts& facts) {
-  const int ok = m_poster->postBout(facts);
+bool SeasonPoster::postBout(const records::BoutFacts& facts) {
+  const bool ok = m_poster->postBout(facts);
   if (!ok) m_failures += 2;  // both boxers' postings
   return ok;
 }

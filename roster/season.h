@@ -93,7 +93,7 @@ class SeasonPoster final : public DatedPoster {
   explicit SeasonPoster(std::size_t& failures);
   ~SeasonPoster() override;
   void setDate(std::time_t when) override;
-  int postBout(const records::BoutFacts& facts) override;
+  bool postBout(const records::BoutFacts& facts) override;
 
  private:
   std::unique_ptr<records::ResultPoster> m_poster;

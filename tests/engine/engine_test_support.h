@@ -98,11 +98,11 @@ class RecordingSink : public LineSink {
 
 class RecordingPoster : public records::ResultPoster {
  public:
-  int postBout(const records::BoutFacts& bout) override {
+  bool postBout(const records::BoutFacts& bout) override {
     posted.push_back(bout.first);
     posted.push_back(bout.second);
     seeds.push_back(bout.seed);
-    return 1;
+    return true;
   }
   std::vector<std::uint16_t> seeds;
   std::vector<records::PostingFacts> posted;
