@@ -77,8 +77,8 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
 
   m_orientation = new QComboBox(this);
   m_orientation->setObjectName(QStringLiteral("orientation"));
-  m_orientation->addItem(LoadText(kPortraitId), int(kPortrait));
-  m_orientation->addItem(LoadText(kLandscapeId), int(kLandscape));
+  m_orientation->addItem(LoadText(kPortraitId), int(DeviceOrientation::Portrait));
+  m_orientation->addItem(LoadText(kLandscapeId), int(DeviceOrientation::Landscape));
   SelectData(m_orientation, mode.orientation);
   form->addRow(LoadText(kOrientationId), m_orientation);
 
@@ -96,10 +96,10 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
   m_color = new QComboBox(this);
   m_color->setObjectName(QStringLiteral("color"));
   if (caps.colorModes.isEmpty() || caps.colorModes.contains(QPrinter::GrayScale)) {
-    m_color->addItem(LoadText(kMonochromeId), int(kMonochrome));
+    m_color->addItem(LoadText(kMonochromeId), int(DeviceColor::Monochrome));
   }
   if (caps.colorModes.contains(QPrinter::Color))
-    m_color->addItem(LoadText(kColorModeId), int(kColor));
+    m_color->addItem(LoadText(kColorModeId), int(DeviceColor::Color));
   SelectData(m_color, mode.color);
   form->addRow(LoadText(kColorId), m_color);
 

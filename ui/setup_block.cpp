@@ -74,14 +74,17 @@ DeviceMode DefaultMode(const CataloguePrinter& printer, const PrinterCapabilitie
   mode.driverVersion = kDriverVersion;
   SetPageSize(mode,
               caps.defaultPageSize.isValid() ? caps.defaultPageSize : QPageSize(QPageSize::A4));
-  mode.color = caps.defaultColorMode == QPrinter::Color ? kColor : kMonochrome;
+  mode.color = caps.defaultColorMode == QPrinter::Color ? Stored(DeviceColor::Color)
+                                                        : Stored(DeviceColor::Monochrome);
   mode.duplex = static_cast<std::uint16_t>(caps.defaultDuplexMode);
   return mode;
 }
 
 // Takes over the public settings of `old` that the printer supports; the rest stay its own.
 void CarryOver(const DeviceMode& old, const PrinterCapabilities& caps, DeviceMode& mode) {
-  mode.orientation = old.orientation == kLandscape ? kLandscape : kPortrait;
+  mode.orientation = old.orientation == Stored(DeviceOrientation::Landscape)
+                         ? Stored(DeviceOrientation::Landscape)
+                         : Stored(DeviceOrientation::Portrait);
   mode.copies = std::max<std::uint16_t>(1, old.copies);
   // The same paper by name, else one of the same size.
   const QPageSize oldSize = PageSizeOf(old);
@@ -97,8 +100,11 @@ void CarryOver(const DeviceMode& old, const PrinterCapabilities& caps, DeviceMod
   if (old.resolution == 0 || caps.resolutions.contains(old.resolution)) {
     mode.resolution = old.resolution;
   }
-  const auto color = old.color == kColor ? QPrinter::Color : QPrinter::GrayScale;
-  if (caps.colorModes.contains(color)) mode.color = old.color == kColor ? kColor : kMonochrome;
+  const auto color =
+      old.color == Stored(DeviceColor::Color) ? QPrinter::Color : QPrinter::GrayScale;
+  if (caps.colorModes.contains(color))
+    mode.color = old.color == Stored(DeviceColor::Color) ? Stored(DeviceColor::Color)
+                                                         : Stored(DeviceColor::Monochrome);
   const auto duplex = static_cast<QPrinter::DuplexMode>(old.duplex);
   if (caps.duplexModes.contains(duplex)) mode.duplex = old.duplex;
   if (old.driverVersion != 0) mode.driverPart = old.driverPart;
@@ -106,16 +112,18 @@ void CarryOver(const DeviceMode& old, const PrinterCapabilities& caps, DeviceMod
 
 void ApplyMode(QPrinter& printer, const DeviceMode& mode) {
   printer.setPageSize(PageSizeOf(mode));
-  printer.setPageOrientation(mode.orientation == kLandscape ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait);
+  printer.setPageOrientation(mode.orientation == Stored(DeviceOrientation::Landscape)
+                                 ? QPageLayout::Landscape
+                                 : QPageLayout::Portrait);
   if (mode.resolution > 0) printer.setResolution(mode.resolution);
-  printer.setColorMode(mode.color == kColor ? QPrinter::Color : QPrinter::GrayScale);
+  printer.setColorMode(mode.color == Stored(DeviceColor::Color) ? QPrinter::Color
+                                                                : QPrinter::GrayScale);
   printer.setCopyCount(std::max<int>(1, mode.copies));
   printer.setDuplex(static_cast<QPrinter::DuplexMode>(std::min<int>(mode.duplex, 3)));
 }
 
 std::optional<DeviceMode> ModeOf(const SetupBlock& block) {
-  if (block.kind != kSetupDeviceMode) return std::nullopt;
+  if (block.kind != Stored(SetupKind::DeviceMode)) return std::nullopt;
   return DeviceMode::decode(block.variable);
 }
 
@@ -195,7 +203,7 @@ std::unique_ptr<SetupBlock> CreateDefaultSetup() {
   auto block = std::make_unique<SetupBlock>();
   block->port = port;
   block->driver = driver;
-  block->kind = kSetupPlain;
+  block->kind = Stored(SetupKind::Plain);
   block->dataSize = 0;
   block->setDeviceName(device);
   return block;
@@ -244,7 +252,7 @@ void SetPdfOutputFile(SetupBlock& block, std::string_view path) {
   mode->driverPart = std::string(path);
   block.port = pdf.ports.front();
   if (block.driver.empty()) block.driver = pdf.driver + ".DRV";
-  block.kind = kSetupDeviceMode;
+  block.kind = Stored(SetupKind::DeviceMode);
   block.dataSize = 0;
   block.variable = mode->encode();
 }
@@ -279,7 +287,7 @@ ConfigureResult ConfigureDriver(std::unique_ptr<SetupBlock>& block, QWidget* own
   auto fresh = std::make_unique<SetupBlock>();
   fresh->port = port;
   fresh->driver = driver;
-  fresh->kind = kSetupDeviceMode;
+  fresh->kind = Stored(SetupKind::DeviceMode);
   fresh->dataSize = 0;
   fresh->variable = mode.encode();
   block = std::move(fresh);

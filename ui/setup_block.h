@@ -17,11 +17,17 @@ class QWidget;
 namespace ringwald::ui {
 
 // What the variable part of a block holds.
-enum SetupKind : std::uint16_t {
-  kSetupPlain = 0,       // the device name only: made from the system's default printer
-  kSetupDeviceMode = 1,  // a DeviceMode: the settings chosen for the printer (paper, copies, ...)
-  kSetupEnvironment = 2  // a driver environment for the port; never made here, read as plain
+enum class SetupKind : std::uint16_t {
+  Plain = 0,       // the device name only: made from the system's default printer
+  DeviceMode = 1,  // a DeviceMode: the settings chosen for the printer (paper, copies, ...)
+  Environment = 2  // a driver environment for the port; never made here, read as plain
 };
+
+// The code a block stores for one of its enumerations (the laid-out fields are 16-bit numbers).
+template <typename Enum>
+constexpr std::uint16_t Stored(Enum value) {
+  return static_cast<std::uint16_t>(value);
+}
 
 inline constexpr std::size_t kDeviceNameSize = 64;  // the device-name field of the variable part
 inline constexpr std::size_t kPlainVariableSize = kDeviceNameSize;
@@ -31,7 +37,7 @@ inline constexpr std::size_t kPlainVariableSize = kDeviceNameSize;
 struct SetupBlock {
   std::string port;    // "FILE:" for the PDF printer, else the device address or queue
   std::string driver;  // make and model; ".DRV" appended when the Printer setup dialog set it
-  std::uint16_t kind = kSetupPlain;
+  std::uint16_t kind = Stored(SetupKind::Plain);
   std::uint16_t dataSize = 0;  // kind 2: size of the environment; 0 for kinds 0 and 1
   std::vector<std::uint8_t> variable = std::vector<std::uint8_t>(kPlainVariableSize, 0);
 
@@ -42,8 +48,8 @@ struct SetupBlock {
 };
 
 // Orientation, colour and duplex codes of a DeviceMode.
-enum DeviceOrientation : std::uint16_t { kPortrait = 1, kLandscape = 2 };
-enum DeviceColor : std::uint16_t { kMonochrome = 1, kColor = 2 };
+enum class DeviceOrientation : std::uint16_t { Portrait = 1, Landscape = 2 };
+enum class DeviceColor : std::uint16_t { Monochrome = 1, Color = 2 };
 
 // The settings of kind 1's variable part, with their layout (16-bit values little-endian):
 //   offset | width | meaning
@@ -66,12 +72,12 @@ struct DeviceMode {
   std::string deviceName;
   std::uint16_t specVersion = 1;
   std::uint16_t driverVersion = 1;
-  std::uint16_t orientation = kPortrait;
+  std::uint16_t orientation = Stored(DeviceOrientation::Portrait);
   std::uint16_t paper = QPageSize::A4;
   std::uint32_t paperWidth = 0;
   std::uint32_t paperHeight = 0;
   std::uint16_t resolution = 0;
-  std::uint16_t color = kMonochrome;
+  std::uint16_t color = Stored(DeviceColor::Monochrome);
   std::uint16_t copies = 1;
   std::uint16_t duplex = 0;
   std::string driverPart;

@@ -60,7 +60,7 @@ class PrintCupsTest : public QObject {
     std::unique_ptr<ui::SetupBlock> block = ui::CreateDefaultSetup();
     QCOMPARE(ui::ConfigureDriver(block, nullptr, m_queue + "=" + queue->driver + "," + port),
              ui::ConfigureResult::Configured);
-    QCOMPARE(block->kind, std::uint16_t{ui::kSetupDeviceMode});
+    QCOMPARE(block->kind, ui::Stored(ui::SetupKind::DeviceMode));
 
     auto printer = ui::CreatePrinterDC(block.get());
     QVERIFY(printer);

@@ -120,7 +120,7 @@ class PrintSetupTest : public QObject {
     QCOMPARE(block->deviceName(), std::string("Basement"));
     QCOMPARE(block->driver, std::string("Acme Inkjet"));
     QCOMPARE(block->port, std::string("lpd://basement.test/q"));
-    QCOMPARE(block->kind, std::uint16_t{ui::kSetupPlain});
+    QCOMPARE(block->kind, ui::Stored(ui::SetupKind::Plain));
     QCOMPARE(block->variable.size(), ui::kPlainVariableSize);
     ui::SetPrinterCatalogueForTesting(Catalogue(false));
     QVERIFY(!ui::CreateDefaultSetup());
@@ -129,12 +129,12 @@ class PrintSetupTest : public QObject {
   void deviceModeRoundTrips() {
     ui::DeviceMode mode;
     mode.deviceName = "PDF file";
-    mode.orientation = ui::kLandscape;
+    mode.orientation = ui::Stored(ui::DeviceOrientation::Landscape);
     mode.paper = QPageSize::Custom;
     mode.paperWidth = 12345;
     mode.paperHeight = 6789;
     mode.resolution = 600;
-    mode.color = ui::kColor;
+    mode.color = ui::Stored(ui::DeviceColor::Color);
     mode.copies = 3;
     mode.duplex = 2;
     mode.driverPart = "/x/y.pdf";
@@ -236,7 +236,7 @@ class PrintSetupTest : public QObject {
     QCOMPARE(chosen->deviceName(), std::string("PDF file"));
     QCOMPARE(chosen->driver, std::string("PDF Writer.DRV"));
     QCOMPARE(chosen->port, std::string("FILE:"));
-    QCOMPARE(chosen->kind, std::uint16_t{ui::kSetupDeviceMode});
+    QCOMPARE(chosen->kind, ui::Stored(ui::SetupKind::DeviceMode));
     QVERIFY(ui::DeviceMode::decode(chosen->variable));
     QVERIFY(ui::IsPdfPrinter(*chosen));
   }
@@ -276,7 +276,7 @@ class PrintSetupTest : public QObject {
     OnModal("PrinterSettingsDialog", [](QWidget* dialog) {
       dialog->findChild<QSpinBox*>("copies")->setValue(3);
       auto* orientation = dialog->findChild<QComboBox*>("orientation");
-      orientation->setCurrentIndex(orientation->findData(int(ui::kLandscape)));
+      orientation->setCurrentIndex(orientation->findData(int(ui::DeviceOrientation::Landscape)));
       dialog->findChild<QLineEdit*>("outputFile")->setText("prints/out.pdf");
       static_cast<QDialog*>(dialog)->accept();
     });
@@ -286,7 +286,7 @@ class PrintSetupTest : public QObject {
     const auto mode = ui::DeviceMode::decode(box.workingBlock().variable);
     QVERIFY(mode);
     QCOMPARE(mode->copies, std::uint16_t{3});
-    QCOMPARE(mode->orientation, std::uint16_t{ui::kLandscape});
+    QCOMPARE(mode->orientation, ui::Stored(ui::DeviceOrientation::Landscape));
     QCOMPARE(ui::PdfOutputFile(box.workingBlock()), std::string("prints/out.pdf"));
 
     // A cancelled settings dialog changes nothing.
@@ -334,7 +334,7 @@ class PrintSetupTest : public QObject {
     QFETCH(bool, keepsOutputFile);
     ui::DeviceMode old;
     old.deviceName = "Office";
-    old.orientation = ui::kLandscape;
+    old.orientation = ui::Stored(ui::DeviceOrientation::Landscape);
     old.copies = 4;
     old.paper = QPageSize::Letter;
     old.resolution = 300;
@@ -343,7 +343,7 @@ class PrintSetupTest : public QObject {
     auto block = std::make_unique<ui::SetupBlock>();
     block->port = "ipp://office.test/ipp";
     block->driver = oldDriver.toStdString();
-    block->kind = ui::kSetupDeviceMode;
+    block->kind = ui::Stored(ui::SetupKind::DeviceMode);
     block->variable = old.encode();
     QCOMPARE(ui::ConfigureDriver(block, nullptr, "PDF file=PDF Writer,FILE:"),
              ui::ConfigureResult::Configured);
@@ -351,7 +351,7 @@ class PrintSetupTest : public QObject {
     QVERIFY(mode);
     QCOMPARE(mode->deviceName, std::string("PDF file"));
     QCOMPARE(mode->copies, std::uint16_t{4});
-    QCOMPARE(mode->orientation, std::uint16_t{ui::kLandscape});
+    QCOMPARE(mode->orientation, ui::Stored(ui::DeviceOrientation::Landscape));
     QCOMPARE(mode->paper, std::uint16_t{QPageSize::Letter});
     QCOMPARE(mode->resolution, std::uint16_t{300});
     QCOMPARE(mode->duplex, std::uint16_t{0});
