@@ -165,13 +165,15 @@ void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
   if (!anyLeft) RestoreFrameMenu(resources::kAcceleratorsFrame);
 }
 
-bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+namespace {
+
+// The division's window of one kind (Statistics, Rankings): brought to the front, or refilled.
+bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMode mode,
+                       bool& found) {
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Statistics ||
-        child->info().division != division)
-      continue;
+    if (!child || child->info().kind != kind || child->info().division != division) continue;
     found = true;
     if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
@@ -182,21 +184,14 @@ bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& foun
   return true;
 }
 
+}  // namespace
+
+bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+  return FindDivisionChild(area, ui::ChildKind::Statistics, division, mode, found);
+}
+
 bool FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
-  found = false;
-  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
-    ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Rankings ||
-        child->info().division != division)
-      continue;
-    found = true;
-    if (mode == FindMode::Activate) {
-      area->setActiveSubWindow(window);
-      return true;
-    }
-    return RefreshChild(*child);
-  }
-  return true;
+  return FindDivisionChild(area, ui::ChildKind::Rankings, division, mode, found);
 }
 
 bool RefreshDivisionChildren(QMdiArea* area, int division) {
