@@ -27,8 +27,9 @@ void InstallDefaultHooks() {
   hooks.printerSetup = [](QWidget* frame,
                           const ui::SetupBlock* current) -> std::unique_ptr<ui::SetupBlock> {
     std::unique_ptr<ui::SetupBlock> chosen;
-    // 0 (cancelled) and -1 (the dialog could not open) keep the old block.
-    if (ui::PrinterSetupDialog(frame, ui::kSetupModeHideNullPort, current, chosen) == 1) {
+    // Cancelled and NotCreated keep the old block.
+    if (ui::PrinterSetupDialog(frame, ui::kSetupModeHideNullPort, current, chosen) ==
+        ui::SetupResult::Chosen) {
       return chosen;
     }
     return nullptr;

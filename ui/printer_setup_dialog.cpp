@@ -221,13 +221,13 @@ void PrinterSetupBox::reject() {
   QDialog::reject();
 }
 
-int PrinterSetupDialog(QWidget* owner, std::uint16_t mode, const SetupBlock* current,
-                       std::unique_ptr<SetupBlock>& chosen) {
+SetupResult PrinterSetupDialog(QWidget* owner, std::uint16_t mode, const SetupBlock* current,
+                               std::unique_ptr<SetupBlock>& chosen) {
   PrinterSetupBox box(owner, mode, current);
-  if (!box.filled()) return 0;
-  if (box.exec() != QDialog::Accepted) return 0;
+  if (!box.filled()) return SetupResult::Cancelled;
+  if (box.exec() != QDialog::Accepted) return SetupResult::Cancelled;
   chosen = box.takeWorkingBlock();
-  return 1;
+  return SetupResult::Chosen;
 }
 
 }  // namespace ringwald::ui

@@ -7,8 +7,9 @@
 //
 // The frame's side:
 //   std::unique_ptr<SetupBlock> chosen;
-//   if (PrinterSetupDialog(frame, kSetupModeHideNullPort, m_setup.get(), chosen) == 1)
-//     m_setup = std::move(chosen);   // 0 = cancelled, -1 = not created: keep the old block
+//   if (PrinterSetupDialog(frame, kSetupModeHideNullPort, m_setup.get(), chosen) ==
+//       SetupResult::Chosen)
+//     m_setup = std::move(chosen);   // Cancelled or NotCreated: keep the old block
 
 #include <QDialog>
 #include <cstdint>
@@ -27,10 +28,14 @@ namespace ringwald::ui {
 inline constexpr std::uint16_t kSetupModeHideNullPort = 1;
 inline constexpr int kCataloguePollMs = 2000;
 
-// Runs the dialog. Returns 1 with `chosen` holding the new block (the caller's block is never
-// changed), 0 when cancelled or when there was no printer to list, -1 when it could not be made.
-int PrinterSetupDialog(QWidget* owner, std::uint16_t mode, const SetupBlock* current,
-                       std::unique_ptr<SetupBlock>& chosen);
+// How the dialog ended. Chosen: `chosen` holds the new block (the caller's block is never
+// changed). Cancelled: cancelled, or there was no printer to list. NotCreated: the dialog could
+// not be made. Only Chosen hands over a block.
+enum class SetupResult { Chosen, Cancelled, NotCreated };
+
+[[nodiscard]] SetupResult PrinterSetupDialog(QWidget* owner, std::uint16_t mode,
+                                             const SetupBlock* current,
+                                             std::unique_ptr<SetupBlock>& chosen);
 
 // The dialog itself, for PrinterSetupDialog and the tests. objectName "PrinterSetup"; the list
 // is "100", the buttons "1" (&Ok), "2" (&Cancel) and "101" (&Setup...).

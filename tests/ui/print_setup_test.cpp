@@ -202,7 +202,8 @@ class PrintSetupTest : public QObject {
       dialog->findChild<QPushButton*>("2")->click();
     });
     std::unique_ptr<ui::SetupBlock> chosen;
-    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, &frameBlock, chosen), 0);
+    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, &frameBlock, chosen),
+             ui::SetupResult::Cancelled);
     QVERIFY(!chosen);
     QCOMPARE(frameBlock.port, before.port);
     QCOMPARE(frameBlock.driver, before.driver);
@@ -230,7 +231,8 @@ class PrintSetupTest : public QObject {
     });
     MessageRecorder boxes;
     std::unique_ptr<ui::SetupBlock> chosen;
-    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, nullptr, chosen), 1);
+    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, nullptr, chosen),
+             ui::SetupResult::Chosen);
     QVERIFY(chosen);
     QVERIFY(boxes.boxes.empty());
     QCOMPARE(chosen->deviceName(), std::string("PDF file"));
@@ -362,7 +364,8 @@ class PrintSetupTest : public QObject {
     ui::SetPrinterCatalogueForTesting(ui::PrinterCatalogue{});
     MessageRecorder boxes;
     std::unique_ptr<ui::SetupBlock> chosen;
-    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, nullptr, chosen), 0);
+    QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, nullptr, chosen),
+             ui::SetupResult::Cancelled);
     QVERIFY(!chosen);
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(boxes.boxes[0].text), QString("No printers installed."));
