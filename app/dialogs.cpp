@@ -34,18 +34,18 @@ constexpr DialogRow kDialogTable[] = {
 int MulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
 
 // Initialisation hands the focus to the dialog manager; OK and Cancel close with 1.
-int CloseOnly(TemplateDialog& dialog, DialogMessage message, int wParam) {
+bool CloseOnly(TemplateDialog& dialog, DialogMessage message, int wParam) {
   switch (message) {
     case DialogMessage::InitDialog:
-      return 1;
+      return true;
     case DialogMessage::Command:
       if (wParam == resources::kCmdOk || wParam == resources::kCmdCancel) {
         dialog.endDialog(1);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
   }
-  return 0;
+  return false;
 }
 
 // The program's icon is the one the frame (the owner) carries.
@@ -60,11 +60,11 @@ QIcon ApplicationIcon(const QWidget* owner) {
 
 std::span<const DialogRow> DialogTable() { return kDialogTable; }
 
-int AboutProc(TemplateDialog& dialog, DialogMessage message, int wParam) {
+bool AboutProc(TemplateDialog& dialog, DialogMessage message, int wParam) {
   return CloseOnly(dialog, message, wParam);
 }
 
-int RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam) {
+bool RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam) {
   return CloseOnly(dialog, message, wParam);
 }
 
@@ -111,7 +111,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogProce
 
   buildControls(dialogTemplate);
 
-  if (m_procedure(*this, DialogMessage::InitDialog, 0) != 0) {
+  if (m_procedure(*this, DialogMessage::InitDialog, 0)) {
     for (const DialogControl& c : dialogTemplate.controls) {
       QWidget* w = control(c.id);
       if (w != nullptr && w->focusPolicy() != Qt::NoFocus) {

@@ -19,8 +19,9 @@ enum class DialogMessage { InitDialog, Command };
 
 class TemplateDialog;
 
-// Returns 1 when it handled the message, 0 otherwise.
-using DialogProcedure = int (*)(TemplateDialog& dialog, DialogMessage message, int wParam);
+// Returns true when it handled the message. A handled initialisation leaves the focus to the
+// dialog, which gives it to the first control that takes it.
+using DialogProcedure = bool (*)(TemplateDialog& dialog, DialogMessage message, int wParam);
 
 struct DialogRow {
   int command;
@@ -33,8 +34,8 @@ std::span<const DialogRow> DialogTable();
 
 // The About box's and the rating sheet's procedures: initialisation leaves the focus to the
 // dialog; OK and Cancel end the dialog with 1; everything else is ignored.
-int AboutProc(TemplateDialog& dialog, DialogMessage message, int wParam);
-int RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam);
+bool AboutProc(TemplateDialog& dialog, DialogMessage message, int wParam);
+bool RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam);
 
 // Shows the dialog of the last row of `table` for `command` modally, owned by `owner` (the
 // frame; nullptr takes the active window). Returns true when the dialog was shown, false when no
