@@ -5,10 +5,10 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "resources/string_table.h"
+#include "ui/ascii_case.h"
 #include "ui/setup_block.h"
 
 namespace ringwald::ui {
@@ -20,13 +20,6 @@ constexpr int kPdfDriverId = 1721;
 std::optional<PrinterCatalogue>& TestCatalogue() {
   static std::optional<PrinterCatalogue> catalogue;
   return catalogue;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // The device address of every queue CUPS knows, by queue name. Queues without one (some

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/ascii_case.h"
 #include "ui/qt_text.h"
 
 namespace ringwald::ui {
@@ -35,19 +35,6 @@ void Box(int id) {
   box.text = std::string(resources::LoadString(id));
   box.icon = resources::MessageIcon::Exclamation;
   resources::PresentMessage(box);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string LessCaseKey(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // "%s on %s\t%s=%s,%s" with device, port, device, driver, port.
@@ -133,9 +120,8 @@ void PrinterSetupBox::fill() {
     }
   }
   // The list is kept in the order of its entry texts, the visible part leading.
-  std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-    return LessCaseKey(a) < LessCaseKey(b);
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
 
   m_list->setUpdatesEnabled(false);
   m_list->clear();

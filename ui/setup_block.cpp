@@ -4,9 +4,9 @@
 #include <QPrinter>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
+#include "ui/ascii_case.h"
 #include "ui/printer_catalogue.h"
 #include "ui/printer_settings_dialog.h"
 
@@ -16,13 +16,6 @@ namespace {
 constexpr char kDocumentName[] = "RW2";
 constexpr double kPdfMarginMm = 6.35;  // the printable area of the PDF printer starts here
 constexpr std::uint16_t kDriverVersion = 1;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 using PublicPart = std::array<std::uint8_t, kDeviceModePublicSize>;
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "tests/support/message_recorder.h"
+#include "ui/ascii_case.h"
 #include "ui/printer_catalogue.h"
 #include "ui/printer_settings_dialog.h"
 #include "ui/printer_setup_dialog.h"
@@ -112,6 +113,33 @@ class PrintSetupTest : public QObject {
     QTEST(QString::fromStdString(device), "device");
     QTEST(QString::fromStdString(driver), "driver");
     QTEST(QString::fromStdString(port), "port");
+  }
+
+  // Printer names, drivers and ports match and sort without regard to the case of ASCII letters;
+  // other bytes (Latin-1 letters among them) stay as they are, whatever the locale.
+  void caseBlindComparison_data() {
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<bool>("less");
+    QTest::newRow("case only") << QByteArray("FILE:") << QByteArray("file:") << true << false;
+    QTest::newRow("prefix first") << QByteArray("HP") << QByteArray("hp Laser") << false << true;
+    QTest::newRow("letters fold down, so '_' sorts before them")
+        << QByteArray("A_b") << QByteArray("aB") << false << true;
+    QTest::newRow("Latin-1 letters do not fold")
+        << QByteArray("\311cole") << QByteArray("\351cole") << false << true;
+    QTest::newRow("a byte past 127 sorts after ASCII")
+        << QByteArray("\351") << QByteArray("z") << false << false;
+  }
+  void caseBlindComparison() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    const std::string_view left(a.constData(), static_cast<std::size_t>(a.size()));
+    const std::string_view right(b.constData(), static_cast<std::size_t>(b.size()));
+    QTEST(ui::EqualNoCase(left, right), "equal");
+    QCOMPARE(ui::EqualNoCase(right, left), ui::EqualNoCase(left, right));
+    QTEST(ui::LessNoCase(left, right), "less");
+    if (ui::EqualNoCase(left, right)) QVERIFY(!ui::LessNoCase(right, left));
   }
 
   void defaultSetupFollowsTheCatalogue() {
