@@ -11,6 +11,8 @@
 
 #include "app/fight_card.h"
 #include "app/frame.h"
+#include "data/data_path.h"
+#include "engine/bout_length.h"
 
 namespace ringwald::app {
 namespace {
@@ -24,15 +26,10 @@ constexpr char kVariableKey[] = "printer/variable";
 constexpr char kDivisionKey[] = "fightCard/division";
 constexpr char kRoundsKey[] = "fightCard/rounds";
 
-constexpr int kDivisionCount = 13;
 constexpr int kLongestSetupPart = 64 * 1024;  // a device mode is a few hundred bytes
 constexpr int kSetupKinds = 3;                // plain, device mode, environment
 
 QString g_testPath;
-
-bool IsBoutLength(int rounds) {
-  return rounds == 3 || rounds == 6 || rounds == 10 || rounds == 12 || rounds == 15;
-}
 
 // An int entry, nullopt when it is missing or not a number.
 std::optional<int> IntEntry(const QSettings& file, const char* key) {
@@ -83,10 +80,10 @@ DesktopSettings ReadDesktopSettings() {
   settings.frameGeometry = file.value(QLatin1String(kGeometryKey)).toByteArray();
   settings.printer = PrinterEntry(file);
   if (const auto division = IntEntry(file, kDivisionKey);
-      division && *division >= 0 && *division < kDivisionCount) {
+      division && *division >= 0 && *division < data::kDivisionCount) {
     settings.division = division;
   }
-  if (const auto rounds = IntEntry(file, kRoundsKey); rounds && IsBoutLength(*rounds)) {
+  if (const auto rounds = IntEntry(file, kRoundsKey); rounds && engine::IsBoutLength(*rounds)) {
     settings.rounds = rounds;
   }
   return settings;
@@ -129,9 +126,9 @@ DesktopSettings SettingsOf(const Frame& frame) {
   if (frame.setup()) settings.printer = *frame.setup();
   if (const FightCard* card = frame.fightCard()) {
     const int division = card->weightClassList()->currentIndex();
-    if (division >= 0 && division < kDivisionCount) settings.division = division;
+    if (division >= 0 && division < data::kDivisionCount) settings.division = division;
     const int rounds = card->roundsList()->currentText().section(QLatin1Char(' '), 0, 0).toInt();
-    if (IsBoutLength(rounds)) settings.rounds = rounds;
+    if (engine::IsBoutLength(rounds)) settings.rounds = rounds;
   }
   return settings;
 }

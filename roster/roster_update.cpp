@@ -10,6 +10,7 @@
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
@@ -22,8 +23,6 @@
 
 namespace ringwald::roster {
 namespace {
-
-constexpr std::size_t kKeyBufferLength = 255;
 
 // One boxer of the league as it stands.
 struct LeagueBoxer {
@@ -117,7 +116,7 @@ int WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxe
   if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
   for (const records::BoxerRecord& boxer : boxers) {
     data::RatingsRecord record;
-    char key[kKeyBufferLength] = {};
+    char key[data::kKeyBufferLength] = {};
     if (!data::MakeRatingsRecord(KeyOf(boxer), data::CareerLine{}, record) ||
         file.insert(record.bytes.data(), key) != data::kBtrOk) {
       file.abortTransaction();
@@ -136,7 +135,7 @@ int ApplyToDivision(const DivisionPlan& plan) {
                         records::kBoxerRecordLength);
     if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
     for (const records::BoxerRecord& boxer : plan.changed) {
-      char key[kKeyBufferLength] = {};
+      char key[data::kKeyBufferLength] = {};
       std::copy_n(boxer.bytes.begin(), records::kBoxerKeyLength, key);
       records::BoxerRecord current;
       if (file.get(data::kBtrGetEqual, current.bytes.data(), key, 0) != data::kBtrOk ||
@@ -146,7 +145,7 @@ int ApplyToDivision(const DivisionPlan& plan) {
       }
     }
     for (const records::BoxerRecord& boxer : plan.added) {
-      char key[kKeyBufferLength] = {};
+      char key[data::kKeyBufferLength] = {};
       if (file.insert(boxer.bytes.data(), key) != data::kBtrOk) {
         file.abortTransaction();
         return 0;

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "data/data_path.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
@@ -20,7 +21,6 @@
 namespace ringwald::views {
 namespace {
 
-constexpr int kDivisions = 13;
 constexpr int kStrTitle = 2250;
 constexpr int kStrDivision = 2251;
 constexpr int kStrLength = 2252;
@@ -41,9 +41,9 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   setObjectName(QStringLiteral("Season"));
   setWindowTitle(ui::LoadText(kStrTitle));
   m_divisions = new QComboBox(this);
-  for (int d = 0; d < kDivisions; ++d)
+  for (int d = 0; d < data::kDivisionCount; ++d)
     m_divisions->addItem(ui::LoadText(resources::kStrFirstDivisionName + d));
-  m_divisions->setCurrentIndex(division >= 0 && division < kDivisions ? division : 0);
+  m_divisions->setCurrentIndex(division >= 0 && division < data::kDivisionCount ? division : 0);
   m_lengths = new QComboBox(this);
   int lengthIndex = 0;
   for (int n : kLengths) {
