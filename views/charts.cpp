@@ -1,6 +1,10 @@
 #include "views/charts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -195,6 +199,19 @@ void ChartView::paintEvent(QPaintEvent* /*event*/) {
   } else {
     painter.fillRect(rect(), Qt::white);
   }
+}
+
+void CopyWithPicture(QWidget& window, const QString& text) {
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  QImage image(window.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    window.render(&painter);
+  }
+  mime->setImageData(image);
+  QApplication::clipboard()->setMimeData(mime);  // the clipboard owns it now
 }
 
 }  // namespace ringwald::views

@@ -1,7 +1,8 @@
 #pragma once
 // The small charts of the Odds and Rankings windows, drawn with QPainter into any rectangle, so
 // the same drawing goes on screen, on paper and onto the clipboard: grouped bars, a histogram
-// and a line over time. ChartView shows one drawing as a widget.
+// and a line over time. ChartView shows one drawing as a widget; CopyWithPicture puts a window
+// with charts on the clipboard.
 
 #include <QColor>
 #include <QString>
@@ -37,6 +38,10 @@ void DrawHistogram(QPainter& painter, const QRect& area, const QString& title,
 // `message` stands in the middle when there are no values.
 void DrawLineChart(QPainter& painter, const QRect& area, const QString& title,
                    const std::vector<double>& values, const QString& message);
+
+// Puts `text` and a picture of `window` as it stands on the screen on the clipboard together, so
+// that a text editor takes the figures and a drawing program the charts.
+void CopyWithPicture(QWidget& window, const QString& text);
 
 class ChartView : public QWidget {
   Q_OBJECT

@@ -1,10 +1,7 @@
 #include "views/odds_window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -306,17 +303,6 @@ void OddsWindow::print(const ui::SetupBlock& setup) {
       });
 }
 
-void OddsWindow::copyWindow() {
-  auto* mime = new QMimeData;
-  mime->setText(m_pane->toPlainText());
-  QImage image(size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    render(&painter);
-  }
-  mime->setImageData(image);
-  QApplication::clipboard()->setMimeData(mime);
-}
+void OddsWindow::copyWindow() { CopyWithPicture(*this, m_pane->toPlainText()); }
 
 }  // namespace ringwald::views

@@ -1,8 +1,5 @@
 #include "views/rankings_window.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -142,16 +139,7 @@ void RankingsWindow::print(const ui::SetupBlock& setup) {
 }
 
 void RankingsWindow::copyWindow() {
-  auto* mime = new QMimeData;
-  mime->setText(headerText().trimmed() + '\n' + pane()->toPlainText());
-  QImage image(size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    render(&painter);
-  }
-  mime->setImageData(image);
-  QApplication::clipboard()->setMimeData(mime);
+  CopyWithPicture(*this, headerText().trimmed() + '\n' + pane()->toPlainText());
 }
 
 }  // namespace ringwald::views
