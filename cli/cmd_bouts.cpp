@@ -28,6 +28,7 @@
 #include "data/data_path.h"
 #include "data/division_name.h"
 #include "data/file_identity.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/posting.h"
 

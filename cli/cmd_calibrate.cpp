@@ -12,7 +12,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
 #include "roster/calibration.h"

@@ -12,7 +12,6 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/text_table.h"
-#include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "data/division_name.h"
 #include "roster/rankings.h"

@@ -15,6 +15,7 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "resources/error_report.h"
 

@@ -14,6 +14,12 @@ namespace ringwald::data {
 
 inline constexpr int kDivisionCount = 13;  // Heavyweight (0) down to Flyweight (12)
 
+// Only the thirteen divisions have files. Any other number would build a path beside the program
+// directory (its own name with ".DAT"), so the listings refuse it before anything is opened.
+inline constexpr bool IsDivision(int division) {
+  return division >= 0 && division < kDivisionCount;
+}
+
 enum class DataFileKind { BoxerFile, RatingsFile, DirectoryOnly };
 
 // The path of a division's boxer or ratings file, or the program directory itself (no trailing

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/boxer_file.h"
 #include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"

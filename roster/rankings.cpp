@@ -9,6 +9,7 @@
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "roster/division_roster.h"
 

@@ -18,6 +18,7 @@
 #include "data/division_name.h"
 #include "data/league.h"
 #include "data/league_archive.h"
+#include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "roster/roster_source.h"
 

@@ -6,6 +6,7 @@
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "resources/string_ids.h"
 #include "ui/text_pane.h"

@@ -1,6 +1,6 @@
 #include "views/statistics_window.h"
 
-#include "data/boxer_file.h"
+#include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"

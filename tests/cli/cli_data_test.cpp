@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli_run.h"
-#include "data/boxer_file.h"
 #include "data/posting.h"
 #include "tests/data/data_fixture.h"
 

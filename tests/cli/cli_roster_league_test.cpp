@@ -20,6 +20,8 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_path.h"
+#include "data/history_file.h"
+#include "data/ratings_file.h"
 #include "tests/data/data_fixture.h"
 #include "tests/roster/roster_test_support.h"
 

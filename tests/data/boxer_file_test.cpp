@@ -11,7 +11,9 @@
 #include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/division_files.h"
+#include "data/history_file.h"
 #include "data/posting.h"
+#include "data/ratings_file.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {

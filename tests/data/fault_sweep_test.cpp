@@ -13,7 +13,9 @@
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
 #include "data/data_failure.h"
+#include "data/history_file.h"
 #include "data/posting.h"
+#include "data/ratings_file.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {

@@ -16,7 +16,9 @@
 #include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "data/data_file.h"
+#include "data/history_file.h"
 #include "data/posting.h"
+#include "data/ratings_file.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {

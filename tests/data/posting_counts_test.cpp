@@ -8,7 +8,6 @@
 #include <iterator>
 #include <string>
 
-#include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/posting.h"

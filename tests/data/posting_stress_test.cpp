@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "data/bout_log.h"
-#include "data/boxer_file.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/posting.h"
+#include "data/ratings_file.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {

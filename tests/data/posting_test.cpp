@@ -15,7 +15,9 @@
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
 #include "data/data_failure.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/ratings_file.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {

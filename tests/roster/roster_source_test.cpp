@@ -13,6 +13,7 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_path.h"
+#include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "engine/bout.h"
 #include "engine/events.h"

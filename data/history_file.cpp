@@ -1,0 +1,60 @@
+#include "data/history_file.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "data/data_file.h"
+#include "data/data_path.h"
+
+namespace ringwald::data {
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The path an unsafe stem would have named, so that the report says what was refused.
+std::string UnsafeHistoryPath(std::string_view historyStem) {
+  return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + std::string(historyStem) + ".REC";
+}
+
+}  // namespace
+
+bool ListHistory(std::string_view historyStem,
+                 const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
+  if (endStatus) *endStatus = kBtrOk;
+  std::optional<std::string> path = HistoryFilePath(historyStem);
+  if (!path) {
+    ReportDataFailure(UnsafeHistoryPath(historyStem), kBtrOpen, kBtrInvalidFileName);
+    if (endStatus) *endStatus = kBtrInvalidFileName;
+    return false;
+  }
+  if (!FileExists(*path)) {
+    if (endStatus) *endStatus = kBtrEndOfFile;
+    return true;  // a boxer who has never fought
+  }
+  DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
+  int status = file.open();
+  if (status != kBtrOk) {
+    if (endStatus) *endStatus = status;
+    return false;
+  }
+  HistoryRecord record;
+  char key[kKeyBufferLength] = {};
+  status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    if (!each(record)) {
+      if (endStatus) *endStatus = status;
+      return false;
+    }
+    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  if (endStatus) *endStatus = status;
+  file.close();
+  return status == kBtrEndOfFile;
+}
+
+}  // namespace ringwald::data

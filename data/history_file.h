@@ -1,0 +1,22 @@
+#pragma once
+// Listing a boxer's fight-history file (STEM.REC in the program directory: 114-byte
+// HistoryRecords keyed by date, laid out in data/history_record.h). The file is opened and closed
+// within the call. Record-manager failures have been reported (message 324) before ListHistory
+// returns, and LastDataFailure (data/data_failure.h) names the file.
+
+#include <functional>
+#include <string_view>
+
+#include "data/history_record.h"
+
+namespace ringwald::data {
+
+// Calls `each` for every record of the boxer's fight history, oldest first, until it returns
+// false. True when there is no history file (nothing listed) or the listing reached the end;
+// false when the stem is not a safe file name (status 11 reported), the file cannot be opened, a
+// read fails, or `each` stopped. endStatus, when given, receives the status that ended the
+// listing (9 at a normal end or when there is no file).
+bool ListHistory(std::string_view historyStem,
+                 const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
+
+}  // namespace ringwald::data

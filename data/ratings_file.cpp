@@ -1,0 +1,35 @@
+#include "data/ratings_file.h"
+
+#include "data/data_file.h"
+#include "data/data_path.h"
+
+namespace ringwald::data {
+
+bool IsRatingsSortKey(int sortKey) {
+  return sortKey == 0 || sortKey == 1 || sortKey == 2 || sortKey == 4 || sortKey == 5 ||
+         sortKey == 6;
+}
+
+bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+                 int* endStatus) {
+  if (endStatus) *endStatus = kBtrOk;
+  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return false;
+  DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
+                DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
+  if (file.open() != kBtrOk) return false;
+  RatingsRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key, sortKey);
+  while (status == kBtrOk) {
+    if (!each(record)) {
+      if (endStatus) *endStatus = status;
+      return false;
+    }
+    status = file.get(kBtrGetNext, record.bytes.data(), key, sortKey);
+  }
+  if (endStatus) *endStatus = status;
+  file.close();
+  return true;
+}
+
+}  // namespace ringwald::data

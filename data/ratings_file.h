@@ -1,0 +1,25 @@
+#pragma once
+// Listing a division's ratings file (137-byte RatingsRecords, laid out in data/ratings_record.h)
+// along one of its keys. The file is opened and closed within the call; a division outside 0 to
+// 12 names no file and nothing is opened. Record-manager failures have been reported (message
+// 324) before ListRatings returns, and LastDataFailure (data/data_failure.h) names the file.
+
+#include <functional>
+
+#include "data/ratings_record.h"
+
+namespace ringwald::data {
+
+// The ratings file's keys that a listing may follow: 0 name, 1 wins, 2 losses, 4 knockouts,
+// 5 win-loss percentage, 6 knockout percentage.
+bool IsRatingsSortKey(int sortKey);
+
+// Calls `each` for every ratings record of the division along `sortKey`, first to last, until it
+// returns false. False without reading for a key that IsRatingsSortKey refuses or a division
+// outside 0 to 12, false when the file cannot be opened or `each` stopped; true when the listing
+// ran to its end or to an error after Get First (reported). endStatus, when given, receives the
+// status that ended the listing (9 at a normal end, 0 when it was not opened).
+bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
+                 int* endStatus = nullptr);
+
+}  // namespace ringwald::data
