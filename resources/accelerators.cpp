@@ -5,38 +5,38 @@
 namespace ringwald::resources {
 namespace {
 
-constexpr Accelerator kTable70[] = {
+constexpr Accelerator kFrameKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
 
 // The child tables differ only in the print command Ctrl+P gives.
-constexpr Accelerator kTable71[] = {
+constexpr Accelerator kBoutKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintBout},
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
-constexpr Accelerator kTable73[] = {
+constexpr Accelerator kStatisticsKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintStats},
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
-constexpr Accelerator kTable74[] = {
+constexpr Accelerator kRecordKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintRecord},
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
 
-constexpr Accelerator kTable75[] = {
+constexpr Accelerator kOddsKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintOdds},
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
-constexpr Accelerator kTable76[] = {
+constexpr Accelerator kRankingsKeys[] = {
     {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
     {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintRankings},
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
@@ -48,17 +48,17 @@ constexpr Accelerator kTable76[] = {
 std::span<const Accelerator> FindAcceleratorTable(int id) {
   switch (id) {
     case kAcceleratorsFrame:
-      return kTable70;
+      return kFrameKeys;
     case kAcceleratorsBout:
-      return kTable71;
+      return kBoutKeys;
     case kAcceleratorsStatistics:
-      return kTable73;
+      return kStatisticsKeys;
     case kAcceleratorsRecord:
-      return kTable74;
+      return kRecordKeys;
     case kAcceleratorsOdds:
-      return kTable75;
+      return kOddsKeys;
     case kAcceleratorsRankings:
-      return kTable76;
+      return kRankingsKeys;
     default:
       return {};
   }

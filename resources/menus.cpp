@@ -95,29 +95,29 @@ constexpr MenuItem kRankings[] = {
     Command(kCmdCopyWindow, "Copy &Window"),
 };
 
-constexpr MenuItem kMenu80[] = {
+constexpr MenuItem kFrameMenu[] = {
     Popup("&File", kFrameFile),
     Popup("\b&Help", kHelp),
     Popup("&League", kLeague),
 };
-constexpr MenuItem kMenu81[] = {
+constexpr MenuItem kBoutMenu[] = {
     Popup("&File", kChildFile), Popup("&Bout", kBout),   Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
 };
-constexpr MenuItem kMenu83[] = {
+constexpr MenuItem kStatisticsMenu[] = {
     Popup("&File", kChildFile), Popup("&Statistics", kStatistics), Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),           Popup("&League", kLeague),
 };
-constexpr MenuItem kMenu84[] = {
+constexpr MenuItem kRecordMenu[] = {
     Popup("&File", kChildFile), Popup("&Record", kRecord), Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),   Popup("&League", kLeague),
 };
 
-constexpr MenuItem kMenu85[] = {
+constexpr MenuItem kOddsMenu[] = {
     Popup("&File", kChildFile), Popup("&Odds", kOdds),   Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
 };
-constexpr MenuItem kMenu86[] = {
+constexpr MenuItem kRankingsMenu[] = {
     Popup("&File", kChildFile), Popup("&Rankings", kRankings), Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("\b&Help", kHelp),       Popup("&League", kLeague),
 };
@@ -127,17 +127,17 @@ constexpr MenuItem kMenu86[] = {
 std::span<const MenuItem> FindMenu(int id) {
   switch (id) {
     case kMenuFrame:
-      return kMenu80;
+      return kFrameMenu;
     case kMenuBout:
-      return kMenu81;
+      return kBoutMenu;
     case kMenuStatistics:
-      return kMenu83;
+      return kStatisticsMenu;
     case kMenuRecord:
-      return kMenu84;
+      return kRecordMenu;
     case kMenuOdds:
-      return kMenu85;
+      return kOddsMenu;
     case kMenuRankings:
-      return kMenu86;
+      return kRankingsMenu;
     default:
       return {};
   }
