@@ -51,10 +51,8 @@ std::string BoxerNotFound(int division, std::string_view name,
     message += "\nBoxers of " + data::DivisionName(division) + ":";
     for (const records::BoxerKey& key : keys) message += "\n  " + data::FormatBoxerName(key);
   } else {
-    std::string stem = data::DivisionChoices()[static_cast<std::size_t>(division)].stem;
-    for (char& c : stem) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    message +=
-        "\n'ringwald-cli boxers " + stem + "' lists its " + std::to_string(keys.size()) + " boxers";
+    message += "\n'ringwald-cli boxers " + data::DivisionWord(division) + "' lists its " +
+               std::to_string(keys.size()) + " boxers";
   }
   return message;
 }

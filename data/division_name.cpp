@@ -29,6 +29,14 @@ std::string DivisionName(int division) {
   return std::string(resources::LoadString(resources::kStrFirstDivisionName + division));
 }
 
+std::string DivisionWord(int division) {
+  std::string word(DivisionStem(division));
+  for (char& c : word) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return word;
+}
+
 std::optional<int> ParseDivision(std::string_view text) {
   if (!text.empty() && text.size() <= 2 &&
       text.find_first_not_of("0123456789") == std::string_view::npos) {

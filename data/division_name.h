@@ -15,6 +15,10 @@ namespace ringwald::data {
 // 12.
 std::string DivisionName(int division);
 
+// The division's file stem in lower case ("jrwelter"), as a typed command and the roster
+// sources' file names ("jrwelter.toml") write it; empty outside 0 to 12.
+std::string DivisionWord(int division);
+
 // The division the text names, or nullopt. Text holding a byte outside printable ASCII names no
 // division (such a byte is not dropped as punctuation is).
 std::optional<int> ParseDivision(std::string_view text);

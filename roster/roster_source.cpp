@@ -531,10 +531,6 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
   return boxers;
 }
 
-std::string SourceFileName(int division) {
-  std::string stem(data::DivisionStem(division));
-  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return stem + ".toml";
-}
+std::string SourceFileName(int division) { return data::DivisionWord(division) + ".toml"; }
 
 }  // namespace ringwald::roster

@@ -43,8 +43,11 @@ TEST(DivisionChoices, NameEveryDivisionAsParseDivisionReadsIt) {
   for (const DivisionChoice& choice : choices) {
     EXPECT_EQ(ParseDivision(choice.name), choice.division);
     EXPECT_EQ(ParseDivision(choice.stem), choice.division);
+    EXPECT_EQ(ParseDivision(DivisionWord(choice.division)), choice.division);
   }
+  EXPECT_EQ(DivisionWord(6), "jrwelter");
   EXPECT_EQ(DivisionName(13), "");
+  EXPECT_EQ(DivisionWord(13), "");
 }
 
 }  // namespace
