@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "data/file_identity.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/local_date.h"
 #include "data/posting.h"
 
 namespace ringwald::cli {
@@ -38,6 +38,9 @@ namespace {
 constexpr const char* kNotReplayable = "not replayable";
 // Two history records of one pre-log bout were dated at most this far apart.
 constexpr std::int64_t kPairingSeconds = 60;
+
+using data::IsoMoment;
+using data::ShownMoment;
 
 struct BoutsOptions {
   DataOptions data;
@@ -58,23 +61,6 @@ records::BoxerKey KeyOf(const records::BoxerRecord& record) {
   records::BoxerKey key;
   std::copy_n(record.bytes.begin(), key.size(), key.begin());
   return key;
-}
-
-// A moment as local ISO 8601 with its offset: "1992-03-14T21:00:00-05:00".
-std::string IsoMoment(std::int64_t seconds) {
-  std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  std::string iso(text);
-  if (iso.size() >= 5) iso.insert(iso.size() - 2, ":");
-  return iso;
-}
-
-std::string ShownMoment(std::int64_t seconds) {
-  std::string iso = IsoMoment(seconds);
-  return iso.substr(0, 10) + ' ' + iso.substr(11, 8);
 }
 
 std::string Lowered(std::string_view text) {

@@ -17,6 +17,7 @@
 #include "data/division_name.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/local_date.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 
@@ -67,8 +68,8 @@ int RunRecord(const RecordOptions& options) {
     std::cout << "date,opponent,outcome,method,round,wins,losses,draws,kos\n";
     for (const auto& b : bouts) {
       const nlohmann::ordered_json result = ResultFields(b.resultText);
-      std::cout << IsoDate(b.date) << ',' << CsvField(data::FormatBoxerName(b.opponent)) << ','
-                << result["outcome"].get<std::string>() << ','
+      std::cout << data::IsoDate(b.date) << ',' << CsvField(data::FormatBoxerName(b.opponent))
+                << ',' << result["outcome"].get<std::string>() << ','
                 << result["method"].get<std::string>() << ','
                 << (result["round"].is_null() ? std::string() : result["round"].dump()) << ','
                 << b.wins << ',' << b.losses << ',' << b.draws << ',' << b.kos << '\n';
@@ -77,7 +78,7 @@ int RunRecord(const RecordOptions& options) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& b : bouts) {
       nlohmann::ordered_json bout;
-      bout["date"] = IsoDate(b.date);
+      bout["date"] = data::IsoDate(b.date);
       bout["opponent"] = data::FormatBoxerName(b.opponent);
       bout.update(ResultFields(b.resultText));
       bout["wins"] = b.wins;

@@ -16,6 +16,7 @@
 #include "cli/text_table.h"
 #include "data/data_failure.h"
 #include "data/division_name.h"
+#include "data/local_date.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "resources/string_ids.h"
@@ -72,14 +73,6 @@ class SeasonWatch final : public roster::SeasonObserver {
   std::unique_ptr<ProgressBar> m_bar;
 };
 
-std::string LocalDate(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-  return buffer;
-}
-
 int RunSeasonCommand(const SeasonCommandOptions& o) {
   roster::SeasonOptions options;
   const std::optional<int> division = DivisionArgument("season", o.division);
@@ -88,8 +81,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   if (!BoutLengthArgument("season", o.rounds)) return kExitUsage;
   options.rounds = static_cast<std::uint16_t>(o.rounds);
   if (o.seed >= 0) options.seed = static_cast<std::uint16_t>(o.seed);
-  std::string start = o.start.empty() ? LocalDate(std::time(nullptr)) : o.start;
-  auto when = roster::LocalDateTime(start, kFightHour);
+  std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
+  auto when = data::MomentOfIsoDate(start, kFightHour);
   if (!when) {
     std::cerr << "season: --start must be a date YYYY-MM-DD, not '" << start << "'\n";
     return kExitUsage;
@@ -124,8 +117,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     return kExitInterrupted;
   }
   std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
-            << o.rounds << " rounds, " << LocalDate(options.start) << " to "
-            << LocalDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
+            << o.rounds << " rounds, " << data::IsoDate(options.start) << " to "
+            << data::IsoDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
 
   TextTable table(std::cout);
   table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));

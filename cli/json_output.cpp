@@ -1,21 +1,10 @@
 #include "cli/json_output.h"
 
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "data/history_record.h"
-
 namespace ringwald::cli {
-
-std::string IsoDate(std::int64_t secondsSince1970) {
-  const data::LocalDate date = data::ToLocalDate(secondsSince1970);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year),
-                static_cast<int>(date.month), static_cast<int>(date.day));
-  return text;
-}
 
 nlohmann::ordered_json ResultFields(std::string_view text) {
   nlohmann::ordered_json fields;

@@ -3,15 +3,11 @@
 // name, dates in ISO 8601, a bout's result as separate outcome, method and round fields, and
 // nothing that changes from one run to the next unless the user asks for it (--timings).
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace ringwald::cli {
-
-// A date of the local calendar as ISO 8601: "1992-03-14".
-std::string IsoDate(std::int64_t secondsSince1970);
 
 // A history line's result ("<W> KO -7", "<L> Tko -3", "<W> Dec. - 12", "<Draw>") as
 // {"outcome": "win"|"loss"|"draw", "method": "ko"|"tko"|"decision", "round": N}; the round is

@@ -20,6 +20,7 @@
 #include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
+#include "data/local_date.h"
 #include "data/posting.h"
 #include "data/temporary_files.h"
 
@@ -155,12 +156,7 @@ std::string SeedFolderName(const std::string& prefix) { return WorkFolderName(pr
 
 // "FOLDER.backup-YYYYMMDD-HHMMSS" (local time), with "-2", "-3"... when that name is taken.
 std::string BackupName(const std::string& folder) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = folder + ".backup-" + stamp;
+  std::string name = folder + ".backup-" + FileNameStamp(std::time(nullptr));
   std::string candidate = name;
   for (int n = 2; ::access(candidate.c_str(), F_OK) == 0; ++n) {
     candidate = name + "-" + std::to_string(n);

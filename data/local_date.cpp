@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -194,7 +195,22 @@ std::tm EasternTime(std::int64_t seconds) {
   tm.tm_wday = Weekday(days);
   tm.tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
   tm.tm_isdst = dst ? 1 : 0;
+  tm.tm_gmtoff = static_cast<long>(kEasternOffset + (dst ? 3600 : 0));
+  tm.tm_zone = dst ? "EDT" : "EST";
   return tm;
+}
+
+// The reading of a local clock as if it were UTC: seconds since 1970 of its date and time.
+std::int64_t ClockSeconds(const std::tm& tm) {
+  return DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) *
+             kSecondsPerDay +
+         tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+}
+
+// How far the local clock runs ahead of UTC at a moment. Taken from the clock itself rather than
+// tm_gmtoff so that converting back is exact whatever the zone counts (leap seconds too).
+std::int64_t ClockAhead(std::int64_t seconds) {
+  return ClockSeconds(LocalTimeOf(seconds)) - seconds;
 }
 
 std::mutex g_tzMutex;
@@ -238,6 +254,87 @@ std::tm LocalTimeOf(std::int64_t seconds) {
 LocalDate ToLocalDate(std::int64_t seconds) {
   std::tm tm = LocalTimeOf(seconds);
   return LocalDate{tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
+}
+
+std::string IsoDate(std::int64_t seconds) {
+  const std::tm tm = LocalTimeOf(seconds);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return text;
+}
+
+std::string IsoMoment(std::int64_t seconds) {
+  const std::tm tm = LocalTimeOf(seconds);
+  // The offset in whole minutes, as ISO 8601 writes it; a zone's odd seconds (local mean time of
+  // the nineteenth century) are dropped.
+  const long ahead = tm.tm_gmtoff;
+  const long minutes = (ahead < 0 ? -ahead : ahead) / 60;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ahead < 0 ? '-' : '+',
+                minutes / 60, minutes % 60);
+  return text;
+}
+
+std::string ShownMoment(std::int64_t seconds) {
+  const std::tm tm = LocalTimeOf(seconds);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+std::string FileNameStamp(std::int64_t seconds) {
+  const std::tm tm = LocalTimeOf(seconds);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+std::int64_t MomentOfLocalTime(const LocalDate& date, int hour, int minute, int second) {
+  const std::int64_t clock = DaysFromCivil(date.year, date.month, 1) * kSecondsPerDay +
+                             (std::int64_t{date.day} - 1) * kSecondsPerDay +
+                             std::int64_t{hour} * 3600 + minute * 60 + second;
+  // The offsets in force a day before and a day after the clock time: zones change their offset
+  // at most once in two days, so one of them is the offset at the moment sought, unless the
+  // clock time is skipped.
+  const std::int64_t before = clock - ClockAhead(clock - kSecondsPerDay);
+  const std::int64_t after = clock - ClockAhead(clock + kSecondsPerDay);
+  const bool beforeShows = ClockSeconds(LocalTimeOf(before)) == clock;
+  const bool afterShows = ClockSeconds(LocalTimeOf(after)) == clock;
+  if (beforeShows && afterShows) return std::min(before, after);
+  if (afterShows) return after;
+  return before;  // a skipped clock time too: read with the offset before the change
+}
+
+std::int64_t CalendarDaysLater(std::int64_t start, std::int64_t days) {
+  const std::tm tm = LocalTimeOf(start);
+  std::int64_t year = 0;
+  int month = 0;
+  int day = 0;
+  CivilFromDays(DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) + days,
+                year, month, day);
+  return MomentOfLocalTime(LocalDate{month, day, static_cast<int>(year)}, tm.tm_hour, tm.tm_min,
+                           tm.tm_sec);
+}
+
+std::optional<std::int64_t> MomentOfIsoDate(std::string_view text, int hour) {
+  const std::string date(text);
+  int year = 0, month = 0, day = 0;
+  char tail = 0;
+  if (date.size() != 10 ||
+      std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
+    return std::nullopt;
+  }
+  if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::nullopt;
+  }
+  const std::int64_t moment = MomentOfLocalTime(LocalDate{month, day, year}, hour);
+  // A day the month does not have ran on into the next month.
+  const std::tm shown = LocalTimeOf(moment);
+  if (shown.tm_mday != day || shown.tm_mon != month - 1) return std::nullopt;
+  return moment;
 }
 
 }  // namespace ringwald::data

@@ -1,30 +1,12 @@
 #include "roster/season.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "data/bout_poster.h"
+#include "data/local_date.h"
 #include "engine/bout.h"
 
 namespace ringwald::roster {
-namespace {
-
-constexpr int kSecondsPerDay = 24 * 60 * 60;
-
-// The same local clock time on the day `days` after `start` (a calendar day, so that a change
-// of daylight saving time does not move the bout's hour).
-std::time_t DaysLater(std::time_t start, std::size_t days) {
-  std::tm local{};
-  if (localtime_r(&start, &local) == nullptr)
-    return start + static_cast<std::time_t>(days) * kSecondsPerDay;
-  local.tm_mday += static_cast<int>(days);
-  local.tm_isdst = -1;
-  std::time_t t = std::mktime(&local);
-  return t == static_cast<std::time_t>(-1) ? start + static_cast<std::time_t>(days) * kSecondsPerDay
-                                           : t;
-}
-
-}  // namespace
 
 std::uint64_t SeasonBoutCount(std::size_t boxers) {
   const auto n = static_cast<std::uint64_t>(boxers);
@@ -32,7 +14,7 @@ std::uint64_t SeasonBoutCount(std::size_t boxers) {
 }
 
 std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k) {
-  return DaysLater(options.start, static_cast<std::size_t>(k));
+  return data::CalendarDaysLater(options.start, static_cast<std::int64_t>(k));
 }
 
 std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options) {
@@ -107,29 +89,6 @@ bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& 
   SeasonPoster poster(report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
   return true;
-}
-
-std::optional<std::time_t> LocalDateTime(const std::string& date, int hour) {
-  int year = 0, month = 0, day = 0;
-  char tail = 0;
-  if (date.size() != 10 ||
-      std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
-    return std::nullopt;
-  }
-  if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
-    return std::nullopt;
-  }
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_isdst = -1;
-  std::time_t t = std::mktime(&local);
-  if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) {
-    return std::nullopt;
-  }
-  return t;
 }
 
 }  // namespace ringwald::roster

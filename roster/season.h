@@ -100,9 +100,6 @@ class SeasonPoster final : public DatedPoster {
   std::size_t& m_failures;
 };
 
-// Local midnight of a date given as YYYY-MM-DD plus `hour` hours; nullopt for a malformed date.
-std::optional<std::time_t> LocalDateTime(const std::string& date, int hour);
-
 template <typename Visit>
 bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&& visit) {
   std::uint64_t k = 0;

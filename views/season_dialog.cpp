@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <ctime>
 
 #include "data/data_path.h"
+#include "data/local_date.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
@@ -61,7 +63,9 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   m_seed->setRange(0, 65535);
   m_seed->setEnabled(false);
   connect(m_number, &QRadioButton::toggled, m_seed, &QSpinBox::setEnabled);
-  m_start = new QDateEdit(QDate::currentDate(), this);
+  // Today by the calendar the histories are dated by.
+  const data::LocalDate today = data::ToLocalDate(std::time(nullptr));
+  m_start = new QDateEdit(QDate(today.year, today.month, today.day), this);
   m_start->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   m_start->setCalendarPopup(true);
   m_start->setDateRange(QDate(1970, 1, 2), QDate(2099, 12, 31));
@@ -106,7 +110,7 @@ bool SeasonDialog::startSeason() {
   m_options.division = m_divisions->currentIndex();
   m_options.rounds = static_cast<std::uint16_t>(m_lengths->currentData().toInt());
   if (m_number->isChecked()) m_options.seed = static_cast<std::uint16_t>(m_seed->value());
-  const auto when = roster::LocalDateTime(
+  const auto when = data::MomentOfIsoDate(
       m_start->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), kFightHour);
   if (!when) return false;
   m_options.start = *when;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/boxer_name.h"
@@ -177,6 +178,106 @@ TEST(LocalDate, WithoutTzIsTheSystemZone) {
   ::localtime_r(&t, &system);
   EXPECT_EQ(ours.tm_mday, system.tm_mday);
   EXPECT_EQ(ours.tm_hour, system.tm_hour);
+}
+
+TEST(LocalDate, EveryTextOfAMomentFollowsTheSameZoneRule) {
+  struct Case {
+    const char* tz;
+    std::int64_t moment;
+    const char* iso;  // IsoMoment; IsoDate, ShownMoment and FileNameStamp are read off it
+  };
+  const Case cases[] = {
+      {"America/Los_Angeles", 700531200, "1992-03-13T16:00:00-08:00"},
+      {"UTC0", 700531200, "1992-03-14T00:00:00+00:00"},
+      {"<+0330>-3:30", 700531200 + 59, "1992-03-14T03:30:59+03:30"},
+      // A TZ the C library cannot use: the eastern zone the histories are dated by.
+      {"garbage!", 700531200 + 4 * 3600, "1992-03-13T23:00:00-05:00"},
+      {"", 710812800 + 4 * 3600 + 1800, "1992-07-11T00:30:00-04:00"},
+  };
+  for (const Case& c : cases) {
+    ScopedTz tz(std::string(c.tz));
+    const std::string iso = c.iso;
+    EXPECT_EQ(IsoMoment(c.moment), iso) << c.tz;
+    EXPECT_EQ(IsoDate(c.moment), iso.substr(0, 10)) << c.tz;
+    EXPECT_EQ(ShownMoment(c.moment), iso.substr(0, 10) + " " + iso.substr(11, 8)) << c.tz;
+    EXPECT_EQ(FileNameStamp(c.moment), iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) +
+                                           "-" + iso.substr(11, 2) + iso.substr(14, 2) +
+                                           iso.substr(17, 2))
+        << c.tz;
+    const LocalDate date = ToLocalDate(c.moment);
+    EXPECT_EQ(MomentOfLocalTime(date, std::stoi(iso.substr(11, 2)), std::stoi(iso.substr(14, 2)),
+                                std::stoi(iso.substr(17, 2))),
+              c.moment)
+        << c.tz;
+    EXPECT_EQ(MomentOfIsoDate(iso.substr(0, 10), 0), MomentOfLocalTime(date, 0)) << c.tz;
+  }
+}
+
+TEST(LocalDate, DaysLaterKeepTheClockAcrossDaylightSavingTime) {
+  struct Case {
+    const char* tz;
+    const char* start;  // at 21:00
+    std::int64_t days;
+    const char* later;  // IsoMoment of the day `days` later
+  };
+  const Case cases[] = {
+      {"America/New_York", "2026-03-07", 1, "2026-03-08T21:00:00-04:00"},  // 23 hours later
+      {"America/New_York", "2026-10-31", 2, "2026-11-02T21:00:00-05:00"},
+      {"Europe/Berlin", "2026-03-28", 1, "2026-03-29T21:00:00+02:00"},
+      {"UTC", "2026-02-28", 1, "2026-03-01T21:00:00+00:00"},
+      {"garbage!", "2026-03-07", 1, "2026-03-08T21:00:00-04:00"},  // the fallback's own change
+      {"garbage!", "1992-12-31", 366, "1994-01-01T21:00:00-05:00"},
+  };
+  for (const Case& c : cases) {
+    ScopedTz tz(std::string(c.tz));
+    const std::optional<std::int64_t> start = MomentOfIsoDate(c.start, 21);
+    ASSERT_TRUE(start.has_value()) << c.tz << ' ' << c.start;
+    EXPECT_EQ(IsoMoment(*start).substr(0, 19), std::string(c.start) + "T21:00:00") << c.tz;
+    EXPECT_EQ(IsoMoment(CalendarDaysLater(*start, c.days)), c.later) << c.tz << ' ' << c.start;
+  }
+  // A clock time skipped in spring comes out an hour later; one shown twice in the autumn is
+  // the first of the two.
+  ScopedTz tz(std::string("garbage!"));
+  EXPECT_EQ(IsoMoment(MomentOfLocalTime(LocalDate{3, 8, 2026}, 2, 30)),
+            "2026-03-08T03:30:00-04:00");
+  EXPECT_EQ(IsoMoment(MomentOfLocalTime(LocalDate{11, 1, 2026}, 1, 30)),
+            "2026-11-01T01:30:00-04:00");
+  EXPECT_FALSE(MomentOfIsoDate("2026-02-29", 21).has_value());
+  EXPECT_TRUE(MomentOfIsoDate("2028-02-29", 21).has_value());
+}
+
+TEST(LocalDate, LocalTimesComeBackAsTheCLibraryReadsThem) {
+  // Every hour of a few years, skipped and doubled ones too: ours against mktime in a zone file
+  // and in EST5EDT, and the fallback zone against EST5EDT.
+  for (const char* zone : {"Europe/Berlin", "EST5EDT"}) {
+    if (!IsValidTimeZone(zone)) continue;
+    for (int year : {1975, 1987, 2007, 2026}) {
+      for (int day = 1; day <= 365; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+          const LocalDate date{1, day, year};
+          std::string fallback;
+          {
+            ScopedTz tz(std::string("garbage!"));
+            fallback = ShownMoment(MomentOfLocalTime(date, hour));
+          }
+          ScopedTz tz(std::string{zone});
+          ::tzset();
+          std::tm local{};
+          local.tm_year = year - 1900;
+          local.tm_mday = day;
+          local.tm_hour = hour;
+          local.tm_isdst = -1;
+          const std::int64_t system = std::mktime(&local);
+          // Equal texts: the same moment, or one of a clock time shown twice.
+          const std::string ours = ShownMoment(MomentOfLocalTime(date, hour));
+          ASSERT_EQ(ours, ShownMoment(system)) << zone << ' ' << year << " day " << day;
+          if (std::string_view(zone) == "EST5EDT") {
+            ASSERT_EQ(fallback, ours);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(IsValidTimeZone, KnowsZoneFilesAndPosixRules) {

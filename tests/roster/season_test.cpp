@@ -13,6 +13,7 @@
 #include "data/data_path.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/local_date.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "roster/division_roster.h"
@@ -51,7 +52,7 @@ TEST(SeasonSchedule, EveryPairOnceWithCornersShared) {
 }
 
 TEST(SeasonSchedule, DatesAreADayApartOnTheLocalClock) {
-  auto start = LocalDateTime("2026-03-27", 21);
+  auto start = data::MomentOfIsoDate("2026-03-27", 21);
   ASSERT_TRUE(start.has_value());
   SeasonOptions options;
   options.start = *start;
@@ -61,9 +62,9 @@ TEST(SeasonSchedule, DatesAreADayApartOnTheLocalClock) {
     localtime_r(&b.when, &local);
     EXPECT_EQ(local.tm_hour, 21);
   }
-  EXPECT_FALSE(LocalDateTime("2026-02-30", 21).has_value());
-  EXPECT_FALSE(LocalDateTime("26-03-27", 21).has_value());
-  EXPECT_FALSE(LocalDateTime("2026-03-27x", 21).has_value());
+  EXPECT_FALSE(data::MomentOfIsoDate("2026-02-30", 21).has_value());
+  EXPECT_FALSE(data::MomentOfIsoDate("26-03-27", 21).has_value());
+  EXPECT_FALSE(data::MomentOfIsoDate("2026-03-27x", 21).has_value());
 }
 
 TEST(Season, PostsEveryPairExactlyOnce) {
@@ -78,7 +79,7 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   options.division = 3;
   options.rounds = 10;
   options.seed = 1;
-  options.start = *LocalDateTime("2026-01-01", 21);
+  options.start = *data::MomentOfIsoDate("2026-01-01", 21);
   SeasonReport report;
   ASSERT_TRUE(RunSeason(options, report, error)) << error;
   EXPECT_EQ(report.bouts, 10u);
