@@ -5,6 +5,7 @@
 #include "cli/suggest.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "data/echoed_text.h"
 #include "engine/bout_length.h"
 
 namespace ringwald::cli {
@@ -68,7 +69,7 @@ bool TwoBoxersArgument(std::string_view command, const records::BoxerKey& first,
 bool BoutLengthArgument(std::string_view command, long rounds, std::string_view shown) {
   if (engine::IsBoutLength(rounds)) return true;
   std::cerr << command << ": --rounds must be " << engine::kBoutLengthsText << ", not "
-            << Echoed(shown.empty() ? std::to_string(rounds) : std::string(shown)) << '\n';
+            << data::Echoed(shown.empty() ? std::to_string(rounds) : std::string(shown)) << '\n';
   return false;
 }
 

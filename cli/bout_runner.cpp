@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "data/echoed_text.h"
 #include "engine/line_sink.h"
 
 namespace ringwald::cli {
@@ -89,7 +90,7 @@ std::string ParseBoundedNumber(const std::string& text, const char* name, long l
   auto [ptr, ec] = std::from_chars(begin, end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
     return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high) + ", not '" + text + "'";
+           std::to_string(high) + ", not " + data::Echoed(text);
   }
   return {};
 }

@@ -16,6 +16,7 @@
 #include "cli/text_table.h"
 #include "data/data_failure.h"
 #include "data/division_name.h"
+#include "data/echoed_text.h"
 #include "data/local_date.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
@@ -84,7 +85,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
   auto when = data::MomentOfIsoDate(start, kFightHour);
   if (!when) {
-    std::cerr << "season: --start must be a date YYYY-MM-DD, not '" << start << "'\n";
+    std::cerr << "season: --start must be a date YYYY-MM-DD, not " << data::Echoed(start) << '\n';
     return kExitUsage;
   }
   options.start = *when;

@@ -1,12 +1,12 @@
 #include "cli/suggest.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "data/echoed_text.h"
 
 namespace ringwald::cli {
 namespace {
 
-constexpr std::size_t kEchoedLength = 60;
 // Words longer than this are not compared with the choices: nobody mistypes that much.
 constexpr std::size_t kComparedLength = 64;
 
@@ -30,26 +30,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string Echoed(std::string_view typed) {
-  std::string shown = "'";
-  std::string_view kept = typed.substr(0, std::min(typed.size(), kEchoedLength));
-  for (char c : kept) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      shown += hex;
-    }
-  }
-  shown += '\'';
-  if (kept.size() < typed.size()) {
-    shown += " (cut; " + std::to_string(typed.size()) + " characters)";
-  }
-  return shown;
-}
-
 std::vector<std::string> NearestChoices(std::string_view typed,
                                         const std::vector<std::string>& choices,
                                         std::size_t limit) {
@@ -70,7 +50,7 @@ std::vector<std::string> NearestChoices(std::string_view typed,
 std::string NotAChoice(std::string_view typed, std::string_view kind,
                        const std::vector<std::string>& choices, bool listChoices,
                        const std::vector<std::string>& aliases) {
-  std::string message = Echoed(typed) + " is not a " + std::string(kind);
+  std::string message = data::Echoed(typed) + " is not a " + std::string(kind);
   // Every accepted spelling is compared; each near one stands for its choice, named once.
   std::vector<std::string> spellings = choices;
   std::vector<std::size_t> owner(choices.size());

@@ -1,16 +1,12 @@
 #pragma once
-// What the terminal program says about a word it does not know: the word as typed (cut when long,
-// odd bytes shown as \xNN), the nearest valid choices ("did you mean"), and the choices.
+// What the terminal program says about a word it does not know: the word as typed (data::Echoed),
+// the nearest valid choices ("did you mean"), and the choices.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ringwald::cli {
-
-// A word typed by the user as an error message shows it: quoted, at most 60 characters (longer
-// ones are cut, with the length said), bytes outside printable ASCII as \xNN.
-std::string Echoed(std::string_view typed);
 
 // The choices nearest `typed` by edit distance, ignoring case, best first; only those within a
 // third of the longer word's length (at least two edits), at most `limit` of them.

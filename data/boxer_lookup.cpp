@@ -2,11 +2,10 @@
 
 #include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "data/echoed_text.h"
 
 namespace ringwald::data {
 namespace {
-
-constexpr std::size_t kShownNameMax = 64;
 
 // Upper case, every run of blanks one space, none at either end: how a typed name is compared
 // with a shown one.
@@ -43,12 +42,9 @@ BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::stri
 std::string BoxerMatchError(int division, std::string_view name,
                             const std::vector<records::BoxerKey>& keys, const BoxerMatch& match) {
   if (match.found()) return {};
-  std::string shown(name.substr(0, kShownNameMax));
-  if (name.size() > kShownNameMax) shown += "...";
-  if (match.fits.empty()) {
-    return "no boxer of " + DivisionName(division) + " is named '" + shown + "'";
-  }
-  std::string error = "'" + shown + "' fits more than one boxer of " + DivisionName(division) + ":";
+  if (match.fits.empty())
+    return "no boxer of " + DivisionName(division) + " is named " + Echoed(name);
+  std::string error = Echoed(name) + " fits more than one boxer of " + DivisionName(division) + ":";
   for (std::size_t i : match.fits) error += "\n  " + FormatBoxerName(keys[i]);
   return error;
 }

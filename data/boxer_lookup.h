@@ -25,7 +25,7 @@ BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::stri
 
 // Why a match found no boxer, in the division's words: "no boxer of Heavyweight is named 'X'",
 // or "'X' fits more than one boxer of Heavyweight:" and one line per fitting boxer. The name is
-// cut to 64 characters. Empty when the match found its boxer.
+// shown as Echoed shows it. Empty when the match found its boxer.
 std::string BoxerMatchError(int division, std::string_view name,
                             const std::vector<records::BoxerKey>& keys, const BoxerMatch& match);
 

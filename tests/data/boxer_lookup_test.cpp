@@ -45,8 +45,12 @@ TEST(BoxerMatchError, NamesTheDivisionAndTheFits) {
             "  JONES   DAVID     (WAL)");
   EXPECT_EQ(BoxerMatchError(0, "smith", kKeys, FindBoxerByName(kKeys, "smith")), "");
   const std::string longName(100000, 'X');
-  EXPECT_EQ(BoxerMatchError(0, longName, kKeys, FindBoxerByName(kKeys, longName)),
-            "no boxer of Heavyweight is named '" + std::string(64, 'X') + "...'");
+  EXPECT_EQ(
+      BoxerMatchError(0, longName, kKeys, FindBoxerByName(kKeys, longName)),
+      "no boxer of Heavyweight is named '" + std::string(60, 'X') + "' (cut; 100000 characters)");
+  // Control bytes in a typed name never reach the terminal.
+  EXPECT_EQ(BoxerMatchError(0, "AL\x1b[2J\xff", kKeys, FindBoxerByName(kKeys, "AL\x1b[2J\xff")),
+            "no boxer of Heavyweight is named 'AL\\x1B[2J\\xFF'");
 }
 
 }  // namespace
