@@ -23,9 +23,7 @@ namespace ringwald::app {
 namespace {
 
 std::string NameOf(const records::BoxerRecord& record) {
-  records::BoxerKey key;
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return data::SingleSpaced(data::FormatBoxerName(key));
+  return data::SingleSpaced(data::FormatBoxerName(records::KeyOf(record)));
 }
 
 // "7, SMITH JOHN (USA) vs. JONES ROY (USA)".

@@ -58,16 +58,6 @@ QString BoutTitle(const QString& first, const QString& second, int n) {
   return title;
 }
 
-void CopyKey(std::array<char, ui::kChildKeyLength>& to, const records::BoxerRecord& record) {
-  std::copy_n(record.bytes.begin(), ui::kChildKeyLength, to.begin());
-}
-
-records::BoxerKey KeyOf(const records::BoxerRecord& record) {
-  records::BoxerKey key{};
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return key;
-}
-
 }  // namespace
 
 void BoutWindow::SetSeedForTesting(std::optional<std::uint16_t> seed) { g_testSeed = seed; }
@@ -77,8 +67,8 @@ BoutWindow::BoutWindow(const engine::BoutRequest& request) {
   setObjectName(QStringLiteral("Bout"));
   m_info.kind = ui::ChildKind::Bout;
   m_info.division = static_cast<std::uint16_t>(request.division);
-  CopyKey(m_info.firstKey, request.first);
-  CopyKey(m_info.secondKey, request.second);
+  m_info.firstKey = records::KeyOf(request.first);
+  m_info.secondKey = records::KeyOf(request.second);
 }
 
 ui::TextPane* BoutWindow::pane() const { return m_pane; }
@@ -97,9 +87,9 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
     return nullptr;
   }
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, KeyOf(request.first), request.division, FindMode::Refresh, found);
+  FindRecordChild(area, records::KeyOf(request.first), request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, KeyOf(request.second), request.division, FindMode::Refresh, found);
+  FindRecordChild(area, records::KeyOf(request.second), request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
   FindRankingsChild(area, request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
@@ -138,8 +128,8 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   if (!bout->run()) return false;
 
   // Numbered when the same pair of the division is on screen already.
-  const int n =
-      CountMatchingBouts(area, request.division, KeyOf(request.first), KeyOf(request.second));
+  const int n = CountMatchingBouts(area, request.division, records::KeyOf(request.first),
+                                   records::KeyOf(request.second));
   QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
   if (replaySeed) title += ui::LoadText(kStrReplayTitle);
   // Destroying the Bout posts both results, unless the pane ran full.

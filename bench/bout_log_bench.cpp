@@ -63,8 +63,7 @@ struct League {
 // transaction, then the history record inserted.
 void PostOneUnlogged(const records::BoxerRecord& self, const records::BoxerRecord& other, bool won,
                      std::uint32_t date) {
-  records::BoxerKey key;
-  std::copy_n(self.bytes.begin(), key.size(), key.begin());
+  const records::BoxerKey key = records::KeyOf(self);
   data::DataFile ratings(data::DataFilePath(kDivision, data::DataFileKind::RatingsFile),
                          data::kRatingsRecordLength,
                          data::DivisionFileIdentity(data::FileKind::Ratings, kDivision));
@@ -87,7 +86,7 @@ void PostOneUnlogged(const records::BoxerRecord& self, const records::BoxerRecor
   if (history.open() != data::kBtrOk) std::abort();
   data::HistoryFacts facts;
   facts.date = date;
-  std::copy_n(other.bytes.begin(), facts.opponent.size(), facts.opponent.begin());
+  facts.opponent = records::KeyOf(other);
   facts.resultText = won ? "<W> Dec. - 10" : "<L> Dec. - 10";
   facts.wins = line.wins;
   facts.losses = line.losses;

@@ -57,12 +57,6 @@ std::string Name(const records::BoxerKey& key) {
   return data::SingleSpaced(data::FormatBoxerName(key));
 }
 
-records::BoxerKey KeyOf(const records::BoxerRecord& record) {
-  records::BoxerKey key;
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return key;
-}
-
 std::string Lowered(std::string_view text) {
   std::string out;
   for (char c : text) {

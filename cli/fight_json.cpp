@@ -1,6 +1,5 @@
 #include "cli/fight_json.h"
 
-#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,9 +34,7 @@ const char* Method(records::BoutResult result) {
 }
 
 std::string NameOf(const records::BoxerRecord& record) {
-  records::BoxerKey key{};
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return data::FormatBoxerName(key);
+  return data::FormatBoxerName(records::KeyOf(record));
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endS
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
   while (status == kBtrOk) {
-    records::BoxerKey boxer;
-    std::copy_n(record.bytes.begin(), boxer.size(), boxer.begin());
-    keys.push_back(boxer);
+    keys.push_back(records::KeyOf(record));
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   }
   if (endStatus) *endStatus = status;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -122,10 +121,9 @@ bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& b
   std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
   records.clear();
   for (std::size_t i = 0; i < boxers.size(); ++i) {
-    records::BoxerKey key;
-    std::copy_n(boxers[i].bytes.begin(), key.size(), key.begin());
     RatingsRecord record;
-    if (!MakeRatingsRecord(key, i < careers.size() ? careers[i] : CareerLine{}, record)) {
+    if (!MakeRatingsRecord(records::KeyOf(boxers[i]),
+                           i < careers.size() ? careers[i] : CareerLine{}, record)) {
       ReportDataFailure(ratingsPath, kBtrInsert, kBtrDataBufferLength);
       return false;
     }

@@ -87,12 +87,7 @@ struct Corner {
   const CareerText* after;
   const CareerText* undoFrom;
   const CareerText* undoTo;
-  records::BoxerKey key() const { return KeyOfRecord(*record); }
-  static records::BoxerKey KeyOfRecord(const records::BoxerRecord& r) {
-    records::BoxerKey key;
-    std::copy_n(r.bytes.begin(), key.size(), key.begin());
-    return key;
-  }
+  records::BoxerKey key() const { return records::KeyOf(*record); }
 };
 
 Corner CornerOf(const LoggedBout& e, int side) {
@@ -126,7 +121,7 @@ HistoryRecord ExpectedHistory(const LoggedBout& e, const Corner& corner) {
   CareerLine counted = ParseCareerText(*corner.after);
   HistoryFacts facts;
   facts.date = corner.date;
-  facts.opponent = Corner::KeyOfRecord(*corner.opponent);
+  facts.opponent = records::KeyOf(*corner.opponent);
   facts.resultText =
       ResultText(e.bout.result, corner.standing, e.bout.stoppageRound, e.bout.scheduledRounds);
   facts.wins = counted.wins;
@@ -140,7 +135,7 @@ HistoryRecord ExpectedHistory(const LoggedBout& e, const Corner& corner) {
 
 // What the boxer's history file must hold.
 FileIdentity HistoryIdentityOf(const records::BoxerRecord& boxer, int division) {
-  return HistoryIdentity(HistoryStemOf(boxer), FormatBoxerName(Corner::KeyOfRecord(boxer)),
+  return HistoryIdentity(HistoryStemOf(boxer), FormatBoxerName(records::KeyOf(boxer)),
                          std::string(DivisionStem(division)));
 }
 
@@ -481,8 +476,7 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
   e.bout = bout;
   e.posted = static_cast<std::uint32_t>(when);
   e.state = BoutState::Posting;
-  const records::BoxerKey keys[2] = {Corner::KeyOfRecord(bout.first),
-                                     Corner::KeyOfRecord(bout.second)};
+  const records::BoxerKey keys[2] = {records::KeyOf(bout.first), records::KeyOf(bout.second)};
   if (keys[0] == keys[1]) {
     return Problem(ratingsPath, kBtrUpdate, NameOf(keys[0]) + " cannot fight himself");
   }

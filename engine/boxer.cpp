@@ -85,7 +85,7 @@ std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {
 
 Boxer::Boxer(Bout& bout, const records::BoxerRecord& record)
     : m_bout(&bout), m_division(bout.division()) {
-  std::memcpy(m_key.data(), record.bytes.data(), records::kBoxerKeyLength);
+  m_key = records::KeyOf(record);
   const RecordReading& reading = ReadBoxerRecord(record);
   profile = reading.profile;
   m_lastName = reading.lastName;

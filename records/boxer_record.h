@@ -9,6 +9,7 @@
 //     43 |   579 | ProfileText: 101 blank-separated tokens, up to the first NUL or the end
 // Bytes 0..42 are the BoxerKey.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -23,5 +24,12 @@ using BoxerKey = std::array<char, kBoxerKeyLength>;
 struct BoxerRecord {
   std::array<char, kBoxerRecordLength> bytes{};
 };
+
+// The record's key: its first 43 bytes, the names and the qualifier as they are stored.
+inline BoxerKey KeyOf(const BoxerRecord& record) {
+  BoxerKey key;
+  std::copy_n(record.bytes.begin(), key.size(), key.begin());
+  return key;
+}
 
 }  // namespace ringwald::records

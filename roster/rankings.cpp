@@ -221,16 +221,11 @@ bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
   if (!std::filesystem::exists(data::BoutLogPath(), ec)) return false;
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-  const auto keyOf = [](const records::BoxerRecord& record) {
-    records::BoxerKey key{};
-    std::copy_n(record.bytes.begin(), key.size(), key.begin());
-    return key;
-  };
   const int listed = data::ListBouts([&](const data::LoggedBout& entry) {
     // Only bouts whose posting finished count; undone ones and one cut short do not.
     if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
-    const auto first = index.find(keyOf(entry.bout.first));
-    const auto second = index.find(keyOf(entry.bout.second));
+    const auto first = index.find(records::KeyOf(entry.bout.first));
+    const auto second = index.find(records::KeyOf(entry.bout.second));
     if (first == index.end() || second == index.end() || first->second == second->second) {
       skipped.push_back(std::string(data::kBoutLogName) + ": bout " + std::to_string(entry.number) +
                         ": a boxer is not in the division");

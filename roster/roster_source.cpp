@@ -516,9 +516,7 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
   for (const SourceBoxer& boxer : source.boxers) {
     records::BoxerRecord record;
     if (!MakeBoxerRecord(boxer, record)) continue;
-    records::BoxerKey key;
-    std::copy_n(record.bytes.begin(), key.size(), key.begin());
-    listed.emplace_back(key, record);
+    listed.emplace_back(records::KeyOf(record), record);
   }
   std::sort(listed.begin(), listed.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });

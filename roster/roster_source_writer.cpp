@@ -1,7 +1,6 @@
 // The writing half of the roster sources: division files written back as a source in the expert
 // form (roster_source.cpp reads them).
 
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -37,8 +36,7 @@ std::string FormatDivisionSource(int division, const std::vector<records::BoxerR
       << "# Each boxer is given by his raw profile tokens (the expert form); see docs/roster.md.\n"
       << "division = " << Quoted(data::DivisionName(division)) << "\n";
   for (const records::BoxerRecord& record : records) {
-    data::BoxerKey key;
-    std::copy_n(record.bytes.begin(), key.size(), key.begin());
+    const records::BoxerKey key = records::KeyOf(record);
     engine::BoxerProfile p;
     engine::ReadProfileText(engine::ProfileTextOf(record), p);
     out << "\n[[boxer]]\n"

@@ -43,12 +43,6 @@ struct DivisionPlan {
   std::vector<records::BoxerRecord> all;      // every boxer, for a new division
 };
 
-records::BoxerKey KeyOf(const records::BoxerRecord& record) {
-  records::BoxerKey key;
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return key;
-}
-
 std::string Named(const records::BoxerKey& key, int division) {
   return data::DivisionName(division) + " " + data::FormatBoxerName(key);
 }
@@ -118,7 +112,7 @@ int WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxe
   for (const records::BoxerRecord& boxer : boxers) {
     data::RatingsRecord record;
     char key[data::kKeyBufferLength] = {};
-    if (!data::MakeRatingsRecord(KeyOf(boxer), data::CareerLine{}, record) ||
+    if (!data::MakeRatingsRecord(records::KeyOf(boxer), data::CareerLine{}, record) ||
         file.insert(record.bytes.data(), key) != data::kBtrOk) {
       file.abortTransaction();
       return 0;
@@ -209,7 +203,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
         error = source.file + ": boxer " + boxer.lastName + ": the profile does not fit the record";
         return false;
       }
-      const records::BoxerKey key = KeyOf(record);
+      const records::BoxerKey key = records::KeyOf(record);
       const std::string stem = data::HistoryStemOf(record);
       named[{source.division, key}] = true;
       plan.all.push_back(record);
@@ -237,7 +231,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
       if (owner != stems.end()) {
         error = source.file + ": " + Named(key, source.division) + ": field 'stem': \"" + stem +
                 "\" is already the history stem of " +
-                Named(KeyOf(owner->second->record), owner->second->division) +
+                Named(records::KeyOf(owner->second->record), owner->second->division) +
                 " in the league; choose another";
         return false;
       }

@@ -76,12 +76,6 @@ QString Pct(std::uint32_t n, std::uint32_t of) {
 
 double PctValue(std::uint32_t n, std::uint32_t of) { return of ? 100.0 * n / of : 0.0; }
 
-records::BoxerKey KeyOf(const records::BoxerRecord& record) {
-  records::BoxerKey key{};
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return key;
-}
-
 struct Ending {
   BoutResult result;
   int label;
@@ -101,10 +95,10 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
   setObjectName(QStringLiteral("Odds"));
   m_info.kind = ui::ChildKind::Odds;
   m_info.division = static_cast<std::uint16_t>(request.division);
-  std::copy_n(request.first.bytes.begin(), ui::kChildKeyLength, m_info.firstKey.begin());
-  std::copy_n(request.second.bytes.begin(), ui::kChildKeyLength, m_info.secondKey.begin());
-  const records::BoxerKey first = KeyOf(request.first);
-  const records::BoxerKey second = KeyOf(request.second);
+  const records::BoxerKey first = records::KeyOf(request.first);
+  const records::BoxerKey second = records::KeyOf(request.second);
+  m_info.firstKey = first;
+  m_info.secondKey = second;
   m_firstName = ui::FromLatin1(data::FormatBoxerName(first));
   m_secondName = ui::FromLatin1(data::FormatBoxerName(second));
   m_firstLast = ui::FromLatin1(data::LastNameOf(first));
@@ -176,8 +170,8 @@ OddsWindow::~OddsWindow() {
 
 std::unique_ptr<OddsWindow> OddsWindow::Create(const engine::BoutRequest& request,
                                                QWidget* parent) {
-  const records::BoxerKey first = KeyOf(request.first);
-  const records::BoxerKey second = KeyOf(request.second);
+  const records::BoxerKey first = records::KeyOf(request.first);
+  const records::BoxerKey second = records::KeyOf(request.second);
   const records::BoxerKey blank = [] {
     records::BoxerKey k{};
     k.fill(' ');

@@ -75,8 +75,7 @@ std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request,
     pane->installEventFilter(window.get());
     pane->viewport()->installEventFilter(window.get());
   }
-  std::copy_n(request.record.bytes.begin(), records::kBoxerKeyLength,
-              window->m_info.firstKey.begin());
+  window->m_info.firstKey = records::KeyOf(request.record);
   window->setWindowTitle(
       FormatTitle(kStrRecordTitle, data::FormatBoxerName(window->boxerKey()), kTitleMaxLength));
   // A window whose history cannot be shown whole is not made; its destruction clears the

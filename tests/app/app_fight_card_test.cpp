@@ -207,9 +207,8 @@ void FightCardTest::recordFocusRules() {
 void FightCardTest::recordOpensTheBoxerOfTheListLastFocused() {
   std::vector<std::pair<int, QString>> requests;
   app::Hooks().createRecordWindow = [&requests](const views::RecordRequest& request) {
-    records::BoxerKey key{};
-    std::copy_n(request.record.bytes.begin(), key.size(), key.begin());
-    requests.emplace_back(request.division, QString::fromStdString(data::LastNameOf(key)));
+    requests.emplace_back(request.division,
+                          QString::fromStdString(data::LastNameOf(records::KeyOf(request.record))));
     return nullptr;
   };
   choose(0, 3);

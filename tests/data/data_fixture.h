@@ -57,11 +57,7 @@ inline records::BoxerRecord MakeBoxer(std::string_view last, std::string_view fi
   return record;
 }
 
-inline BoxerKey KeyOf(const records::BoxerRecord& record) {
-  BoxerKey key;
-  std::copy_n(record.bytes.begin(), key.size(), key.begin());
-  return key;
-}
+using records::KeyOf;
 
 // Sets the program directory to a scratch directory for one test and back afterwards.
 class DataDirTest : public ::testing::Test {
