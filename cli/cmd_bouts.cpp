@@ -4,7 +4,6 @@
 //   undo [N] [--data DIR]   bout N (default: the last one) taken off both boxers' records
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -23,6 +22,7 @@
 #include "cli/json_output.h"
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
+#include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
 #include "data/data_path.h"
 #include "data/division_name.h"
@@ -57,22 +57,10 @@ std::string Name(const records::BoxerKey& key) {
   return data::SingleSpaced(data::FormatBoxerName(key));
 }
 
-std::string Lowered(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// True when `wanted` names the boxer: his whole name as shown, or the start of his last name.
+// True when no --boxer was given or `wanted` names the boxer by the lookup's rule: his whole
+// name as shown, or his last name or its start.
 bool NamesBoxer(std::string_view wanted, const records::BoxerKey& key) {
-  const std::string want = Lowered(wanted);
-  if (want.empty()) return true;
-  if (Lowered(data::FormatBoxerName(key)) == want || Lowered(Name(key)) == want) return true;
-  return Lowered(std::string_view(key.data(), 16)).rfind(want, 0) == 0;
+  return wanted.empty() || data::NameFitsBoxer(wanted, key);
 }
 
 // How a logged bout ended, in words: "SMITH JOHN (USA) by KO in round 3", "a draw".

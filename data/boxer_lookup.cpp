@@ -24,6 +24,17 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
+// How a folded typed name fits one boxer, best first.
+enum class Fit { ShownName, WholeLastName, StartOfLastName, None };
+
+Fit FitOf(const std::string& wanted, const records::BoxerKey& key) {
+  if (Folded(FormatBoxerName(key)) == wanted) return Fit::ShownName;
+  const std::string last = Folded(LastNameOf(key));
+  if (last == wanted) return Fit::WholeLastName;
+  if (!wanted.empty() && last.compare(0, wanted.size(), wanted) == 0) return Fit::StartOfLastName;
+  return Fit::None;
+}
+
 }  // namespace
 
 BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::string_view name) {
@@ -31,12 +42,25 @@ BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::stri
   BoxerMatch sameLast;
   BoxerMatch prefix;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (Folded(FormatBoxerName(keys[i])) == wanted) return BoxerMatch{{i}};
-    const std::string last = Folded(LastNameOf(keys[i]));
-    if (last == wanted) sameLast.fits.push_back(i);
-    if (!wanted.empty() && last.compare(0, wanted.size(), wanted) == 0) prefix.fits.push_back(i);
+    switch (FitOf(wanted, keys[i])) {
+      case Fit::ShownName:
+        return BoxerMatch{{i}};
+      case Fit::WholeLastName:
+        sameLast.fits.push_back(i);
+        break;
+      case Fit::StartOfLastName:
+        prefix.fits.push_back(i);
+        break;
+      case Fit::None:
+        break;
+    }
   }
+  // A whole last name is the start of itself too: when none is whole, the starts are the fits.
   return sameLast.fits.empty() ? prefix : sameLast;
+}
+
+bool NameFitsBoxer(std::string_view name, const records::BoxerKey& key) {
+  return FitOf(Folded(name), key) != Fit::None;
 }
 
 std::string BoxerMatchError(int division, std::string_view name,

@@ -23,6 +23,10 @@ struct BoxerMatch {
 // The boxers of `keys` that `name` fits at the first level of precedence that any fits.
 BoxerMatch FindBoxerByName(const std::vector<records::BoxerKey>& keys, std::string_view name);
 
+// True when `name` fits the boxer at any level: his shown name, his whole last name or its start
+// ("smi" fits SMITH and SMITHSON alike). For filters that keep every boxer a name may mean.
+bool NameFitsBoxer(std::string_view name, const records::BoxerKey& key);
+
 // Why a match found no boxer, in the division's words: "no boxer of Heavyweight is named 'X'",
 // or "'X' fits more than one boxer of Heavyweight:" and one line per fitting boxer. The name is
 // shown as Echoed shows it. Empty when the match found its boxer.

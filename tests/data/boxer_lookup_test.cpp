@@ -36,6 +36,30 @@ TEST(FindBoxerByName, FullNameThenWholeLastNameThenPrefix) {
   for (const Case& c : cases) EXPECT_EQ(FindBoxerByName(kKeys, c.name).fits, c.fits) << c.name;
 }
 
+TEST(NameFitsBoxer, IsAFitAtAnyLevel) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> fits;  // every key the name fits, whatever the precedence
+  };
+  const Case cases[] = {
+      {"smith  john (usa)", {0}},
+      {"smith", {0, 1, 2}},  // FindBoxerByName takes only the whole last name
+      {"SMITHE", {2}},
+      {"jones\tdavid (wal)", {4}},
+      {"jones tom", {}},  // no qualifier: neither the shown name nor a last name
+      {"ali", {}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::size_t> fits;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+      if (NameFitsBoxer(c.name, kKeys[i])) fits.push_back(i);
+    }
+    EXPECT_EQ(fits, c.fits) << c.name;
+  }
+}
+
 TEST(BoxerMatchError, NamesTheDivisionAndTheFits) {
   EXPECT_EQ(BoxerMatchError(6, "ALI", kKeys, FindBoxerByName(kKeys, "ALI")),
             "no boxer of Jr. Welterweight is named 'ALI'");
