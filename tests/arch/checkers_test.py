@@ -110,5 +110,21 @@ class TargetGraphTest(unittest.TestCase):
                 self.assertTrue(any(expected in p for p in found), found)
 
 
+class ArchitectureDocumentTest(unittest.TestCase):
+    """docs/architecture.md shows newcomers the same table that the checks enforce."""
+
+    def test_the_table_is_the_rule(self):
+        document = pathlib.Path(__file__).resolve().parents[2] / "docs" / "architecture.md"
+        shown = {}
+        for line in document.read_text().splitlines():
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            folder = cells[0].strip("`")
+            if len(cells) != 2 or not cells[0].startswith("`") or folder not in include_rules.MAY_USE:
+                continue
+            uses = cells[1].split("(")[0].strip()  # "nothing else (headers only)"
+            shown[folder] = set() if uses == "nothing else" else {u.strip() for u in uses.split(",")}
+        self.assertEqual(shown, include_rules.MAY_USE)
+
+
 if __name__ == "__main__":
     unittest.main()
