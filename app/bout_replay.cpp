@@ -38,9 +38,9 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   const std::optional<std::uint32_t> date = window.dateOfLine(line);
   if (!date) return;
   data::LoggedBout e;
-  const int found = data::FindBoutByHistory(window.boxerKey(), *date, e);
-  if (found < 0) resources::ShowMessage(resources::kMsgNotReplayable);
-  if (found <= 0) return;
+  const data::LogLookup found = data::FindBoutByHistory(window.boxerKey(), *date, e);
+  if (found == data::LogLookup::Missing) resources::ShowMessage(resources::kMsgNotReplayable);
+  if (found != data::LogLookup::Found) return;
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
   request->second = e.bout.second;

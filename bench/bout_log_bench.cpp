@@ -161,7 +161,7 @@ void ReplayFifteenRounds(benchmark::State& state) {
   if (!data::PostBout(finished, 1'700'000'000, &number)) std::abort();
   for (auto _ : state) {
     data::LoggedBout e;
-    if (data::ReadBout(number, e) != 1) std::abort();
+    if (data::ReadBout(number, e) != data::LogLookup::Found) std::abort();
     request->first = e.bout.first;
     request->second = e.bout.second;
     NullSink sink;

@@ -239,12 +239,12 @@ int RunReplay(const BoutNumberOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   data::LoggedBout e;
-  int read = data::ReadBout(*number, e);
-  if (read < 0) {
+  const data::LogLookup read = data::ReadBout(*number, e);
+  if (read == data::LogLookup::Missing) {
     std::cerr << "replay: the bout log holds no bout " << *number << '\n';
     return kExitFailure;
   }
-  if (read == 0) return FailedOnData("replay");
+  if (read == data::LogLookup::Failed) return FailedOnData("replay");
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
   request->second = e.bout.second;

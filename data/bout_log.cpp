@@ -68,23 +68,24 @@ CareerText* Lines(LoggedBout& e, std::size_t i) {
 
 bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U'; }
 
-// Opens the log of the league for reading; -1 when the league has none.
-int OpenLog(DataFile& log) {
-  if (::access(BoutLogPath().c_str(), F_OK) != 0) return -1;
-  return log.open() == kBtrOk ? 1 : 0;
+// Opens the log of the league for reading: Found when it is open, Missing when the league has
+// none, Failed (reported) when it cannot be opened.
+LogLookup OpenLog(DataFile& log) {
+  if (::access(BoutLogPath().c_str(), F_OK) != 0) return LogLookup::Missing;
+  return log.open() == kBtrOk ? LogLookup::Found : LogLookup::Failed;
 }
 
-int Damaged(const std::string& why) {
+bool Damaged(const std::string& why) {
   t_problem = why;
   ReportDataFailure(BoutLogPath(), kBtrGetEqual, kBtrIoError);
-  return 0;
+  return false;
 }
 
 // Reads the record just fetched into `entry`, reporting damage.
-int Take(const BoutLogRecord& record, LoggedBout& entry) {
+bool Take(const BoutLogRecord& record, LoggedBout& entry) {
   std::string why;
   if (!ParseBoutLogRecord(record, entry, &why)) return Damaged(why);
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -178,9 +179,9 @@ std::string BoutLogPath() {
   return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + kBoutLogName;
 }
 
-int CreateBoutLogIfMissing(bool quiet) {
+bool CreateBoutLogIfMissing(bool quiet) {
   const std::string path = BoutLogPath();
-  if (::access(path.c_str(), F_OK) == 0) return 1;
+  if (::access(path.c_str(), F_OK) == 0) return true;
   auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
     SegmentDefinition segment;
     segment.position = position;
@@ -201,46 +202,46 @@ int CreateBoutLogIfMissing(bool quiet) {
   PositionBlock position;
   int status =
       BtrvCallQuiet(kBtrCreate, position, definition.data(), length, name.data(), kCreateNoReplace);
-  if (status == kBtrOk || status == kBtrFileExists) return 1;
+  if (status == kBtrOk || status == kBtrFileExists) return true;
   if (!quiet) ReportDataFailure(path, kBtrCreate, status);
-  return 0;
+  return false;
 }
 
-int ListBouts(const std::function<bool(const LoggedBout&)>& each) {
+bool ListBouts(const std::function<bool(const LoggedBout&)>& each) {
   DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  int opened = OpenLog(log);
-  if (opened <= 0) return opened < 0 ? 1 : 0;
+  const LogLookup opened = OpenLog(log);
+  if (opened != LogLookup::Found) return opened == LogLookup::Missing;
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   int status = log.get(kBtrGetFirst, record.bytes.data(), key, 0);
   for (; status == kBtrOk; status = log.get(kBtrGetNext, record.bytes.data(), key, 0)) {
     LoggedBout entry;
-    if (!Take(record, entry)) return 0;
-    if (!each(entry)) return 1;
+    if (!Take(record, entry)) return false;
+    if (!each(entry)) return true;
   }
-  return status == kBtrEndOfFile ? 1 : 0;
+  return status == kBtrEndOfFile;
 }
 
-int ReadBout(std::uint32_t number, LoggedBout& entry) {
+LogLookup ReadBout(std::uint32_t number, LoggedBout& entry) {
   DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  int opened = OpenLog(log);
-  if (opened <= 0) return opened;
+  const LogLookup opened = OpenLog(log);
+  if (opened != LogLookup::Found) return opened;
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   std::snprintf(key, sizeof key, "%10u", number);
   int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
-  if (status == kBtrKeyNotFound) return -1;
+  if (status == kBtrKeyNotFound) return LogLookup::Missing;
   if (status != kBtrOk) {
     ReportDataFailure(log.path(), kBtrGetEqual, status);
-    return 0;
+    return LogLookup::Failed;
   }
-  return Take(record, entry);
+  return Take(record, entry) ? LogLookup::Found : LogLookup::Failed;
 }
 
-int FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
+LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
   DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  int opened = OpenLog(log);
-  if (opened <= 0) return opened;
+  const LogLookup opened = OpenLog(log);
+  if (opened != LogLookup::Found) return opened;
   char value[kSideKeyLength + 1];
   std::copy(boxer.begin(), boxer.end(), value);
   std::snprintf(value + kBoxerKeyLength, sizeof value - kBoxerKeyLength, "%10u", date);
@@ -252,20 +253,20 @@ int FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, Logged
     int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, keyNumber);
     while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
       LoggedBout candidate;
-      if (!Take(record, candidate)) return 0;
+      if (!Take(record, candidate)) return LogLookup::Failed;
       if (!found || candidate.state != BoutState::Undone) {
         entry = candidate;
         found = true;
       }
-      if (candidate.state != BoutState::Undone) return 1;
+      if (candidate.state != BoutState::Undone) return LogLookup::Found;
       status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, keyNumber);
     }
     if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
       ReportDataFailure(log.path(), kBtrGetNext, status);
-      return 0;
+      return LogLookup::Failed;
     }
   }
-  return found ? 1 : -1;
+  return found ? LogLookup::Found : LogLookup::Missing;
 }
 
 const std::string& LastPostingProblem() { return t_problem; }

@@ -74,21 +74,28 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
 // The log of the league folder (the program directory).
 std::string BoutLogPath();
 
-// Creates an empty log unless one exists; 1 when it exists afterwards, 0 on failure (reported
-// unless `quiet`).
-int CreateBoutLogIfMissing(bool quiet = false);
+// Creates an empty log unless one exists; true when it exists afterwards, false on failure
+// (reported unless `quiet`).
+bool CreateBoutLogIfMissing(bool quiet = false);
 
-// Calls `each` for every entry, bout 1 first, until it returns false. Returns 1 when the listing
-// reached its end (a league without a log has none), 0 on a failure (reported; a damaged record
-// is reported as status 2 of BOUTS.DAT, LastPostingProblem saying why).
-int ListBouts(const std::function<bool(const LoggedBout&)>& each);
+// Calls `each` for every entry, bout 1 first, until it returns false. True when the listing
+// reached its end or `each` stopped it (a league without a log has no entries); false on a
+// failure (reported; a damaged record is reported as status 2 of BOUTS.DAT, LastPostingProblem
+// saying why).
+[[nodiscard]] bool ListBouts(const std::function<bool(const LoggedBout&)>& each);
 
-// Reads bout `number`. 1 found, 0 on a failure (reported), -1 when the log holds no such bout.
-int ReadBout(std::uint32_t number, LoggedBout& entry);
+// What a lookup in the log found: the entry, a failure (reported: the log could not be opened
+// or read, or the record is damaged), or no such bout in the log (nothing reported; a league
+// without a log holds none).
+enum class LogLookup { Found, Failed, Missing };
+
+// Reads bout `number` into `entry` (Found).
+[[nodiscard]] LogLookup ReadBout(std::uint32_t number, LoggedBout& entry);
 
 // The bout whose history record of the boxer `key` is dated `date` (a posted one before an undone
-// one). 1 found, 0 on a failure (reported), -1 when none is logged.
-int FindBoutByHistory(const records::BoxerKey& key, std::uint32_t date, LoggedBout& entry);
+// one), into `entry` (Found).
+[[nodiscard]] LogLookup FindBoutByHistory(const records::BoxerKey& key, std::uint32_t date,
+                                          LoggedBout& entry);
 
 // Notes why a posting, recovery or undo failed, for LastPostingProblem (posting.h).
 void NotePostingProblem(std::string why);

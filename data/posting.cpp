@@ -71,10 +71,11 @@ bool FormatCareerText(const CareerLine& line, CareerText& text) {
 
 std::string NameOf(const records::BoxerKey& key) { return SingleSpaced(FormatBoxerName(key)); }
 
-int Problem(const std::string& path, int operation, const std::string& why) {
+// Notes why the files disagree and reports it; false, for the caller to return.
+bool Problem(const std::string& path, int operation, const std::string& why) {
   NotePostingProblem(why);
   ReportDataFailure(path, operation, kBtrIoError);
-  return 0;
+  return false;
 }
 
 // The boxer of one corner of a logged bout.
@@ -157,7 +158,7 @@ class PostingTurn {
   PostingTurn(const PostingTurn&) = delete;
   PostingTurn& operator=(const PostingTurn&) = delete;
 
-  int acquire() {
+  bool acquire() {
     const std::string folder = DataFilePath(0, DataFileKind::DirectoryOnly);
     m_league.emplace(folder, LeagueLock::Mode::Shared);
     const std::string path = folder + '/' + kPostingTurnName;
@@ -165,7 +166,7 @@ class PostingTurn {
     if (m_fd < 0) {
       ReportDataFailure(path, kBtrOpen,
                         errno == EACCES || errno == EROFS ? kBtrAccessDenied : kBtrIoError);
-      return 0;
+      return false;
     }
     // A blocked wait rather than polling: a program posting bout after bout would otherwise win
     // the lock again and again. Postings hold it for one bout, each of whose writes gives up
@@ -175,9 +176,9 @@ class PostingTurn {
     }
     if (rc != 0) {
       ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
-      return 0;
+      return false;
     }
-    return 1;
+    return true;
   }
 
  private:
@@ -187,11 +188,11 @@ class PostingTurn {
 
 // Brings both ratings lines to `target` (each must stand at `target` or `source`), in one
 // transaction of the division's ratings file.
-int DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerText* source[2]) {
+bool DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerText* source[2]) {
   DataFile file(DataFilePath(e.bout.division, DataFileKind::RatingsFile), kRatingsRecordLength,
                 DivisionFileIdentity(FileKind::Ratings, e.bout.division));
-  if (file.open() != kBtrOk) return 0;
-  if (file.beginTransaction() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
+  if (file.beginTransaction() != kBtrOk) return false;
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
     char key[kKeyBufferLength] = {};
@@ -200,7 +201,7 @@ int DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerT
     RatingsRecord record;
     if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
       file.abortTransaction();
-      return 0;
+      return false;
     }
     CareerText current = CareerOf(record);
     if (current == *target[side]) continue;
@@ -214,16 +215,16 @@ int DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerT
     std::copy(boxer.begin(), boxer.end(), key);
     if (file.update(changed.bytes.data(), key) != kBtrOk) {
       file.abortTransaction();
-      return 0;
+      return false;
     }
   }
-  if (file.endTransaction() != kBtrOk) return 0;
-  return file.close() == kBtrOk ? 1 : 0;
+  if (file.endTransaction() != kBtrOk) return false;
+  return file.close() == kBtrOk;
 }
 
 // Makes the bout's history record of one corner present or absent. A record of another bout at
 // that date is left alone (and makes `present` fail).
-int DriveHistory(const LoggedBout& e, int side, bool present) {
+bool DriveHistory(const LoggedBout& e, int side, bool present) {
   Corner corner = CornerOf(e, side);
   const std::string path = HistoryPathOf(corner);
   if (path.empty()) {
@@ -232,11 +233,11 @@ int DriveHistory(const LoggedBout& e, int side, bool present) {
   }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    if (!present) return 1;
-    if (!CreateHistoryFileIfMissing(path)) return 0;
+    if (!present) return true;
+    if (!CreateHistoryFileIfMissing(path)) return false;
   }
   DataFile file(path, kHistoryRecordLength, HistoryIdentityOf(*corner.record, e.bout.division));
-  if (file.open() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
   HistoryRecord expected = ExpectedHistory(e, corner);
   HistoryRecord found;
   char key[kKeyBufferLength] = {};
@@ -244,7 +245,7 @@ int DriveHistory(const LoggedBout& e, int side, bool present) {
   int status = file.getQuiet(kBtrGetEqual, found.bytes.data(), key, 0);
   if (status != kBtrOk && status != kBtrKeyNotFound) {
     ReportDataFailure(path, kBtrGetEqual, status);
-    return 0;
+    return false;
   }
   const bool ours = status == kBtrOk && found.bytes == expected.bytes;
   if (present && !ours) {
@@ -253,23 +254,23 @@ int DriveHistory(const LoggedBout& e, int side, bool present) {
                      "another bout holds the date of bout " + std::to_string(e.number));
     }
     std::fill(std::begin(key), std::end(key), 0);
-    if (file.insert(expected.bytes.data(), key) != kBtrOk) return 0;
+    if (file.insert(expected.bytes.data(), key) != kBtrOk) return false;
   } else if (!present && ours) {
-    if (file.remove() != kBtrOk) return 0;
+    if (file.remove() != kBtrOk) return false;
   }
-  return file.close() == kBtrOk ? 1 : 0;
+  return file.close() == kBtrOk;
 }
 
 // Rewrites the entry with its new state (or, `erase`, removes it).
-int WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
+bool WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   std::snprintf(key, sizeof key, "%10u", e.number);
-  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return 0;
-  if (erase) return log.remove() == kBtrOk ? 1 : 0;
+  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return false;
+  if (erase) return log.remove() == kBtrOk;
   FormatBoutLogRecord(e, record);
   std::snprintf(key, sizeof key, "%10u", e.number);
-  return log.update(record.bytes.data(), key) == kBtrOk ? 1 : 0;
+  return log.update(record.bytes.data(), key) == kBtrOk;
 }
 
 // The ends of a posting or an undo: its ratings lines, whether its history records exist, and
@@ -291,11 +292,11 @@ End UndoEnd(const LoggedBout& e, bool done) {
 }
 
 // Moves the entry's files from `from` to `to`, then writes the entry's new state.
-int Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
+bool Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
   const CareerText* target[2] = {to.lines[0], to.lines[1]};
   const CareerText* source[2] = {from.lines[0], from.lines[1]};
-  if (!DriveRatings(e, target, source)) return 0;
-  if (!DriveHistory(e, 0, to.histories) || !DriveHistory(e, 1, to.histories)) return 0;
+  if (!DriveRatings(e, target, source)) return false;
+  if (!DriveHistory(e, 0, to.histories) || !DriveHistory(e, 1, to.histories)) return false;
   if (!to.state) return WriteEntry(log, e, true);
   e.state = *to.state;
   return WriteEntry(log, e);
@@ -303,19 +304,19 @@ int Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
 
 // Finishes an entry that a crash left being posted or undone, or rolls it back when finishing
 // fails.
-int Resolve(DataFile& log, const LoggedBout& e) {
+bool Resolve(DataFile& log, const LoggedBout& e) {
   const bool undo = e.state == BoutState::Undoing;
   End done = undo ? UndoEnd(e, true) : PostingEnd(e, true);
   End undone = undo ? UndoEnd(e, false) : PostingEnd(e, false);
-  if (Drive(log, e, done, undone)) return 1;
+  if (Drive(log, e, done, undone)) return true;
   std::string why = LastPostingProblem();
-  if (Drive(log, e, undone, done)) return 1;
+  if (Drive(log, e, undone, done)) return true;
   if (!why.empty()) NotePostingProblem(why);
-  return 0;
+  return false;
 }
 
 // Resolves every entry being posted or undone. Called under the league lock.
-int ResolvePending(DataFile& log) {
+bool ResolvePending(DataFile& log) {
   for (char state : {'P', 'R'}) {
     for (;;) {
       BoutLogRecord record;
@@ -324,21 +325,21 @@ int ResolvePending(DataFile& log) {
       if (status == kBtrKeyNotFound) break;
       if (status != kBtrOk) {
         ReportDataFailure(log.path(), kBtrGetEqual, status);
-        return 0;
+        return false;
       }
       LoggedBout entry;
       std::string why;
       if (!ParseBoutLogRecord(record, entry, &why)) {
         return Problem(log.path(), kBtrGetEqual, why);
       }
-      if (!Resolve(log, entry)) return 0;
+      if (!Resolve(log, entry)) return false;
     }
   }
-  return 1;
+  return true;
 }
 
 // True when the log holds an entry being posted or undone.
-int HasPending(DataFile& log, bool& pending) {
+bool HasPending(DataFile& log, bool& pending) {
   pending = false;
   for (char state : {'P', 'R'}) {
     BoutLogRecord record;
@@ -347,17 +348,17 @@ int HasPending(DataFile& log, bool& pending) {
     if (status == kBtrOk) pending = true;
     if (status != kBtrOk && status != kBtrKeyNotFound) {
       ReportDataFailure(log.path(), kBtrGetEqual, status);
-      return 0;
+      return false;
     }
   }
-  return 1;
+  return true;
 }
 
 // Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-int OpenForWriting(PostingTurn& lock, DataFile& log) {
-  if (!lock.acquire()) return 0;
-  if (!CreateBoutLogIfMissing()) return 0;
-  if (log.open() != kBtrOk) return 0;
+bool OpenForWriting(PostingTurn& lock, DataFile& log) {
+  if (!lock.acquire()) return false;
+  if (!CreateBoutLogIfMissing()) return false;
+  if (log.open() != kBtrOk) return false;
   return ResolvePending(log);
 }
 
@@ -391,21 +392,21 @@ struct HistoryStep {
 
 // Opens (creating it on the boxer's first bout) the corner's history and finds the date of its
 // next record: `when`, or one second after its latest record when that is later.
-int PrepareHistory(const records::BoxerRecord& boxer, int division, std::uint32_t when,
-                   HistoryStep& step, std::uint32_t& date) {
+bool PrepareHistory(const records::BoxerRecord& boxer, int division, std::uint32_t when,
+                    HistoryStep& step, std::uint32_t& date) {
   std::optional<std::string> path = HistoryFilePath(HistoryStemOf(boxer));
   if (!path) {
     ReportDataFailure(
         DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + HistoryStemOf(boxer) + ".REC",
         kBtrCreate, kBtrInvalidFileName);
-    return 0;
+    return false;
   }
   step.path = *path;
   struct stat st {};
-  if (::stat(path->c_str(), &st) != 0 && !CreateHistoryFileIfMissing(*path)) return 0;
+  if (::stat(path->c_str(), &st) != 0 && !CreateHistoryFileIfMissing(*path)) return false;
   step.file =
       std::make_unique<DataFile>(*path, kHistoryRecordLength, HistoryIdentityOf(boxer, division));
-  if (step.file->open() != kBtrOk) return 0;
+  if (step.file->open() != kBtrOk) return false;
   HistoryRecord last;
   char key[kKeyBufferLength] = {};
   int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
@@ -414,14 +415,14 @@ int PrepareHistory(const records::BoxerRecord& boxer, int division, std::uint32_
     std::int64_t latest = ParseHistoryRecord(last).date;
     if (latest >= UINT32_MAX) {
       ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
-      return 0;
+      return false;
     }
     if (latest >= static_cast<std::int64_t>(when)) date = static_cast<std::uint32_t>(latest + 1);
   } else if (status != kBtrEndOfFile) {
     ReportDataFailure(*path, kBtrGetLast, status);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -464,13 +465,13 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
   return {};
 }
 
-int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
   NotePostingProblem({});
   const std::string ratingsPath = DataFilePath(bout.division, DataFileKind::RatingsFile);
   // A date must fit the ten digits of the date field (1970 to 2106).
   if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
     ReportDataFailure(BoutLogPath(), kBtrInsert, kBtrDataBufferLength);
-    return 0;
+    return false;
   }
   LoggedBout e;
   e.bout = bout;
@@ -483,19 +484,19 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
 
   PostingTurn lock;
   DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return 0;
+  if (!OpenForWriting(lock, log)) return false;
 
   // The ratings stay locked from the reading of the figures to their update.
   DataFile ratings(ratingsPath, kRatingsRecordLength,
                    DivisionFileIdentity(FileKind::Ratings, bout.division));
-  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return 0;
+  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return false;
   RatingsRecord records[2];
   CareerText* before[2] = {&e.firstBefore, &e.secondBefore};
   CareerText* after[2] = {&e.firstAfter, &e.secondAfter};
   for (int side = 0; side < 2; ++side) {
     char key[kKeyBufferLength] = {};
     std::copy(keys[side].begin(), keys[side].end(), key);
-    if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return 0;
+    if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return false;
     *before[side] = CareerOf(records[side]);
     CareerLine line = ParseCareerLine(records[side]);
     if (std::string_view full = FullCount(line, StandingOf(bout, side), bout.result);
@@ -508,7 +509,7 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
                         "the " + std::string(full) + " of " + NameOf(keys[side]) +
                             " are at their largest, " + std::to_string(value) +
                             ": the bout is not posted");
-      return 0;
+      return false;
     }
     CountBout(bout, StandingOf(bout, side), line);
     if (!FormatCareerText(line, *after[side])) {
@@ -520,7 +521,7 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
   HistoryStep histories[2];
   if (!PrepareHistory(bout.first, bout.division, e.posted, histories[0], e.firstDate) ||
       !PrepareHistory(bout.second, bout.division, e.posted, histories[1], e.secondDate)) {
-    return 0;
+    return false;
   }
 
   e.firstUndoFrom.fill(' ');
@@ -530,11 +531,11 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
 
   int status = kBtrOk;
   e.number = LastNumber(log, status) + 1;
-  if (status != kBtrOk) return 0;
+  if (status != kBtrOk) return false;
   BoutLogRecord record;
   FormatBoutLogRecord(e, record);
   char logKey[kKeyBufferLength] = {};
-  if (log.insert(record.bytes.data(), logKey) != kBtrOk) return 0;
+  if (log.insert(record.bytes.data(), logKey) != kBtrOk) return false;
 
   // From here on a failure rolls the entry back.
   bool done = true;
@@ -564,31 +565,31 @@ int PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) 
     std::string why = LastPostingProblem();
     Drive(log, e, PostingEnd(e, false), PostingEnd(e, true));
     NotePostingProblem(why);
-    return 0;
+    return false;
   }
   if (number) *number = e.number;
-  return log.close() == kBtrOk ? 1 : 0;
+  return log.close() == kBtrOk;
 }
 
-int RecoverPendingBouts() {
+bool RecoverPendingBouts() {
   NotePostingProblem({});
   const std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
   if (::access(BoutLogPath().c_str(), F_OK) != 0) {
     // A league made before the log gets an empty one. Where none can be made there is nothing
     // to recover, and the first posting will say why it cannot log its bout.
     if (::access(directory.c_str(), W_OK) == 0) CreateBoutLogIfMissing(true);
-    return 1;
+    return true;
   }
   bool pending = false;
   {
     DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-    if (log.open() != kBtrOk || !HasPending(log, pending)) return 0;
+    if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
   }
-  if (!pending) return 1;
+  if (!pending) return true;
   PostingTurn lock;
   DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return 0;
-  return log.close() == kBtrOk ? 1 : 0;
+  if (!OpenForWriting(lock, log)) return false;
+  return log.close() == kBtrOk;
 }
 
 UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
@@ -603,9 +604,9 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
   std::uint32_t wanted = number.value_or(last);
   if (wanted == 0 || wanted > last) return UndoOutcome::NoSuchBout;
   LoggedBout e;
-  int read = ReadBout(wanted, e);
-  if (read < 0) return UndoOutcome::NoSuchBout;
-  if (read == 0) return UndoOutcome::Failed;
+  const LogLookup read = ReadBout(wanted, e);
+  if (read == LogLookup::Missing) return UndoOutcome::NoSuchBout;
+  if (read == LogLookup::Failed) return UndoOutcome::Failed;
   if (undone) *undone = e;
   if (e.state == BoutState::Undone) return UndoOutcome::AlreadyUndone;
 

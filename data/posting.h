@@ -54,17 +54,17 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 // bout is posted whole or not at all; a posting cut short by a crash is finished or rolled back
 // by the next RecoverPendingBouts. A bout that would take a count of either boxer past its
 // field's largest value is refused before anything is written (kStatusCountFull, naming the
-// count). Returns 1 with the bout's number in `number`, 0 on failure
+// count). Returns true with the bout's number in `number`, false on failure
 // (reported; LastDataFailure names the file, LastPostingProblem says why when the files
 // disagree).
-int PostBout(const FinishedBout& bout, std::time_t when = std::time(nullptr),
-             std::uint32_t* number = nullptr);
+[[nodiscard]] bool PostBout(const FinishedBout& bout, std::time_t when = std::time(nullptr),
+                            std::uint32_t* number = nullptr);
 
 // Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
 // gives a league without a bout log an empty one (where the folder can be written). Both
-// programs call it when they open a league. Returns 1 when nothing is left half done; 0 when an
-// entry could be neither finished nor rolled back (reported; nothing more was changed).
-int RecoverPendingBouts();
+// programs call it when they open a league. Returns true when nothing is left half done; false
+// when an entry could be neither finished nor rolled back (reported; nothing more was changed).
+[[nodiscard]] bool RecoverPendingBouts();
 
 struct LoggedBout;
 

@@ -221,7 +221,7 @@ bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
   if (!std::filesystem::exists(data::BoutLogPath(), ec)) return false;
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-  const int listed = data::ListBouts([&](const data::LoggedBout& entry) {
+  const bool listed = data::ListBouts([&](const data::LoggedBout& entry) {
     // Only bouts whose posting finished count; undone ones and one cut short do not.
     if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
     const auto first = index.find(records::KeyOf(entry.bout.first));
@@ -244,7 +244,7 @@ bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
     bouts.push_back(bout);
     return true;
   });
-  return listed != 0;
+  return listed;
 }
 
 bool LoadRankings(int division, Rankings& rankings, std::string& error) {

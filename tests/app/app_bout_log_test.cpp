@@ -142,7 +142,7 @@ class BoutLogTest : public QObject {
     QCOMPARE(statistics->pane()->toPlainText(), statisticsBefore);
     QVERIFY(record->pane()->toPlainText().isEmpty());
     data::LoggedBout logged;
-    QCOMPARE(data::ReadBout(1, logged), 1);
+    QCOMPARE(data::ReadBout(1, logged), data::LogLookup::Found);
     QCOMPARE(logged.state, data::BoutState::Undone);
   }
 

@@ -61,7 +61,7 @@ class CliDataTest : public ::testing::Test {
     bout.winner = aWins ? data::BoutWinner::First : data::BoutWinner::Second;
     bout.first = a;
     bout.second = b;
-    ASSERT_EQ(data::PostBout(bout, when), 1);
+    ASSERT_TRUE(data::PostBout(bout, when));
   }
 
   static std::vector<std::string> With(std::vector<std::string> args) {

@@ -156,7 +156,7 @@ TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
   bout.result = records::BoutResult::Ko;
   bout.winner = BoutWinner::First;
   bout.stoppageRound = 1;
-  for (int i = 0; i < 9; ++i) ASSERT_EQ(PostBout(bout, 1000000 + i), 1);  // 12 wins, 10 kos
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(PostBout(bout, 1000000 + i));  // 12 wins, 10 kos
   EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
   EXPECT_EQ(LastNamesAlong(4), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
 }

@@ -69,12 +69,11 @@ class FaultSweep : public testing::DataDirTest {
 
   std::size_t LoggedBouts() const {
     std::size_t logged = 0;
-    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
-                EXPECT_EQ(e.state, BoutState::Posted);
-                ++logged;
-                return true;
-              }),
-              1);
+    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+      EXPECT_EQ(e.state, BoutState::Posted);
+      ++logged;
+      return true;
+    }));
     return logged;
   }
 
@@ -111,7 +110,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
   for (; writes < 400 && !posted; ++writes) {
     MakeLeague();
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = PostBout(Bout(), kWhen) == 1;
+    posted = PostBout(Bout(), kWhen);
     SimulateWriteFault(SimulatedFault::None);
     if (!posted) {
       EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << "after " << writes << " writes";
@@ -120,7 +119,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
 
     ExpectEveryFileOpens(dir(), writes);
     // Opened again with room, the league holds the bout whole or not at all.
-    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
+    EXPECT_TRUE(RecoverPendingBouts()) << writes;
     const std::size_t logged = LoggedBouts();
     EXPECT_LE(logged, 1u);
     if (posted) {
@@ -131,7 +130,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
       EXPECT_EQ(HistoryLines(side), logged) << side << " after " << writes << " writes";
     }
     // And it takes the next bout.
-    EXPECT_EQ(PostBout(Bout(), kWhen + 1), 1) << writes;
+    EXPECT_TRUE(PostBout(Bout(), kWhen + 1)) << writes;
   }
   EXPECT_TRUE(posted);
   EXPECT_GT(writes, 10);

@@ -82,7 +82,7 @@ class FileIdentityTest : public testing::DataDirTest {
 };
 
 TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
-  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
+  ASSERT_TRUE(PostBout(Bout(), kWhen));
   auto boxers = ParseLabel(LabelOfFile(Path(kHeavy, DataFileKind::BoxerFile)));
   auto ratings = ParseLabel(LabelOfFile(Path(kFly, DataFileKind::RatingsFile)));
   auto history = ParseLabel(LabelOfFile(History("HEBRACKE")));
@@ -96,7 +96,7 @@ TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
 // Each file copied over another one's name is refused by name, naming both, before anything is
 // read from it or written to it.
 TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothingIsWritten) {
-  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
+  ASSERT_TRUE(PostBout(Bout(), kWhen));
   struct Case {
     std::string from, to, detail;
     bool postingUsesIt = true;  // posting never reads the boxer file
@@ -124,9 +124,9 @@ TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothing
     int listed = ListBoxerKeys(kHeavy, keys);
     int ratings = ListRatings(kHeavy, 0, [](const RatingsRecord&) { return true; });
     int history = ListHistory("HEBRACKE", [](const HistoryRecord&) { return true; });
-    int posted = PostBout(Bout(), kWhen + 60);
+    const bool posted = PostBout(Bout(), kWhen + 60);
     EXPECT_EQ(listed + ratings + history, 2) << "only the other kinds are read";
-    EXPECT_EQ(posted, c.postingUsesIt ? 0 : 1);
+    EXPECT_EQ(posted, !c.postingUsesIt);
     if (!c.postingUsesIt) ListBoxerKeys(kHeavy, keys);
     EXPECT_EQ(LastDataFailure().path, c.to);
     EXPECT_EQ(LastDataFailure().status, kStatusWrongFile);
@@ -166,7 +166,7 @@ TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite
   EXPECT_EQ(Bytes(ratings), before) << "a read does not label the file";
   EXPECT_EQ(LabelOfFile(ratings), "");
 
-  ASSERT_EQ(PostBout(Bout(), kWhen), 1);
+  ASSERT_TRUE(PostBout(Bout(), kWhen));
   auto label = ParseLabel(LabelOfFile(ratings));
   ASSERT_TRUE(label);
   EXPECT_EQ(Describe(*label), "the ratings file of HEAVY");

@@ -82,7 +82,7 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   EXPECT_EQ(RatingsRows(), 2);
   BoxRecorder boxes;
   ClearDataFailure();
-  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
+  EXPECT_FALSE(PostBout(Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, ratings);
   EXPECT_EQ(LastDataFailure().detail,
@@ -93,7 +93,7 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   fs::remove(ratings);
   fs::rename(outsideRatings, ratings);
   ClearDataFailure();
-  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
+  EXPECT_FALSE(PostBout(Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, dir() + "/HEBRACKE.REC");
   EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
@@ -109,7 +109,7 @@ TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsReadButNotWrittenThrough) {
   const std::string before = Bytes(elsewhere.path() + "/HEAVY/HEAVY.RAT");
   EXPECT_EQ(RatingsRows(), 2);
   BoxRecorder boxes;
-  EXPECT_EQ(PostBout(Bout(), kWhen), 0);
+  EXPECT_FALSE(PostBout(Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().detail, "is in " + division +
                                           ", a symbolic link, and the program does not write "
@@ -131,7 +131,7 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
     }
     SetProgramDirectory(mountPoint);
     if (WriteDivisionFiles(kDivision, boxers, {}) != 1) _exit(2);
-    if (PostBout(Bout(), kWhen) != 1) _exit(3);
+    if (!PostBout(Bout(), kWhen)) _exit(3);
     {
       std::ofstream filler(mountPoint + "/filler", std::ios::binary);
       std::string block(4096, 'x');

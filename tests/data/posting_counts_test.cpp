@@ -66,12 +66,12 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
 
   BoxRecorder boxes;
   ClearDataFailure();
-  int posted = PostBout(bout, kWhen);
+  const bool posted = PostBout(bout, kWhen);
   if (std::string(c.full).empty()) {
-    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(posted);
     return;
   }
-  EXPECT_EQ(posted, 0);
+  EXPECT_FALSE(posted);
   EXPECT_EQ(LastDataFailure().status, kStatusCountFull);
   EXPECT_EQ(LastDataFailure().path, ratings);
   EXPECT_NE(LastDataFailure().detail.find(std::string("the ") + c.full + " of SMITH JOHN (USA)"),

@@ -107,15 +107,14 @@ class PostingStressTest : public testing::DataDirTest {
   // and checks each record; returns the two boxers' states.
   std::vector<BoxerState> Check() {
     BoxRecorder boxes;
-    EXPECT_EQ(RecoverPendingBouts(), 1) << LastPostingProblem();
+    EXPECT_TRUE(RecoverPendingBouts()) << LastPostingProblem();
     std::size_t logged = 0;
-    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
-                EXPECT_EQ(e.state, BoutState::Posted) << e.number;
-                EXPECT_EQ(e.number, logged + 1);
-                ++logged;
-                return true;
-              }),
-              1);
+    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+      EXPECT_EQ(e.state, BoutState::Posted) << e.number;
+      EXPECT_EQ(e.number, logged + 1);
+      ++logged;
+      return true;
+    }));
     std::vector<BoxerState> states;
     std::vector<RatingsRecord> ratings;
     EXPECT_EQ(ListRatings(kDivision, 0,

@@ -66,18 +66,17 @@ class PostingTest : public testing::DataDirTest {
 
   // Smith in the first corner, Jones in the second.
   void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
-    EXPECT_EQ(data::PostBout(Bout(result, smithWins), when), 1)
+    EXPECT_TRUE(data::PostBout(Bout(result, smithWins), when))
         << LastDataFailure().path << " operation " << LastDataFailure().operation << " status "
         << LastDataFailure().status << " " << LastPostingProblem();
   }
 
   std::vector<LoggedBout> Log() {
     std::vector<LoggedBout> entries;
-    EXPECT_EQ(ListBouts([&](const LoggedBout& e) {
-                entries.push_back(e);
-                return true;
-              }),
-              1);
+    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+      entries.push_back(e);
+      return true;
+    }));
     return entries;
   }
 
@@ -220,9 +219,9 @@ TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) 
 TEST_F(PostingTest, EveryPostingIsLoggedWholeWithItsRecordsSeedAndDates) {
   RatingsRecord smithBefore = Ratings(smith);
   std::uint32_t number = 0;
-  ASSERT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen, &number), 1);
+  ASSERT_TRUE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen, &number));
   EXPECT_EQ(number, 1u);
-  ASSERT_EQ(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 9, &number), 1);
+  ASSERT_TRUE(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 9, &number));
   EXPECT_EQ(number, 2u);
   std::vector<LoggedBout> log = Log();
   ASSERT_EQ(log.size(), 2u);
@@ -255,13 +254,16 @@ TEST_F(PostingTest, ABoutIsFoundAgainByEitherBoxersHistoryDate) {
   PostBout(records::BoutResult::Ko, true);
   PostBout(records::BoutResult::Draw, true, kWhen + 5);
   LoggedBout found;
-  ASSERT_EQ(FindBoutByHistory(KeyOf(jones), static_cast<std::uint32_t>(kWhen + 5), found), 1);
+  ASSERT_EQ(FindBoutByHistory(KeyOf(jones), static_cast<std::uint32_t>(kWhen + 5), found),
+            LogLookup::Found);
   EXPECT_EQ(found.number, 2u);
-  ASSERT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen), found), 1);
+  ASSERT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen), found),
+            LogLookup::Found);
   EXPECT_EQ(found.number, 1u);
-  EXPECT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen + 1), found), -1);
-  EXPECT_EQ(ReadBout(2, found), 1);
-  EXPECT_EQ(ReadBout(3, found), -1);
+  EXPECT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen + 1), found),
+            LogLookup::Missing);
+  EXPECT_EQ(ReadBout(2, found), LogLookup::Found);
+  EXPECT_EQ(ReadBout(3, found), LogLookup::Missing);
 }
 
 TEST_F(PostingTest, HistoryDatesFollowTheOrderOfCountingAndMoveOnlyAsFarAsTheyMust) {
@@ -286,7 +288,7 @@ TEST_F(PostingTest, ABoxerCannotFightHimself) {
   BoxRecorder boxes;
   FinishedBout self = Bout(records::BoutResult::Ko, true);
   self.second = smith;
-  EXPECT_EQ(data::PostBout(self, kWhen), 0);
+  EXPECT_FALSE(data::PostBout(self, kWhen));
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_NE(LastPostingProblem().find("cannot fight himself"), std::string::npos);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
@@ -297,7 +299,7 @@ TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.first = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
+  EXPECT_FALSE(data::PostBout(bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
   EXPECT_TRUE(Log().empty());
@@ -308,7 +310,7 @@ TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsCounted) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.division = 7;
-  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
+  EXPECT_FALSE(data::PostBout(bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrOpen, kBtrFileNotFound)});
   EXPECT_EQ(LastDataFailure().path, DataFilePath(7, DataFileKind::RatingsFile));
   EXPECT_TRUE(Log().empty());
@@ -319,7 +321,7 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.first = MakeBoxer("SMITH", "JOHN", "USA", "../X");
-  EXPECT_EQ(data::PostBout(bout, kWhen), 0);
+  EXPECT_FALSE(data::PostBout(bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrCreate, kBtrInvalidFileName)});
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_TRUE(Log().empty());
@@ -328,7 +330,7 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), when), 0);
+    EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), when));
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
@@ -359,7 +361,7 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Draw, true), kWhen), 0);
+  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Draw, true), kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
   EXPECT_NE(LastPostingProblem().find("SMITH"), std::string::npos) << LastPostingProblem();
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
@@ -377,7 +379,7 @@ TEST_F(PostingTest, AnUnusableHistoryFileRollsTheWholeBoutBack) {
     out << "not a data file";
   }
   BoxRecorder boxes;
-  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 10), 0);
+  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 10));
   EXPECT_EQ(LastDataFailure().path, dir() + "/JONES.REC");
   EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
   EXPECT_EQ(Ratings(jones).bytes, jonesBefore.bytes);
@@ -395,7 +397,7 @@ TEST_F(PostingTest, ALockedRatingsFileCountsNothingAndLogsNothing) {
   length = 0;
   ASSERT_EQ(BtrvCall(kBtrBeginTransaction, block, nullptr, length, nullptr, 0), 0);
   BoxRecorder boxes;
-  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen), 0);
+  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen));
   length = kRatingsRecordLength;
   BtrvCall(kBtrClose, block, read.bytes.data(), length, path.data(), 0);
   SetBusyTimeout(5000);
@@ -411,7 +413,7 @@ TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 5), 0);
+  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 5));
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
   ::chmod((dir() + "/MIDDLE").c_str(), 0755);
@@ -424,9 +426,9 @@ TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatTo
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  int posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen);
+  const bool posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen);
   SimulateWriteFault(SimulatedFault::None);
-  EXPECT_EQ(posted, 0);
+  EXPECT_FALSE(posted);
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_NE(boxes.boxes[0].text.find("Status code = 18"), std::string::npos) << boxes.boxes[0].text;
   // Below the record manager's line: the file, the reason and what to do.
@@ -435,7 +437,7 @@ TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatTo
             std::string::npos)
       << boxes.boxes[0].explanation;
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
-  EXPECT_EQ(RecoverPendingBouts(), 1);
+  EXPECT_TRUE(RecoverPendingBouts());
   ExpectAgreement(0, 4);
 }
 
@@ -446,9 +448,9 @@ TEST_F(PostingTest, AFailingDiskAtAnyWriteIsFinishedOrRolledBackByTheNextOpen) {
   bool posted = false;
   for (int writes = 0; writes < 200 && !posted; ++writes) {
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 100 + writes) == 1;
+    posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 100 + writes);
     SimulateWriteFault(SimulatedFault::None);
-    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
+    EXPECT_TRUE(RecoverPendingBouts()) << writes;
     EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
     ExpectAgreement(0, 4);
   }
@@ -506,7 +508,7 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
       BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
     }
     BoxRecorder boxes;
-    ASSERT_EQ(RecoverPendingBouts(), 1);
+    ASSERT_TRUE(RecoverPendingBouts());
     EXPECT_TRUE(boxes.boxes.empty());
     ExpectAgreement(0, 4);
     ASSERT_EQ(Log().size(), 1u);
@@ -517,7 +519,7 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
 
 TEST_F(PostingTest, ALeagueWithoutALogGetsAnEmptyOneWhenOpened) {
   EXPECT_FALSE(std::filesystem::exists(BoutLogPath()));
-  EXPECT_EQ(RecoverPendingBouts(), 1);
+  EXPECT_TRUE(RecoverPendingBouts());
   EXPECT_TRUE(std::filesystem::exists(BoutLogPath()));
   EXPECT_TRUE(Log().empty());
 }
@@ -528,9 +530,9 @@ TEST_F(PostingTest, ADamagedLogIsNamedAndNothingIsPosted) {
     out << "scribbled over";
   }
   BoxRecorder boxes;
-  EXPECT_EQ(RecoverPendingBouts(), 0);
+  EXPECT_FALSE(RecoverPendingBouts());
   EXPECT_EQ(LastDataFailure().path, BoutLogPath());
-  EXPECT_EQ(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen), 0);
+  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen));
   EXPECT_EQ(LastDataFailure().path, BoutLogPath());
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_EQ(History(smith).size(), 0u);
@@ -582,7 +584,7 @@ TEST_F(UndoTest, AFailingDiskAtAnyWriteOfAnUndoIsFinishedOrRolledBackByTheNextOp
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
     undone = UndoBout(std::nullopt, nullptr) == UndoOutcome::Undone;
     SimulateWriteFault(SimulatedFault::None);
-    EXPECT_EQ(RecoverPendingBouts(), 1) << writes;
+    EXPECT_TRUE(RecoverPendingBouts()) << writes;
     ExpectAgreement(0, 4);
   }
   EXPECT_TRUE(undone);

@@ -152,7 +152,7 @@ class RankingsFromHistories : public ::testing::Test {
         result == records::BoutResult::Decision || result == records::BoutResult::Draw ? 0 : 4;
     bout.first = boxers.records[winner];
     bout.second = boxers.records[loser];
-    ASSERT_EQ(data::PostBout(bout, when), 1);
+    ASSERT_TRUE(data::PostBout(bout, when));
   }
 
   static constexpr int kMiddle = 3;

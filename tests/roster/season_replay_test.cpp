@@ -61,11 +61,10 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
   EXPECT_EQ(report.postingFailures, 0u);
 
   std::vector<data::LoggedBout> log;
-  ASSERT_EQ(data::ListBouts([&](const data::LoggedBout& e) {
-              log.push_back(e);
-              return true;
-            }),
-            1);
+  ASSERT_TRUE(data::ListBouts([&](const data::LoggedBout& e) {
+    log.push_back(e);
+    return true;
+  }));
   ASSERT_EQ(log.size(), narrated.size());
   for (std::size_t i = 0; i < log.size(); ++i) {
     request->first = log[i].bout.first;

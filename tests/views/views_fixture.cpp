@@ -94,7 +94,7 @@ void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const 
   bout.stoppageRound = stopped ? static_cast<std::uint16_t>(round) : 0;
   bout.first = MakeBoxerRecord(winner);
   bout.second = MakeBoxerRecord(loser);
-  QCOMPARE(data::PostBout(bout, when), 1);
+  QVERIFY(data::PostBout(bout, when));
 }
 
 }  // namespace ringwald::testing
