@@ -79,8 +79,7 @@ DesktopSettings ReadDesktopSettings() {
   if (file.status() != QSettings::NoError) return settings;
   settings.frameGeometry = file.value(QLatin1String(kGeometryKey)).toByteArray();
   settings.printer = PrinterEntry(file);
-  if (const auto division = IntEntry(file, kDivisionKey);
-      division && *division >= 0 && *division < data::kDivisionCount) {
+  if (const auto division = IntEntry(file, kDivisionKey); division && data::IsDivision(*division)) {
     settings.division = division;
   }
   if (const auto rounds = IntEntry(file, kRoundsKey); rounds && engine::IsBoutLength(*rounds)) {
@@ -126,7 +125,7 @@ DesktopSettings SettingsOf(const Frame& frame) {
   if (frame.setup()) settings.printer = *frame.setup();
   if (const FightCard* card = frame.fightCard()) {
     const int division = card->weightClassList()->currentIndex();
-    if (division >= 0 && division < data::kDivisionCount) settings.division = division;
+    if (data::IsDivision(division)) settings.division = division;
     const int rounds = card->roundsList()->currentText().section(QLatin1Char(' '), 0, 0).toInt();
     if (engine::IsBoutLength(rounds)) settings.rounds = rounds;
   }

@@ -43,7 +43,7 @@ std::string ProgramDirectory() {
 }
 
 std::string_view DivisionStem(int division) {
-  if (division < 0 || division >= kDivisionCount) return {};
+  if (!IsDivision(division)) return {};
   return kDivisionStems[static_cast<std::size_t>(division)];
 }
 

@@ -48,27 +48,27 @@ std::vector<std::uint8_t> HistoryDefinition() {
   return DefinitionOf(kHistoryRecordLength, {Key(1, kHistoryDateLength, 0)});
 }
 
-int MakeDirectory(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return 1;
+bool MakeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
   ReportDataFailure(path, kBtrCreate, kBtrCreateError);
-  return 0;
+  return false;
 }
 
 // Inserts the records inside one transaction: a file is written whole or, after a failure, left
 // as Create made it.
-int InsertAll(const std::string& path, std::uint16_t recordLength, const FileIdentity& identity,
-              const std::vector<std::vector<char>>& records) {
+bool InsertAll(const std::string& path, std::uint16_t recordLength, const FileIdentity& identity,
+               const std::vector<std::vector<char>>& records) {
   DataFile file(path, recordLength, identity);
-  if (file.open() != kBtrOk) return 0;
-  if (file.beginTransaction() != kBtrOk) return 0;
+  if (file.open() != kBtrOk) return false;
+  if (file.beginTransaction() != kBtrOk) return false;
   for (const auto& record : records) {
     char key[kKeyBufferLength] = {};
     if (file.insert(record.data(), key) != kBtrOk) {
       file.abortTransaction();
-      return 0;
+      return false;
     }
   }
-  if (file.endTransaction() != kBtrOk) return 0;
+  if (file.endTransaction() != kBtrOk) return false;
   return file.close() == kBtrOk;
 }
 

@@ -25,7 +25,7 @@ std::optional<std::string> Folded(std::string_view text) {
 }  // namespace
 
 std::string DivisionName(int division) {
-  if (division < 0 || division >= kDivisionCount) return {};
+  if (!IsDivision(division)) return {};
   return std::string(resources::LoadString(resources::kStrFirstDivisionName + division));
 }
 

@@ -104,31 +104,31 @@ bool ReadLeague(std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& league
   return true;
 }
 
-int WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxers) {
-  if (boxers.empty()) return 1;
+bool WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxers) {
+  if (boxers.empty()) return true;
   data::DataFile file(data::DataFilePath(division, data::DataFileKind::RatingsFile),
                       data::kRatingsRecordLength);
-  if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
+  if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
   for (const records::BoxerRecord& boxer : boxers) {
     data::RatingsRecord record;
     char key[data::kKeyBufferLength] = {};
     if (!data::MakeRatingsRecord(records::KeyOf(boxer), data::CareerLine{}, record) ||
         file.insert(record.bytes.data(), key) != data::kBtrOk) {
       file.abortTransaction();
-      return 0;
+      return false;
     }
   }
-  return file.endTransaction() == data::kBtrOk && file.close() == data::kBtrOk ? 1 : 0;
+  return file.endTransaction() == data::kBtrOk && file.close() == data::kBtrOk;
 }
 
 // Changed profiles and new boxers of an existing division, in one transaction of its boxer file;
 // then the new boxers' career lines in one transaction of its ratings file. A kill between the
 // two leaves boxers without a career line, which the next update adds.
-int ApplyToDivision(const DivisionPlan& plan) {
+bool ApplyToDivision(const DivisionPlan& plan) {
   if (!plan.changed.empty() || !plan.added.empty()) {
     data::DataFile file(data::DataFilePath(plan.division, data::DataFileKind::BoxerFile),
                         records::kBoxerRecordLength);
-    if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return 0;
+    if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
     for (const records::BoxerRecord& boxer : plan.changed) {
       char key[data::kKeyBufferLength] = {};
       std::copy_n(boxer.bytes.begin(), records::kBoxerKeyLength, key);
@@ -136,17 +136,17 @@ int ApplyToDivision(const DivisionPlan& plan) {
       if (file.get(data::kBtrGetEqual, current.bytes.data(), key, 0) != data::kBtrOk ||
           file.update(boxer.bytes.data(), key) != data::kBtrOk) {
         file.abortTransaction();
-        return 0;
+        return false;
       }
     }
     for (const records::BoxerRecord& boxer : plan.added) {
       char key[data::kKeyBufferLength] = {};
       if (file.insert(boxer.bytes.data(), key) != data::kBtrOk) {
         file.abortTransaction();
-        return 0;
+        return false;
       }
     }
-    if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) return 0;
+    if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) return false;
   }
   std::vector<records::BoxerRecord> zero = plan.added;
   zero.insert(zero.end(), plan.unrated.begin(), plan.unrated.end());

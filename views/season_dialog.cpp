@@ -45,7 +45,7 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   m_divisions = new QComboBox(this);
   for (int d = 0; d < data::kDivisionCount; ++d)
     m_divisions->addItem(ui::LoadText(resources::kStrFirstDivisionName + d));
-  m_divisions->setCurrentIndex(division >= 0 && division < data::kDivisionCount ? division : 0);
+  m_divisions->setCurrentIndex(data::IsDivision(division) ? division : 0);
   m_lengths = new QComboBox(this);
   int lengthIndex = 0;
   for (int n : kLengths) {

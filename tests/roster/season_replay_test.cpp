@@ -54,7 +54,7 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
     Lines sink;
     {
       engine::Bout bout(*request, sink, &poster, scheduled.seed);
-      ASSERT_EQ(bout.run(), 1);
+      ASSERT_TRUE(bout.run());
     }
     narrated.push_back(sink.lines);
   }
@@ -73,7 +73,7 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
     Lines again;
     {
       engine::Bout bout(*request, again, nullptr, log[i].bout.seed);
-      ASSERT_EQ(bout.run(), 1);
+      ASSERT_TRUE(bout.run());
     }
     EXPECT_EQ(again.lines, narrated[i]) << "bout " << log[i].number;
   }
