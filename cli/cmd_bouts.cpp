@@ -20,6 +20,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/text_table.h"
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
@@ -204,20 +205,24 @@ int RunBouts(const BoutsOptions& options) {
     PrintJson(out);
     return kExitOk;
   }
+  // One line per bout: number, posted, division, length, seed, the pair, the result and, when
+  // there is one, a note. Aligned on a terminal, tab-separated when piped.
+  TextTable table(std::cout);
   for (const OlderBout& o : older) {
     std::string text = o.resultText;
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
-    std::cout << "-  " << ShownMoment(o.date) << "  " << data::DivisionName(o.division) << "  "
-              << Name(o.boxer) << " vs " << Name(o.opponent) << "  " << text << "  "
-              << kNotReplayable << '\n';
+    table.add("-\t" + ShownMoment(o.date) + '\t' + data::DivisionName(o.division) + "\t\t\t" +
+              Name(o.boxer) + " vs " + Name(o.opponent) + '\t' + text + '\t' + kNotReplayable);
   }
   for (const data::LoggedBout& e : entries) {
     const data::FinishedBout& b = e.bout;
-    std::cout << e.number << "  " << ShownMoment(e.posted) << "  " << data::DivisionName(b.division)
-              << "  " << b.scheduledRounds << " rounds  seed " << b.seed << "  "
-              << Name(KeyOf(b.first)) << " vs " << Name(KeyOf(b.second)) << "  " << ResultWords(e)
-              << (e.state == data::BoutState::Undone ? "  undone" : "") << '\n';
+    std::string line = std::to_string(e.number) + '\t' + ShownMoment(e.posted) + '\t' +
+                       data::DivisionName(b.division) + '\t' + std::to_string(b.scheduledRounds) +
+                       " rounds\tseed " + std::to_string(b.seed) + '\t' + Name(KeyOf(b.first)) +
+                       " vs " + Name(KeyOf(b.second)) + '\t' + ResultWords(e);
+    if (e.state == data::BoutState::Undone) line += "\tundone";
+    table.add(line);
   }
   return kExitOk;
 }

@@ -96,7 +96,7 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   CliRun list = Run({"bouts"});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("seed 4242"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("  undone\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\tundone\n"), std::string::npos) << list.out;
   EXPECT_EQ(Run({"replay", "2"}).out, fight.out);
 }
 
@@ -121,7 +121,7 @@ TEST_F(CliBoutLog, TheListingFiltersByDivisionAndBoxerAndSpeaksJson) {
 
   CliRun one = Run({"bouts", "--boxer", names[3]});
   ASSERT_EQ(one.status, 0) << one.err;
-  EXPECT_EQ(one.out.rfind("2  ", 0), 0u) << one.out;
+  EXPECT_EQ(one.out.rfind("2\t", 0), 0u) << one.out;
   EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1);
   EXPECT_EQ(Run({"bouts", "--division", "heavyweight"}).out, "");
 }
@@ -133,8 +133,8 @@ TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {
   CliRun list = Run({"bouts"});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
-  EXPECT_EQ(list.out.rfind("-  ", 0), 0u) << list.out;
-  EXPECT_NE(list.out.find("  not replayable\n"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.rfind("-\t", 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("\tnot replayable\n"), std::string::npos) << list.out;
   EXPECT_TRUE(fs::exists(m_league + "/BOUTS.DAT")) << "an empty log is made when it is opened";
   EXPECT_EQ(Run({"replay", "1"}).err, "replay: the bout log holds no bout 1\n");
   // New bouts are logged from 1 on.
