@@ -1,6 +1,6 @@
 // ringwald-cli bouts, replay and undo: the league's bout log.
 //   bouts [--division D] [--boxer NAME] [--json] [--data DIR]   every posted bout, oldest first
-//   replay N [--data DIR]   bout N fought again from its logged records, rounds and seed
+//   replay N [--json] [--data DIR]   bout N fought again from its logged records, rounds and seed
 //   undo [N] [--data DIR]   bout N (default: the last one) taken off both boxers' records
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/fight_json.h"
 #include "cli/json_output.h"
 #include "cli/text_table.h"
 #include "data/bout_log.h"
@@ -256,7 +257,10 @@ int RunReplay(const BoutNumberOptions& options) {
   request->rounds = e.bout.scheduledRounds;
   request->division = static_cast<std::int16_t>(e.bout.division);
   // Nothing is posted; stderr says what the bout's fight said there.
-  int status = RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout);
+  const int status =
+      options.data.json
+          ? RunBoutAsJson(*request, e.bout.seed, nullptr, e.bout.division, std::cout, e.number)
+          : RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout);
   if (status != kExitOk) return status;
   std::cerr << "BOUT number=" << e.number << " seed=" << e.bout.seed << '\n';
   return kExitOk;
@@ -310,7 +314,9 @@ void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
       "replay", "Fight a logged bout again from its records and seed; nothing is posted");
   again->add_option("number", replay->number, "The bout's number in the log")->required();
   AddDataOptions(again, replay->data, false);
-  SetExamples(again, {"replay 1"});
+  again->add_flag("--json", replay->data.json,
+                  "Print the bout as one JSON document, as fight --json does");
+  SetExamples(again, {"replay 1", "replay 1 --json"});
   again->callback([replay, &result] { result.status = RunReplay(*replay); });
 
   auto undo = std::make_shared<BoutNumberOptions>();

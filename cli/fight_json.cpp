@@ -40,12 +40,13 @@ std::string NameOf(const records::BoxerRecord& record) {
 }  // namespace
 
 int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::BoutPoster* poster,
-                  std::optional<int> division, std::ostream& out) {
+                  std::optional<int> division, std::ostream& out,
+                  std::optional<std::uint32_t> loggedNumber) {
   CollectingSink sink;
   nlohmann::ordered_json document;
   {
     engine::Bout bout(request, sink, poster, seed);
-    if (bout.run() != 1 || !bout.finished()) {
+    if (!bout.run() || !bout.finished()) {
       std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
       return kExitFailure;
     }
@@ -65,9 +66,9 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
     document["round"] = stopped ? bout.stoppageRound() : bout.scheduledRounds();
   }  // posted here, before the document is written
   // The bout's number in the league's bout log, as `bouts` lists it; null when not posted.
-  document["number"] = poster && poster->lastNumber() != 0
-                           ? nlohmann::ordered_json(poster->lastNumber())
-                           : nlohmann::ordered_json();
+  if (poster && poster->lastNumber() != 0) loggedNumber = poster->lastNumber();
+  document["number"] =
+      loggedNumber ? nlohmann::ordered_json(*loggedNumber) : nlohmann::ordered_json();
   document["narration"] = sink.lines;
   out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out.flush();

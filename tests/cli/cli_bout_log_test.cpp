@@ -80,6 +80,17 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   ASSERT_EQ(replay.status, 0) << replay.err;
   EXPECT_EQ(replay.out, fight.out);
   EXPECT_EQ(replay.err, fight.err);
+  // As JSON: the logged bout's number and seed, and the same narration line for line.
+  CliRun json = Run({"replay", "2", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["number"], 2);
+  EXPECT_EQ(doc["seed"], 4242);
+  EXPECT_EQ(doc["division"], "Middleweight");
+  std::string narration;
+  for (const auto& line : doc["narration"]) narration += line.get<std::string>() + '\n';
+  EXPECT_EQ(fight.out.substr(0, narration.size()), narration);  // the text then says its RESULT
+  EXPECT_EQ(fight.out.compare(narration.size(), 7, "RESULT "), 0) << fight.out;
   EXPECT_NE(Figures(0, 1), before) << "a replay posts nothing";
 
   CliRun undo = Run({"undo"});
