@@ -1,17 +1,19 @@
 // ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
 // program posts it, one day apart; then the division's statistics.
-//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--yes]
+//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--yes] [--json]
 // A season is fought one bout at a time, each posted before the next is fought, with a progress
 // bar on a terminal; Ctrl+C stops it between two bouts.
 
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "cli/progress.h"
 #include "cli/text_table.h"
 #include "data/data_failure.h"
@@ -117,18 +119,37 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
               << Grouped(report.scheduled) << " bouts; every bout fought is posted whole\n";
     return kExitInterrupted;
   }
-  std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
-            << o.rounds << " rounds, " << data::IsoDate(options.start) << " to "
-            << data::IsoDate(roster::SeasonBoutDate(options, report.scheduled - 1)) << "\n\n";
-
-  TextTable table(std::cout);
-  table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
-  bool listed =
-      data::ListRatings(options.division, kSortByWins, [&table](const data::RatingsRecord& r) {
-        table.add(data::FormatStatisticsLine(r));
-        return true;
-      });
-  table.print();
+  const std::int64_t last = roster::SeasonBoutDate(options, report.scheduled - 1);
+  bool listed = false;
+  if (o.data.json) {
+    nlohmann::ordered_json document;
+    document["division"] = data::DivisionName(options.division);
+    document["rounds"] = o.rounds;
+    document["bouts"] = report.bouts;
+    document["start"] = data::IsoDate(options.start);
+    document["end"] = data::IsoDate(last);
+    document["first_seed"] =
+        options.seed ? nlohmann::ordered_json(*options.seed) : nlohmann::ordered_json();
+    nlohmann::ordered_json boxers = nlohmann::ordered_json::array();
+    listed =
+        data::ListRatings(options.division, kSortByWins, [&boxers](const data::RatingsRecord& r) {
+          boxers.push_back(CareerJson(r));
+          return true;
+        });
+    document["boxers"] = std::move(boxers);
+    if (listed) PrintJson(document);
+  } else {
+    std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
+              << o.rounds << " rounds, " << data::IsoDate(options.start) << " to "
+              << data::IsoDate(last) << "\n\n";
+    TextTable table(std::cout);
+    table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
+    listed =
+        data::ListRatings(options.division, kSortByWins, [&table](const data::RatingsRecord& r) {
+          table.add(data::FormatStatisticsLine(r));
+          return true;
+        });
+  }
   if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
     if (report.postingFailures > 0) {
       std::cerr << "season: " << report.postingFailures << " postings failed\n";
@@ -156,7 +177,10 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   season->add_flag("--yes", options->yes,
                    "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);
-  SetExamples(season, {"season --division flyweight --rounds 10 --seed 1"});
+  season->add_flag("--json", options->data.json,
+                   "Print the season and the division's figures after it as one JSON document");
+  SetExamples(season, {"season --division flyweight --rounds 10 --seed 1",
+                       "season --division heavy --rounds 3 --start 2027-01-01 --json"});
   season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
 }
 

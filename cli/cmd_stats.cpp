@@ -35,14 +35,6 @@ struct StatsOptions {
   std::string sort = "name";
 };
 
-// A percentage as shown (three decimals), as a JSON number.
-double Shown(float pct) {
-  std::string text = data::FormatFixed3(pct, 0);
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 int RunStats(const StatsOptions& options) {
   const std::optional<int> divisionFound = DivisionArgument("stats", options.division);
   if (!divisionFound) return kExitUsage;
@@ -56,7 +48,7 @@ int RunStats(const StatsOptions& options) {
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
   if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,win_pct,kos,ko_pct\n";
   int end = 0;
-  int listed = data::ListRatings(
+  const bool listed = data::ListRatings(
       division, kSortKeys.at(options.sort),
       [&](const data::RatingsRecord& r) {
         data::CareerLine line = data::ParseCareerLine(r);
@@ -71,13 +63,7 @@ int RunStats(const StatsOptions& options) {
                       << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
             break;
           case OutputFormat::Json:
-            list.push_back(nlohmann::ordered_json{{"name", name},
-                                                  {"wins", line.wins},
-                                                  {"losses", line.losses},
-                                                  {"draws", line.draws},
-                                                  {"win_pct", Shown(line.winPct)},
-                                                  {"kos", line.kos},
-                                                  {"ko_pct", Shown(line.koPct)}});
+            list.push_back(CareerJson(r));
             break;
         }
         return true;

@@ -4,7 +4,32 @@
 #include <iostream>
 #include <string>
 
+#include "data/boxer_name.h"
+#include "data/text_scan.h"
+
 namespace ringwald::cli {
+namespace {
+
+// A percentage as shown (three decimals), as a JSON number.
+double Shown(float pct) {
+  std::string text = data::FormatFixed3(pct, 0);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+nlohmann::ordered_json CareerJson(const data::RatingsRecord& record) {
+  const data::CareerLine line = data::ParseCareerLine(record);
+  return nlohmann::ordered_json{{"name", data::FormatBoxerName(data::RatingsKey(record))},
+                                {"wins", line.wins},
+                                {"losses", line.losses},
+                                {"draws", line.draws},
+                                {"win_pct", Shown(line.winPct)},
+                                {"kos", line.kos},
+                                {"ko_pct", Shown(line.koPct)}};
+}
 
 nlohmann::ordered_json ResultFields(std::string_view text) {
   nlohmann::ordered_json fields;

@@ -505,5 +505,35 @@ TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
   EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
 }
 
+TEST(CliSeason, JsonSaysTheSeasonAndTheFiguresAfterIt) {
+  ::setenv("TZ", "UTC", 1);
+  data::testing::ScratchDir dir;
+  data::SetProgramDirectory(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(kDivision,
+                                     {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
+                                      MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+                                      MakeBoxer("BROWN", "AL", "UK", "BROWN")},
+                                     {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
+            1);
+  data::SetProgramDirectory("");
+  auto run = RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start",
+                     "2027-01-30", "--json", "--data", dir.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["division"], "Jr. Welterweight");
+  EXPECT_EQ(doc["rounds"], 3);
+  EXPECT_EQ(doc["bouts"], 3);
+  EXPECT_EQ(doc["start"], "2027-01-30");
+  EXPECT_EQ(doc["end"], "2027-02-01");  // a day apart, over the month's end
+  EXPECT_EQ(doc["first_seed"], 9);
+  ASSERT_EQ(doc["boxers"].size(), 3u);
+  int results = 0;
+  for (const auto& boxer : doc["boxers"]) {
+    results += boxer["wins"].get<int>() + boxer["losses"].get<int>() + boxer["draws"].get<int>();
+  }
+  EXPECT_EQ(results, 6) << "each of the three bouts counts for both boxers";
+  EXPECT_GE(doc["boxers"][0]["wins"], doc["boxers"][2]["wins"]) << "most wins first";
+}
+
 }  // namespace
 }  // namespace ringwald::cli
