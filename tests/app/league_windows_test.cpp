@@ -187,8 +187,10 @@ class LeagueWindowsTest : public QObject {
     m_frame->statusLine()->actionHighlighted(action);
     QCOMPARE(m_frame->statusLine()->text(), hint);
     m_frame->statusLine()->popupHighlighted(m_frame->currentPopups().back());
-    QCOMPARE(m_frame->statusLine()->text(),
-             QStringLiteral(" See the odds of a bout, rank a weightclass, fight a season"));
+    QCOMPARE(
+        m_frame->statusLine()->text(),
+        QStringLiteral(
+            " See the odds of a bout, rank a weight class, fight a season, undo the last bout"));
     // The first program's hints are as they were.
     m_frame->statusLine()->actionHighlighted(m_frame->menuAction(resources::kCmdExit));
     QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" Quit Ringwald"));
