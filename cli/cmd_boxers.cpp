@@ -1,5 +1,5 @@
 // ringwald-cli boxers: a division's boxers as the fight card lists them.
-//   boxers DIVISION [--csv | --json] [--data DIR]
+//   boxers DIVISION [--csv | --json] [--data DIR]   (or --division DIVISION, as elsewhere)
 
 #include <iostream>
 #include <memory>
@@ -72,7 +72,7 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result) {
   CLI::App* boxers =
       app.add_subcommand("boxers", "List a division's boxers as the fight card shows them");
   boxers
-      ->add_option("division", options->division,
+      ->add_option("division,--division", options->division,
                    "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
       ->required();
   AddDataOptions(boxers, options->data);

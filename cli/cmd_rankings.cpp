@@ -1,6 +1,6 @@
 // ringwald-cli rankings: a division ranked by an Elo rating over its posted results, as the
 // desktop program's Rankings window shows it.
-//   rankings DIVISION [--csv | --json] [--data DIR]
+//   rankings DIVISION [--csv | --json] [--data DIR]   (or --division DIVISION)
 
 #include <cmath>
 #include <iostream>
@@ -112,7 +112,8 @@ void RegisterRankingsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<RankingsOptions>();
   CLI::App* rankings = app.add_subcommand(
       "rankings", "Rank a division's boxers by an Elo rating over their posted results");
-  rankings->add_option("division", options->division, "Division: 0 to 12 or a name")->required();
+  rankings->add_option("division,--division", options->division, "Division: 0 to 12 or a name")
+      ->required();
   AddDataOptions(rankings, options->data);
   SetExamples(rankings, {"rankings heavyweight"});
   rankings->callback([options, &result] { result.status = RunRankings(*options); });

@@ -1,5 +1,6 @@
 // ringwald-cli stats: a division's career figures as the Statistics window shows them.
 //   stats DIVISION [--sort name|wins|losses|kos|winpct|kopct] [--csv | --json] [--data DIR]
+//   (or --division DIVISION, as the commands that fight take it)
 
 #include <charconv>
 #include <iostream>
@@ -89,7 +90,8 @@ void RegisterStatsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<StatsOptions>();
   CLI::App* stats =
       app.add_subcommand("stats", "Show a division's career figures as the Statistics window does");
-  stats->add_option("division", options->division, "Division: 0 to 12 or a name")->required();
+  stats->add_option("division,--division", options->division, "Division: 0 to 12 or a name")
+      ->required();
   stats->add_option("--sort", options->sort, "Order: name, wins, losses, kos, winpct or kopct")
       ->check(CLI::IsMember({"name", "wins", "losses", "kos", "winpct", "kopct"}));
   AddDataOptions(stats, options->data);

@@ -94,6 +94,14 @@ TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
     EXPECT_EQ(run.status, 0) << division << ": " << run.err;
     EXPECT_NE(run.out.find("SMITH   JOHN"), std::string::npos) << division;
   }
+  // The listing commands take the division as the fighting commands do, too.
+  for (const char* command : {"boxers", "stats", "rankings"}) {
+    auto positional = RunCli(With({command, "jrwelter"}));
+    auto named = RunCli(With({command, "--division", "jrwelter"}));
+    EXPECT_EQ(named.status, 0) << command << ": " << named.err;
+    EXPECT_EQ(named.out, positional.out) << command;
+    EXPECT_EQ(RunCli(With({command, "jrwelter", "--division", "heavy"})).status, 2) << command;
+  }
   for (const char* division : {"13", "-1", "welter weight x", "", "007", "jrwelter\xff"}) {
     auto run = RunCli(With({"boxers", division}));
     EXPECT_EQ(run.status, 2) << division;
