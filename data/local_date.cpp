@@ -319,14 +319,19 @@ std::int64_t CalendarDaysLater(std::int64_t start, std::int64_t days) {
                            tm.tm_sec);
 }
 
-std::optional<std::int64_t> MomentOfIsoDate(std::string_view text, int hour) {
-  const std::string date(text);
+std::optional<std::int64_t> MomentOfIsoDate(std::string_view date, int hour) {
+  // Exactly YYYY-MM-DD: digits where the digits go, nothing else ("2026-+3-27" is no date).
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  auto number = [&date](std::size_t at, std::size_t digits, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+      if (!IsDigit(date[i])) return false;
+      value = value * 10 + (date[i] - '0');
+    }
+    return true;
+  };
   int year = 0, month = 0, day = 0;
-  char tail = 0;
-  if (date.size() != 10 ||
-      std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) {
-    return std::nullopt;
-  }
+  if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return std::nullopt;
   if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
     return std::nullopt;
   }

@@ -65,6 +65,9 @@ TEST(SeasonSchedule, DatesAreADayApartOnTheLocalClock) {
   EXPECT_FALSE(data::MomentOfIsoDate("2026-02-30", 21).has_value());
   EXPECT_FALSE(data::MomentOfIsoDate("26-03-27", 21).has_value());
   EXPECT_FALSE(data::MomentOfIsoDate("2026-03-27x", 21).has_value());
+  for (const char* odd : {"2026-+3-27", "2026- 3-27", "+026-03-27", "2026/03/27", "2026-03-2 "}) {
+    EXPECT_FALSE(data::MomentOfIsoDate(odd, 21).has_value()) << odd;
+  }
 }
 
 TEST(Season, PostsEveryPairExactlyOnce) {
