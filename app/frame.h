@@ -93,6 +93,10 @@ struct FrameHooks {
 FrameHooks& Hooks();
 // Fills the hooks that the views, printing and setup libraries linked into the program provide.
 void InstallDefaultHooks();
+// The part of InstallDefaultHooks that makes the program's own windows: Record (and the replay of
+// its lines), Statistics, Odds and Rankings. Tests that want the real windows without printers,
+// question boxes or the Season dialog call it alone.
+void InstallWindowHooks();
 
 class Frame : public QMainWindow {
   Q_OBJECT

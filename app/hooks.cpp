@@ -20,6 +20,19 @@
 
 namespace ringwald::app {
 
+void InstallWindowHooks() {
+  FrameHooks& hooks = Hooks();
+  hooks.createRecordWindow = views::CreateRecordChild;
+  views::RecordWindow::SetReplayHandler(ReplayHistoryLine);
+  hooks.createStatisticsWindow = views::CreateStatisticsChild;
+  hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
+    return views::OddsWindow::Create(request).release();
+  };
+  hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
+    return views::RankingsWindow::Create(division).release();
+  };
+}
+
 void InstallDefaultHooks() {
   FrameHooks& hooks = Hooks();
 
@@ -39,18 +52,10 @@ void InstallDefaultHooks() {
     ui::PrintBoutPane(frame, &pane, title, setup);
   };
 
-  hooks.createRecordWindow = views::CreateRecordChild;
-  views::RecordWindow::SetReplayHandler(ReplayHistoryLine);
+  InstallWindowHooks();
   hooks.confirm = [](QWidget* frame, const QString& question) {
     return QMessageBox::question(frame, ui::LoadText(kStrUndoCaption).trimmed(),
                                  question.trimmed()) == QMessageBox::Yes;
-  };
-  hooks.createStatisticsWindow = views::CreateStatisticsChild;
-  hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
-    return views::OddsWindow::Create(request).release();
-  };
-  hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
-    return views::RankingsWindow::Create(division).release();
   };
   hooks.runSeason = [](QWidget* frame, int division, int rounds) {
     return views::RunSeasonDialog(frame, division, rounds);

@@ -48,16 +48,12 @@ class BoutLogTest : public QObject {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
     m_frame = testing::MakeShownFrame();
-    app::FrameHooks& hooks = app::Hooks();
-    hooks.createRecordWindow = views::CreateRecordChild;
-    hooks.createStatisticsWindow = views::CreateStatisticsChild;
-    views::RecordWindow::SetReplayHandler(app::ReplayHistoryLine);
+    app::InstallWindowHooks();
     app::BoutWindow::SetSeedForTesting(4711);
   }
 
   void cleanup() {
     app::BoutWindow::SetSeedForTesting(std::nullopt);
-    views::RecordWindow::SetReplayHandler(nullptr);
     m_frame.reset();
     testing::FlushDeletes();
     m_dir.reset();

@@ -13,6 +13,7 @@
 #include "data/division_files.h"
 #include "data/ratings_record.h"
 #include "ui/text_pane.h"
+#include "views/record_window.h"
 
 namespace ringwald::testing {
 namespace {
@@ -100,6 +101,7 @@ QMdiSubWindow* AddStandIn(StandInChild* child) {
 
 std::unique_ptr<app::Frame> MakeShownFrame() {
   app::Hooks() = app::FrameHooks{};
+  views::RecordWindow::SetReplayHandler(nullptr);
   auto frame = std::make_unique<app::Frame>();
   frame->show();
   frame->activateWindow();

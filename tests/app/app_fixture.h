@@ -90,8 +90,9 @@ class FixedProbe final : public app::ResourceProbe {
   app::ResourceProbe* m_previous = nullptr;
 };
 
-// A frame over the current program directory, shown and active. Hooks are cleared first, so no
-// printer or view library is involved unless the test sets a hook.
+// A frame over the current program directory, shown and active. Hooks (and the Record window's
+// replay) are cleared first, so no printer or view library is involved unless the test sets a
+// hook or calls app::InstallWindowHooks().
 std::unique_ptr<app::Frame> MakeShownFrame();
 
 // Lets deferred deletions (closed windows) happen.

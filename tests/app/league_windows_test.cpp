@@ -122,14 +122,7 @@ class LeagueWindowsTest : public QObject {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
     m_frame = testing::MakeShownFrame();
-    app::FrameHooks& hooks = app::Hooks();
-    hooks.createStatisticsWindow = views::CreateStatisticsChild;
-    hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
-      return views::OddsWindow::Create(request).release();
-    };
-    hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
-      return views::RankingsWindow::Create(division).release();
-    };
+    app::InstallWindowHooks();
     app::FightCard* card = m_frame->fightCard();
     card->firstBoxerList()->setCurrentIndex(0);
     card->secondBoxerList()->setCurrentIndex(1);

@@ -127,9 +127,7 @@ class AfterBoutTest : public QObject {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
     m_frame = testing::MakeShownFrame();
-    app::FrameHooks& hooks = app::Hooks();
-    hooks.createRecordWindow = views::CreateRecordChild;
-    hooks.createStatisticsWindow = views::CreateStatisticsChild;
+    app::InstallWindowHooks();
     app::BoutWindow::SetSeedForTesting(4711);
   }
 
