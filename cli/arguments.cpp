@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <charconv>
 #include <iostream>
 
 #include "cli/suggest.h"
@@ -64,6 +65,20 @@ bool TwoBoxersArgument(std::string_view command, const records::BoxerKey& first,
   std::cerr << command << ": " << data::FormatBoxerName(first)
             << " cannot fight himself; name two different boxers\n";
   return false;
+}
+
+std::optional<std::uint16_t> BoutLengthArgument(std::string_view command, std::string_view typed) {
+  long rounds = 0;  // a length only when the whole text is a number
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), rounds);
+  if (error != std::errc() || end != typed.data() + typed.size()) rounds = 0;
+  if (!BoutLengthArgument(command, rounds, typed)) return std::nullopt;
+  return static_cast<std::uint16_t>(rounds);
+}
+
+CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds) {
+  return command
+      ->add_option("--rounds", rounds, "Bout length: " + std::string(engine::kBoutLengthsText))
+      ->required();
 }
 
 bool BoutLengthArgument(std::string_view command, long rounds, std::string_view shown) {

@@ -2,6 +2,8 @@
 // The arguments several commands share, each read in one place with one wording of its error
 // ("<command>: ..." on stderr): --division and --rounds.
 
+#include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,14 @@ std::optional<int> DivisionArgument(std::string_view command, std::string_view t
 // (`shown` is the value as typed, when the command kept it).
 [[nodiscard]] bool BoutLengthArgument(std::string_view command, long rounds,
                                       std::string_view shown = {});
+
+// The bout length typed after --rounds, or nullopt after the message above: every command that
+// fights takes the length as typed, so that "x", "7" and "012x" get the same words.
+[[nodiscard]] std::optional<std::uint16_t> BoutLengthArgument(std::string_view command,
+                                                              std::string_view typed);
+
+// Adds the required --rounds option of a command that fights, read by BoutLengthArgument.
+CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds);
 
 // Why `name` finds no boxer of the division (data::BoxerMatchError); when none fits, the nearest
 // names ("did you mean") and the boxers to choose from, or for a large division the command

@@ -32,9 +32,8 @@ int UsageError(const std::string& what) {
 }
 
 int RunFight(const FightOptions& options) {
-  long rounds = 0;
-  if (!ParseBoundedNumber(options.rounds, "--rounds", 3, 15, rounds).empty()) rounds = 0;
-  if (!BoutLengthArgument("fight", rounds, options.rounds)) return kExitUsage;
+  const std::optional<std::uint16_t> rounds = BoutLengthArgument("fight", options.rounds);
+  if (!rounds) return kExitUsage;
   long seed = 0;
   if (options.seedGiven) {
     std::string error = ParseBoundedNumber(options.seed, "--seed", 0, 65535, seed);
@@ -44,15 +43,15 @@ int RunFight(const FightOptions& options) {
   }
   if (DivisionFightRequested(options.division)) {
     if (options.raw) return UsageError("give either --raw or --division, not both");
-    return RunDivisionFight(options.division, options.first, options.second,
-                            static_cast<std::uint16_t>(rounds), static_cast<std::uint16_t>(seed));
+    return RunDivisionFight(options.division, options.first, options.second, *rounds,
+                            static_cast<std::uint16_t>(seed));
   }
   if (!options.raw) {
     return UsageError("give --raw with two record files, or --division D with two boxers");
   }
 
   auto request = std::make_unique<engine::BoutRequest>();
-  request->rounds = static_cast<std::uint16_t>(rounds);
+  request->rounds = *rounds;
   if (std::string error = ReadRawRecord(options.first, request->first); !error.empty()) {
     return UsageError(error);
   }
@@ -75,10 +74,9 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
   fight->add_flag("--raw", options->raw,
                   "FIRST and SECOND are files holding one boxer record "
                   "as text: the 43 key bytes, then the profile text");
-  fight->add_option("first", options->first, "The first boxer")->required();
-  fight->add_option("second", options->second, "The second boxer")->required();
-  fight->add_option("--rounds", options->rounds, "Scheduled rounds: 3, 6, 10, 12 or 15")
-      ->required();
+  fight->add_option("FIRST", options->first, "The first boxer")->required();
+  fight->add_option("SECOND", options->second, "The second boxer")->required();
+  AddRoundsOption(fight, options->rounds);
   CLI::Option* seed =
       fight->add_option("--seed", options->seed,
                         "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");

@@ -28,7 +28,7 @@ using records::BoutResult;
 
 struct OddsOptions {
   std::string division;
-  long rounds = 0;
+  std::string rounds;
   std::string first;
   std::string second;
   bool json = false;
@@ -107,7 +107,8 @@ int RunOdds(const OddsOptions& o) {
   const std::optional<int> divisionFound = DivisionArgument("odds", o.division);
   if (!divisionFound) return kExitUsage;
   const int division = *divisionFound;
-  if (!BoutLengthArgument("odds", o.rounds)) return kExitUsage;
+  const std::optional<std::uint16_t> rounds = BoutLengthArgument("odds", o.rounds);
+  if (!rounds) return kExitUsage;
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::DivisionBoxers boxers;
@@ -127,7 +128,7 @@ int RunOdds(const OddsOptions& o) {
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = boxers.records[first];
   request->second = boxers.records[second];
-  request->rounds = static_cast<std::uint16_t>(o.rounds);
+  request->rounds = *rounds;
   request->division = static_cast<std::int16_t>(division);
 
   unsigned threads = o.threads ? o.threads : roster::DefaultThreads();
@@ -140,9 +141,9 @@ int RunOdds(const OddsOptions& o) {
   std::string firstName = data::FormatBoxerName(boxers.keys[first]);
   std::string secondName = data::FormatBoxerName(boxers.keys[second]);
   if (o.json) {
-    PrintJson(data::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+    PrintJson(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
   } else {
-    PrintText(data::DivisionName(division), firstName, secondName, o.rounds, tally, ms, threads);
+    PrintText(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
   }
   return kExitOk;
 }
@@ -154,7 +155,7 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
   CLI::App* odds = app.add_subcommand(
       "odds", "Fight a pair over all 65,536 seeds and print the exact distribution of results");
   odds->add_option("--division", options->division, "Division by number or name")->required();
-  odds->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
+  AddRoundsOption(odds, options->rounds);
   odds->add_flag("--json", options->json, "Print the figures as JSON");
   AddDataOptions(odds, options->data, false);
   odds->add_flag("--timings", options->timings,

@@ -40,7 +40,7 @@ constexpr int kExitInterrupted = 130;
 
 struct SeasonCommandOptions {
   std::string division;
-  long rounds = 0;
+  std::string rounds;
   long seed = -1;
   std::string start;
   bool yes = false;
@@ -81,8 +81,9 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   const std::optional<int> division = DivisionArgument("season", o.division);
   if (!division) return kExitUsage;
   options.division = *division;
-  if (!BoutLengthArgument("season", o.rounds)) return kExitUsage;
-  options.rounds = static_cast<std::uint16_t>(o.rounds);
+  const std::optional<std::uint16_t> rounds = BoutLengthArgument("season", o.rounds);
+  if (!rounds) return kExitUsage;
+  options.rounds = *rounds;
   if (o.seed >= 0) options.seed = static_cast<std::uint16_t>(o.seed);
   std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
   auto when = data::MomentOfIsoDate(start, kFightHour);
@@ -124,7 +125,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   if (o.data.json) {
     nlohmann::ordered_json document;
     document["division"] = data::DivisionName(options.division);
-    document["rounds"] = o.rounds;
+    document["rounds"] = options.rounds;
     document["bouts"] = report.bouts;
     document["start"] = data::IsoDate(options.start);
     document["end"] = data::IsoDate(last);
@@ -140,7 +141,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     if (listed) PrintJson(document);
   } else {
     std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
-              << o.rounds << " rounds, " << data::IsoDate(options.start) << " to "
+              << options.rounds << " rounds, " << data::IsoDate(options.start) << " to "
               << data::IsoDate(last) << "\n\n";
     TextTable table(std::cout);
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
@@ -166,7 +167,7 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   CLI::App* season = app.add_subcommand(
       "season", "Every pair of a division fights once, posted a day apart; then its statistics");
   season->add_option("--division", options->division, "Division by number or name")->required();
-  season->add_option("--rounds", options->rounds, "Bout length: 3, 6, 10, 12 or 15")->required();
+  AddRoundsOption(season, options->rounds);
   season
       ->add_option("--seed", options->seed,
                    "Seed of the first bout (the next get the following seeds); default: each "

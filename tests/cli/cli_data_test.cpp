@@ -110,6 +110,20 @@ TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
   // Every command reads --division alike.
   auto season = RunCli(With({"season", "--division", "Jr, Welterweight", "--rounds", "7"}));
   EXPECT_EQ(season.err, "season: --rounds must be 3, 6, 10, 12 or 15, not '7'\n");
+  // ...and --rounds, whatever is typed after it.
+  for (const char* command : {"fight", "odds", "season"}) {
+    for (const char* rounds : {"x", "7", "12x", "-3"}) {
+      std::vector<std::string> args = {command, "--division", "6", "--rounds", rounds};
+      if (std::string(command) != "season") {
+        args.push_back("SMITH");
+        args.push_back("JONES");
+      }
+      auto run = RunCli(With(args));
+      EXPECT_EQ(run.status, 2) << command << " " << rounds;
+      EXPECT_EQ(run.err, std::string(command) + ": --rounds must be 3, 6, 10, 12 or 15, not '" +
+                             rounds + "'\n");
+    }
+  }
 }
 
 TEST_F(CliDataTest, BoxersForScripts) {
