@@ -44,6 +44,15 @@ QStringList PaneLines(const ui::TextPane& pane) {
   return lines;
 }
 
+// Smith's knockout of Jones posted, then the division's Statistics window or Smith's Record
+// window over it.
+std::unique_ptr<views::ListWindow> AfterOneBout(ProgramDirectory& dir, bool statistics) {
+  dir.writeDivision(kDivision, {kSmith, kJones});
+  dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
+  if (statistics) return views::StatisticsWindow::Create(kDivision);
+  return views::RecordWindow::Create(RequestFor(kSmith));
+}
+
 QString Result(const char* text) { return QString::fromLatin1(text).leftJustified(19); }
 
 }  // namespace
@@ -207,14 +216,7 @@ class RecordWindowTest : public QObject {
   void headerLabelsStandOverTheirColumns() {
     QFETCH(bool, statistics);
     ProgramDirectory dir;
-    dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
-    std::unique_ptr<views::ListWindow> window;
-    if (statistics) {
-      window = views::StatisticsWindow::Create(kDivision);
-    } else {
-      window = views::RecordWindow::Create(RequestFor(kSmith));
-    }
+    std::unique_ptr<views::ListWindow> window = AfterOneBout(dir, statistics);
     QVERIFY(window);
     window->resize(900, 300);
     window->show();
@@ -260,14 +262,7 @@ class RecordWindowTest : public QObject {
   void printingGoesToThePrinterOfTheSetup() {
     QFETCH(bool, statistics);
     ProgramDirectory dir;
-    dir.writeDivision(kDivision, {kSmith, kJones});
-    dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
-    std::unique_ptr<views::ListWindow> window;
-    if (statistics) {
-      window = views::StatisticsWindow::Create(kDivision);
-    } else {
-      window = views::RecordWindow::Create(RequestFor(kSmith));
-    }
+    std::unique_ptr<views::ListWindow> window = AfterOneBout(dir, statistics);
     QVERIFY(window);
 
     RecordingPresenter boxes;
