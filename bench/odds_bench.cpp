@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "roster/seed_sweep.h"
+#include "league/seed_sweep.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

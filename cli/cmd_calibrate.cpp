@@ -14,7 +14,7 @@
 #include "cli/data_cli.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
-#include "roster/calibration.h"
+#include "league/calibration.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
 

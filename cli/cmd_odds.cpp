@@ -17,9 +17,9 @@
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "engine/bout.h"
+#include "league/seed_sweep.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
-#include "roster/seed_sweep.h"
 
 namespace ringwald::cli {
 namespace {

@@ -14,7 +14,7 @@
 #include "cli/text_table.h"
 #include "data/data_failure.h"
 #include "data/division_name.h"
-#include "roster/rankings.h"
+#include "league/rankings.h"
 
 namespace ringwald::cli {
 namespace {

@@ -22,11 +22,11 @@
 #include "data/local_date.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
+#include "league/season.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "roster/division_roster.h"
 #include "roster/roster_source.h"
-#include "roster/season.h"
 
 namespace ringwald::cli {
 namespace {

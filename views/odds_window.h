@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "engine/bout.h"
-#include "roster/seed_sweep.h"
+#include "league/seed_sweep.h"
 #include "ui/mdi_child.h"
 
 class QLabel;

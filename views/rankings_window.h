@@ -1,12 +1,12 @@
 #pragma once
 // The Rankings window: the boxers of one division ranked by their Elo rating over the posted
-// results (roster/rankings.h), one line each under a header strip (rank, name, rating, record,
+// results (league/rankings.h), one line each under a header strip (rank, name, rating, record,
 // knockouts, last five, streak), and below the table a line chart of the selected boxer's rating
 // after each of his bouts. At most one per division; refilled after every bout of the division.
 
 #include <memory>
 
-#include "roster/rankings.h"
+#include "league/rankings.h"
 #include "views/list_window.h"
 
 namespace ringwald::views {

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "league/season.h"
 #include "roster/division_roster.h"
-#include "roster/season.h"
 
 class QComboBox;
 class QDateEdit;

@@ -30,7 +30,7 @@ class IncludeRulesTest(unittest.TestCase):
             ("ui/text_pane.cpp", '#include "views/list_window.h"', "ui may include only"),
             ("views/charts.cpp", '#include "app/mdi.h"', "views may include only"),
             ("data/league.cpp", "#include <QString>", "Qt belongs to"),
-            ("roster/season.cpp", "#include <sqlite3.h>", "SQLite belongs to"),
+            ("league/season.cpp", "#include <sqlite3.h>", "SQLite belongs to"),
             ("views/charts.cpp", '#include "../app/mdi.h"', "name the folder"),
         ]
         for path, line, expected in cases:
@@ -42,7 +42,7 @@ class IncludeRulesTest(unittest.TestCase):
 
     def test_allowed_includes(self):
         for path, line in [
-            ("views/rankings_window.cpp", '#include "roster/rankings.h"'),
+            ("views/rankings_window.cpp", '#include "league/rankings.h"'),
             ("data/store/store.cpp", "#include <sqlite3.h>"),
             ("app/frame.cpp", '#include "frame.moc"'),
             ("engine/bout.cpp", '#include "records/bout_result.h"'),
@@ -54,16 +54,17 @@ class IncludeRulesTest(unittest.TestCase):
 
 # A small graph shaped like the real one.
 CLEAN = [
-    "# folders: resources;records;engine;data;roster;cli;ui;views;app",
+    "# folders: resources;records;engine;data;roster;league;cli;ui;views;app",
     "ringwald_resources\tresources\tresources/string_table.cpp\tringwald_warnings",
     "ringwald_records\trecords\t\t",
     "ringwald_engine\tengine\tengine/bout.cpp\tringwald_records;ringwald_resources",
     "ringwald_data\tdata\tdata/btrieve.cpp\tringwald_records;$<LINK_ONLY:SQLite::SQLite3>",
     "ringwald_store_faults\tdata\tdata/store/fault_vfs.cpp\tringwald_data",
-    "ringwald_roster\troster\troster/season.cpp\tringwald_engine;ringwald_data",
-    "ringwald-cli\tcli\tcli/main.cpp\tringwald_roster",
+    "ringwald_roster\troster\troster/roster_build.cpp\tringwald_engine;ringwald_data",
+    "ringwald_league\tleague\tleague/season.cpp\tringwald_roster;ringwald_engine;ringwald_data",
+    "ringwald-cli\tcli\tcli/main.cpp\tringwald_league;ringwald_roster",
     "ringwald_ui\tui\tui/text_pane.cpp\tQt6::Widgets;ringwald_resources",
-    "ringwald_views\tviews\tviews/charts.cpp\tringwald_ui;ringwald_roster",
+    "ringwald_views\tviews\tviews/charts.cpp\tringwald_ui;ringwald_league",
     "ringwald_app\tapp\tapp/frame.cpp\tringwald_views",
     "ringwald\tapp\tapp/main.cpp\tringwald_app",
 ]
@@ -83,7 +84,7 @@ class TargetGraphTest(unittest.TestCase):
         # A build without the desktop program has no ui, views or app.
         terminal_only = [row for row in CLEAN if row.split("\t")[0] not in
                          ("ringwald_ui", "ringwald_views", "ringwald_app", "ringwald")]
-        terminal_only[0] = "# folders: resources;records;engine;data;roster;cli"
+        terminal_only[0] = "# folders: resources;records;engine;data;roster;league;cli"
         self.assertEqual(graph_problems(terminal_only), [])
 
     def test_planted_faults(self):
@@ -95,7 +96,10 @@ class TargetGraphTest(unittest.TestCase):
              "compiles data/posting.cpp, outside engine/"),
             (replaced("ringwald_data", "ringwald_data\tdata\tdata/btrieve.cpp\tringwald_engine"),
              "which data may not use"),
-            (replaced("ringwald_roster", "ringwald_roster\troster\troster/season.cpp\tQt6::Core"),
+            (replaced("ringwald_roster",
+                      "ringwald_roster\troster\troster/roster_build.cpp\tringwald_league"),
+             "which roster may not use"),
+            (replaced("ringwald_league", "ringwald_league\tleague\tleague/season.cpp\tQt6::Core"),
              "Qt belongs to"),
             (replaced("ringwald_engine", "ringwald_engine\tengine\tengine/bout.cpp\tSQLite::SQLite3"),
              "SQLite belongs to"),

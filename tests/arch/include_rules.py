@@ -17,9 +17,10 @@ MAY_USE = {
     "engine": {"records", "resources"},
     "data": {"records", "resources"},
     "roster": {"engine", "data", "records", "resources"},
-    "cli": {"roster", "engine", "data", "records", "resources"},
+    "league": {"roster", "engine", "data", "records", "resources"},
+    "cli": {"league", "roster", "engine", "data", "records", "resources"},
     "ui": {"resources"},
-    "views": {"ui", "roster", "engine", "data", "records", "resources"},
+    "views": {"ui", "league", "roster", "engine", "data", "records", "resources"},
     "app": {"views", "ui", "engine", "data", "records", "resources"},
 }
 QT_FOLDERS = {"ui", "views", "app"}

@@ -18,7 +18,7 @@
 #include "engine/bout.h"
 #include "engine/events.h"
 #include "engine/messages.h"
-#include "roster/narration_coverage.h"
+#include "league/narration_coverage.h"
 #include "roster/ratings_model.h"
 #include "roster/roster_build.h"
 #include "tests/roster/roster_test_support.h"

@@ -1,7 +1,7 @@
 // A season: every pair of the division fights once, posted at dates a day apart, so that every
 // boxer's history holds one bout against each other boxer.
 
-#include "roster/season.h"
+#include "league/season.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "roster/season.h"
+#include "league/season.h"
 
 #include <memory>
 

@@ -12,9 +12,9 @@
 #include "data/data_path.h"
 #include "engine/bout.h"
 #include "engine/line_sink.h"
+#include "league/season.h"
 #include "roster/division_roster.h"
 #include "roster/roster_build.h"
-#include "roster/season.h"
 #include "tests/roster/roster_test_support.h"
 
 namespace ringwald::roster {

@@ -1,4 +1,4 @@
-#include "roster/narration_coverage.h"
+#include "league/narration_coverage.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Odds over every seed: the threaded sweep must count exactly what fighting the seeds one by one
 // counts, whatever the number of threads.
 
-#include "roster/seed_sweep.h"
+#include "league/seed_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "engine/line_sink.h"
 #include "engine/messages.h"
-#include "roster/calibration.h"
-#include "roster/narration_coverage.h"
+#include "league/calibration.h"
+#include "league/narration_coverage.h"
 #include "roster/roster_source.h"
 #include "tests/roster/roster_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "roster/seed_sweep.h"
+#include "league/seed_sweep.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 // Rankings: Elo ratings in posting order, the record and form of each boxer, and the bouts read
 // back from the fight histories (two records per bout, joined into one).
 
-#include "roster/rankings.h"
+#include "league/rankings.h"
 
 #include <gtest/gtest.h>
 

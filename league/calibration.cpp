@@ -1,4 +1,4 @@
-#include "roster/calibration.h"
+#include "league/calibration.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +12,8 @@
 #include "data/division_name.h"
 #include "engine/messages.h"
 #include "engine/profile_text.h"
+#include "league/season.h"
 #include "roster/roster_source.h"
-#include "roster/season.h"
 
 namespace ringwald::roster {
 namespace {

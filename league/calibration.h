@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "league/narration_coverage.h"
+#include "league/seed_sweep.h"
 #include "roster/division_roster.h"
-#include "roster/narration_coverage.h"
-#include "roster/seed_sweep.h"
 
 namespace ringwald::roster {
 

@@ -1,4 +1,4 @@
-#include "roster/rankings.h"
+#include "league/rankings.h"
 
 #include <algorithm>
 #include <cmath>
