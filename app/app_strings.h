@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // String ids of the frame, the MDI child kinds, the fight-card bar and the Bout window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bout log in the desktop program: a Record window's line fought again in a Bout window
 // titled as the bout was plus " (replay)", which posts nothing and shows the bout's number and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bout window: the MDI child "Fi&ght" opens. The whole bout is fought while the window is
 // made: its pane is created, a Bout narrates into it, the window is titled after the two last

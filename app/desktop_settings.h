@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the desktop program keeps between runs, in the user's settings file
 // ($XDG_CONFIG_HOME/ringwald/ringwald.conf, else ~/.config/ringwald/ringwald.conf): the frame's

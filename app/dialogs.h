@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's modal dialogs, opened by command through one table: the About box (110) and the
 // rating sheet (112). A dialog is laid out from its template (resources/dialogs.h): positions and

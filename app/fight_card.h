@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fight-card bar at the top of the frame, from which every bout and every Record window
 // starts: "&Record", the weight classes, the bout lengths, "Fi&ght", and the two boxer lists of

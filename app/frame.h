@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the fight-card bar at the top, a separator line one pixel high, the MDI area
 // with the Bout, Record and Statistics windows, and the status line at the bottom, laid out by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's help: an HTML document in the folder "help" beside the program, shown in a help
 // window of the program. The frame opens it at its index (command 100, F1) or at its page on using

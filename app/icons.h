@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icons, drawn here: "ApplicationIcon" for the frame and the About box, and the
 // child icons 96 (Bout), 97 (Statistics) and 98 (Record). The installed icon files are made from

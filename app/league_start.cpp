@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/league_start.h"
 
 #include "resources/error_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's league at start: the --data option among its arguments, and the one
 // report of a league that cannot be opened or written, in the status line and a box, before any

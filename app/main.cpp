@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program. Opens the league (--data DIR, else RINGWALD_DATA, else the user's data
 // folder; made on first use), makes the frame with its fight-card bar, runs the event loop, and
 // returns 0 after the frame is closed. --version and --help are answered before any window is

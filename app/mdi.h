@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MDI children's shared bookkeeping: creating a child (wait cursor, room check, every child
 // opening at (0, 0) with the full size of the MDI area), the menu and accelerator table each kind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much room the window system has for one more child window. The program's only limit on
 // open children: CreateChild refuses a new one (message 434) while either heap has 4096 bytes or

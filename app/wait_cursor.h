@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait cursor for long work inside one handler (a bout, a fill, a new window): shown while
 // the guard lives, the previous cursor back on every way out.

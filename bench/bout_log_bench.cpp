@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bout log's cost: a bout posted as it was before the log (two ratings transactions and two
 // history inserts, each file opened and closed) against PostBout (the log entry, both ratings in
 // one transaction, both histories, the entry marked done, under the league lock), on a league of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record manager against the same work done directly in SQLite, on the same files: posting
 // one bout (both boxers' ratings read and rewritten in a transaction, a history record each),
 // listing a division of 10,000 boxers along each ratings key, and listing a history of 10,000

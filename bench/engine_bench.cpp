@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole 12-round bouts, construction included, between two records of typical activity
 // (6 falling to 2 over the rounds; the engine tests' fixtures puncher.txt and boxer.txt): narrated
 // into a sink that keeps the lines, and into one that discards them (nothing is formatted then).

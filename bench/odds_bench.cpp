@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact odds of a 12-round pair over all 65,536 seeds, as ringwald-cli odds and the desktop
 // program's Odds window compute them, on every core: in one call (FightAllSeeds), and as the
 // window runs it, in batches on workers it can stop (SeedSweep). Times are wall-clock.

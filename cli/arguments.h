@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arguments several commands share, each read in one place with one wording of its error
 // ("<command>: ..." on stderr): --division and --rounds.

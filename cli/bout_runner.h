@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fights one bout for the terminal: the narration, one pane line per output line, then a
 // machine-readable result line

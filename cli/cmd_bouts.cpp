@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli bouts, replay and undo: the league's bout log.
 //   bouts [--division D] [--boxer NAME] [--json] [--data DIR]   every posted bout, oldest first
 //   replay N [--json] [--data DIR]   bout N fought again from its logged records, rounds and seed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli boxers: a division's boxers as the fight card lists them.
 //   boxers DIVISION [--csv | --json] [--data DIR]   (or --division DIVISION, as elsewhere)
 

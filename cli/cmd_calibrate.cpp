@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli calibrate: how the roster's bouts end, per division and bout length.
 //   calibrate [--division D] [--rounds N] [--seeds K]
 // Every ordered pair of each division over all 65,536 seeds (or an even sample of K seeds),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli fight: one narrated bout between two boxers.
 //   fight --raw FIRST SECOND --rounds N [--seed S]   FIRST and SECOND are record files
 //   fight --division D FIRST SECOND --rounds N [--seed S] [--no-post]   boxers of a division

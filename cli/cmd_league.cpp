@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli backup and restore: the whole league as one archive file.
 //   backup FILE [--data DIR]    writes the league to FILE, consistent while bouts are posted
 //   restore FILE [--data DIR]   replaces the league with FILE's, keeping the old one as a backup

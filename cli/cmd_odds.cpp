@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli odds: the exact outcome distribution of a pair over all 65,536 seeds.
 //   odds --division D --rounds N [--json] [--timings] [--threads T] FIRST SECOND
 // Every bout the desktop program could produce for the pair is fought, silently and on every

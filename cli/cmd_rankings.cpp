@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli rankings: a division ranked by an Elo rating over its posted results, as the
 // desktop program's Rankings window shows it.
 //   rankings DIVISION [--csv | --json] [--data DIR]   (or --division DIVISION)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli record: one boxer's fight history as the Record window shows it, oldest first.
 //   record --division D BOXER [--csv | --json] [--data DIR]
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli roster: the division files from the human-readable sources and back.
 //   roster build SRC DATA [--reset]   makes DATA a new league of the sources in SRC
 //   roster update SRC [--dry-run]     merges the sources into the league, careers kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
 // program posts it, one day apart; then the division's statistics.
 //   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--yes] [--json]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli stats: a division's career figures as the Statistics window shows them.
 //   stats DIVISION [--sort name|wins|losses|kos|winpct|kopct] [--csv | --json] [--data DIR]
 //   (or --division DIVISION, as the commands that fight take it)

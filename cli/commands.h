@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each command of ringwald-cli lives in its own source file and adds itself to the app here.
 // A command's callback sets the exit status through the CommandResult it is given.

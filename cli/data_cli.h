@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the data commands of ringwald-cli share: the --data, --csv and --json options, the
 // reporting of failures in the program's own words on stderr, and finding a boxer by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The division mode of ringwald-cli fight: two boxers of a division's boxer file, named as the
 // fight card shows them or by a unique start of the last name, fought as the desktop program

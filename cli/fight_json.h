@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ringwald-cli fight --json: the bout as one JSON document in the commands' one style. The first
 // boxer's view gives the outcome ("win", "loss", "draw"); method "ko", "tko", "physician_tko" or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one JSON style of the terminal program's commands: snake_case keys, a division by its
 // name, dates in ISO 8601, a bout's result as separate outcome, method and round fields, and

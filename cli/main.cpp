@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli: the bout engine and the division data from a terminal.
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the terminal program's long commands: a progress bar on stderr, drawn only when stderr is
 // a terminal (a script that pipes it sees nothing), and Ctrl+C turned into a request to stop

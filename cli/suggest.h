@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal program says about a word it does not know: the word as typed (data::Echoed),
 // the nearest valid choices ("did you mean"), and the choices.

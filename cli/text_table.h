@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal program's text tables: lines of tab-separated cells, as the desktop windows keep
 // them. On a terminal the columns are padded to their widest cell, so that they line up; piped,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers' include folders. A target's headers are reached as "<folder>/<file>.h" through a
 # folder of the build tree that holds nothing but a link to the target's source folder, so a
 # target sees the headers of the targets it links and no others: the compiler refuses an

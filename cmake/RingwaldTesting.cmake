@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ringwald_add_gtest(<prefix> <name> SOURCES ... LIBS ...)
 # Makes one GoogleTest executable and registers its cases with CTest as <prefix>.<Suite>.<Case>,
 # so that `ctest -R engine` runs the engine's suites.

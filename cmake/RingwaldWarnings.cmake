@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the warning set; every project target links it. With
 # RINGWALD_WERROR (as the CI builds) a warning fails the build; headers of other projects are
 # included as system headers, so only our own code is held to it. GCC 12 reports a potential null

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The league's bout log, BOUTS.DAT in the league folder: one 2136-byte record per posted bout,
 // numbered from 1, holding everything needed to fight the bout again exactly (both boxer records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poster a Bout is given to reach the league's files: implements the shared ResultPoster
 // with PostBout. The desktop program posts at the moment of posting; the season command sets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a division's boxer file (622-byte BoxerRecords, key 0 the BoxerKey, laid out in
 // records/boxer_record.h) and finding a boxer's fight-history stem in his record. The ratings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A boxer found by the name someone typed: the terminal program's commands and the roster tools
 // look boxers up here, with one order of precedence and one wording of the failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names inside a BoxerKey and the one way a key is shown: FormatBoxerName gives
 // "LAST   FIRST     (QUALIFIER)" (three blanks between the names, five before the parenthesis),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record manager: the classic keyed-file call interface (one call with an operation code, a
 // position block, a data buffer and its length, a key buffer and a key number, returning a 16-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fault injection for tests of the record manager and the layers above it: every write that the
 // record manager makes to its files can be made to fail as a full disk or a failing device would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/data_failure.h"
 
 #include "resources/string_table.h"

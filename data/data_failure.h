@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What went wrong with a league's file, as the data layer keeps it for the caller: the last
 // failure reported on this thread, and the status meanings and remedies that messages quote.

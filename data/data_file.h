@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One record-manager file opened for the length of one action: opens on request, closes when it
 // goes out of scope. Every failing call is reported through BtrvCall (message 324) and noted as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the division files lie. Every division has a subdirectory of the program directory (the
 // league folder) holding its boxer file (.DAT) and ratings file (.RAT), both named after the

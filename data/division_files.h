@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Creating the record-manager files of a division and of a fight history, with their keys. The
 // program itself creates only fight histories; the roster builder and the test fixtures make the

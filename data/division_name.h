@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A division as people write it: a number 0 to 12, the weight class's name in any case and with
 // or without its dots, commas and blanks ("heavyweight", "Jr. Welterweight", "jr welterweight",

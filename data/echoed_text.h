@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A word the user typed as an error message shows it back: quoted, cut when long, and every byte
 // outside printable ASCII written as \xNN, so that control bytes typed or pasted into a name

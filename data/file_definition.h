@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file definition that Create takes (little-endian), and the key layout read from it.
 //

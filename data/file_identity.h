@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a data file holds, kept in the file's label (BtrvStampLabel): the kind of file, its
 // division, and for a fight history the boxer. A file copied over another one's name (FLY.DAT

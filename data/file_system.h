@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The POSIX side of the record manager's files: names beside a file, the directory lock that
 // serialises creation, and the per-process change counter of an open file. Internal to the data

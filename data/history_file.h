@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listing a boxer's fight-history file (STEM.REC in the program directory: 114-byte
 // HistoryRecords keyed by date, laid out in data/history_record.h). The file is opened and closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A boxer's fight-history file holds one 114-byte HistoryRecord per bout, keyed by its date (key
 // 0: position 1, length 11, unique, ascending, so the file lists oldest first). No terminator is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The league folder: the division folders and the fight histories of one user's league. Both
 // programs find it the same way (ResolveLeagueFolder) and open it with OpenLeague on start, which

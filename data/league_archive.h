@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole league as one archive file, and back: every record-manager file of the league folder
 // (the division files, the fight histories, the bout log), each copied with SQLite's online

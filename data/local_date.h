@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Local dates and clock times of stored moments, by the time-zone rules of the TZ environment
 // variable. Without TZ the system's zone applies; a TZ that is empty or not a valid zone gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Posting a bout: its entry in the league's bout log, both boxers' career figures in the
 // division's ratings file and one record in each boxer's fight history (created with the first

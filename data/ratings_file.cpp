@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/ratings_file.h"
 
 #include "data/data_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listing a division's ratings file (137-byte RatingsRecords, laid out in data/ratings_record.h)
 // along one of its keys. The file is opened and closed within the call; a division outside 0 to

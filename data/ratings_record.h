@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A division's ratings file holds one 137-byte RatingsRecord per boxer: the boxer's key and the
 // CareerLine, 94 characters of career figures written

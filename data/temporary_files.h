@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a program builds beside their names before they take them (STEM.REC.new-PID-N, with
 // its -wal, -shm and -journal companions), as a program killed while making one leaves them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing the numbers of stored record text. Reading works the way the records were
 // always read, as C's scanf does in the "C" locale: each value skips leading blanks, a value that

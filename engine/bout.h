@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fight between two boxers of a division over a scheduled number of rounds, simulated at
 // once and narrated line by line into a LineSink. Construct, run() once,

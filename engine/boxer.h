@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fighter inside a Bout: identity and profile read from his record, the stoppage figures
 // derived for this bout, and the counters the bout changes. The Bout builds both Boxers and

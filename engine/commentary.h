@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the events of a bout into narration lines: a message of the string table formatted
 // with boxers' names and numbers ("%s", "%d"), written to the sink in the order the events

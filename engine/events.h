@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The events an exchange can end in besides knockouts and knockdowns: injuries, cuts, fouls and
 // power punches. Each handler belongs to one Bout, writes through its Commentary and ends the

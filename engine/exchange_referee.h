@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resolves one exchange: the bits that the attacker's offense set f and the defender's defense
 // set g share, the knockdowns the attacker has scored and the instructions decide on knockout,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the Commentary writes narration: one call per pane line. A sink that discards the
 // narration says so, and the Commentary then formats nothing at all.

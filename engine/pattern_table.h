@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exchange patterns: which offense kind a boxer leads and follows up with, which defense kind
 // guards him, whether he throws a second exchange, and what the round-end award is worth for each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fighting profile of a boxer record: 101 blank-separated tokens read in a fixed order.
 // Reading stops at the first token that is missing or does not read; that field and every

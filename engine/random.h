@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bout's pseudo-random sequence: a 32-bit linear congruential generator seeded with 16 bits.
 // Every Bout owns one, so bouts on different threads never share a sequence, and the same seed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One round of a bout: its heading, both boxers' turns (the leader first) and the round-end
 // awards. A Round lives only while run() fights it.

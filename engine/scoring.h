@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Points: the round-end award from a boxer's current pattern, the narrated verdict of a round
 // and the decision of a bout that went the distance.

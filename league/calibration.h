@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calibration of a division: every ordered pair of its boxers over a sample of seeds (or all
 // 65,536), the favourite's win rate by rating gap, best against worst, every boxer against his

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which narration messages a set of bouts wrote: a line sink that recognises every line as one
 // of the engine's messages (by its text with the names and numbers taken out) and counts it.

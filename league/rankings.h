@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A division ranked by its posted results: an Elo rating for every boxer, computed bout by bout in
 // posting order, with his record, knockouts, last five results and current streak. The desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A season of a division: every pair of its boxers fights once, each bout posted as the desktop
 // program posts it, on successive days. Corners alternate so that no boxer always leads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fighting one pairing over many seeds, silently and on every core: the exact odds of a pair
 // over all 65,536 seeds the desktop program can give a bout, and the figures calibration needs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes a program's manual page, and for ringwald-cli its bash completion, from the program's own
 --help, so that neither can fall behind the commands.
 

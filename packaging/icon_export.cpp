@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application icon as the desktop finds it installed: hicolor/scalable/apps/NAME.svg
 // and hicolor/SIZExSIZE/apps/NAME.png under the folder given, drawn by the code that draws the
 // window's icon. Run at build time on the offscreen platform.

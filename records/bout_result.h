@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a finished bout reaches the division files without the engine knowing them: the Bout hands
 // the whole bout to a poster when it is destroyed (each boxer's facts, first boxer then second,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 622-byte record of a division's boxer file: what the engine fights with and what the
 // division files store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The accelerator tables: 70 while no child is active, 71, 73 and 74 for the Bout, Statistics and
 // Record windows. An entry is a virtual key (F1, F12, Insert), with or without Control, or a

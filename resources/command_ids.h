@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command vocabulary: every menu and accelerator command id, the window-list ids,
 // the system-menu commands the hints know, and the control ids other windows reach. Menus,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog resources of the program as plain tables: caption, style, position and size in
 // dialog units, font, and every control with its id, kind, text, position and size. The desktop

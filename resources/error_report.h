@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reporting operations every layer uses: a message of the message table by string id, an
 // internal error naming the module and source line, a spooler error code; and the one global

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's menus as plain tables: menu 80 (the frame's own, while no child is active) and
 // the menus of the three child kinds, 81 (Bout), 83 (Statistics) and 84 (Record). A menu is its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // String ids that more than one layer reads: the listings' column headers, which the desktop
 // windows and the terminal program print alike, and the weight-class names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's string table: every user-visible text is addressed by number. The texts live in
 // per-subsystem tables (strings_*.cpp) that together form one table; ids are unique across them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/string_table.h"
 
 namespace ringwald::resources {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A division's boxers read whole from the current program directory (a boxer among them is found
 // by name with data::FindBoxerByName).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ratings model: what a fan knows of a boxer (punching power, chin, defence, hand speed and
 // work rate by round, cut resistance, durability, ring generalship, dirtiness, scoring style,

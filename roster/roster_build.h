@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The roster builder: writes the division files of a program directory from the TOML sources,
 // and writes the sources back from the files.

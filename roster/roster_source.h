@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The human-readable sources of the division files: one TOML file per division, each boxer with
 // his names, his history stem and either fan ratings (turned into tokens by the ratings model) or

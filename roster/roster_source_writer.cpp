@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writing half of the roster sources: division files written back as a source in the expert
 // form (roster_source.cpp reads them).
 

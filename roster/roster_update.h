@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Merging changed roster sources into a league that has been fought in: new boxers join at
 // 0-0-0, changed profiles are rewritten, and every career and fight history stays as it is.

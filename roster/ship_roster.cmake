@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the shipped roster from the roster sources, as the build does:
 #   cmake -DCLI=<ringwald-cli> -DSOURCES=<folder of .toml> -DOUT=<share/ringwald/roster> -P ship_roster.cmake
 # The division files are made in OUT.new and put in OUT's place, so that a program seeding a new

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two pictures for the README: cascaded windows (two Statistics windows, a Record window and a
 # Bout window, then Window > Cascade) and the first page of a printed Statistics report, printed
 # from the program to the PDF printer and rendered from the PDF. The program runs under Xvfb on

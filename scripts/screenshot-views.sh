@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of a Record, a Statistics, a Rankings and an Odds window for the README. The
 # program runs under Xvfb on a scratch league (seeded from the build's shipped roster) in which
 # the heavyweights have fought a seeded season, and is driven from the keyboard as a user would

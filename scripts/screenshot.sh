@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the desktop program on a private X server, fights one 15-round bout from the keyboard
 # and saves a screenshot of the screen. Reports how long the frame and the Bout window took.
 #   scripts/screenshot.sh [build-dir] [output.png]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the screenshot scripts: a scratch folder ($work), a private X server and the
 # clean-up of both and of the program ($program_pid) when the script ends.
 #   start_xvfb WIDTHxHEIGHT    starts Xvfb on a free display and exports DISPLAY

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Case-blind comparison of printer names, drivers and ports, which the printer catalogue and the
 // setup block match without regard to case. Only the letters A-Z fold; every other byte compares

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block every MDI child carries: its kind, its division and the boxer keys of the window (or,
 // in a Statistics window, the sort index in the first two bytes of the first key field).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's message boxes: a MessagePresenter that shows each box of the error
 // reporting as a modal QMessageBox over the frame, with the program's caption, the exclamation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every MDI child (Bout, Record, Statistics window) shares: its ChildInfo block, its text
 // pane (control 100), a refresh after a bout and the print command of its kind. The frame and the

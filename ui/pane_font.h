@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one font of every text pane and of the status line: a 16-pixel sans-serif face of normal
 // weight, no italic, underline or strike-out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printers the program can print on: every printer the print system (CUPS) reports, and one
 // built-in printer that writes a PDF file, always present on port "FILE:". It also names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-printer settings dialog that "Setup..." in the Printer setup dialog opens: paper,
 // orientation, resolution, colour, copies and two-sided printing as the printer offers them, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File > Printer Setup (command 190): the modal "Printer setup" dialog. It lists every printer
 // and port of the printer catalogue as "device on port", preselects the current printer, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing a text pane on the printer of a SetupBlock: the window's title, for Record and
 // Statistics windows a tabbed column header, then one printed line per pane line, paginated by

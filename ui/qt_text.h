@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text of the string table and of the division files as Qt text. The string table is UTF-8;
 // boxer names and narration are kept byte for byte (Latin-1), so that a shown name reads back

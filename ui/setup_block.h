@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer setup block: which printer the program prints on and with which settings. The frame
 // owns one (none when the system names no default printer), the Printer setup dialog hands back a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hint tables of the status line as data: which string a highlighted menu command, a menu
 // popup, a system-menu command, an activated child or a focused fight-card control shows.

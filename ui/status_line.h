@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line across the bottom of the frame: one line of text, a hint from the string table
 // for the highlighted menu item or popup, the activated MDI child or the focused fight-card

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The read-only text pane every MDI child shows its text in (control 100 of the child). It keeps
 // what a multi-line text control does (storage, scrolling, caret keys, mouse and keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small charts of the Odds and Rankings windows, drawn with QPainter into any rectangle, so
 // the same drawing goes on screen, on paper and onto the clipboard: grouped bars, a histogram

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shell shared by the Record and Statistics windows: an MDI child with a header strip that the
 // window draws itself (a raised outline and a tabbed column header on light gray) above a

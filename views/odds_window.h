@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Odds window: the exact outcome distribution of the fight card's pair over all 65,536 seeds
 // (every bout the program can give them), fought silently on worker threads while a progress bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Rankings window: the boxers of one division ranked by their Elo rating over the posted
 // results (league/rankings.h), one line each under a header strip (rank, name, rating, record,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fight-card bar hands a new Record window (the Bout window gets the engine's
 // BoutRequest, engine/bout.h). Rewritten by the next Record action and read only while the new

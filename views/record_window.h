@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Record window: one boxer's fight history, one line per bout, oldest first, under the header
 // " Date\tOpponent\tResult\tRecord". At most one is open per boxer (the MDI bookkeeping activates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Season dialog: a division's round robin (every pair fights once, one bout a day, corners
 // alternating), fought and posted as `ringwald-cli season` does, one bout per turn of the event

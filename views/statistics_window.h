@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Statistics window: the career figures of every boxer of one division, one line per ratings
 // record, in the order of one of the ratings file's keys (name, wins, losses, knockouts, win-loss

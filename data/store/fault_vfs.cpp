@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A VFS for tests that passes everything to the system's VFS and can make writes fail as a full
 // disk or a failing device would. It is not part of the programs: the test suites link it, and
 // it makes itself the default VFS before main, so that every file the record manager opens goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owners of SQLite connections and statements, the settings of every connection, and the small
 // helpers that run SQL on one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where SQLite's results and the system's error numbers become record-manager
 // statuses.

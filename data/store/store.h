@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The storage under the record manager: one SQLite database per record-manager file (its tables
 // are described in schema.h). Every SQLite result is mapped to a record-manager status in this

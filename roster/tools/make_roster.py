@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the thirteen roster sources roster/*.toml.
 
 The sources stay the roster's truth: `ringwald-cli roster build` reads them, and `roster update`

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libFuzzer targets, built with clang and the sanitizers in build-fuzz, each run for a short
 # bounded time from its seeds and the corpus of earlier runs. A crash, a sanitizer report or a
 # difference from the record manager's model fails the stage and leaves the input in

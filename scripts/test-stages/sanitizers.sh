@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every test suite that needs no display, built and run under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan beside the normal build.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bout log inside the desktop program: a Record window's line fights its bout again in a
 // Bout window titled as the bout was plus " (replay)" (double click, Enter, the menu command),
 // posting nothing; "Undo last bout" asks first, naming the bout, and the open Record and

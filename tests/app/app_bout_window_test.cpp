@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bout window: the bout fought, narrated and posted while the window is made, its title
 // numbered by the pairs on screen, the refreshes after the bout, the overflow and failure paths;
 // and one bout driven from the keyboard as a user fights it.

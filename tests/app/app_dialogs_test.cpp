@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table-driven dialogs (the About box and the rating sheet: opening, closing with Enter,
 // Escape and their buttons, nothing kept from one opening to the next, every control inside the
 // dialog) and the help window (index, help on help, a missing document, the pages' links).

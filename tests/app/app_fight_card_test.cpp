@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fight-card bar: its controls and defaults, the enabling rules of "Fi&ght" and "&Record"
 // with the focus rules of the Record button, the Fight and Record actions, and start-up with a
 // division file that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixtures of the desktop program's tests: a temporary program directory with small division
 // files of boxers who can fight, a stand-in MDI child of any kind, a resource probe that reports

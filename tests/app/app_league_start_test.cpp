@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's league at start: --data among its arguments, and a league folder that
 // cannot be used said once, in the status line and one box, before any bout.
 

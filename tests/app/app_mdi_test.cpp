@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's menus and accelerator tables as the active child switches them, the commands it
 // dispatches, and the MDI bookkeeping: child creation and its room check, the lookups of open
 // children, the numbering of pairs, "Close &All" and "Tile &Vertically".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings the desktop program keeps between runs: the frame's geometry, the chosen printer
 // and the fight card's weight class and bout length, written at the end of one run and read at
 // the start of the next; a missing or damaged settings file gives the defaults and no message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The League popup and its windows inside the program: the Odds window's figures are the ones
 // ringwald-cli odds prints, a cancelled or closed odds run leaves no worker behind, the Rankings
 // window follows every bout of its division, the Season dialog fights every pair once and stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Record and Statistics windows inside the program: at most one per boxer and per division,
 // and after a bout fought in the program the division's Statistics window (in whatever order it
 // was sorted) and both boxers' Record windows show the new figures by the time the Bout window

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layering checkers catch what they exist for: each planted fault below is reported, and the
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The layering and licence checkers catch what they exist for: each planted fault below is reported, and the
 clean fixtures pass."""
 
 import pathlib
@@ -9,6 +10,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import include_rules  # noqa: E402
+import licence_lines  # noqa: E402
 import target_graph  # noqa: E402
 
 
@@ -112,6 +114,31 @@ class TargetGraphTest(unittest.TestCase):
             with self.subTest(expected=expected):
                 found = graph_problems(lines)
                 self.assertTrue(any(expected in p for p in found), found)
+
+
+class LicenceLinesTest(unittest.TestCase):
+    def test_files_without_the_line_are_reported(self):
+        spdx = licence_lines.LICENCE
+        files = {
+            "engine/bout.cpp": f"// {spdx}\n// The bout.\n",
+            "engine/bout.h": "// The bout.\n",  # missing
+            "tools/make.py": f"#!/usr/bin/env python3\n# {spdx}\n",
+            "tools/late.py": f"#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\n# {spdx}\n",  # too late
+            "scripts/dev": "#!/usr/bin/env bash\necho\n",  # missing
+            "engine/CMakeLists.txt": f"// {spdx}\n",  # the wrong comment
+            "resources/version.h.in": f"// {spdx}\n",
+            "docs/notes.md": "no line needed\n",
+            "build-asan/generated.cpp": "// made by the build\n",
+            "empty.sh": "",  # missing
+        }
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in files.items():
+                path = pathlib.Path(root) / name
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(text)
+            found = sorted(p.split(":")[0] for p in licence_lines.problems(pathlib.Path(root)))
+        self.assertEqual(found, ["empty.sh", "engine/CMakeLists.txt", "engine/bout.h",
+                                 "scripts/dev", "tools/late.py"])
 
 
 class ArchitectureDocumentTest(unittest.TestCase):

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layering of the source tree: every #include of a library folder names a folder
 that the including folder may use, Qt headers appear only in the desktop program's folders, and
 SQLite only in the record manager's store. Prints each include that breaks a rule and exits 1.

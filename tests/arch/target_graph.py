@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the build's targets against the folders: every target made in a layer folder compiles
 only that folder's files and links only the layers that folder may use (include_rules.MAY_USE),
 Qt only in the desktop program's folders and SQLite only in data, the links form no cycle, and no

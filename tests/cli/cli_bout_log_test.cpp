@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli bouts, replay and undo on a league seeded from the shipped roster: a posted bout
 // is fought again byte for byte, undone back to the very figures before it, and listed.
 

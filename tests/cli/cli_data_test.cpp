@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data commands of ringwald-cli on a small division built for the test.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs ringwald-cli once and checks what it did.
 #   -DCLI=<program> -DARGS=<arguments separated by |> -DCODE=<exit status>
 #   [-DSTDERR=<regex>]   stderr must match and be one line

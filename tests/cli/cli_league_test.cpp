@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league folder as the terminal program makes it: seeded once and whole from the shipped
 // roster, by programs started at once and by programs killed while they seed; refused names and
 // folders that cannot be written reported before anything is done.

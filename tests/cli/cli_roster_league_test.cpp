@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing but the user changes a league: roster build refuses one without --reset, roster update
 // merges changed sources and keeps every career and history, a killed build leaves the old
 // league or the new one whole, and backup and restore move a whole league, consistent while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli's answers to command lines it cannot run: the nearest commands and the list of
 // them, exit status 2, and the typed word echoed short and printable however it was typed.
 

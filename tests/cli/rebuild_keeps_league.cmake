@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A rebuild after a roster change leaves a league untouched: the shipped roster is generated as the
 # build generates it, a league is made from it and fought in, a boxer is added to a source and the
 # roster generated again; every file of the league is as it was, and roster update then brings the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster's commands as a user runs them: build a small roster, ask for the odds of a pair,
 // fight a season, and see the refusals in the program's own words.
 

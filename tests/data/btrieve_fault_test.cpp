@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record manager does when the world fails it: a full disk, a failing device, a
 // directory or file it may not write, another program holding the write lock, a process killed
 // in the middle of a write, and two programs updating the same record at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scratch directory with a small record-manager file, and short ways to make the calls.
 //

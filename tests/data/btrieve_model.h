@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simple in-memory model of the record manager, and a driver that runs one sequence of
 // operations (decoded from bytes) on both and names the first difference. Used by the

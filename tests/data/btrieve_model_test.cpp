@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of operations on two position blocks of one file, checked call by call
 // against a simple in-memory model of the record manager.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations of the record manager: walking keys, duplicates, descending keys, Get Equal
 // running on into the following values, updates that move a record, and what a file keeps.
 

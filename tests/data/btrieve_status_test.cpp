@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every status the record manager returns, one case per path that leads to it, and that a
 // refused call changes nothing.
 

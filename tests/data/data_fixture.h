@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the division data tests: a scratch program directory, a presenter that keeps the
 // error boxes instead of showing them, and small division files built through the data layer.

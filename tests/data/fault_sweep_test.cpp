@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk at every write of a bout's posting, the creation of both fight histories included:
 // after each run, with room again, every file of the league opens and holds exactly what was
 // committed, nothing is left beside the files, and the league takes the next bout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in the wrong place: every data file says what it is (kind, division, and for a history
 // whose), and one opened under another file's name is refused by name with nothing written.
 // Files made before the label are read as they are and labelled by their next write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A league folder that works against the program: links leading out of it, and a disk with no
 // byte free.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league folder: where it is found, and how a new one is seeded from the shipped roster.
 
 #include "data/league.h"

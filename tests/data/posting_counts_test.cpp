@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts never wrap: a bout that would take a count past the largest value of its field is
 // refused, naming the count, with nothing written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program posting bouts, for the crash and two-writer tests:
 //   posting_helper DIR FIRST_DATE COUNT
 // posts COUNT bouts (0: until killed) between the two boxers of the stress fixture in division 3

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posting under stress: another program killed at random instants while it posts, and two
 // programs posting for the same boxers at once.
 

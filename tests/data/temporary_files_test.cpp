@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files of killed programs are cleared from the league: only our pattern, only of a
 // process that is gone, never a folder or a link.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an unprivileged user (nobody) when the suite runs as root, so that file
 # permissions bind it; as anyone else it runs as is.
 #   unprivileged.sh <program> [arguments...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the engine tests: boxer records built field by field, a sink that keeps the lines,
 // a poster that keeps the facts, and the fixture files.

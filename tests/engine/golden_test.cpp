@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden bouts: fixed records and seeds whose narration is kept beside the tests, compared
 // line by line. Each file starts with a comment line naming the records, rounds and seed.
 

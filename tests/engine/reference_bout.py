@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A second, deliberately plain reading of the bout rules, used to cross-check ringwald-cli.
 
     reference_bout.py FIRST SECOND ROUNDS SEED    prints the narration and the RESULT line

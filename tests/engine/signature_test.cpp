@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's signature: a count and a hash over a fixed set of seeded bouts. Any change of
 // behaviour, however small, changes it; a deliberate change of the rules updates the figures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file definition given to Create: refused with a status or made into a file that opens,
 // takes a record of its length and walks every key it claims.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged record-manager file: a sound one with bytes changed or cut off. Open refuses it
 // (not ours, I/O error) or every call on it returns a status; nothing crashes and no part of a
 // record is handed out as a whole one.

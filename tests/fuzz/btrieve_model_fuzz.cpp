@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random operation sequences on the record manager, checked call by call against the in-memory
 // model: any difference, and any crash, is a finding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: a scratch directory for the run, and the statuses the record
 // manager may return at all (anything else is a fault).

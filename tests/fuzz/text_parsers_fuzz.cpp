@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-width text of stored records read back: a boxer's profile, a ratings record's career
 // line and a history record. Any bytes at all are read without a crash, and a career line that
 // reads as well formed is written back byte for byte.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_test.sh CHECK BUILD_DIR: one check of the installed program (see CMakeLists.txt).
 set -euo pipefail
 check=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rankings: Elo ratings in posting order, the record and form of each boxer, and the bouts read
 // back from the fight histories (two records per bout, joined into one).
 

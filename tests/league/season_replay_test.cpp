@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A season posted through the season's poster, then every bout of the bout log fought again from
 // its logged records and seed: each narration is the one the season's bout wrote.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A season: every pair of the division fights once, posted at dates a day apart, so that every
 // boxer's history holds one bout against each other boxer.
 

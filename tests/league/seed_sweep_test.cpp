@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Odds over every seed: the threaded sweep must count exactly what fighting the seeds one by one
 // counts, whatever the number of threads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ratings model: what each fan rating turns into, as a table of ratings and the tokens they
 // must give, and the profile text that carries them.
 

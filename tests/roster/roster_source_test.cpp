@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster sources and the builder: bad sources refused with the file, boxer and field named,
 // and the division files built from good ones and written back.
 

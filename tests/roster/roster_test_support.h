@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the roster tests share: the scratch folder (tests/support/scratch_dir.h) and a small
 // source of a few boxers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A message presenter for tests: records every box instead of showing it, and puts the previous
 // presenter back when it goes out of scope.

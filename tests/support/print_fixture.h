@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the printing tests: a PDF printer block writing to a file, panes of a given line
 // count, and the poppler tools that read a printed PDF back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder under the system's temporary folder for one test (or one fuzzing or benchmark
 // process), removed with everything in it; permissions a test took away are given back first.

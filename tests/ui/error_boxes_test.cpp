@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's message boxes: every box of the error reporting shown as a QMessageBox over the
 // frame with the program's caption, the icon of its style, its text and one OK button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through a real CUPS queue. print_cups_test.sh starts a private CUPS daemon with a
 // queue whose backend keeps each job as a file, and runs this program against it with
 //   CUPS_SERVER            the daemon's socket

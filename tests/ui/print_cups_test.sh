@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints through a real CUPS queue: starts a CUPS daemon of its own (configuration, spool, logs
 # and socket in a temporary directory, no system daemon involved), adds a queue whose backend
 # keeps every job as a file, runs the print_cups_test program against it, and stops the daemon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a pane through the real job code to the PDF printer, read back with poppler.
 
 #include <QApplication>

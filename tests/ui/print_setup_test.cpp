@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer setup block and the Printer setup dialog over a catalogue of the tests' own.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line: the hints of its tables for menu commands, popups, system-menu commands,
 // window activation and the fight-card controls; clearing; its formatting, size and painting.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-only text pane: its key filter (characters refused, caret keys kept, Escape closes the
 // holder, Copy only through the frame's command), the requests its holders send, and the
 // capacity that raises the out-of-space notification.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small division files in a temporary program directory for the Record and Statistics window
 // tests, and a message presenter that records every box instead of showing it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Record window: its fill from the fight-history file (order, format, the empty and the
 // missing file, an unreadable file), the full-pane path at creation and at refresh, the refresh
 // after a bout, and the shell it shares with the Statistics window (layout, columns, focus).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Statistics window: its title and line format, the order along each ratings key, the empty
 // and the missing ratings file, a sort key no command gives, the full-pane path at creation and
 // at refresh, and the refill in the current order after a bout.
