@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/bout_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -63,10 +67,29 @@ int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
 }
 
 std::string ReadRawRecord(const std::string& path, records::BoxerRecord& record) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open the record file";
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return path + ": cannot read the record file";
+  // Opened without waiting (a pipe with no writer would hold the program for good) and read
+  // only when it is a plain file: a folder, a device or a pipe is no record file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return path + ": cannot open the record file";
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return path + ": is not a record file (" +
+           (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") +
+           "); give a file holding one boxer record";
+  }
+  std::vector<char> bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return path + ": cannot read the record file";
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
   if (!bytes.empty() && bytes.back() == '\n') {
     bytes.pop_back();
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();

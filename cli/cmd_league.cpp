@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli backup and restore: the whole league as one archive file.
-//   backup FILE [--data DIR]    writes the league to FILE, consistent while bouts are posted
+//   backup FILE [--force] [--data DIR]   writes the league to FILE, consistent while bouts are
+//                                        posted; --force replaces an archive already there
 //   restore FILE [--data DIR]   replaces the league with FILE's, keeping the old one as a backup
 
 #include <iostream>
@@ -18,6 +19,7 @@ namespace {
 
 struct ArchiveOptions {
   std::string file;
+  bool force = false;
   DataOptions data;
 };
 
@@ -27,7 +29,10 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
   auto backup = std::make_shared<ArchiveOptions>();
   CLI::App* backupCommand = app.add_subcommand(
       "backup", "Write the whole league (careers, histories, bout log) to one archive file");
-  backupCommand->add_option("FILE", backup->file, "The archive to write")->required();
+  backupCommand->add_option("FILE", backup->file, "The archive to write (outside the league)")
+      ->required();
+  backupCommand->add_flag("--force", backup->force,
+                          "Replace FILE when it is an archive already (nothing else is replaced)");
   AddDataOptions(backupCommand, backup->data, false);
   backupCommand->footer("Example:\n  ringwald-cli backup ~/ringwald-1991.rwl");
   backupCommand->callback([backup, &result] {
@@ -37,7 +42,8 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       return;
     }
     std::string summary, error;
-    if (!data::BackupLeague(data::ProgramDirectory(), backup->file, summary, error)) {
+    if (!data::BackupLeague(data::ProgramDirectory(), backup->file, backup->force, summary,
+                            error)) {
       std::cerr << "backup: " << error << '\n';
       result.status = kExitFailure;
       return;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "data/data_failure.h"
@@ -58,6 +59,9 @@ int DataFile::call(int operation, void* data, std::uint16_t& length, void* key, 
 
 namespace {
 
+constexpr std::string_view kThroughLink =
+    "a symbolic link, and the program does not read or write through links";
+
 bool IsLink(const std::string& path) {
   struct stat link {};
   return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
@@ -66,13 +70,13 @@ bool IsLink(const std::string& path) {
 }  // namespace
 
 int DataFile::open() {
-  // A division's folder inside the league that is a link leads out of it: never written through.
-  if (m_openMode != kOpenReadOnly && m_identity && m_identity->kind != FileKind::History) {
+  // A division's folder inside the league that is a link leads out of it: neither read nor
+  // written through, so that nothing (not even a reader's journal) is made beside its target.
+  if (m_identity && m_identity->kind != FileKind::History) {
     const std::string folder = m_path.substr(0, m_path.find_last_of('/'));
     if (m_path.find('/') != std::string::npos && IsLink(folder)) {
-      ReportDataFailure(
-          m_path, kBtrOpen, kBtrAccessDenied,
-          "is in " + folder + ", a symbolic link, and the program does not write through links");
+      ReportDataFailure(m_path, kBtrOpen, kBtrAccessDenied,
+                        "is in " + folder + ", " + std::string(kThroughLink));
       return kBtrAccessDenied;
     }
   }
@@ -82,10 +86,9 @@ int DataFile::open() {
   std::uint16_t length = m_recordLength;
   int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode, true);
   if (status != kBtrOk) {
-    ReportDataFailure(m_path, kBtrOpen, status,
-                      status == kBtrAccessDenied && IsLink(m_path)
-                          ? "is a symbolic link, and the program does not write through links"
-                          : "");
+    ReportDataFailure(
+        m_path, kBtrOpen, status,
+        status == kBtrAccessDenied && IsLink(m_path) ? "is " + std::string(kThroughLink) : "");
   }
   m_open = status == kBtrOk;
   if (m_open && m_identity) status = checkIdentity();

@@ -192,6 +192,17 @@ std::string RealFolder(const std::string& folder) {
   return (ec ? path : real).string();
 }
 
+// The folder as the programs work in it: a name that leads through a symbolic link (a league
+// kept on another disk) is resolved once, so that no league file is reached through a link,
+// which the record manager refuses. A name without a link is kept as it was given.
+std::string LinkFreeFolder(const std::string& folder) {
+  std::error_code ec;
+  const fs::path plain = fs::absolute(WithoutTrailingSlashes(folder), ec).lexically_normal();
+  const fs::path real = fs::canonical(plain, ec);
+  if (ec || real == plain) return folder;
+  return real.string();
+}
+
 // What every opened league gets: leftovers of killed programs cleared away.
 void RunOpenHousekeeping(const std::string& folder) {
   RemoveStaleWorkFolders(folder);
@@ -361,7 +372,7 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
     }
   }
   RunOpenHousekeeping(result.folder);
-  SetProgramDirectory(result.folder);
+  SetProgramDirectory(LinkFreeFolder(result.folder));
   if (!RecoverPendingBouts()) {
     const DataFailure& failure = LastDataFailure();
     result.problem = LeagueProblem::UnfinishedBout;

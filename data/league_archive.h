@@ -11,9 +11,12 @@
 namespace ringwald::data {
 
 // Writes the league of `folder` to the archive `archive` (made beside its name and renamed into
-// place, so a failed backup leaves no half archive). `summary` names what was written. Returns
-// false with `error` naming the file and what to do.
-[[nodiscard]] bool BackupLeague(const std::string& folder, const std::string& archive,
+// place, so a failed backup leaves no half archive; what killed backups to that name left beside
+// it is removed first). The archive must lie outside the league folder and be a new name, or,
+// with `replace`, an archive of ours: a folder, a device, a link or a file of another kind is
+// never written over. `summary` names what was written. Returns false with `error` naming the
+// file and what to do.
+[[nodiscard]] bool BackupLeague(const std::string& folder, const std::string& archive, bool replace,
                                 std::string& summary, std::string& error);
 
 // Replaces the league of `folder` with the one in `archive`. The whole archive is checked first

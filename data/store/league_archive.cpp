@@ -2,14 +2,17 @@
 #include "data/league_archive.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,7 +21,9 @@
 #include <vector>
 
 #include "data/data_path.h"
+#include "data/file_system.h"
 #include "data/league.h"
+#include "data/store/sqlite_handles.h"
 
 namespace ringwald::data {
 namespace fs = std::filesystem;
@@ -100,13 +105,17 @@ std::vector<std::string> LeagueFiles(const std::string& folder) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && IsLeagueFileName(name)) names.push_back(name);
+    if (entry.symlink_status(ec).type() == fs::file_type::regular && IsLeagueFileName(name)) {
+      names.push_back(name);
+    }
   }
   for (int division = 0; division < kDivisionCount; ++division) {
     std::string stem(DivisionStem(division));
     for (const char* extension : {".DAT", ".RAT"}) {
       std::string name = stem + "/" + stem + extension;
-      if (fs::is_regular_file(fs::path(folder) / name, ec)) names.push_back(name);
+      if (fs::symlink_status(fs::path(folder) / name, ec).type() == fs::file_type::regular) {
+        names.push_back(name);
+      }
     }
   }
   return names;
@@ -115,8 +124,15 @@ std::vector<std::string> LeagueFiles(const std::string& folder) {
 // A copy of one league file through SQLite's online backup, as the bytes of a database file.
 bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
                     std::string& error) {
+  // A folder that cannot be written holds no journal of the file, so nobody is changing it, and
+  // a reader could not make the shared-memory file it would need there: read as it stands.
+  const bool asItStands = ::access(fs::path(path).parent_path().c_str(), W_OK) != 0 &&
+                          detail::FileIsEmptyOrMissing(path + "-wal");
   Db source;
-  if (Open(path, SQLITE_OPEN_READONLY, source) != SQLITE_OK) {
+  int rc = asItStands ? Open(detail::FileUri(path, "immutable=1"),
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, source)
+                      : Open(path, SQLITE_OPEN_READONLY, source);
+  if (rc != SQLITE_OK) {
     error = path + ": cannot be read: " + Message(source.get());
     return false;
   }
@@ -130,7 +146,7 @@ bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
     error = path + ": cannot be backed up: " + Message(copy.get());
     return false;
   }
-  int rc = sqlite3_backup_step(backup, -1);
+  rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) {
     error = path + ": cannot be backed up: " + sqlite3_errstr(rc);
@@ -169,6 +185,83 @@ bool WriteBytes(const std::string& path, const void* bytes, std::size_t size) {
 std::string WithRemedy(const std::string& text, int errorNumber) {
   std::string remedy = LeagueRemedy(errorNumber);
   return remedy.empty() ? text : text + "; " + remedy;
+}
+
+// True when the file at `path` begins as an archive of ours: an SQLite header whose application
+// id is the archive's. Read with the system's own calls, so that nothing is opened as a database.
+bool IsArchiveFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char header[100] = {};
+  const bool read = ::pread(fd, header, sizeof header, 0) == sizeof header;
+  ::close(fd);
+  const std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                           (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+  return read && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+         id == static_cast<std::uint32_t>(kArchiveId);
+}
+
+// What a name is when it is not a plain file.
+std::string KindOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a plain file";
+}
+
+// Why `archive` may not receive a backup of the league `folder`; empty when it may. The archive
+// goes outside the league (whose files it would replace), onto a new name or over an archive of
+// ours with `replace`, and never over a folder, a device, a link or a file of another kind.
+std::string RefusedArchiveTarget(const std::string& folder, const std::string& archive,
+                                 bool replace) {
+  std::error_code ec;
+  const fs::path named = fs::absolute(archive, ec).lexically_normal();
+  if (ec || !named.has_filename()) return archive + ": is not the name of a file";
+  const fs::path parent = fs::canonical(named.parent_path(), ec);
+  if (ec) {
+    return archive + ": the folder " + named.parent_path().string() + " does not exist";
+  }
+  const fs::path league = fs::canonical(folder, ec);
+  if (!ec) {
+    const fs::path target = parent / named.filename();
+    if (std::mismatch(league.begin(), league.end(), target.begin(), target.end()).first ==
+        league.end()) {
+      return archive + ": is inside the league folder " + league.string() +
+             ", whose files it would replace; write the backup outside it";
+    }
+  }
+  struct stat st {};
+  if (::lstat(archive.c_str(), &st) != 0) return {};
+  if (!S_ISREG(st.st_mode)) {
+    return archive + ": is " + KindOf(st) + ", not an archive; give the name of a new file";
+  }
+  if (!IsArchiveFile(archive)) {
+    return archive + ": exists and is not a league archive; give the name of a new file";
+  }
+  if (!replace) return archive + ": an archive is there already; give --force to replace it";
+  return {};
+}
+
+// Removes what backups to `archive` that were killed left beside it: "ARCHIVE.partial-PID" and
+// its journal, when process PID is gone.
+void RemoveStalePartials(const std::string& archive) {
+  std::error_code ec;
+  const fs::path named = fs::absolute(archive, ec);
+  const std::string prefix = named.filename().string() + ".partial-";
+  for (const fs::directory_entry& entry : fs::directory_iterator(named.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const char* digits = name.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || pid <= 0 || (*end != '\0' && std::string_view(end) != "-journal")) {
+      continue;
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (entry.symlink_status(ec).type() == fs::file_type::regular) ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace
@@ -235,14 +328,18 @@ LeagueLock::~LeagueLock() {
   if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
-bool BackupLeague(const std::string& folder, const std::string& archive, std::string& summary,
-                  std::string& error) {
+bool BackupLeague(const std::string& folder, const std::string& archive, bool replace,
+                  std::string& summary, std::string& error) {
   if (!HoldsLeague(folder)) {
     error = folder + ": holds no league to back up";
     return false;
   }
+  error = RefusedArchiveTarget(folder, archive, replace);
+  if (!error.empty()) return false;
+  RemoveStalePartials(archive);
   const std::string partial = archive + ".partial-" + std::to_string(::getpid());
   ::unlink(partial.c_str());
+  ::unlink((partial + "-journal").c_str());
   Db out;
   if (Open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out) != SQLITE_OK ||
       !Exec(out.get(), ("PRAGMA application_id = " + std::to_string(kArchiveId) +
@@ -309,6 +406,15 @@ bool BackupLeague(const std::string& folder, const std::string& archive, std::st
 
 bool RestoreLeague(const std::string& folder, const std::string& archive, std::string& summary,
                    std::string& error) {
+  struct stat st {};
+  if (::stat(archive.c_str(), &st) != 0) {
+    error = archive + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = archive + ": is " + KindOf(st) + ", not an archive; nothing was restored";
+    return false;
+  }
   Db in;
   if (Open(archive, SQLITE_OPEN_READONLY, in) != SQLITE_OK) {
     error = archive + ": cannot be read: " + Message(in.get());

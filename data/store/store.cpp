@@ -410,24 +410,21 @@ int Store::Create(const std::string& path, const FileLayout& layout, bool failIf
 }
 
 int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& store) {
-  struct stat link {};
-  const bool symlink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-  if (symlink && mode != OpenMode::ReadOnly) return kBtrAccessDenied;
+  // A file reached through a symbolic link (which could lead anywhere) is neither read nor
+  // written: even a reader's connection would make its journals beside the link's target.
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return StatusOfErrno(errno, Context::Open);
+  if (lstat(path.c_str(), &st) != 0) return StatusOfErrno(errno, Context::Open);
+  if (S_ISLNK(st.st_mode)) return kBtrAccessDenied;
   if (S_ISDIR(st.st_mode)) return kBtrInvalidFileName;
   if (!S_ISREG(st.st_mode)) return kBtrNotOurFile;  // a device, a pipe: never one of ours
 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   // Read-only is the record manager's own refusal: the connection itself may write where the
-  // system lets it, so that the last one to close removes the file's journals as usual. A file
-  // opened for writing is never reached through a symbolic link (which could lead anywhere);
-  // one opened for reading may be, with a connection that cannot write it.
+  // system lets it, so that the last one to close removes the file's journals as usual.
   const bool readOnly = mode == OpenMode::ReadOnly;
-  const int flags = !readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW
-                    : symlink ? SQLITE_OPEN_READONLY
-                              : SQLITE_OPEN_READWRITE;
+  const int flags =
+      !readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_READWRITE;
 
   auto attempt = [&](std::string_view parameters, int openFlags) {
     int rc = OpenConnection(FileUri(path, parameters), openFlags, impl->db);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -323,6 +324,14 @@ TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {
     EXPECT_NE(restore.err.find(bad), std::string::npos) << c.name << ": " << restore.err;
     EXPECT_EQ(Snapshot(league()), before) << c.name;
   }
+  // A pipe is refused before anything reads from it (which would wait for a writer for good).
+  const std::string pipe = m_dir.path() + "/pipe.rwl";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  CliRun fromPipe = RunCli({"restore", pipe, "--data", league()});
+  EXPECT_EQ(fromPipe.status, 1);
+  EXPECT_NE(fromPipe.err.find(pipe + ": is a pipe, not an archive"), std::string::npos)
+      << fromPipe.err;
+  EXPECT_EQ(Snapshot(league()), before);
   for (const auto& entry : fs::directory_iterator(m_dir.path())) {
     std::string name = entry.path().filename().string();
     EXPECT_EQ(name.find(".backup-"), std::string::npos) << name;
@@ -337,9 +346,132 @@ TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {
   EXPECT_EQ(Careers(league(), 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
 }
 
+TEST_F(RosterLeague, ABackupNeverWritesOverALeagueFileAFolderALinkOrAFileOfAnotherKind) {
+  const std::string notes = m_dir.write("notes.txt", "my own notes\n");
+  const std::string folder = m_dir.path() + "/folder";
+  fs::create_directory(folder);
+  const std::string pipe = m_dir.path() + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string link = m_dir.path() + "/link.rwl";
+  fs::create_symlink(league() + "/BOUTS.DAT", link);
+  struct Case {
+    std::string target;
+    std::string why;
+  };
+  const Case cases[] = {
+      {league() + "/BOUTS.DAT", "is inside the league folder"},
+      {league() + "/MIDDLE/MIDDLE.RAT", "is inside the league folder"},
+      {league() + "/new.rwl", "is inside the league folder"},
+      {notes, "exists and is not a league archive; give the name of a new file"},
+      {folder, "is a folder, not an archive"},
+      {pipe, "is a pipe, not an archive"},
+      {link, "is a symbolic link, not an archive"},
+      {m_dir.path() + "/missing/new.rwl", "the folder " + m_dir.path() + "/missing does not exist"},
+  };
+  const auto before = Snapshot(league());
+  for (const Case& c : cases) {
+    CliRun backup = RunCli({"backup", c.target, "--force", "--data", league()});
+    EXPECT_EQ(backup.status, 1) << c.target;
+    EXPECT_NE(backup.err.find(c.target + ": " + c.why), std::string::npos)
+        << c.target << ": " << backup.err;
+    EXPECT_EQ(Snapshot(league()), before) << c.target;
+  }
+  EXPECT_EQ(Contents(notes), "my own notes\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // An archive is replaced only when asked to; what killed backups to its name left is cleared.
+  const std::string archive = m_dir.path() + "/league.rwl";
+  ASSERT_EQ(RunCli({"backup", archive, "--data", league()}).status, 0);
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string partial = archive + ".partial-" + std::to_string(gone);
+  m_dir.write("league.rwl.partial-" + std::to_string(gone), "half");
+  m_dir.write("league.rwl.partial-" + std::to_string(gone) + "-journal", "half");
+  CliRun again = RunCli({"backup", archive, "--data", league()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find(archive + ": an archive is there already; give --force to replace it"),
+            std::string::npos)
+      << again.err;
+  ASSERT_EQ(RunCli({"fight", "--division", "middle", "--rounds", "3", "--seed", "2", "--data",
+                    league(), "CRAGHOLM", "DELLAPORTE"})
+                .status,
+            0);
+  CliRun forced = RunCli({"backup", archive, "--force", "--data", league()});
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(partial + "-journal"));
+  const std::string restored = m_dir.path() + "/restored";
+  ASSERT_EQ(RunCli({"restore", archive, "--data", restored}).status, 0);
+  EXPECT_EQ(Careers(restored, 3)["CRAGHOLM   DUFF     (CORK)"].historyLines, 1u);
+}
+
+// Runs ringwald-cli as an ordinary user when run as root, who ignores permissions.
+CliRun RunAsNobody(const std::vector<std::string>& args) {
+  if (::geteuid() != 0) return RunCli(args);
+  std::vector<std::string> command = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                      RINGWALD_CLI};
+  command.insert(command.end(), args.begin(), args.end());
+  CliRun run;
+  int errPipe[2];
+  if (::pipe(errPipe) != 0) return run;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(errPipe[1], STDERR_FILENO);
+    ::dup2(errPipe[1], STDOUT_FILENO);
+    ::close(errPipe[0]);
+    std::vector<char*> argv{const_cast<char*>("setpriv")};
+    for (auto& a : command) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp("setpriv", argv.data());
+    ::_exit(127);
+  }
+  ::close(errPipe[1]);
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, n);
+  ::close(errPipe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST_F(RosterLeague, AReadOnlyLeagueIsBackedUpAsItStands) {
+  const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(m_dir.path(), rx | fs::perms::owner_write);
+  const std::string out = m_dir.sub("out");
+  fs::permissions(out, fs::perms::all);
+  for (const std::string& folder : {league(), league() + "/MIDDLE"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file())
+        fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+    }
+    fs::permissions(folder, rx);
+  }
+  const std::string archive = out + "/read-only.rwl";
+  CliRun backup = RunAsNobody({"backup", archive, "--data", league()});
+  for (const std::string& folder : {league(), league() + "/MIDDLE"}) {
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  }
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  const std::string restored = m_dir.path() + "/restored";
+  ASSERT_EQ(RunCli({"restore", archive, "--data", restored}).status, 0);
+  EXPECT_EQ(Careers(restored, 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
+}
+
 TEST_F(RosterLeague, ALeagueReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
   const std::string link = m_dir.path() + "/link";
   fs::create_symlink(league(), link);
+  // The league is worked in where the link leads: a bout is posted and read back through it.
+  CliRun fight = RunCli({"fight", "--division", "middle", "--rounds", "3", "--seed", "3", "--data",
+                         link, "CRAGHOLM", "DELLAPORTE"});
+  ASSERT_EQ(fight.status, 0) << fight.err;
+  CliRun record = RunCli({"record", "--division", "middle", "--data", link, "CRAGHOLM"});
+  EXPECT_EQ(record.status, 0) << record.err;
+  EXPECT_NE(record.out.find("DELLAPORTE"), std::string::npos) << record.out;
   const std::string archive = m_dir.path() + "/whole.rwl";
   ASSERT_EQ(RunCli({"backup", archive, "--data", link}).status, 0);
   CliRun restore = RunCli({"restore", archive, "--data", link});

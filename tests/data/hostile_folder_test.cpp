@@ -66,13 +66,21 @@ class HostileFolder : public testing::DataDirTest {
   std::vector<records::BoxerRecord> boxers;
 };
 
-// A file of the league that is a link to a file elsewhere is read through the link but never
-// written through it, and the message says why.
-TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
+// True when something was made beside a file elsewhere: a journal of it, or a shared-memory file.
+bool CompanionsBeside(const std::string& path) {
+  return fs::exists(path + "-wal") || fs::exists(path + "-shm") || fs::exists(path + "-journal");
+}
+
+// A file of the league that is a link to a file elsewhere is neither read nor written through
+// the link (a reader's connection would make its journals beside the target), and the message
+// says why.
+TEST_F(HostileFolder, ALinkOutOfTheLeagueIsNeitherReadNorWrittenThrough) {
   testing::ScratchDir elsewhere;
   const std::string ratings = DataFilePath(kDivision, DataFileKind::RatingsFile);
   const std::string outsideRatings = elsewhere.path() + "/HEAVY.RAT";
   fs::rename(ratings, outsideRatings);
+  fs::remove(ratings + "-wal");
+  fs::remove(ratings + "-shm");
   fs::create_symlink(outsideRatings, ratings);
   const std::string outsideHistory = elsewhere.path() + "/victim";
   std::ofstream(outsideHistory) << "not to be touched";
@@ -80,15 +88,21 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   fs::create_symlink(elsewhere.path() + "/made-here", dir() + "/HEBRACKE.REC");  // dangling
 
   const std::string before = Bytes(outsideRatings);
-  EXPECT_EQ(RatingsRows(), 2);
+  const std::string refused =
+      "is a symbolic link, and the program does not read or write "
+      "through links";
   BoxRecorder boxes;
+  ClearDataFailure();
+  EXPECT_EQ(RatingsRows(), 0);
+  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
+  EXPECT_EQ(LastDataFailure().detail, refused);
   ClearDataFailure();
   EXPECT_FALSE(PostBout(Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, ratings);
-  EXPECT_EQ(LastDataFailure().detail,
-            "is a symbolic link, and the program does not write through links");
+  EXPECT_EQ(LastDataFailure().detail, refused);
   EXPECT_EQ(Bytes(outsideRatings), before);
+  EXPECT_FALSE(CompanionsBeside(outsideRatings));
 
   // With the ratings file back in place, the histories that are links are refused.
   fs::remove(ratings);
@@ -99,23 +113,28 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsReadButNeverWrittenThrough) {
   EXPECT_EQ(LastDataFailure().path, dir() + "/HEBRACKE.REC");
   EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
   EXPECT_FALSE(fs::exists(elsewhere.path() + "/made-here"));
+  EXPECT_FALSE(CompanionsBeside(outsideHistory));
 }
 
-// A division folder that is a link out of the league is read but its files are not written.
-TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsReadButNotWrittenThrough) {
+// A division folder that is a link out of the league is neither read nor written through.
+TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsNeitherReadNorWrittenThrough) {
   testing::ScratchDir elsewhere;
   const std::string division = dir() + "/HEAVY";
   fs::rename(division, elsewhere.path() + "/HEAVY");
+  const std::string outsideRatings = elsewhere.path() + "/HEAVY/HEAVY.RAT";
+  fs::remove(outsideRatings + "-wal");
+  fs::remove(outsideRatings + "-shm");
   fs::create_symlink(elsewhere.path() + "/HEAVY", division);
-  const std::string before = Bytes(elsewhere.path() + "/HEAVY/HEAVY.RAT");
-  EXPECT_EQ(RatingsRows(), 2);
+  const std::string before = Bytes(outsideRatings);
   BoxRecorder boxes;
+  EXPECT_EQ(RatingsRows(), 0);
   EXPECT_FALSE(PostBout(Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().detail, "is in " + division +
-                                          ", a symbolic link, and the program does not write "
-                                          "through links");
-  EXPECT_EQ(Bytes(elsewhere.path() + "/HEAVY/HEAVY.RAT"), before);
+                                          ", a symbolic link, and the program does not read or "
+                                          "write through links");
+  EXPECT_EQ(Bytes(outsideRatings), before);
+  EXPECT_FALSE(CompanionsBeside(outsideRatings));
 }
 
 // On a disk without a byte free, the reading commands' listings still read every file. Needs a
