@@ -15,6 +15,7 @@ constexpr StringEntry kStrings[] = {
     {1705, "Cancel"},
     {1706, "Print to PDF file"},
     {1707, "PDF files (*.pdf)"},
+    {1708, "%s already exists.\nDo you want to replace it?"},
     {1710, "Printer setup"},
     {1711, "&Printer:"},
     {1712, "&Ok"},
@@ -47,6 +48,11 @@ constexpr StringEntry kStrings[] = {
     {1747, "Output &file:"},
     {1748, "&Browse..."},
     {1749, "OK"},
+    {1750, "Print Preview - %s"},
+    {1751, "&Print..."},
+    {1752, "&Close"},
+    {1753, "Zoom &In"},
+    {1754, "Zoom &Out"},
 };
 
 }  // namespace

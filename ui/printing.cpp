@@ -3,20 +3,25 @@
 
 #include <cups/cups.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -40,6 +45,12 @@ constexpr int kToSpoolerId = 1704;
 constexpr int kCancelId = 1705;
 constexpr int kFileCaptionId = 1706;
 constexpr int kFileFilterId = 1707;
+constexpr int kReplaceQuestionId = 1708;
+constexpr int kPreviewCaptionId = 1750;
+constexpr int kPreviewPrintId = 1751;
+constexpr int kPreviewCloseId = 1752;
+constexpr int kPreviewZoomInId = 1753;
+constexpr int kPreviewZoomOutId = 1754;
 
 constexpr int kMaxTitle = 127;
 constexpr int kMaxHeader = 127;
@@ -66,17 +77,14 @@ QString Text(int id, int max = -1) {
   return max >= 0 ? text.left(max) : text;
 }
 
-// Program-wide print state: one job at a time.
-bool g_printing = false;
-bool g_abort = false;
-
 // "Sending" / the job's title / "to print spooler." with Cancel. Cancel or Escape sets the abort
 // flag, gives the owner back its input and closes the dialog; the window's Close is not offered.
 class PrintAbortDialog final : public QDialog {
  public:
-  PrintAbortDialog(QWidget* owner, const QString& title)
+  PrintAbortDialog(QWidget* owner, const QString& title, std::function<void()> onCancel)
       : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-        m_owner(owner) {
+        m_owner(owner),
+        m_onCancel(std::move(onCancel)) {
     setObjectName(QStringLiteral("PrintAbortDialog"));
     setWindowTitle(Text(kAbortCaptionId));
     auto* layout = new QVBoxLayout(this);
@@ -110,34 +118,18 @@ class PrintAbortDialog final : public QDialog {
 
  private:
   void cancel() {
-    g_abort = true;
     if (m_owner) m_owner->setEnabled(true);
+    if (m_onCancel) m_onCancel();
     finish();
   }
 
   QPointer<QWidget> m_owner;
+  std::function<void()> m_onCancel;
 };
 
-QPointer<PrintAbortDialog> g_abortDialog;
-
-// Lets the program's windows, the abort dialog among them, answer while a page goes out.
-// Returns false once the user has cancelled.
+// A slow printer for tests, and the pages of the current or last job that reached their end.
 int g_pageDelayMs = 0;
-int g_pagesDone = 0;
-
-bool PrintAbortProc() {
-  ++g_pagesDone;
-  if (!g_abort) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // A slow printer, for tests: the page takes this long, and the program answers meanwhile.
-  if (g_pageDelayMs > 0 && !g_abort) {
-    QElapsedTimer page;
-    page.start();
-    while (!g_abort && page.elapsed() < g_pageDelayMs) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-  }
-  return !g_abort;
-}
+int g_pagesSent = 0;
 
 // `text` cut at the end so that drawn from x it ends at `right` at the latest.
 QString FitToRight(const QFontMetrics& metrics, int x, int right, QString text) {
@@ -244,18 +236,6 @@ int DespoolToCups(const QPrinter& printer, const QString& spool) {
   return job > 0 ? 0 : Code(SpoolCode::Error);
 }
 
-// Where a PDF printer job goes: the file of the settings, else one the user picks ("" = none).
-QString PdfTarget(QWidget* owner, const QPrinter& printer) {
-  QString target = printer.outputFileName();
-  if (!target.isEmpty()) return target;
-  target =
-      QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), QString(), Text(kFileFilterId));
-  if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty()) {
-    target += QStringLiteral(".pdf");
-  }
-  return target;
-}
-
 // The widest cell of each column (tab-separated, cut as printed) over the header and the pane's
 // lines; the last column takes the rest of a line, further tabs included.
 std::vector<int> ColumnWidths(const QFontMetrics& metrics, const QString& header,
@@ -320,154 +300,251 @@ std::vector<int> FitTabStops(const std::vector<int>& nominal, const std::vector<
   return {starts.begin() + 1, starts.end()};
 }
 
-struct PrintingGuard {
-  PrintingGuard() { g_printing = true; }
-  ~PrintingGuard() { g_printing = false; }
+// The job that runs (one at a time): its owner disabled and the abort dialog shown while the pages
+// go out, the user's Cancel, and the keyboard focus given back when it ends.
+class PrintJob {
+ public:
+  explicit PrintJob(QWidget* owner) : m_owner(owner) { g_job = this; }
+  ~PrintJob() {
+    if (m_started && !m_cancelled) {
+      if (m_owner) m_owner->setEnabled(true);
+      if (m_dialog) m_dialog->finish();
+    }
+    // Disabling the owner moved the keyboard focus elsewhere (into the fight-card bar); it goes
+    // back to the widget that had it, so the next key acts in the window that printed.
+    if (QWidget* window = m_activeWindow.data()) window->activateWindow();
+    if (QWidget* focus = m_focus.data(); focus != nullptr && focus->isEnabled()) {
+      focus->setFocus(Qt::OtherFocusReason);
+    }
+    g_job = nullptr;
+  }
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  static bool Running() { return g_job != nullptr; }
+
+  // The owner disabled, the "Sending ..." dialog up.
+  void start(const QString& title) {
+    m_focus = QApplication::focusWidget();
+    m_activeWindow = QApplication::activeWindow();
+    if (m_owner) m_owner->setEnabled(false);
+    g_pagesSent = 0;
+    m_dialog = new PrintAbortDialog(m_owner, title, [this] { m_cancelled = true; });
+    m_dialog->show();
+    m_started = true;
+  }
+
+  bool cancelled() const { return m_cancelled; }
+
+  // The abort procedure at the end of a page: the program's windows, the abort dialog among
+  // them, answer while the page goes out. False once the user has cancelled.
+  bool endPage() {
+    ++g_pagesSent;
+    if (!m_cancelled) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (g_pageDelayMs > 0 && !m_cancelled) {
+      QElapsedTimer page;
+      page.start();
+      while (!m_cancelled && page.elapsed() < g_pageDelayMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+      }
+    }
+    return !m_cancelled;
+  }
+
+ private:
+  static inline PrintJob* g_job = nullptr;
+
+  QPointer<QWidget> m_owner;
+  QPointer<QWidget> m_focus;
+  QPointer<QWidget> m_activeWindow;
+  QPointer<PrintAbortDialog> m_dialog;
+  bool m_started = false;
+  bool m_cancelled = false;
 };
 
-bool PrintPane(QWidget* owner, int headerLines, const QString* header,
-               std::span<const int> tabPositions, const QPlainTextEdit* pane, const QString& title,
-               const SetupBlock* setup,
-               const std::function<void(QPainter&, const QRect&)>* drawing = nullptr) {
-  if (g_printing || !pane) return false;
-  PrintingGuard guard;
-  const QTextDocument* document = pane->document();
-  const int lineCount = document->blockCount();
+// Where the lines of a job go on its pages, in the printer's device units.
+struct PageLayout {
+  QFont font;
+  PrintJobValues values;
+  std::vector<int> stops;          // a tabbed job's tab stops from x 0
+  int rowLeft = kPrintLeftMargin;  // where a tabbed row's first column starts
+  int right = 0;                   // nothing is drawn right of this
+  int pageCount = 1;               // pages of pane lines (the drawing's page not counted)
+};
 
-  std::unique_ptr<QPrinter> printer = CreatePrinterDC(setup);
-  if (!printer) {
-    resources::MessageBox box;
-    box.id = kCannotPrintId;
-    box.text = std::string(resources::LoadString(kCannotPrintId));
-    box.caption = std::string(resources::LoadString(kJobNameId));
-    box.icon = resources::MessageIcon::Exclamation;
-    resources::PresentMessage(box);
-    return false;
-  }
-  const bool pdf = IsPdfPrinter(*setup);
-  const QString pdfTarget = pdf ? PdfTarget(owner, *printer) : QString();
-  if (pdf && pdfTarget.isEmpty()) return false;
-
-  // Every job is spooled to a file of its own first, so that a cancelled or failed job sends
-  // nothing and leaves the PDF printer's file as it was.
-  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/rw2-XXXXXX.spool"));
-  const bool spoolOpen = spool.open();
-  if (spoolOpen) printer->setOutputFileName(spool.fileName());
-
-  QFont font = PrinterDefaultFont(*printer);
-  PrintJobValues values = ComputeJobValues(*printer, font);
-  const int right = printer->width();
-  std::vector<int> stops;
-  // The header's first label stands after a blank; the rows' first column starts under it.
-  int rowLeft = kPrintLeftMargin;
+// Column fitting: the job values in the printer's default font, and for a tabbed job the tab
+// stops fitted to the printable width, in a smaller font when the table is wider than the page
+// even with its columns packed.
+PageLayout LayOutPages(QPrinter& printer, const PrintContent& content) {
+  PageLayout layout;
+  layout.font = PrinterDefaultFont(printer);
+  layout.values = ComputeJobValues(printer, layout.font);
+  layout.right = printer.width();
+  const QTextDocument& document = *content.pane->document();
   for (int attempt = 0; attempt < kFontAttempts; ++attempt) {
-    stops.clear();
-    for (int position : tabPositions) stops.push_back(position * values.averageCharWidth);
-    std::sort(stops.begin(), stops.end());
-    rowLeft = kPrintLeftMargin;
-    if (!header) break;
-    const QFontMetrics metrics(font, printer.get());
+    layout.stops.clear();
+    for (int position : content.tabPositions) {
+      layout.stops.push_back(position * layout.values.averageCharWidth);
+    }
+    std::sort(layout.stops.begin(), layout.stops.end());
+    layout.rowLeft = kPrintLeftMargin;
+    if (!content.header) break;
+    const QString& header = *content.header;
+    // The header's first label stands after a blank; the rows' first column starts under it.
+    const QFontMetrics metrics(layout.font, &printer);
     qsizetype blanks = 0;
-    while (blanks < header->size() && header->at(blanks) == QLatin1Char(' ')) ++blanks;
-    rowLeft += metrics.horizontalAdvance(header->left(blanks));
-    if (stops.empty()) break;
-    const std::vector<int> widths = ColumnWidths(metrics, *header, *document, stops.size() + 1,
-                                                 values.charsPerLine, rowLeft - kPrintLeftMargin);
-    // A table wider than the page even with its columns packed is printed in a smaller font.
-    int packed = kPrintLeftMargin + static_cast<int>(widths.size() - 1) * values.averageCharWidth;
+    while (blanks < header.size() && header.at(blanks) == QLatin1Char(' ')) ++blanks;
+    layout.rowLeft += metrics.horizontalAdvance(header.left(blanks));
+    if (layout.stops.empty()) break;
+    const std::vector<int> widths =
+        ColumnWidths(metrics, header, document, layout.stops.size() + 1, layout.values.charsPerLine,
+                     layout.rowLeft - kPrintLeftMargin);
+    int packed =
+        kPrintLeftMargin + static_cast<int>(widths.size() - 1) * layout.values.averageCharWidth;
     for (int width : widths) packed += width;
-    if (packed > right && attempt + 1 < kFontAttempts && font.pointSizeF() > kSmallestPoints) {
-      font.setPointSizeF(
-          std::max(kSmallestPoints, font.pointSizeF() * right / packed * kShrinkMargin));
-      values = ComputeJobValues(*printer, font);
+    if (packed > layout.right && attempt + 1 < kFontAttempts &&
+        layout.font.pointSizeF() > kSmallestPoints) {
+      layout.font.setPointSizeF(std::max(
+          kSmallestPoints, layout.font.pointSizeF() * layout.right / packed * kShrinkMargin));
+      layout.values = ComputeJobValues(printer, layout.font);
       continue;
     }
-    stops = FitTabStops(stops, widths, kPrintLeftMargin, right, values.averageCharWidth);
+    layout.stops = FitTabStops(layout.stops, widths, kPrintLeftMargin, layout.right,
+                               layout.values.averageCharWidth);
     break;
   }
-  const int pageCount = PageCount(lineCount, headerLines, values.linesPerPage);
-
-  if (owner) owner->setEnabled(false);
-  g_abort = false;
-  g_pagesDone = 0;
-  const QString jobTitle = title.left(kMaxTitle);
-  g_abortDialog = new PrintAbortDialog(owner, jobTitle);
-  g_abortDialog->show();
-
-  bool failed = false;
-  QPainter painter;
-  if (!spoolOpen || !painter.begin(printer.get())) {
-    // The document could not be started: nothing has been sent.
-    resources::ReportSpoolError(Code(SpoolCode::Error));
-    failed = true;
-  }
-  if (!failed) {
-    painter.setFont(font);
-    const auto slotBaseline = [&](int slot) { return slot * values.lineHeight + values.ascent; };
-    const QFontMetrics metrics = painter.fontMetrics();
-    const auto drawPlain = [&](int slot, const QString& text) {
-      painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(slot)),
-                       FitToRight(metrics, kPrintLeftMargin, right, text));
-    };
-    drawPlain(1, jobTitle);
-    if (header) {
-      DrawTabbed(painter, kPrintLeftMargin, slotBaseline(3), right, *header, stops, values);
-    }
-
-    QTextBlock block = document->begin();
-    for (int page = 0; page < pageCount; ++page) {
-      for (int slot = page == 0 ? headerLines : 0; slot < values.linesPerPage && block.isValid();
-           ++slot, block = block.next()) {
-        const QString line = PaneLine(block, values.charsPerLine);
-        if (header) {
-          DrawTabbed(painter, rowLeft, slotBaseline(slot), right, line, stops, values);
-        } else {
-          drawPlain(slot, line);
-        }
-      }
-      // The end of a page: the abort procedure runs, then the next page is started.
-      int code = 0;
-      if (!PrintAbortProc()) {
-        code = Code(SpoolCode::AppAbort);
-      } else if (page + 1 < pageCount && !printer->newPage()) {
-        code = Code(SpoolCode::Error);
-      }
-      if (code < 0) {
-        if (code != Code(SpoolCode::UserAbort)) resources::ReportSpoolError(code);
-        failed = true;
-        break;
-      }
-      if (g_abort) break;
-    }
-    if (!failed && !g_abort && drawing && *drawing) {
-      if (printer->newPage()) {
-        (*drawing)(painter, QRect(0, 0, printer->width(), printer->height()));
-      } else {
-        resources::ReportSpoolError(Code(SpoolCode::Error));
-        failed = true;
-      }
-    }
-    painter.end();
-  }
-  if (!failed) {
-    // The end of the document: the spooled job goes to its printer.
-    int code = IsWholePdf(spool.fileName()) ? 0 : Code(SpoolCode::OutOfDisk);
-    if (code == 0)
-      code = pdf ? DespoolToFile(spool.fileName(), pdfTarget)
-                 : DespoolToCups(*printer, spool.fileName());
-    if (code < 0) {
-      resources::ReportSpoolError(code);
-      failed = true;
-    }
-  }
-
-  if (!g_abort) {
-    if (owner) owner->setEnabled(true);
-    if (g_abortDialog) g_abortDialog->finish();
-  }
-  g_abortDialog = nullptr;
-  return !failed;
+  layout.pageCount =
+      PageCount(document.blockCount(), content.headerLines(), layout.values.linesPerPage);
+  return layout;
 }
+
+// Page output: title, header and the pane's lines page by page, then the drawing's page.
+// `endPage` runs at the end of each page of lines and returns false to stop the job (a preview
+// has none). Returns 0, or the spooler's code that ended the job early.
+int OutputPages(QPainter& painter, QPrinter& printer, const PageLayout& layout,
+                const PrintContent& content, const std::function<bool()>& endPage) {
+  const PrintJobValues& values = layout.values;
+  painter.setFont(layout.font);
+  const auto slotBaseline = [&](int slot) { return slot * values.lineHeight + values.ascent; };
+  const QFontMetrics metrics = painter.fontMetrics();
+  const auto drawPlain = [&](int slot, const QString& text) {
+    painter.drawText(QPoint(kPrintLeftMargin, slotBaseline(slot)),
+                     FitToRight(metrics, kPrintLeftMargin, layout.right, text));
+  };
+  drawPlain(1, content.title.left(kMaxTitle));
+  if (content.header) {
+    DrawTabbed(painter, kPrintLeftMargin, slotBaseline(3), layout.right, *content.header,
+               layout.stops, values);
+  }
+  QTextBlock block = content.pane->document()->begin();
+  for (int page = 0; page < layout.pageCount; ++page) {
+    for (int slot = page == 0 ? content.headerLines() : 0;
+         slot < values.linesPerPage && block.isValid(); ++slot, block = block.next()) {
+      const QString line = PaneLine(block, values.charsPerLine);
+      if (content.header) {
+        DrawTabbed(painter, layout.rowLeft, slotBaseline(slot), layout.right, line, layout.stops,
+                   values);
+      } else {
+        drawPlain(slot, line);
+      }
+    }
+    // The end of a page: the abort procedure runs, then the next page is started.
+    if (endPage && !endPage()) return Code(SpoolCode::AppAbort);
+    if (page + 1 < layout.pageCount && !printer.newPage()) return Code(SpoolCode::Error);
+  }
+  if (content.drawing) {
+    if (!printer.newPage()) return Code(SpoolCode::Error);
+    painter.save();
+    content.drawing(painter, QRect(0, 0, printer.width(), printer.height()));
+    painter.restore();
+  }
+  return 0;
+}
+
+// Despooling: the finished spool file goes to the PDF printer's file or to the print queue.
+int Despool(const QPrinter& printer, const QString& spool, const QString& fileTarget) {
+  if (!IsWholePdf(spool)) return Code(SpoolCode::OutOfDisk);
+  return fileTarget.isEmpty() ? DespoolToCups(printer, spool) : DespoolToFile(spool, fileTarget);
+}
+
+void ShowCannotPrint() {
+  resources::MessageBox box;
+  box.id = kCannotPrintId;
+  box.text = std::string(resources::LoadString(kCannotPrintId));
+  box.caption = std::string(resources::LoadString(kJobNameId));
+  box.icon = resources::MessageIcon::Exclamation;
+  resources::PresentMessage(box);
+}
+
+// The folder the next job to a file proposes: the one printed to last in this run.
+QString& LastFileFolder() {
+  static QString folder;
+  return folder;
+}
+
+// Asks where a job to the PDF printer goes: "" when the user cancelled.
+QString AskFileTarget(QWidget* owner, const QPrinter& printer, const QString& title) {
+  QString folder = LastFileFolder();
+  if (folder.isEmpty() && !printer.outputFileName().isEmpty()) {
+    folder = QFileInfo(printer.outputFileName()).absolutePath();
+  }
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
+  if (folder.isEmpty()) folder = QDir::homePath();
+  const FilePrompts& prompts = PrintFilePrompts();
+  if (!prompts.askFileName) return {};
+  QString target = prompts.askFileName(owner, QDir(folder).filePath(ProposedFileName(title)));
+  if (target.isEmpty()) return {};
+  // A new name typed without a suffix gets ".pdf"; a file chosen as it stands keeps its name.
+  if (QFileInfo(target).suffix().isEmpty() && !QFileInfo::exists(target)) {
+    target += QStringLiteral(".pdf");
+  }
+  if (QFileInfo::exists(target) &&
+      (!prompts.confirmReplace || !prompts.confirmReplace(owner, target))) {
+    return {};
+  }
+  LastFileFolder() = QFileInfo(target).absolutePath();
+  return target;
+}
+
+// The pages of a preview in a window of their own, with Print and Close.
+class PreviewDialog final : public QDialog {
+ public:
+  PreviewDialog(QWidget* owner, QPrinter& printer, const PrintContent& content)
+      : QDialog(owner), m_content(content) {
+    setObjectName(QStringLiteral("PrintPreview"));
+    setWindowTitle(Text(kPreviewCaptionId).replace(QStringLiteral("%s"), content.title.trimmed()));
+    m_view = new QPrintPreviewWidget(&printer, this);
+    m_view->setObjectName(QStringLiteral("pages"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
+      QPainter painter(target);
+      OutputPages(painter, *target, LayOutPages(*target, m_content), m_content, {});
+    });
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* print = buttons->addButton(Text(kPreviewPrintId), QDialogButtonBox::AcceptRole);
+    print->setObjectName(QStringLiteral("print"));
+    QPushButton* close = buttons->addButton(Text(kPreviewCloseId), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    QPushButton* zoomIn = buttons->addButton(Text(kPreviewZoomInId), QDialogButtonBox::ActionRole);
+    QPushButton* zoomOut =
+        buttons->addButton(Text(kPreviewZoomOutId), QDialogButtonBox::ActionRole);
+    connect(zoomIn, &QPushButton::clicked, m_view, [this] { m_view->zoomIn(); });
+    connect(zoomOut, &QPushButton::clicked, m_view, [this] { m_view->zoomOut(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(buttons);
+    if (owner) resize(owner->window()->size() * 9 / 10);
+  }
+
+  int pageCount() const { return m_view->pageCount(); }
+
+ private:
+  PrintContent m_content;
+  QPrintPreviewWidget* m_view = nullptr;
+};
 
 }  // namespace
 
@@ -502,28 +579,125 @@ int PageCount(int lineCount, int headerLines, int linesPerPage) {
   return 1 + (rest + linesPerPage - 1) / linesPerPage;
 }
 
-bool IsPrinting() { return g_printing; }
+bool IsPrinting() { return PrintJob::Running(); }
 
 void SetPageDelayForTesting(int milliseconds) { g_pageDelayMs = std::max(0, milliseconds); }
-int PagesSentForTesting() { return g_pagesDone; }
+int PagesSentForTesting() { return g_pagesSent; }
+
+QString ProposedFileName(const QString& title) {
+  QString name = title.simplified();
+  for (QChar& c : name) {
+    if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  }
+  while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+  if (name.isEmpty()) name = Text(kJobNameId);
+  return name + QStringLiteral(".pdf");
+}
+
+FilePrompts DefaultFilePrompts() {
+  FilePrompts prompts;
+  prompts.askFileName = [](QWidget* owner, const QString& proposed) {
+    // The replace question is the job's own, asked whichever way the name was given.
+    return QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), proposed, Text(kFileFilterId),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+  };
+  prompts.confirmReplace = [](QWidget* owner, const QString& path) {
+    const QString question =
+        Text(kReplaceQuestionId).replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
+    return QMessageBox::question(owner, Text(kFileCaptionId), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  };
+  return prompts;
+}
+
+FilePrompts& PrintFilePrompts() {
+  static FilePrompts prompts = DefaultFilePrompts();
+  return prompts;
+}
+
+PrintContent BoutContent(const QPlainTextEdit* pane, const QString& title) {
+  PrintContent content;
+  content.pane = pane;
+  content.title = title;
+  return content;
+}
+
+PrintContent TabbedContent(int headerId, std::span<const int> tabPositions,
+                           const QPlainTextEdit* pane, const QString& title,
+                           std::function<void(QPainter&, const QRect&)> drawing) {
+  PrintContent content = BoutContent(pane, title);
+  content.header = Text(headerId, kMaxHeader);
+  content.tabPositions.assign(tabPositions.begin(), tabPositions.end());
+  content.drawing = std::move(drawing);
+  return content;
+}
+
+bool PrintContentOn(QWidget* owner, const PrintContent& content, const SetupBlock* setup) {
+  if (PrintJob::Running() || !content.pane) return false;
+  PrintJob job(owner);
+  std::unique_ptr<QPrinter> printer = CreatePrinterDC(setup);
+  if (!printer) {
+    ShowCannotPrint();
+    return false;
+  }
+  QString fileTarget;
+  if (IsPdfPrinter(*setup)) {
+    fileTarget = AskFileTarget(owner, *printer, content.title);
+    if (fileTarget.isEmpty()) return false;
+  }
+
+  // Every job is spooled to a file of its own first, so that a cancelled or failed job sends
+  // nothing and leaves the PDF printer's file as it was.
+  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/rw2-XXXXXX.spool"));
+  const bool spoolOpen = spool.open();
+  if (spoolOpen) printer->setOutputFileName(spool.fileName());
+  const PageLayout layout = LayOutPages(*printer, content);
+
+  job.start(content.title.left(kMaxTitle));
+  QPainter painter;
+  if (!spoolOpen || !painter.begin(printer.get())) {
+    // The document could not be started: nothing has been sent.
+    resources::ReportSpoolError(Code(SpoolCode::Error));
+    return false;
+  }
+  int code = OutputPages(painter, *printer, layout, content, [&job] { return job.endPage(); });
+  painter.end();
+  // A job cancelled between pages ends there; a cancelled job sends nothing.
+  if (code == 0 && !job.cancelled()) code = Despool(*printer, spool.fileName(), fileTarget);
+  if (code < 0) {
+    if (code != Code(SpoolCode::UserAbort)) resources::ReportSpoolError(code);
+    return false;
+  }
+  return !job.cancelled();
+}
+
+void PreviewContent(QWidget* owner, const PrintContent& content, const SetupBlock* setup) {
+  if (PrintJob::Running() || !content.pane) return;
+  std::unique_ptr<QPrinter> printer = CreatePrinterDC(setup);
+  if (!printer) {
+    ShowCannotPrint();
+    return;
+  }
+  PreviewDialog dialog(owner, *printer, content);
+  if (dialog.exec() == QDialog::Accepted) PrintContentOn(owner, content, setup);
+}
 
 bool PrintBoutPane(QWidget* owner, const QPlainTextEdit* pane, const QString& title,
                    const SetupBlock* setup) {
-  return PrintPane(owner, kBoutHeaderLines, nullptr, {}, pane, title, setup);
+  return PrintContentOn(owner, BoutContent(pane, title), setup);
 }
 
 bool PrintTabbedPane(QWidget* owner, int headerId, std::span<const int> tabPositions,
                      const QPlainTextEdit* pane, const QString& title, const SetupBlock* setup) {
-  const QString header = Text(headerId, kMaxHeader);
-  return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup);
+  return PrintContentOn(owner, TabbedContent(headerId, tabPositions, pane, title), setup);
 }
 
 bool PrintTabbedPaneWithDrawing(QWidget* owner, int headerId, std::span<const int> tabPositions,
                                 const QPlainTextEdit* pane, const QString& title,
                                 const SetupBlock* setup,
                                 const std::function<void(QPainter&, const QRect&)>& drawing) {
-  const QString header = Text(headerId, kMaxHeader);
-  return PrintPane(owner, kTabbedHeaderLines, &header, tabPositions, pane, title, setup, &drawing);
+  return PrintContentOn(owner, TabbedContent(headerId, tabPositions, pane, title, drawing), setup);
 }
 
 }  // namespace ringwald::ui

@@ -267,6 +267,7 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(odds);
     QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
     const QString oddsPdf = dir.filePath(QStringLiteral("odds.pdf"));
+    testing::FilePromptAnswers answers(oddsPdf);
     odds->print(testing::PdfBlock(oddsPdf));
     QCOMPARE(testing::PdfPages(oddsPdf), 2);
     QVERIFY(testing::PdfPageText(oddsPdf, 1).contains(QStringLiteral("Referee TKO")));
@@ -277,6 +278,7 @@ class LeagueWindowsTest : public QObject {
     auto* rankings = ActiveOf<views::RankingsWindow>(m_frame->mdiArea());
     QVERIFY(rankings);
     const QString rankingsPdf = dir.filePath(QStringLiteral("rankings.pdf"));
+    answers.file = rankingsPdf;
     rankings->print(testing::PdfBlock(rankingsPdf));
     QCOMPARE(testing::PdfPages(rankingsPdf), 2);
     QVERIFY(testing::PdfPageText(rankingsPdf, 1).contains(QStringLiteral("Streak")));

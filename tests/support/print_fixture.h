@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "ui/printing.h"
 #include "ui/setup_block.h"
 
 namespace ringwald::testing {
@@ -21,6 +22,35 @@ inline ui::SetupBlock PdfBlock(const QString& path) {
 }
 
 // A pane of exactly `lineCount` lines "L1" ... "L<n>" (no empty last line).
+// Answers the questions of a print to the PDF printer as a user would: the file name with `file`
+// (empty: the user cancels) and the replace question with `replace`, keeping what was proposed
+// and what was asked about. The program's own prompts come back when it goes.
+class FilePromptAnswers {
+ public:
+  explicit FilePromptAnswers(QString answer = {}) : file(std::move(answer)) {
+    m_previous = ui::PrintFilePrompts();
+    ui::PrintFilePrompts().askFileName = [this](QWidget*, const QString& proposed) {
+      proposals << proposed;
+      return file;
+    };
+    ui::PrintFilePrompts().confirmReplace = [this](QWidget*, const QString& path) {
+      replaceQuestions << path;
+      return replace;
+    };
+  }
+  ~FilePromptAnswers() { ui::PrintFilePrompts() = m_previous; }
+  FilePromptAnswers(const FilePromptAnswers&) = delete;
+  FilePromptAnswers& operator=(const FilePromptAnswers&) = delete;
+
+  QString file;
+  bool replace = true;
+  QStringList proposals;
+  QStringList replaceQuestions;
+
+ private:
+  ui::FilePrompts m_previous;
+};
+
 inline std::unique_ptr<QPlainTextEdit> PaneOf(int lineCount, const QString& prefix = "L") {
   QStringList lines;
   for (int i = 1; i <= lineCount; ++i) lines << prefix + QString::number(i);

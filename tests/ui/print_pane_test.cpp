@@ -2,6 +2,8 @@
 // Printing a pane through the real job code to the PDF printer, read back with poppler.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -123,6 +125,7 @@ class PrintPaneTest : public QObject {
     QFETCH(int, pages);
     const QString out = m_dir.filePath("edges.pdf");
     const ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto printer = ui::CreatePrinterDC(&block);
     QVERIFY(printer);
     const ui::PrintJobValues values = ui::ComputeJobValues(*printer);
@@ -164,6 +167,7 @@ class PrintPaneTest : public QObject {
   void longLinesAreCutAtCharsPerLine() {
     const QString out = m_dir.filePath("cut.pdf");
     const ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto printer = ui::CreatePrinterDC(&block);
     const int cpl = ui::ComputeJobValues(*printer).charsPerLine;
     QVERIFY(cpl > 40);
@@ -211,6 +215,7 @@ class PrintPaneTest : public QObject {
     QFETCH(QStringList, rows);
     const QString out = m_dir.filePath("columns.pdf");
     ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto mode = ui::DeviceMode::decode(block.variable);
     QVERIFY(mode);
     mode->paper = static_cast<std::uint16_t>(paper);
@@ -278,6 +283,7 @@ class PrintPaneTest : public QObject {
   void pageShorterThanHeaderBlock() {
     const QString out = m_dir.filePath("short.pdf");
     ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto mode = ui::DeviceMode::decode(block.variable);
     QVERIFY(mode);
     mode->paper = QPageSize::Custom;
@@ -327,6 +333,7 @@ class PrintPaneTest : public QObject {
   void cancelStopsTheJobSilently() {
     const QString out = m_dir.filePath("cancelled.pdf");
     const ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto pane = testing::PaneOf(400);
     MessageRecorder boxes;
     bool seen = false;
@@ -361,6 +368,7 @@ class PrintPaneTest : public QObject {
       before.write("an earlier job");
     }
     const ui::SetupBlock block = testing::PdfBlock(out);
+    testing::FilePromptAnswers answers(out);
     auto pane = testing::PaneOf(600);
     ui::SetPageDelayForTesting(80);
     const auto restore = qScopeGuard([] { ui::SetPageDelayForTesting(0); });
@@ -396,8 +404,74 @@ class PrintPaneTest : public QObject {
     QCOMPARE(after.readAll(), QByteArray("an earlier job"));
   }
 
+  // A job to a file asks for the file's name every time, proposing the window's title in the
+  // folder printed to last, and replaces a file only when the user says so.
+  void eachJobToAFileAsksForItsName() {
+    QVERIFY(QDir(m_dir.path()).mkdir("reports"));
+    const QString odds = m_dir.filePath("reports/odds.pdf");
+    const QString remembered = m_dir.filePath("remembered.pdf");
+    const ui::SetupBlock block = testing::PdfBlock(remembered);
+    auto pane = testing::PaneOf(3);
+    MessageRecorder boxes;
+    testing::FilePromptAnswers answers(odds);
+    QVERIFY(
+        ui::PrintBoutPane(m_owner.get(), pane.get(), " Odds - ALI vs. FRAZIER, 15 rounds", &block));
+    QCOMPARE(answers.proposals.size(), 1);
+    QCOMPARE(QFileInfo(answers.proposals[0]).fileName(),
+             QString("Odds - ALI vs. FRAZIER, 15 rounds.pdf"));
+    QVERIFY(answers.replaceQuestions.isEmpty());
+    QVERIFY(!QFile::exists(remembered));
+    QVERIFY(testing::PdfPageText(odds, 1).contains("Odds"));
+
+    // The next job proposes its own title where the last one went; the taken name is not
+    // replaced when the user says no.
+    answers.replace = false;
+    QVERIFY(!ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(),
+                                 " Statistics - Welterweight", &block));
+    QCOMPARE(answers.proposals.value(1),
+             QDir(m_dir.filePath("reports")).filePath("Statistics - Welterweight.pdf"));
+    QCOMPARE(answers.replaceQuestions, QStringList{odds});
+    QVERIFY(testing::PdfPageText(odds, 1).contains("Odds"));
+
+    // Yes replaces it; a name typed without ".pdf" gets it.
+    answers.replace = true;
+    QVERIFY(ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(),
+                                " Statistics - Welterweight", &block));
+    QVERIFY(testing::PdfPageText(odds, 1).contains("Statistics"));
+    answers.file = m_dir.filePath("reports/plain");
+    QVERIFY(ui::PrintBoutPane(m_owner.get(), pane.get(), "Plain", &block));
+    QVERIFY(QFile::exists(m_dir.filePath("reports/plain.pdf")));
+
+    // Cancelling the file dialog prints nothing and says nothing.
+    answers.file.clear();
+    QVERIFY(!ui::PrintBoutPane(m_owner.get(), pane.get(), "Nothing", &block));
+    QCOMPARE(answers.proposals.size(), 5);
+    QVERIFY(boxes.boxes.empty());
+    QVERIFY(m_owner->isEnabled());
+    QVERIFY(!FindTopLevel("PrintAbortDialog"));
+  }
+
+  void proposedFileName_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << " Record - STONE   ROCKY     (USA)"
+                            << "Record - STONE ROCKY (USA).pdf";
+    QTest::newRow("separators") << " Bout - A/B vs. C:D"
+                                << "Bout - A_B vs. C_D.pdf";
+    QTest::newRow("hidden file") << "..odd"
+                                 << "odd.pdf";
+    QTest::newRow("no title") << "  "
+                              << "RW2.pdf";
+  }
+  void proposedFileName() {
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(ui::ProposedFileName(title), name);
+  }
+
   void fullDiskReportsSpoolSpace() {
     const ui::SetupBlock block = testing::PdfBlock("/dev/full");
+    testing::FilePromptAnswers answers("/dev/full");
     auto pane = testing::PaneOf(20);
     MessageRecorder boxes;
     QCOMPARE(ui::PrintBoutPane(m_owner.get(), pane.get(), "Full", &block), false);

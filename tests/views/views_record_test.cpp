@@ -272,6 +272,7 @@ class RecordWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(boxes.boxes[0].text), QStringLiteral("Cannot print."));
 
     const QString pdf = QString::fromStdString(dir.path()) + "/window.pdf";
+    testing::FilePromptAnswers answers(pdf);
     window->print(testing::PdfBlock(pdf));
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     const QStringList lines = testing::PdfPageLines(pdf, 1);
