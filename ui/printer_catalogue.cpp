@@ -15,8 +15,8 @@
 namespace ringwald::ui {
 namespace {
 
-constexpr int kPdfDeviceId = 1720;
-constexpr int kPdfDriverId = 1721;
+constexpr int kStrPdfDevice = 1720;
+constexpr int kStrPdfDriver = 1721;
 
 std::optional<PrinterCatalogue>& TestCatalogue() {
   static std::optional<PrinterCatalogue> catalogue;
@@ -86,8 +86,8 @@ QList<QPageSize> StandardPageSizes() {
 
 CataloguePrinter PdfPrinter() {
   CataloguePrinter printer;
-  printer.device = std::string(resources::LoadString(kPdfDeviceId));
-  printer.driver = std::string(resources::LoadString(kPdfDriverId));
+  printer.device = std::string(resources::LoadString(kStrPdfDevice));
+  printer.driver = std::string(resources::LoadString(kStrPdfDriver));
   printer.ports = {std::string(kPdfPort)};
   printer.pdf = true;
   return printer;

@@ -17,26 +17,26 @@
 namespace ringwald::ui {
 namespace {
 
-constexpr int kCaptionId = 1730;
-constexpr int kPaperId = 1731;
-constexpr int kOrientationId = 1732;
-constexpr int kPortraitId = 1733;
-constexpr int kLandscapeId = 1734;
-constexpr int kResolutionId = 1735;
-constexpr int kOwnResolutionId = 1736;
-constexpr int kDpiId = 1737;
-constexpr int kColorId = 1738;
-constexpr int kMonochromeId = 1739;
-constexpr int kColorModeId = 1740;
-constexpr int kCopiesId = 1741;
-constexpr int kDuplexId = 1742;
-constexpr int kDuplexNoneId = 1743;  // then auto, long edge, short edge in QPrinter's order
-constexpr int kOutputFileId = 1747;
-constexpr int kBrowseId = 1748;
-constexpr int kOkId = 1749;
-constexpr int kCancelId = 1705;
-constexpr int kFileCaptionId = 1706;
-constexpr int kFileFilterId = 1707;
+constexpr int kStrCaption = 1730;
+constexpr int kStrPaper = 1731;
+constexpr int kStrOrientation = 1732;
+constexpr int kStrPortrait = 1733;
+constexpr int kStrLandscape = 1734;
+constexpr int kStrResolution = 1735;
+constexpr int kStrOwnResolution = 1736;
+constexpr int kStrDpi = 1737;
+constexpr int kStrColor = 1738;
+constexpr int kStrMonochrome = 1739;
+constexpr int kStrColorMode = 1740;
+constexpr int kStrCopies = 1741;
+constexpr int kStrDuplex = 1742;
+constexpr int kStrDuplexNone = 1743;  // then auto, long edge, short edge in QPrinter's order
+constexpr int kStrOutputFile = 1747;
+constexpr int kStrBrowse = 1748;
+constexpr int kStrOk = 1749;
+constexpr int kStrCancel = 1705;
+constexpr int kStrFileCaption = 1706;
+constexpr int kStrFileFilter = 1707;
 
 void SelectData(QComboBox* box, int value) {
   const int index = box->findData(value);
@@ -51,7 +51,7 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
     : QDialog(owner), m_mode(mode) {
   setObjectName(QStringLiteral("PrinterSettingsDialog"));
   setWindowTitle(
-      LoadText(kCaptionId).replace(QLatin1String("%s"), QString::fromStdString(printer.device)));
+      LoadText(kStrCaption).replace(QLatin1String("%s"), QString::fromStdString(printer.device)));
   auto* form = new QFormLayout;
 
   m_paper = new QComboBox(this);
@@ -74,68 +74,69 @@ PrinterSettingsDialog::PrinterSettingsDialog(QWidget* owner, const CataloguePrin
     if (chosen < 0 && sizes[i].isEquivalentTo(current)) chosen = i;
   }
   if (chosen >= 0) m_paper->setCurrentIndex(chosen);
-  form->addRow(LoadText(kPaperId), m_paper);
+  form->addRow(LoadText(kStrPaper), m_paper);
 
   m_orientation = new QComboBox(this);
   m_orientation->setObjectName(QStringLiteral("orientation"));
-  m_orientation->addItem(LoadText(kPortraitId), int(DeviceOrientation::Portrait));
-  m_orientation->addItem(LoadText(kLandscapeId), int(DeviceOrientation::Landscape));
+  m_orientation->addItem(LoadText(kStrPortrait), int(DeviceOrientation::Portrait));
+  m_orientation->addItem(LoadText(kStrLandscape), int(DeviceOrientation::Landscape));
   SelectData(m_orientation, mode.orientation);
-  form->addRow(LoadText(kOrientationId), m_orientation);
+  form->addRow(LoadText(kStrOrientation), m_orientation);
 
   m_resolution = new QComboBox(this);
   m_resolution->setObjectName(QStringLiteral("resolution"));
-  m_resolution->addItem(LoadText(kOwnResolutionId), 0);
+  m_resolution->addItem(LoadText(kStrOwnResolution), 0);
   for (int dpi : caps.resolutions) {
     if (dpi > 0)
-      m_resolution->addItem(LoadText(kDpiId).replace(QLatin1String("%d"), QString::number(dpi)),
+      m_resolution->addItem(LoadText(kStrDpi).replace(QLatin1String("%d"), QString::number(dpi)),
                             dpi);
   }
   SelectData(m_resolution, mode.resolution);
-  form->addRow(LoadText(kResolutionId), m_resolution);
+  form->addRow(LoadText(kStrResolution), m_resolution);
 
   m_color = new QComboBox(this);
   m_color->setObjectName(QStringLiteral("color"));
   if (caps.colorModes.isEmpty() || caps.colorModes.contains(QPrinter::GrayScale)) {
-    m_color->addItem(LoadText(kMonochromeId), int(DeviceColor::Monochrome));
+    m_color->addItem(LoadText(kStrMonochrome), int(DeviceColor::Monochrome));
   }
   if (caps.colorModes.contains(QPrinter::Color))
-    m_color->addItem(LoadText(kColorModeId), int(DeviceColor::Color));
+    m_color->addItem(LoadText(kStrColorMode), int(DeviceColor::Color));
   SelectData(m_color, mode.color);
-  form->addRow(LoadText(kColorId), m_color);
+  form->addRow(LoadText(kStrColor), m_color);
 
   m_copies = new QSpinBox(this);
   m_copies->setObjectName(QStringLiteral("copies"));
   m_copies->setRange(1, 999);
   m_copies->setValue(std::max<int>(1, mode.copies));
-  form->addRow(LoadText(kCopiesId), m_copies);
+  form->addRow(LoadText(kStrCopies), m_copies);
 
   m_duplex = new QComboBox(this);
   m_duplex->setObjectName(QStringLiteral("duplex"));
   for (QPrinter::DuplexMode d : caps.duplexModes) {
-    m_duplex->addItem(LoadText(kDuplexNoneId + int(d)), int(d));
+    m_duplex->addItem(LoadText(kStrDuplexNone + int(d)), int(d));
   }
-  if (m_duplex->count() == 0) m_duplex->addItem(LoadText(kDuplexNoneId), int(QPrinter::DuplexNone));
+  if (m_duplex->count() == 0)
+    m_duplex->addItem(LoadText(kStrDuplexNone), int(QPrinter::DuplexNone));
   SelectData(m_duplex, mode.duplex);
-  form->addRow(LoadText(kDuplexId), m_duplex);
+  form->addRow(LoadText(kStrDuplex), m_duplex);
 
   if (printer.pdf) {
     m_outputFile = new QLineEdit(QString::fromUtf8(mode.driverPart.c_str()), this);
     m_outputFile->setObjectName(QStringLiteral("outputFile"));
-    auto* browse = new QPushButton(LoadText(kBrowseId), this);
+    auto* browse = new QPushButton(LoadText(kStrBrowse), this);
     connect(browse, &QPushButton::clicked, this, &PrinterSettingsDialog::browse);
     auto* row = new QHBoxLayout;
     row->addWidget(m_outputFile);
     row->addWidget(browse);
     // A label of a row that is a layout gets no buddy by itself; without one its "&" would show.
-    auto* label = new QLabel(LoadText(kOutputFileId), this);
+    auto* label = new QLabel(LoadText(kStrOutputFile), this);
     label->setBuddy(m_outputFile);
     form->addRow(label, row);
   }
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(LoadText(kOkId), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(LoadText(kCancelId), QDialogButtonBox::RejectRole);
+  buttons->addButton(LoadText(kStrOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(LoadText(kStrCancel), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
@@ -166,8 +167,8 @@ DeviceMode PrinterSettingsDialog::mode() const {
 }
 
 void PrinterSettingsDialog::browse() {
-  const QString file = QFileDialog::getSaveFileName(this, LoadText(kFileCaptionId),
-                                                    m_outputFile->text(), LoadText(kFileFilterId));
+  const QString file = QFileDialog::getSaveFileName(this, LoadText(kStrFileCaption),
+                                                    m_outputFile->text(), LoadText(kStrFileFilter));
   if (!file.isEmpty()) m_outputFile->setText(file);
 }
 

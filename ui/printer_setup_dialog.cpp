@@ -16,16 +16,16 @@
 namespace ringwald::ui {
 namespace {
 
-constexpr int kCaptionId = 1710;
-constexpr int kPrinterLabelId = 1711;
-constexpr int kOkId = 1712;
-constexpr int kCancelId = 1713;
-constexpr int kSetupId = 1714;
-constexpr int kNoMemoryId = 1715;
-constexpr int kNoPrintersId = 1716;
-constexpr int kNoDriverId = 1717;
-constexpr int kInvalidDriverId = 1718;
-constexpr int kEntryFormatId = 1719;
+constexpr int kStrCaption = 1710;
+constexpr int kStrPrinterLabel = 1711;
+constexpr int kStrOk = 1712;
+constexpr int kStrCancel = 1713;
+constexpr int kStrSetup = 1714;
+constexpr int kStrNoMemory = 1715;
+constexpr int kStrNoPrinters = 1716;
+constexpr int kStrNoDriver = 1717;
+constexpr int kStrInvalidDriver = 1718;
+constexpr int kStrEntryFormat = 1719;
 
 constexpr int kEntryRole = Qt::UserRole;
 
@@ -41,7 +41,7 @@ void Box(int id) {
 // "%s on %s\t%s=%s,%s" with device, port, device, driver, port.
 std::string EntryText(const std::string& device, const std::string& driver,
                       const std::string& port) {
-  std::string format(resources::LoadString(kEntryFormatId));
+  std::string format(resources::LoadString(kStrEntryFormat));
   const std::string args[] = {device, port, device, driver, port};
   std::string out;
   std::size_t next = 0;
@@ -68,18 +68,18 @@ PrinterSetupBox::PrinterSetupBox(QWidget* owner, std::uint16_t mode, const Setup
       m_mode(mode),
       m_working(current ? std::make_unique<SetupBlock>(*current) : std::make_unique<SetupBlock>()) {
   setObjectName(QStringLiteral("PrinterSetup"));
-  setWindowTitle(LoadText(kCaptionId));
+  setWindowTitle(LoadText(kStrCaption));
 
-  auto* label = new QLabel(LoadText(kPrinterLabelId), this);
+  auto* label = new QLabel(LoadText(kStrPrinterLabel), this);
   m_list = new QListWidget(this);
   m_list->setObjectName(QStringLiteral("100"));
   label->setBuddy(m_list);
-  m_ok = new QPushButton(LoadText(kOkId), this);
+  m_ok = new QPushButton(LoadText(kStrOk), this);
   m_ok->setObjectName(QStringLiteral("1"));
   m_ok->setDefault(true);
-  m_cancel = new QPushButton(LoadText(kCancelId), this);
+  m_cancel = new QPushButton(LoadText(kStrCancel), this);
   m_cancel->setObjectName(QStringLiteral("2"));
-  m_setup = new QPushButton(LoadText(kSetupId), this);
+  m_setup = new QPushButton(LoadText(kStrSetup), this);
   m_setup->setObjectName(QStringLiteral("101"));
 
   auto* grid = new QGridLayout(this);
@@ -140,7 +140,7 @@ void PrinterSetupBox::fill() {
   }
   m_list->setUpdatesEnabled(true);
   m_filled = false;
-  Box(kNoPrintersId);
+  Box(kStrNoPrinters);
   reject();
 }
 
@@ -177,13 +177,13 @@ void PrinterSetupBox::configure(bool withSettingsDialog) {
     case ConfigureResult::Configured:
       break;
     case ConfigureResult::DriverNotFound:
-      Box(kNoDriverId);
+      Box(kStrNoDriver);
       break;
     case ConfigureResult::InvalidDriver:
-      Box(kInvalidDriverId);
+      Box(kStrInvalidDriver);
       break;
     default:
-      Box(kNoMemoryId);
+      Box(kStrNoMemory);
       break;
   }
   if (!withSettingsDialog) {

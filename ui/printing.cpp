@@ -37,20 +37,20 @@
 namespace ringwald::ui {
 namespace {
 
-constexpr int kCannotPrintId = 1700;
-constexpr int kJobNameId = 1701;  // "RW2": the document name and the "Cannot print." caption
-constexpr int kAbortCaptionId = 1702;
-constexpr int kSendingId = 1703;
-constexpr int kToSpoolerId = 1704;
-constexpr int kCancelId = 1705;
-constexpr int kFileCaptionId = 1706;
-constexpr int kFileFilterId = 1707;
-constexpr int kReplaceQuestionId = 1708;
-constexpr int kPreviewCaptionId = 1750;
-constexpr int kPreviewPrintId = 1751;
-constexpr int kPreviewCloseId = 1752;
-constexpr int kPreviewZoomInId = 1753;
-constexpr int kPreviewZoomOutId = 1754;
+constexpr int kStrCannotPrint = 1700;
+constexpr int kStrJobName = 1701;  // "RW2": the document name and the "Cannot print." caption
+constexpr int kStrAbortCaption = 1702;
+constexpr int kStrSending = 1703;
+constexpr int kStrToSpooler = 1704;
+constexpr int kStrCancel = 1705;
+constexpr int kStrFileCaption = 1706;
+constexpr int kStrFileFilter = 1707;
+constexpr int kStrReplaceQuestion = 1708;
+constexpr int kStrPreviewCaption = 1750;
+constexpr int kStrPreviewPrint = 1751;
+constexpr int kStrPreviewClose = 1752;
+constexpr int kStrPreviewZoomIn = 1753;
+constexpr int kStrPreviewZoomOut = 1754;
 
 constexpr int kMaxTitle = 127;
 constexpr int kMaxHeader = 127;
@@ -86,7 +86,7 @@ class PrintAbortDialog final : public QDialog {
         m_owner(owner),
         m_onCancel(std::move(onCancel)) {
     setObjectName(QStringLiteral("PrintAbortDialog"));
-    setWindowTitle(Text(kAbortCaptionId));
+    setWindowTitle(Text(kStrAbortCaption));
     auto* layout = new QVBoxLayout(this);
     auto addLine = [&](const QString& text, const QString& name) {
       auto* label = new QLabel(text, this);
@@ -94,10 +94,10 @@ class PrintAbortDialog final : public QDialog {
       label->setObjectName(name);
       layout->addWidget(label);
     };
-    addLine(Text(kSendingId), QStringLiteral("sending"));
+    addLine(Text(kStrSending), QStringLiteral("sending"));
     addLine(title, QStringLiteral("100"));
-    addLine(Text(kToSpoolerId), QStringLiteral("spooler"));
-    auto* cancel = new QPushButton(Text(kCancelId), this);
+    addLine(Text(kStrToSpooler), QStringLiteral("spooler"));
+    auto* cancel = new QPushButton(Text(kStrCancel), this);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setDefault(true);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
@@ -229,7 +229,7 @@ int DespoolToCups(const QPrinter& printer, const QString& spool) {
   }
   count = cupsAddOption("sides", sides, count, &options);
   const QByteArray file = QFile::encodeName(spool);
-  const QByteArray title = Text(kJobNameId).toUtf8();
+  const QByteArray title = Text(kStrJobName).toUtf8();
   const int job =
       cupsPrintFile(queue.constData(), file.constData(), title.constData(), count, options);
   cupsFreeOptions(count, options);
@@ -469,9 +469,9 @@ int Despool(const QPrinter& printer, const QString& spool, const QString& fileTa
 
 void ShowCannotPrint() {
   resources::MessageBox box;
-  box.id = kCannotPrintId;
-  box.text = std::string(resources::LoadString(kCannotPrintId));
-  box.caption = std::string(resources::LoadString(kJobNameId));
+  box.id = kStrCannotPrint;
+  box.text = std::string(resources::LoadString(kStrCannotPrint));
+  box.caption = std::string(resources::LoadString(kStrJobName));
   box.icon = resources::MessageIcon::Exclamation;
   resources::PresentMessage(box);
 }
@@ -514,7 +514,7 @@ class PreviewDialog final : public QDialog {
   PreviewDialog(QWidget* owner, QPrinter& printer, const PrintContent& content)
       : QDialog(owner), m_content(content) {
     setObjectName(QStringLiteral("PrintPreview"));
-    setWindowTitle(Text(kPreviewCaptionId).replace(QStringLiteral("%s"), content.title.trimmed()));
+    setWindowTitle(Text(kStrPreviewCaption).replace(QStringLiteral("%s"), content.title.trimmed()));
     m_view = new QPrintPreviewWidget(&printer, this);
     m_view->setObjectName(QStringLiteral("pages"));
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
@@ -522,13 +522,13 @@ class PreviewDialog final : public QDialog {
       OutputPages(painter, *target, LayOutPages(*target, m_content), m_content, {});
     });
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* print = buttons->addButton(Text(kPreviewPrintId), QDialogButtonBox::AcceptRole);
+    QPushButton* print = buttons->addButton(Text(kStrPreviewPrint), QDialogButtonBox::AcceptRole);
     print->setObjectName(QStringLiteral("print"));
-    QPushButton* close = buttons->addButton(Text(kPreviewCloseId), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(Text(kStrPreviewClose), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
-    QPushButton* zoomIn = buttons->addButton(Text(kPreviewZoomInId), QDialogButtonBox::ActionRole);
+    QPushButton* zoomIn = buttons->addButton(Text(kStrPreviewZoomIn), QDialogButtonBox::ActionRole);
     QPushButton* zoomOut =
-        buttons->addButton(Text(kPreviewZoomOutId), QDialogButtonBox::ActionRole);
+        buttons->addButton(Text(kStrPreviewZoomOut), QDialogButtonBox::ActionRole);
     connect(zoomIn, &QPushButton::clicked, m_view, [this] { m_view->zoomIn(); });
     connect(zoomOut, &QPushButton::clicked, m_view, [this] { m_view->zoomOut(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -590,7 +590,7 @@ QString ProposedFileName(const QString& title) {
     if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
   }
   while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
-  if (name.isEmpty()) name = Text(kJobNameId);
+  if (name.isEmpty()) name = Text(kStrJobName);
   return name + QStringLiteral(".pdf");
 }
 
@@ -598,13 +598,14 @@ FilePrompts DefaultFilePrompts() {
   FilePrompts prompts;
   prompts.askFileName = [](QWidget* owner, const QString& proposed) {
     // The replace question is the job's own, asked whichever way the name was given.
-    return QFileDialog::getSaveFileName(owner, Text(kFileCaptionId), proposed, Text(kFileFilterId),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(owner, Text(kStrFileCaption), proposed,
+                                        Text(kStrFileFilter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
   prompts.confirmReplace = [](QWidget* owner, const QString& path) {
     const QString question =
-        Text(kReplaceQuestionId).replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
-    return QMessageBox::question(owner, Text(kFileCaptionId), question,
+        Text(kStrReplaceQuestion).replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
+    return QMessageBox::question(owner, Text(kStrFileCaption), question,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
   };

@@ -21,6 +21,7 @@
 #include "ui/text_pane.h"
 #include "views/charts.h"
 #include "views/list_window.h"
+#include "views/view_strings.h"
 
 namespace ringwald::views {
 namespace {
@@ -40,7 +41,6 @@ constexpr int kStrStoppagesHeader = 2222;
 constexpr int kStrRound = 2223;       // "Round %d"
 constexpr int kStrUnfinished = 2224;  // "Bouts not fought to their end: %u"
 constexpr int kStrFighting = 2225;    // "Fighting all %u seeds..."
-constexpr int kStrCancel = 2226;      // "&Cancel"
 constexpr int kStrCancelled = 2227;   // "Cancelled after %u of %u seeds."
 constexpr int kStrWinsChart = 2228;
 constexpr int kStrRoundsChart = 2229;

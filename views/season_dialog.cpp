@@ -16,10 +16,12 @@
 
 #include "data/data_path.h"
 #include "data/local_date.h"
+#include "engine/bout_length.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "ui/qt_text.h"
+#include "views/view_strings.h"
 
 namespace ringwald::views {
 namespace {
@@ -31,10 +33,8 @@ constexpr int kStrClock = 2253;
 constexpr int kStrNumber = 2254;
 constexpr int kStrStart = 2255;
 constexpr int kStrFight = 2256;
-constexpr int kStrCancel = 2226;
 constexpr int kStrProgress = 2257;  // "%u of %u bouts fought"
 constexpr int kStrExplain = 2258;
-constexpr int kLengths[] = {3, 6, 10, 12, 15};
 constexpr int kDefaultLength = 10;
 constexpr int kFightHour = 21;  // as the season command: nine in the evening, local time
 
@@ -49,7 +49,7 @@ SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(
   m_divisions->setCurrentIndex(data::IsDivision(division) ? division : 0);
   m_lengths = new QComboBox(this);
   int lengthIndex = 0;
-  for (int n : kLengths) {
+  for (const int n : engine::kBoutLengths) {
     if (n == kDefaultLength) lengthIndex = m_lengths->count();
     m_lengths->addItem(QString::number(n), n);
   }
