@@ -24,7 +24,9 @@ using ringwald::testing::MessageRecorder;
 
 namespace {
 
+constexpr int kStatsHeaderId = resources::kStrStatisticsHeader;
 constexpr std::array<int, 6> kStatsTabs = {37, 46, 54, 61, 69, 75};
+constexpr int kRecordHeaderId = resources::kStrRecordHeader;
 constexpr std::array<int, 3> kRecordTabs = {12, 47, 63};
 
 QWidget* FindTopLevel(const QString& name) {
@@ -134,8 +136,8 @@ class PrintPaneTest : public QObject {
 
     MessageRecorder boxes;
     const QString title = " Statistics - Welterweight";
-    const bool sent = tabbed ? ui::PrintTabbedPane(m_owner.get(), resources::kStrStatisticsHeader,
-                                                   kStatsTabs, pane.get(), title, &block)
+    const bool sent = tabbed ? ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs,
+                                                   pane.get(), title, &block)
                              : ui::PrintBoutPane(m_owner.get(), pane.get(), title, &block);
     QVERIFY(sent);
     QVERIFY(boxes.boxes.empty());
@@ -197,11 +199,11 @@ class PrintPaneTest : public QObject {
         "2/2/2000\tSTONE   ROCKY     (USA)\t<Draw>\t0-1-0, 0 Ko's"};
     for (auto [paper, name] : {std::pair{QPageSize::A4, "A4"}, {QPageSize::Letter, "Letter"}}) {
       QTest::addRow("Statistics on %s", name)
-          << int(paper) << resources::kStrStatisticsHeader
-          << QList<int>(kStatsTabs.begin(), kStatsTabs.end()) << " Statistics - Flyweight" << stats;
-      QTest::addRow("Record on %s", name) << int(paper) << resources::kStrRecordHeader
-                                          << QList<int>(kRecordTabs.begin(), kRecordTabs.end())
-                                          << " Record - STONE   ROCKY     (USA)" << record;
+          << int(paper) << kStatsHeaderId << QList<int>(kStatsTabs.begin(), kStatsTabs.end())
+          << " Statistics - Flyweight" << stats;
+      QTest::addRow("Record on %s", name)
+          << int(paper) << kRecordHeaderId << QList<int>(kRecordTabs.begin(), kRecordTabs.end())
+          << " Record - STONE   ROCKY     (USA)" << record;
     }
   }
 
@@ -293,9 +295,9 @@ class PrintPaneTest : public QObject {
     QVERIFY2(values.linesPerPage <= ui::kTabbedHeaderLines,
              qPrintable(QString::number(values.linesPerPage)));
     auto pane = testing::PaneOf(3);
-    QCOMPARE(ui::PrintTabbedPane(m_owner.get(), resources::kStrStatisticsHeader, kStatsTabs,
-                                 pane.get(), "Short", &block),
-             true);
+    QCOMPARE(
+        ui::PrintTabbedPane(m_owner.get(), kStatsHeaderId, kStatsTabs, pane.get(), "Short", &block),
+        true);
     QCOMPARE(testing::PdfPages(out), ui::PageCount(3, ui::kTabbedHeaderLines, values.linesPerPage));
     QVERIFY(!testing::PdfPageText(out, 1).contains("L1"));
     QVERIFY(testing::PdfPageText(out, 2).contains("L1"));
