@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "engine/exchange_table.h"
 #include "engine/round.h"
 #include "engine/scoring.h"
 #include "resources/error_report.h"
@@ -16,8 +17,6 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
       m_division(request.division),
       m_poster(poster),
       m_seed(seed),
-      m_firstRecord(request.first),
-      m_secondRecord(request.second),
       m_first(*this, request.first),
       m_second(*this, request.second),
       m_patternSource(*this),
@@ -29,6 +28,10 @@ Bout::Bout(const BoutRequest& request, LineSink& sink, records::ResultPoster* po
       m_foulHandler(*this) {
   m_first.setOpponent(m_second);
   m_second.setOpponent(m_first);
+  if (poster) {
+    m_firstRecord = request.first;
+    m_secondRecord = request.second;
+  }
 }
 
 Bout::~Bout() {
@@ -37,18 +40,45 @@ Bout::~Bout() {
   m_poster->postBout(boutFacts());
 }
 
-bool Bout::run() {
+bool Bout::run() { return fight(true); }
+
+bool Bout::runPlain() { return fight(false); }
+
+bool Bout::fight(bool tabled) {
   m_first.applyClassShift();
   m_second.applyClassShift();
+  // The table assumes the round markers nothing in a bout sets; staged ones go the plain way.
+  const bool markers = (m_first.roundMarkOff | m_first.roundMarkDef | m_second.roundMarkOff |
+                        m_second.roundMarkDef) != 0;
+  const ExchangeTable* table =
+      tabled && !markers ? &ExchangeTableFor(m_first.profile, m_second.profile) : nullptr;
   for (std::uint16_t r = 1; !m_finished && r <= m_scheduledRounds; ++r) {
     if (resources::IsPaneOverflow()) return false;
     Round round(*this, r);
     m_currentRound = r;
-    round.play();
-    if (!m_finished) WriteRoundVerdict(m_commentary, m_first, m_second, r);
+    if (table) {
+      round.play(*table);
+    } else {
+      round.play();
+    }
+    // The verdict is narration only: a silent bout skips it.
+    if (!m_finished && !m_commentary.discards())
+      WriteRoundVerdict(m_commentary, m_first, m_second, r);
   }
   if (!m_finished) DecideOnPoints(*this);
   return !resources::IsPaneOverflow();
+}
+
+void Bout::refight(std::uint16_t seed) {
+  m_random.seed(seed);
+  m_seed = seed;
+  m_finished = false;
+  m_currentRound = 0;
+  m_stoppageRound = 0;
+  m_result = records::BoutResult::Tko;
+  m_winner = nullptr;
+  m_first.startBout();
+  m_second.startBout();
 }
 
 void Bout::setResult(Boxer* winner, records::BoutResult code) {
@@ -79,8 +109,8 @@ records::BoutFacts Bout::boutFacts() const {
   facts.first = postingFactsOf(m_first);
   facts.second = postingFactsOf(m_second);
   facts.seed = m_seed;
-  facts.firstRecord = &m_firstRecord;
-  facts.secondRecord = &m_secondRecord;
+  facts.firstRecord = m_firstRecord ? &*m_firstRecord : nullptr;
+  facts.secondRecord = m_secondRecord ? &*m_secondRecord : nullptr;
   return facts;
 }
 

@@ -51,8 +51,16 @@ class Bout {
   Bout& operator=(const Bout&) = delete;
 
   // Fights round after round to the end: true when fought and narrated to its end, false when
-  // the pane-overflow flag stopped it.
+  // the pane-overflow flag stopped it. The exchanges that cannot act are told apart through
+  // the pair's table (ExchangeTableFor) and only drawn for.
   bool run();
+  // The same bout with every exchange tested step by step as the rules read, without the
+  // pair's table: the reference the tabled run must agree with, byte for byte.
+  bool runPlain();
+  // Makes this the bout the constructor would have built from the same request with `seed`,
+  // without reading the records again: a sweep fights one pair over many seeds with one Bout.
+  // Only for a bout without a poster.
+  void refight(std::uint16_t seed);
   // Ends the bout (winner nullptr for a draw); a later call replaces the result.
   void setResult(Boxer* winner, records::BoutResult code);
   // The round being fought; set by run() as each round begins (tests stage a round with it).
@@ -83,10 +91,13 @@ class Bout {
 
   // The facts posting needs of one of the two boxers (valid once finished).
   records::PostingFacts postingFactsOf(const Boxer& boxer) const;
-  // The whole bout for posting (valid once finished; refers to this Bout's copies of the records).
+  // The whole bout for posting (valid once finished; refers to this Bout's copies of the records,
+  // which it keeps only when it has a poster: the record pointers are null otherwise).
   records::BoutFacts boutFacts() const;
 
  private:
+  bool fight(bool tabled);
+
   // Declared in construction order: the generator is seeded before the boxers draw.
   RandomGenerator m_random;
   bool m_finished = false;
@@ -98,8 +109,10 @@ class Bout {
   Boxer* m_winner = nullptr;
   records::ResultPoster* m_poster = nullptr;
   std::uint16_t m_seed = 0;
-  records::BoxerRecord m_firstRecord;  // as the request gave them, for fighting the bout again
-  records::BoxerRecord m_secondRecord;
+  // The records as the request gave them, for fighting the bout again: kept only when there is
+  // a poster to hand them to.
+  std::optional<records::BoxerRecord> m_firstRecord;
+  std::optional<records::BoxerRecord> m_secondRecord;
   Boxer m_first;
   Boxer m_second;
   PatternSource m_patternSource;

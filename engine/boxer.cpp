@@ -98,15 +98,28 @@ Boxer::Boxer(Bout& bout, const records::BoxerRecord& record)
   std::memcpy(m_fullName.data() + m_firstNameLength + 1, m_lastName.data(), m_lastNameLength);
   m_fullNameLength = static_cast<std::uint8_t>(m_firstNameLength + 1 + m_lastNameLength);
 
-  scoringClass = ScoringClassOf(profile.classCode);
+  startBout();
+}
 
+void Boxer::startBout() {
+  scoringClass = ScoringClassOf(profile.classCode);
   // A boxer with an alternate rating is judged by it on one bout in six.
   effectiveRating = profile.tkoRating;
-  if (profile.altTkoRating > 0 && bout.random().rand() % 6 == 0) {
+  if (profile.altTkoRating > 0 && m_bout->random().rand() % 6 == 0) {
     effectiveRating = profile.altTkoRating;
   }
   stoppageThreshold = static_cast<std::uint16_t>(effectiveRating / 2);
   if (stoppageThreshold < kMinimumStoppageThreshold) stoppageThreshold = kMinimumStoppageThreshold;
+  pattern = &kNoPattern;
+  roundPoints = 0;
+  totalPoints = 0.0f;
+  knockdownsScored = 0;
+  knockdownPoints = 0;
+  injuryPoints = 0;
+  woundFlags = 0;
+  injuryCursor = 0;
+  roundMarkOff = 0;
+  roundMarkDef = 0;
 }
 
 void Boxer::applyClassShift() {
@@ -115,16 +128,9 @@ void Boxer::applyClassShift() {
   scoringClass = ShiftedClass(scoringClass, d);
 }
 
-void Boxer::award(float points) {
-  // Whole points only count in the round: each award's fraction is lost.
-  // The conversion truncates toward zero.
-  const float sum = static_cast<float>(roundPoints) + points;
-  roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(sum));
-  if (roundPoints >= opponent().stoppageThreshold) {
-    bout().commentary().sayName(msg::kWinsByTko, *this);
-    bout().setResult(this, records::BoutResult::Tko);
-  }
-  totalPoints += points;
+void Boxer::winByTko() {
+  bout().commentary().sayName(msg::kWinsByTko, *this);
+  bout().setResult(this, records::BoutResult::Tko);
 }
 
 char Boxer::nextInjury() {

@@ -82,11 +82,21 @@ class Boxer {
     return profile.defenseFlags[static_cast<std::size_t>(kind)];
   }
 
+  // The figures of a new bout: the scoring class and stoppage threshold from the profile (one
+  // draw of the bout's generator when altTkoRating is set) and every counter back to 0.
+  void startBout();
   void resetRound() { roundPoints = 0; }
   void applyClassShift();
   // Adds points to the round (truncated) and the bout (kept whole); a round total that reaches
   // the opponent's stoppage threshold wins by TKO, and the caller carries on.
-  void award(float points);
+  void award(float points) {
+    // Whole points only count in the round: each award's fraction is lost.
+    // The conversion truncates toward zero.
+    const float sum = static_cast<float>(roundPoints) + points;
+    roundPoints = static_cast<std::uint16_t>(static_cast<std::int32_t>(sum));
+    if (roundPoints >= m_opponent->stoppageThreshold) winByTko();
+    totalPoints += points;
+  }
   // The next letter of injuryOrder, in turn and round again; NUL when it is empty.
   char nextInjury();
   // True when the wound was already there; otherwise records it and returns false.
@@ -120,6 +130,9 @@ class Boxer {
   std::uint16_t roundMarkDef = 0;
 
  private:
+  // His round total reached the opponent's threshold: the TKO is his.
+  void winByTko();
+
   Bout* m_bout;
   Boxer* m_opponent = nullptr;
   records::BoxerKey m_key{};

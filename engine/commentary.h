@@ -55,6 +55,8 @@ class Commentary {
     const LineArgument args[] = {{a, 0}, {b, 0}};
     return write(id, args);
   }
+  // True when the sink throws the lines away: what is only narrated need not be worked out.
+  bool discards() const { return m_discards; }
 
  private:
   // A discarding sink formats nothing: the line only counts as written or suppressed.

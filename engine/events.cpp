@@ -100,6 +100,8 @@ void CutHandler::cut(Boxer& a, Boxer& d) {
 void FoulHandler::foul(Boxer& a) {
   // The draw is made whatever the class; a class without a row is never warned.
   const int column = m_bout.random().rand() % kFoulColumns;
+  // The warning is narration only: a silent bout needs just the draw.
+  if (m_bout.commentary().discards()) return;
   const int message = FoulWarningMessage(FoulTableValue(a.profile.foulClass, column));
   if (message != 0) m_bout.commentary().sayName(message, a);
 }

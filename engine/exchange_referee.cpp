@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/bout.h"
+#include "engine/exchange_table.h"
 #include "engine/messages.h"
 
 namespace ringwald::engine {
@@ -120,6 +121,23 @@ void ExchangeReferee::resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g) {
   }
   if (f & kFlagFoul) m_bout.foulHandler().foul(a);
   if ((f & g & kFlagPowerPunch) != 0) m_bout.powerPunchHandler().powerPunch(a, d);
+}
+
+void ExchangeReferee::resolveEvents(Boxer& a, Boxer& d, std::uint8_t steps) {
+  if (steps & kStepInjury) {
+    a.award(kInjuryAward);
+    m_bout.injuryHandler().injure(a, d);
+  }
+  if (steps & kStepInjuryByInstruction) {
+    a.award(kInjuryAward);
+    m_bout.injuryHandler().injure(a, d);
+  }
+  if (steps & kStepCut) {
+    a.award(kInjuryAward);
+    m_bout.cutHandler().cut(a, d);
+  }
+  if (steps & kStepFoul) m_bout.foulHandler().foul(a);
+  if (steps & kStepPowerPunch) m_bout.powerPunchHandler().powerPunch(a, d);
 }
 
 }  // namespace ringwald::engine

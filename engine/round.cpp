@@ -2,10 +2,113 @@
 #include "engine/round.h"
 
 #include "engine/bout.h"
+#include "engine/exchange_table.h"
 #include "engine/messages.h"
 #include "engine/scoring.h"
 
 namespace ringwald::engine {
+namespace {
+
+// One round fought through the pair's table. The two boxers' pattern rows are kept as numbers
+// while the round runs and written back to the Boxers whenever other code may look at them.
+class TabledRound {
+ public:
+  TabledRound(Bout& bout, const ExchangeTable& table, std::uint16_t number)
+      : m_bout(bout),
+        m_random(bout.random()),
+        m_table(table),
+        m_boxers{&bout.first(), &bout.second()},
+        m_number(number),
+        m_firstRound(number == 1) {
+    for (int side = 0; side < 2; ++side) updateActs(side);
+  }
+
+  void play() {
+    Boxer& first = *m_boxers[0];
+    Boxer& second = *m_boxers[1];
+    const int leader = second.profile.ringOrder > first.profile.ringOrder ? 1 : 0;
+    m_rows[leader] = draw();
+    m_rows[1 - leader] = draw();
+    turn(leader);
+    if (!m_bout.finished()) turn(1 - leader);
+    first.pattern = &kPatternTable[static_cast<std::size_t>(m_rows[0])];
+    second.pattern = &kPatternTable[static_cast<std::size_t>(m_rows[1])];
+    if (m_bout.finished()) return;
+    GiveRoundEndAward(first);
+    if (!m_bout.finished()) GiveRoundEndAward(second);
+  }
+
+ private:
+  int draw() { return m_random.randomBelow(kPatternCount); }
+
+  void updateActs(int side) {
+    m_acts[side] = m_table.acts(side, m_firstRound, m_boxers[side]->knockdownsScored);
+  }
+
+  std::uint8_t steps(int x, int offset) const {
+    const int y = 1 - x;
+    return m_acts[x][offset + kPatternRowKinds.guard[static_cast<std::size_t>(m_rows[y])]];
+  }
+
+  // An exchange that can act. One with a knockout or knockdown test goes to the referee as the
+  // plain round hands it over; the others need only their events.
+  void resolve(int x, int kind, std::uint8_t steps) {
+    const int y = 1 - x;
+    Boxer& a = *m_boxers[x];
+    Boxer& d = *m_boxers[y];
+    if ((steps & kStepsInTurn) == 0) {
+      m_bout.exchangeReferee().resolveEvents(a, d, steps);
+      return;
+    }
+    const ExchangePattern* guard = &kPatternTable[static_cast<std::size_t>(m_rows[y])];
+    d.pattern = guard;
+    m_bout.exchangeReferee().resolveExchange(a, a.offenseFlagsOf(kind),
+                                             d.defenseFlagsOf(guard->guardKind));
+    // The referee may have drawn the defender's guard again, and the attacker may have scored.
+    if (d.pattern != guard) m_rows[y] = static_cast<int>(d.pattern - kPatternTable.data());
+    updateActs(x);
+  }
+
+  void turn(int x) {
+    const int y = 1 - x;
+    const auto& rows = kPatternRowKinds;
+    auto row = [this](int side) { return static_cast<std::size_t>(m_rows[side]); };
+    if (const std::uint8_t s = steps(x, rows.lead[row(x)]))
+      resolve(x, kPatternTable[row(x)].leadKind, s);
+    if (m_bout.finished()) return;
+
+    if (m_table.throwsSecond(x) && rows.second[row(x)]) {
+      m_rows[y] = draw();
+      if (const std::uint8_t s = steps(x, kSecondExchangeOffset)) {
+        resolve(x, kSecondExchangeKind, s);
+        if (m_bout.finished()) return;
+      }
+    }
+
+    // A follow-up for every two points of activity in the round; only an exchange that acts
+    // can end the bout.
+    const int activity = m_boxers[x]->activityIn(m_number);
+    for (int n = activity / 2; n > 0; --n) {
+      m_rows[x] = draw();
+      m_rows[y] = draw();
+      if (const std::uint8_t s = steps(x, rows.follow[row(x)])) {
+        resolve(x, kPatternTable[row(x)].followKind, s);
+        if (m_bout.finished()) return;
+      }
+    }
+  }
+
+  Bout& m_bout;
+  RandomGenerator& m_random;
+  const ExchangeTable& m_table;
+  std::array<Boxer*, 2> m_boxers;
+  std::array<int, 2> m_rows{};
+  std::array<const std::uint8_t*, 2> m_acts{};
+  std::uint16_t m_number;
+  bool m_firstRound;
+};
+
+}  // namespace
 
 Round::Round(Bout& bout, std::uint16_t number) : m_bout(bout), m_number(number) {
   bout.commentary().sayNumber(msg::kRoundHeading, number);
@@ -33,6 +136,8 @@ void Round::play() {
   GiveRoundEndAward(first);
   if (!m_bout.finished()) GiveRoundEndAward(second);
 }
+
+void Round::play(const ExchangeTable& table) { TabledRound(m_bout, table, m_number).play(); }
 
 void Round::takeTurn(Boxer& x, Boxer& y) {
   ExchangeReferee& referee = m_bout.exchangeReferee();

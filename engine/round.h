@@ -9,6 +9,7 @@ namespace ringwald::engine {
 
 class Bout;
 class Boxer;
+class ExchangeTable;
 
 class Round {
  public:
@@ -16,6 +17,9 @@ class Round {
   Round(Bout& bout, std::uint16_t number);
 
   void play();
+  // The same round, with the pair's table telling which exchanges can act: the others are only
+  // drawn for. The round markers must be 0, as a bout leaves them.
+  void play(const ExchangeTable& table);
   // The attacker's part of the round: lead exchange, maybe a second one, then the follow-ups
   // his activity for the round allows.
   void takeTurn(Boxer& attacker, Boxer& defender);

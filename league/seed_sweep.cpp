@@ -2,6 +2,7 @@
 #include "league/seed_sweep.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "engine/line_sink.h"
@@ -16,9 +17,16 @@ constexpr std::uint16_t kCutWounds = engine::kWoundCutOverRightEye | engine::kWo
 
 void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds, BoutTally& tally) {
   engine::NullLineSink sink;
+  // One Bout reads the records once and is fought again for each seed.
+  std::optional<engine::Bout> reused;
   for (std::uint32_t i = 0; i < seeds.count; ++i) {
     auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
-    engine::Bout bout(request, sink, nullptr, seed);
+    if (reused) {
+      reused->refight(seed);
+    } else {
+      reused.emplace(request, sink, nullptr, seed);
+    }
+    engine::Bout& bout = *reused;
     if (!bout.run() || !bout.finished()) {
       ++tally.bouts;
       ++tally.unfinished;

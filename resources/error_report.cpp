@@ -48,7 +48,6 @@ class StderrPresenter final : public MessagePresenter {
 
 StderrPresenter g_stderrPresenter;
 std::atomic<MessagePresenter*> g_presenter{&g_stderrPresenter};
-std::atomic<bool> g_paneOverflow{false};
 
 std::string Cut(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, std::min(text.size(), max)));
@@ -121,7 +120,8 @@ void ReportSpoolError(int code) {
   }
 }
 
+std::atomic<bool> g_paneOverflow{false};
+
 void SetPaneOverflow(bool overflowed) { g_paneOverflow.store(overflowed); }
-bool IsPaneOverflow() { return g_paneOverflow.load(); }
 
 }  // namespace ringwald::resources

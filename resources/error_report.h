@@ -5,6 +5,7 @@
 // pane-overflow flag. Boxes are shown through a replaceable presenter, so the terminal program
 // prints them, the desktop program shows message boxes and tests record them.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,7 +78,9 @@ void ReportSpoolError(int code);
 
 // The pane-overflow flag, shared by every pane, bout and fill: set when a pane ran out of room,
 // which stops the bout or fill writing into it. Thread-safe.
+// Read inline: every bout reads it as each round begins.
 void SetPaneOverflow(bool overflowed);
-[[nodiscard]] bool IsPaneOverflow();
+extern std::atomic<bool> g_paneOverflow;
+[[nodiscard]] inline bool IsPaneOverflow() { return g_paneOverflow.load(); }
 
 }  // namespace ringwald::resources

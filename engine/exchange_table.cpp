@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/exchange_table.h"
+
+#include <cstring>
+
+#include "engine/exchange_referee.h"
+
+namespace ringwald::engine {
+namespace {
+
+// The kinds the pattern rows throw and guard with; no exchange meets any other.
+struct KindsInUse {
+  std::array<bool, kExchangeKinds> offense{};
+  std::array<bool, kExchangeKinds> defense{};
+};
+
+constexpr KindsInUse kKindsInUse = [] {
+  KindsInUse used;
+  used.offense[kSecondExchangeKind] = true;
+  for (const ExchangePattern& p : kPatternTable) {
+    used.offense[static_cast<std::size_t>(p.leadKind)] = true;
+    used.offense[static_cast<std::size_t>(p.followKind)] = true;
+    used.defense[static_cast<std::size_t>(p.guardKind)] = true;
+  }
+  return used;
+}();
+
+// The instruction bits a marker test passes with in the first round when the markers are 0:
+// the round before the first is round 0, and so is the marker.
+bool FirstRoundMarker(std::uint16_t instructions, const MarkerBits& bits, bool firstRound) {
+  return firstRound && (instructions & bits.roundBefore) != 0;
+}
+
+// What a table is built from: both boxers' offense and defense sets and instructions.
+struct PairKey {
+  std::array<std::array<std::uint32_t, kExchangeKinds>, 2> offense{};
+  std::array<std::array<std::uint32_t, kExchangeKinds>, 2> defense{};
+  std::array<std::uint16_t, 4> instructions{};
+
+  PairKey() = default;
+  PairKey(const BoxerProfile& first, const BoxerProfile& second)
+      : offense{first.offenseFlags, second.offenseFlags},
+        defense{first.defenseFlags, second.defenseFlags},
+        instructions{first.offInstructions, first.defInstructions, second.offInstructions,
+                     second.defInstructions} {}
+  bool operator==(const PairKey& other) const {
+    return std::memcmp(this, &other, sizeof(PairKey)) == 0;
+  }
+};
+static_assert(sizeof(PairKey) == 2 * 2 * kExchangeKinds * 4 + 4 * 2, "no padding in the key");
+
+struct TableCacheEntry {
+  PairKey key;
+  bool valid = false;
+  ExchangeTable table;
+};
+
+// Odds and calibration fight one pair at a time per thread; a few entries let two bouts of
+// different pairs alternate without rebuilding.
+struct TableCache {
+  std::array<TableCacheEntry, 4> entries{};
+  std::size_t next = 0;
+};
+
+thread_local TableCache t_tableCache;
+
+}  // namespace
+
+std::uint8_t ExchangeSteps(std::uint32_t f, std::uint32_t g, int kd, bool firstRound,
+                           std::uint16_t off, std::uint16_t def) {
+  // Without one of these bits the attacker's turn holds no exchange at all.
+  if ((f & kExchangeMask) == 0) return 0;
+  const bool knockout =
+      ((f & kFlagKnockout) &&
+       ((kd == 0 && (g & kOpenToKnockout)) || (kd == 1 && (g & kOpenToKnockoutAfterOne)))) ||
+      ((f & kFlagKnockoutFresh) && kd == 0 && ((g & kOpenToKnockout) || (def & 0x0100))) ||
+      ((f & kFlagKnockoutAfterOne) && kd >= 1 &&
+       ((g & kOpenToKnockout) || FirstRoundMarker(def, kKnockoutMarkers, firstRound) ||
+        FirstRoundMarker(off, kKnockoutMarkers, firstRound))) ||
+      ((f & kFlagKnockoutAfterTwo) && kd >= 2 && (g & kOpenToKnockout));
+  // A knockdown that fires changes the count for the later tests, but it has acted already.
+  const bool knockdown =
+      ((f & kFlagKnockdown) &&
+       ((kd == 0 && (g & kOpenToKnockdown)) || (kd == 1 && (g & kOpenToKnockdownAfterOne)))) ||
+      ((f & kFlagKnockdownFresh) && kd == 0 && ((g & kOpenToKnockdown) || (def & 0x0080))) ||
+      ((f & kFlagKnockdownAfterOne) && kd >= 1 &&
+       ((g & kOpenToKnockdownAfterOne) || FirstRoundMarker(def, kKnockdownMarkers, firstRound) ||
+        FirstRoundMarker(off, kKnockdownMarkers, firstRound)));
+  std::uint8_t steps = 0;
+  if (knockout) steps |= kStepKnockouts;
+  if (knockdown) steps |= kStepKnockdowns;
+  if (f & g & kFlagInjury) steps |= kStepInjury;
+  if ((f & kFlagInjuryByInstruction) && ((g & kFlagInjury) || (def & 0x0200)))
+    steps |= kStepInjuryByInstruction;
+  if ((f & g & kFlagCut) || ((f & kFlagCut) && (def & 0x0040))) steps |= kStepCut;
+  if (f & kFlagFoul) steps |= kStepFoul;
+  if (f & g & kFlagPowerPunch) steps |= kStepPowerPunch;
+  return steps;
+}
+
+void ExchangeTable::build(const BoxerProfile& first, const BoxerProfile& second) {
+  const BoxerProfile* sides[2][2] = {{&first, &second}, {&second, &first}};
+  for (std::size_t side = 0; side < 2; ++side) {
+    const BoxerProfile& a = *sides[side][0];
+    const BoxerProfile& d = *sides[side][1];
+    m_throwsSecond[side] = (a.offenseFlags[kSecondExchangeKind] & kExchangeMask) != 0;
+    for (int round = 0; round < 2; ++round) {
+      for (int kd = 0; kd < kKnockdownCounts; ++kd) {
+        KindTable& table =
+            m_acts[side][static_cast<std::size_t>(round)][static_cast<std::size_t>(kd)];
+        table.fill(0);
+        for (std::size_t o = 0; o < kExchangeKinds; ++o) {
+          if (!kKindsInUse.offense[o]) continue;
+          for (std::size_t g = 0; g < kExchangeKinds; ++g) {
+            if (!kKindsInUse.defense[g]) continue;
+            table[o * kExchangeKinds + g] =
+                ExchangeSteps(a.offenseFlags[o], d.defenseFlags[g], kd, round == 1,
+                              a.offInstructions, d.defInstructions);
+          }
+        }
+      }
+    }
+  }
+}
+
+const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second) {
+  TableCache& cache = t_tableCache;
+  const PairKey key(first, second);
+  for (const TableCacheEntry& entry : cache.entries) {
+    if (entry.valid && entry.key == key) return entry.table;
+  }
+  TableCacheEntry& entry = cache.entries[cache.next];
+  cache.next = (cache.next + 1) % cache.entries.size();
+  entry.key = key;
+  entry.table.build(first, second);
+  entry.valid = true;
+  return entry.table;
+}
+
+}  // namespace ringwald::engine

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tabled bout (run) against the plain one (runPlain), which tests every step of every
+// exchange as the rules read: random records and seeds must give the same narration, the same
+// result and the same figures. A Bout fought again with refight must be the bout a new one is.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/exchange_table.h"
+#include "engine_test_support.h"
+
+namespace ringwald::engine {
+namespace {
+
+using testing::OverflowFlagReset;
+using testing::RecordBuilder;
+using testing::RecordingSink;
+
+// Offense and defense bits that mean something to the steps, and two that do not.
+constexpr std::uint32_t kMeaningfulBits[] = {kFlagCut,
+                                             kFlagKnockoutFresh,
+                                             kFlagKnockout,
+                                             kFlagKnockoutAfterOne,
+                                             kFlagKnockoutAfterTwo,
+                                             kFlagKnockdown,
+                                             kFlagKnockdownFresh,
+                                             kFlagKnockdownAfterOne,
+                                             kFlagInjury,
+                                             kFlagInjuryByInstruction,
+                                             kFlagFoul,
+                                             kFlagPowerPunch,
+                                             0x0020,
+                                             0x00010000};
+
+class RandomBoxers {
+ public:
+  explicit RandomBoxers(std::uint32_t seed) : m_random(seed) {}
+
+  RecordBuilder next(const char* last) {
+    RecordBuilder b = RecordBuilder{}.names(last, "Random");
+    b.classCode = pick({"66", "69", "72", "75", "76", "78", "79", "82", "85", "86", "3", "12"});
+    b.foulClass = "ABCD"[below(4)];
+    b.ringOrder = static_cast<char>('A' + below(26));
+    b.tkoRating = 10 + below(90);
+    b.altTkoRating = below(3) == 0 ? 10 + below(90) : 0;
+    for (int& a : b.activity) a = below(10) - 1;
+    b.shiftSelf = static_cast<char>('A' + below(5));
+    b.shiftGiven = static_cast<char>('A' + below(5));
+    b.injuryOrder = pick({"M", "P", "PP", "MNPEJS", "PKLRPS", "BHXJ", "EP"});
+    // Instructions and flags dense enough that every step fires in some bouts.
+    b.offInstructions = below(0x40) & (below(2) ? 0x3F : 0x12);
+    b.defInstructions = below(0x400) & (below(2) ? 0x3FF : 0x3D2);
+    for (int k = 3; k < kExchangeKinds; ++k) {
+      b.offense[static_cast<std::size_t>(k)] = flags(5);
+      b.defense[static_cast<std::size_t>(k)] = flags(4);
+    }
+    return b;
+  }
+
+ private:
+  unsigned below(unsigned n) { return static_cast<unsigned>(m_random() % n); }
+  const char* pick(std::initializer_list<const char*> choices) {
+    return choices.begin()[below(static_cast<unsigned>(choices.size()))];
+  }
+  std::uint32_t flags(unsigned oneIn) {
+    std::uint32_t f = 0;
+    for (std::uint32_t bit : kMeaningfulBits) {
+      if (below(oneIn) == 0) f |= bit;
+    }
+    return f;
+  }
+
+  std::mt19937 m_random;
+};
+
+// Everything a finished bout says about itself, besides its narration.
+std::string Figures(Bout& bout) {
+  std::string out = std::to_string(static_cast<int>(bout.result())) + " " +
+                    (bout.winner() == &bout.first()    ? "first"
+                     : bout.winner() == &bout.second() ? "second"
+                                                       : "none") +
+                    " " + std::to_string(bout.stoppageRound()) + " " +
+                    std::to_string(bout.currentRound()) + " " + std::to_string(bout.random().state);
+  for (const Boxer* b : {&bout.first(), &bout.second()}) {
+    out += " | " + std::to_string(b->totalPoints) + " " + std::to_string(b->roundPoints) + " " +
+           std::to_string(b->knockdownsScored) + " " + std::to_string(b->knockdownPoints) + " " +
+           std::to_string(b->injuryPoints) + " " + std::to_string(b->woundFlags) + " " +
+           std::to_string(b->injuryCursor) + " " + std::to_string(b->scoringClass) + " " +
+           std::to_string(b->pattern - kPatternTable.data());
+  }
+  return out;
+}
+
+TEST(TabledBout, AgreesWithThePlainBoutOnRandomRecordsAndSeeds) {
+  OverflowFlagReset flag;
+  RandomBoxers boxers(20270101);
+  std::mt19937 seeds(7);
+  const std::uint16_t lengths[] = {3, 6, 10, 12, 15};
+  int stoppages = 0;
+  for (int pair = 0; pair < 600; ++pair) {
+    BoutRequest request;
+    request.first = boxers.next("First").record();
+    request.second = boxers.next("Second").record();
+    request.rounds = lengths[pair % 5];
+    for (int n = 0; n < 8; ++n) {
+      const auto seed = static_cast<std::uint16_t>(seeds());
+      RecordingSink tabledLines, plainLines;
+      Bout tabled(request, tabledLines, nullptr, seed);
+      Bout plain(request, plainLines, nullptr, seed);
+      ASSERT_TRUE(tabled.run());
+      ASSERT_TRUE(plain.runPlain());
+      ASSERT_EQ(tabledLines.lines, plainLines.lines) << "pair " << pair << " seed " << seed;
+      ASSERT_EQ(Figures(tabled), Figures(plain)) << "pair " << pair << " seed " << seed;
+      if (tabled.stoppageRound() != 0) ++stoppages;
+    }
+  }
+  // The sample is only worth something if the bouts are eventful.
+  EXPECT_GT(stoppages, 600);
+}
+
+TEST(TabledBout, RefightIsTheBoutANewOneWouldBe) {
+  OverflowFlagReset flag;
+  RandomBoxers boxers(99);
+  NullLineSink sink;
+  for (int pair = 0; pair < 50; ++pair) {
+    BoutRequest request;
+    request.first = boxers.next("First").record();
+    request.second = boxers.next("Second").record();
+    request.rounds = 12;
+    Bout reused(request, sink, nullptr, 0);
+    for (std::uint32_t seed = 0; seed < 65536; seed += 4099) {
+      if (seed != 0) reused.refight(static_cast<std::uint16_t>(seed));
+      ASSERT_TRUE(reused.run());
+      Bout fresh(request, sink, nullptr, static_cast<std::uint16_t>(seed));
+      ASSERT_TRUE(fresh.runPlain());
+      ASSERT_EQ(Figures(reused), Figures(fresh)) << "pair " << pair << " seed " << seed;
+    }
+  }
+}
+
+TEST(TabledBout, StepsOfAnExchange) {
+  // f, g, knockdowns, first round, offense and defense instructions -> the steps that fire.
+  struct Case {
+    std::uint32_t f, g;
+    int kd;
+    bool firstRound;
+    std::uint16_t off, def;
+    std::uint8_t steps;
+  } cases[] = {
+      {0x0000, 0xFFFF, 0, false, 0, 0, 0},                      // no exchange
+      {kFlagFoul, 0, 0, false, 0, 0, 0},                        // a foul alone is no exchange
+      {kFlagFoul | 0x0020, 0, 0, false, 0, 0, kStepFoul},       // with an exchange bit it is
+      {kFlagKnockout, 0x0040, 0, false, 0, 0, kStepKnockouts},  // open to a knockout
+      {kFlagKnockout, 0x0040, 1, false, 0, 0, 0},               // not after a knockdown
+      {kFlagKnockout, 0x0100, 1, false, 0, 0, kStepKnockouts},  // unless open after one
+      {kFlagKnockoutAfterTwo, 0x0040, 1, false, 0, 0, 0},       // needs two knockdowns
+      {kFlagKnockoutAfterTwo, 0x0040, 2, false, 0, 0, kStepKnockouts},
+      {kFlagKnockoutAfterOne, 0, 1, true, 0x0002, 0, kStepKnockouts},  // looks for the opening
+      {kFlagKnockoutAfterOne, 0, 1, false, 0x0002, 0, 0},              // only in round 1
+      {kFlagKnockdownFresh, 0, 0, false, 0, 0x0080, kStepKnockdowns},  // by instruction
+      {kFlagKnockdownAfterOne, 0, 1, true, 0, 0x0010, kStepKnockdowns},
+      {kFlagCut, 0, 0, false, 0, 0x0040, kStepCut},
+      {kFlagInjury | kFlagCut, kFlagInjury | kFlagCut, 0, false, 0, 0, kStepInjury | kStepCut},
+      {kFlagInjuryByInstruction | kFlagCut, kFlagInjury, 0, false, 0, 0, kStepInjuryByInstruction},
+      {kFlagPowerPunch, kFlagPowerPunch, 3, false, 0, 0, kStepPowerPunch},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExchangeSteps(c.f, c.g, c.kd, c.firstRound, c.off, c.def), c.steps)
+        << std::hex << c.f << " " << c.g << " kd " << c.kd;
+  }
+}
+
+}  // namespace
+}  // namespace ringwald::engine
