@@ -252,6 +252,11 @@ int RunReplay(const BoutNumberOptions& options) {
     return kExitFailure;
   }
   if (read == data::LogLookup::Failed) return FailedOnData("replay");
+  if (e.kind == data::EntryKind::Vacated) {
+    std::cerr << "replay: entry " << *number << " of the bout log is the vacating of the "
+              << data::DivisionName(e.bout.division) << " title, not a bout\n";
+    return kExitFailure;
+  }
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
   request->second = e.bout.second;
@@ -278,6 +283,11 @@ int RunUndo(const BoutNumberOptions& options) {
   data::LoggedBout e;
   switch (data::UndoBout(number, &e)) {
     case data::UndoOutcome::Undone:
+      if (e.kind == data::EntryKind::Vacated) {
+        std::cout << "undone: entry " << e.number << ", the vacating of the "
+                  << data::DivisionName(e.bout.division) << " title\n";
+        return kExitOk;
+      }
       std::cout << "undone: bout " << e.number << ", " << Name(KeyOf(e.bout.first)) << " vs "
                 << Name(KeyOf(e.bout.second)) << ", " << ResultWords(e) << '\n';
       return kExitOk;
@@ -289,7 +299,8 @@ int RunUndo(const BoutNumberOptions& options) {
       }
       return kExitFailure;
     case data::UndoOutcome::AlreadyUndone:
-      std::cerr << "undo: bout " << e.number << " was undone already\n";
+      std::cerr << "undo: " << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ") << e.number
+                << " was undone already\n";
       return kExitFailure;
     case data::UndoOutcome::Failed:
       break;

@@ -38,10 +38,18 @@ constexpr std::size_t kSecondDateOffset = 130;
 constexpr std::size_t kLinesOffset = 140;  // eight career lines of 94 bytes
 constexpr std::size_t kFirstRecordOffset = 892;
 constexpr std::size_t kSecondRecordOffset = 1514;
+constexpr std::size_t kVersionOffset = 2136;
+constexpr std::size_t kKindOffset = 2138;
+constexpr std::size_t kTitleOffset = 2139;
 constexpr std::size_t kSideKeyLength = kBoxerKeyLength + 10;
+constexpr std::uint32_t kLayoutVersion = 2;
+// What a version 1 record gets when its log is upgraded: version 2, a bout, no title mark.
+constexpr char kVersion1Tail[] = " 2B ";
 
 static_assert(kLinesOffset + 8 * std::tuple_size_v<CareerText> == kFirstRecordOffset);
-static_assert(kSecondRecordOffset + records::kBoxerRecordLength == kBoutLogRecordLength);
+static_assert(kSecondRecordOffset + records::kBoxerRecordLength == kBoutLogVersion1Length);
+static_assert(kVersionOffset == kBoutLogVersion1Length);
+static_assert(sizeof kVersion1Tail - 1 == kBoutLogRecordLength - kBoutLogVersion1Length);
 
 thread_local std::string t_problem;
 
@@ -82,6 +90,30 @@ bool Damaged(const std::string& why) {
   return false;
 }
 
+// A reader of the log that takes records of both layouts.
+class LogReader {
+ public:
+  LogReader() : m_file(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly) {
+    m_file.acceptShorterRecords(kBoutLogVersion1Length);
+  }
+  DataFile& file() { return m_file; }
+  // Get or its quiet form into `record`, with the record's length.
+  int get(int operation, BoutLogRecord& record, char* key, int keyNumber, bool quiet = false) {
+    record.bytes.fill(' ');
+    const int status = quiet ? m_file.getQuiet(operation, record.bytes.data(), key, keyNumber)
+                             : m_file.get(operation, record.bytes.data(), key, keyNumber);
+    record.length = m_file.lastLength();
+    if (record.length < kBoutLogRecordLength) {
+      std::fill(record.bytes.begin() + static_cast<std::ptrdiff_t>(record.length),
+                record.bytes.end(), ' ');
+    }
+    return status;
+  }
+
+ private:
+  DataFile m_file;
+};
+
 // Reads the record just fetched into `entry`, reporting damage.
 bool Take(const BoutLogRecord& record, LoggedBout& entry) {
   std::string why;
@@ -93,11 +125,16 @@ bool Take(const BoutLogRecord& record, LoggedBout& entry) {
 
 void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record) {
   record.bytes.fill(' ');
+  record.length = kBoutLogRecordLength;
   const FinishedBout& b = entry.bout;
   PutNumber(record, kNumberOffset, 10, entry.number);
   record.bytes[kStateOffset] = static_cast<char>(entry.state);
   PutNumber(record, kPostedOffset, 10, entry.posted);
   PutNumber(record, kDivisionOffset, 2, static_cast<std::uint32_t>(b.division));
+  PutNumber(record, kVersionOffset, 2, kLayoutVersion);
+  record.bytes[kKindOffset] = static_cast<char>(entry.kind);
+  if (entry.kind == EntryKind::Vacated) return;
+  record.bytes[kTitleOffset] = b.title ? 'T' : ' ';
   PutNumber(record, kRoundsOffset, 2, b.scheduledRounds);
   PutNumber(record, kSeedOffset, 5, b.seed);
   record.bytes[kResultOffset] = static_cast<char>('0' + static_cast<int>(b.result));
@@ -137,6 +174,26 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
     return fail("division");
   }
   b.division = static_cast<int>(value);
+  if (record.length == kBoutLogRecordLength) {
+    if (!GetNumber(record, kVersionOffset, 2, value) || value != kLayoutVersion) {
+      return fail("layout version");
+    }
+    const char kind = record.bytes[kKindOffset];
+    if (kind != 'B' && kind != 'V') return fail("kind");
+    e.kind = static_cast<EntryKind>(kind);
+    const char title = record.bytes[kTitleOffset];
+    if (title != 'T' && title != ' ') return fail("title mark");
+    if (e.kind == EntryKind::Vacated) {
+      if (title != ' ' || (e.state != BoutState::Posted && e.state != BoutState::Undone)) {
+        return fail(title != ' ' ? "title mark" : "state");
+      }
+      entry = e;
+      return true;
+    }
+    b.title = title == 'T';
+  } else if (record.length != kBoutLogVersion1Length) {
+    return fail("length");
+  }
   if (!GetNumber(record, kRoundsOffset, 2, value) || value < 1 || value > 15) {
     return fail("rounds");
   }
@@ -208,14 +265,28 @@ bool CreateBoutLogIfMissing(bool quiet) {
   return false;
 }
 
-bool ListBouts(const std::function<bool(const LoggedBout&)>& each) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  const LogLookup opened = OpenLog(log);
+bool UpgradeBoutLog() {
+  std::string path = BoutLogPath();
+  PositionBlock position;
+  std::uint16_t length = 0;
+  int status = BtrvCallQuiet(kBtrOpen, position, nullptr, length, path.data(), kOpenNormal);
+  if (status == kBtrOk) {
+    status = BtrvExtendRecords(position, kBoutLogVersion1Length, kVersion1Tail);
+    BtrvCallQuiet(kBtrClose, position, nullptr, length, path.data(), 0);
+  }
+  if (status == kBtrOk) return true;
+  ReportDataFailure(path, status == kBtrRecordLength ? kBtrOpen : kBtrUpdate, status);
+  return false;
+}
+
+bool ListLogEntries(const std::function<bool(const LoggedBout&)>& each) {
+  LogReader log;
+  const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened == LogLookup::Missing;
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
-  int status = log.get(kBtrGetFirst, record.bytes.data(), key, 0);
-  for (; status == kBtrOk; status = log.get(kBtrGetNext, record.bytes.data(), key, 0)) {
+  int status = log.get(kBtrGetFirst, record, key, 0);
+  for (; status == kBtrOk; status = log.get(kBtrGetNext, record, key, 0)) {
     LoggedBout entry;
     if (!Take(record, entry)) return false;
     if (!each(entry)) return true;
@@ -223,25 +294,30 @@ bool ListBouts(const std::function<bool(const LoggedBout&)>& each) {
   return status == kBtrEndOfFile;
 }
 
+bool ListBouts(const std::function<bool(const LoggedBout&)>& each) {
+  return ListLogEntries(
+      [&](const LoggedBout& entry) { return entry.kind != EntryKind::Bout || each(entry); });
+}
+
 LogLookup ReadBout(std::uint32_t number, LoggedBout& entry) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  const LogLookup opened = OpenLog(log);
+  LogReader log;
+  const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened;
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   std::snprintf(key, sizeof key, "%10u", number);
-  int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
+  int status = log.get(kBtrGetEqual, record, key, 0, true);
   if (status == kBtrKeyNotFound) return LogLookup::Missing;
   if (status != kBtrOk) {
-    ReportDataFailure(log.path(), kBtrGetEqual, status);
+    ReportDataFailure(log.file().path(), kBtrGetEqual, status);
     return LogLookup::Failed;
   }
   return Take(record, entry) ? LogLookup::Found : LogLookup::Failed;
 }
 
 LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
-  DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
-  const LogLookup opened = OpenLog(log);
+  LogReader log;
+  const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened;
   char value[kSideKeyLength + 1];
   std::copy(boxer.begin(), boxer.end(), value);
@@ -251,7 +327,7 @@ LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, 
     BoutLogRecord record;
     char key[kKeyBufferLength] = {};
     std::copy_n(value, kSideKeyLength, key);
-    int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, keyNumber);
+    int status = log.get(kBtrGetEqual, record, key, keyNumber, true);
     while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
       LoggedBout candidate;
       if (!Take(record, candidate)) return LogLookup::Failed;
@@ -260,10 +336,10 @@ LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, 
         found = true;
       }
       if (candidate.state != BoutState::Undone) return LogLookup::Found;
-      status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, keyNumber);
+      status = log.get(kBtrGetNext, record, key, keyNumber, true);
     }
     if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
-      ReportDataFailure(log.path(), kBtrGetNext, status);
+      ReportDataFailure(log.file().path(), kBtrGetNext, status);
       return LogLookup::Failed;
     }
   }

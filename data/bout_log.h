@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The league's bout log, BOUTS.DAT in the league folder: one 2136-byte record per posted bout,
-// numbered from 1, holding everything needed to fight the bout again exactly (both boxer records
-// as they were fought, the rounds, the seed) and to finish, roll back or undo its posting (the
-// career lines of both boxers before and after it, and the dates of its two history records).
+// The league's bout log, BOUTS.DAT in the league folder: one 2140-byte record per entry,
+// numbered from 1. A bout's entry holds everything needed to fight the bout again exactly (both
+// boxer records as they were fought, the rounds, the seed) and to finish, roll back or undo its
+// posting (the career lines of both boxers before and after it, and the dates of its two history
+// records), and whether it was fought for the division's title. A vacating entry says that the
+// champion of a division gave the title up at its posting time. The championships are the log
+// read in order (data/titles.h).
 //
 // Offset | width | field
 //      0 |    10 | number, "%10u" (key 0: unique, ascending)
@@ -29,6 +32,17 @@
 //    798 |    94 | second's CareerLine after the undo       }
 //    892 |   622 | first BoxerRecord as fought
 //   1514 |   622 | second BoxerRecord as fought
+//   2136 |     2 | layout version, "%2u": 2
+//   2138 |     1 | kind: 'B' a bout, 'V' a title vacated
+//   2139 |     1 | title mark: 'T' a title bout, ' ' any other bout (and a vacating)
+// A vacating entry holds its number, its state ('D', or 'U' once undone), its posting time and
+// its division; every other field is blank.
+//
+// Version 1, the log of the first releases, has 2136-byte records without the last three
+// fields: each is a bout, none a title bout. Such a log is read as it stands, and its records
+// get the three fields (version 2, 'B', ' ') in one step when the league next writes to its log
+// (UpgradeBoutLog).
+//
 // A history date may be reused by a later bout once an undo has freed it, hence the duplicates
 // of keys 1 and 2; key 3 finds an unfinished posting or undo at once.
 
@@ -44,16 +58,21 @@
 
 namespace ringwald::data {
 
-inline constexpr std::size_t kBoutLogRecordLength = 2136;
+inline constexpr std::size_t kBoutLogRecordLength = 2140;
+inline constexpr std::size_t kBoutLogVersion1Length = 2136;
 inline constexpr char kBoutLogName[] = "BOUTS.DAT";
 
 enum class BoutState : char { Posting = 'P', Posted = 'D', Undoing = 'R', Undone = 'U' };
 
 using CareerText = std::array<char, 94>;
 
-// One record of the log.
+enum class EntryKind : char { Bout = 'B', Vacated = 'V' };
+
+// One record of the log. For a vacating, only the number, state, posting time and the bout's
+// division mean anything.
 struct LoggedBout {
   std::uint32_t number = 0;
+  EntryKind kind = EntryKind::Bout;
   BoutState state = BoutState::Posting;
   std::uint32_t posted = 0;
   FinishedBout bout;
@@ -63,13 +82,17 @@ struct LoggedBout {
   CareerText firstUndoFrom{}, firstUndoTo{}, secondUndoFrom{}, secondUndoTo{};
 };
 
+// A record as read: `length` is kBoutLogRecordLength, or kBoutLogVersion1Length for a record of
+// a log that has not been upgraded yet (the bytes after it are blank).
 struct BoutLogRecord {
   std::array<char, kBoutLogRecordLength> bytes{};
+  std::size_t length = kBoutLogRecordLength;
 };
 
+// Writes the entry in the current layout.
 void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record);
-// False when the record is not one that FormatBoutLogRecord writes (a damaged log): `why` says
-// which field.
+// False when the record is not one that FormatBoutLogRecord writes, or a version 1 record
+// (a damaged log): `why` says which field.
 bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::string* why = nullptr);
 
 // The log of the league folder (the program directory).
@@ -79,10 +102,18 @@ std::string BoutLogPath();
 // (reported unless `quiet`).
 bool CreateBoutLogIfMissing(bool quiet = false);
 
-// Calls `each` for every entry, bout 1 first, until it returns false. True when the listing
-// reached its end or `each` stopped it (a league without a log has no entries); false on a
-// failure (reported; a damaged record is reported as status 2 of BOUTS.DAT, LastPostingProblem
-// saying why).
+// Gives every record of a version 1 log the fields of the current layout, in one transaction;
+// nothing to do for a log in the current layout. Called under the posting turn before anything
+// is written to the log. False on failure (reported).
+[[nodiscard]] bool UpgradeBoutLog();
+
+// Calls `each` for every entry, vacatings included, entry 1 first, until it returns false. True
+// when the listing reached its end or `each` stopped it (a league without a log has no entries);
+// false on a failure (reported; a damaged record is reported as status 2 of BOUTS.DAT,
+// LastPostingProblem saying why).
+[[nodiscard]] bool ListLogEntries(const std::function<bool(const LoggedBout&)>& each);
+
+// ListLogEntries for the bouts alone.
 [[nodiscard]] bool ListBouts(const std::function<bool(const LoggedBout&)>& each);
 
 // What a lookup in the log found: the entry, a failure (reported: the log could not be opened
@@ -90,7 +121,7 @@ bool CreateBoutLogIfMissing(bool quiet = false);
 // without a log holds none).
 enum class LogLookup { Found, Failed, Missing };
 
-// Reads bout `number` into `entry` (Found).
+// Reads entry `number` into `entry` (Found); it may be a vacating.
 [[nodiscard]] LogLookup ReadBout(std::uint32_t number, LoggedBout& entry);
 
 // The bout whose history record of the boxer `key` is dated `date` (a posted one before an undone

@@ -309,6 +309,13 @@ int BtrvStampLabel(PositionBlock& position, std::string_view label) {
   return kBtrOk;
 }
 
+int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_view tail) {
+  if (!position.file) return kBtrFileNotOpen;
+  OpenFile& file = *position.file;
+  file.hasCurrent = false;
+  return file.store->extendRecords(from, std::vector<std::uint8_t>(tail.begin(), tail.end()));
+}
+
 int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
              void* key, int keyNumber) {
   int status = BtrvCallQuiet(operation, position, data, dataLength, key, keyNumber);

@@ -124,6 +124,13 @@ int BtrvCallQuiet(int operation, PositionBlock& position, void* data, std::uint1
 int BtrvReadLabel(PositionBlock& position, std::string& label);
 int BtrvStampLabel(PositionBlock& position, std::string_view label);
 
+// A file's records made longer, beside the call interface, for a file whose layout grows a
+// version: every record of `from` bytes gets `tail` appended, and the file's record length
+// becomes `from` + the tail's length, all in one transaction (a crash leaves the file as it was
+// or extended whole). Nothing changes when the records already have the longer length; 28 when
+// they have any other, 46 for a file opened read-only, 3 when not open.
+int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_view tail);
+
 // How long a write waits for another program's write lock before it gives up with status 84 or
 // 85 (default 5000 ms).
 void SetBusyTimeout(int milliseconds);

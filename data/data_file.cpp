@@ -42,6 +42,7 @@ DataFile::DataFile(std::string path, std::uint16_t recordLength,
                    std::optional<FileIdentity> identity, int openMode)
     : m_path(std::move(path)),
       m_recordLength(recordLength),
+      m_shortest(recordLength),
       m_identity(std::move(identity)),
       m_openMode(openMode) {}
 
@@ -129,18 +130,22 @@ int DataFile::close() {
 int DataFile::get(int operation, void* record, void* key, int keyNumber) {
   std::uint16_t length = m_recordLength;
   int status = call(operation, record, length, key, keyNumber);
-  if (status == kBtrOk && length != m_recordLength) {
+  if (status == kBtrOk && (length < m_shortest || length > m_recordLength)) {
     // A record of another length is not one of this file's records: the file is damaged.
     status = kBtrDataBufferLength;
     ReportDataFailure(m_path, operation, status);
   }
+  if (status == kBtrOk) m_lastLength = length;
   return status;
 }
 
 int DataFile::getQuiet(int operation, void* record, void* key, int keyNumber) {
   std::uint16_t length = m_recordLength;
   int status = call(operation, record, length, key, keyNumber, true);
-  if (status == kBtrOk && length != m_recordLength) status = kBtrDataBufferLength;
+  if (status == kBtrOk && (length < m_shortest || length > m_recordLength)) {
+    status = kBtrDataBufferLength;
+  }
+  if (status == kBtrOk) m_lastLength = length;
   return status;
 }
 

@@ -43,6 +43,12 @@ class DataFile {
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
+  // Gets take records from `shortest` bytes up to the file's record length, for a file whose
+  // layout has grown (lastLength tells which was read).
+  void acceptShorterRecords(std::uint16_t shortest) { m_shortest = shortest; }
+  // The length of the record the last successful get read.
+  std::uint16_t lastLength() const { return m_lastLength; }
+
   int open();
   int close();  // also done by the destructor; closing a file that is not open does nothing
 
@@ -70,6 +76,8 @@ class DataFile {
 
   std::string m_path;
   std::uint16_t m_recordLength;
+  std::uint16_t m_shortest;
+  std::uint16_t m_lastLength = 0;
   std::optional<FileIdentity> m_identity;
   int m_openMode;
   PositionBlock m_position;

@@ -22,6 +22,7 @@
 #include "data/history_record.h"
 #include "data/league_archive.h"
 #include "data/ratings_record.h"
+#include "data/titles.h"
 
 namespace ringwald::data {
 namespace {
@@ -358,7 +359,7 @@ bool HasPending(DataFile& log, bool& pending) {
 // Takes the league lock, opens the log (made when missing) and resolves what a crash left.
 bool OpenForWriting(PostingTurn& lock, DataFile& log) {
   if (!lock.acquire()) return false;
-  if (!CreateBoutLogIfMissing()) return false;
+  if (!CreateBoutLogIfMissing() || !UpgradeBoutLog()) return false;
   if (log.open() != kBtrOk) return false;
   return ResolvePending(log);
 }
@@ -584,6 +585,7 @@ bool RecoverPendingBouts() {
   bool pending = false;
   {
     DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
+    log.acceptShorterRecords(kBoutLogVersion1Length);
     if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
   }
   if (!pending) return true;
@@ -610,6 +612,13 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
   if (read == LogLookup::Failed) return UndoOutcome::Failed;
   if (undone) *undone = e;
   if (e.state == BoutState::Undone) return UndoOutcome::AlreadyUndone;
+  if (e.kind == EntryKind::Vacated) {
+    // Nothing but the entry says that the title was given up.
+    e.state = BoutState::Undone;
+    if (!WriteEntry(log, e)) return UndoOutcome::Failed;
+    if (undone) *undone = e;
+    return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
+  }
 
   // The figures now, and what they become without the bout: the very figures before it when no
   // later bout of the boxer has been counted, else the current ones less this bout.
@@ -674,6 +683,35 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
   e.state = BoutState::Undone;
   if (undone) *undone = e;
   return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
+}
+
+VacateOutcome VacateTitle(int division, std::time_t when, std::uint32_t* number) {
+  NotePostingProblem({});
+  if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
+    ReportDataFailure(BoutLogPath(), kBtrInsert, kBtrDataBufferLength);
+    return VacateOutcome::Failed;
+  }
+  PostingTurn lock;
+  DataFile log(BoutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(lock, log)) return VacateOutcome::Failed;
+  // Read under the posting turn, so that no bout changes the title meanwhile.
+  Championships titles;
+  if (!ReadChampionships(titles)) return VacateOutcome::Failed;
+  if (!titles.of(division).champion()) return VacateOutcome::AlreadyVacant;
+  int status = kBtrOk;
+  LoggedBout e;
+  e.kind = EntryKind::Vacated;
+  e.state = BoutState::Posted;
+  e.posted = static_cast<std::uint32_t>(when);
+  e.bout.division = division;
+  e.number = LastNumber(log, status) + 1;
+  if (status != kBtrOk) return VacateOutcome::Failed;
+  BoutLogRecord record;
+  FormatBoutLogRecord(e, record);
+  char key[kKeyBufferLength] = {};
+  if (log.insert(record.bytes.data(), key) != kBtrOk) return VacateOutcome::Failed;
+  if (number) *number = e.number;
+  return log.close() == kBtrOk ? VacateOutcome::Vacated : VacateOutcome::Failed;
 }
 
 }  // namespace ringwald::data

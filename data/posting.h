@@ -32,6 +32,8 @@ struct FinishedBout {
   std::uint16_t stoppageRound = 0;  // the round of a Tko, Ko or PhysicianTko; 0 otherwise
   records::BoxerRecord first;       // both records as they were fought
   records::BoxerRecord second;
+  // Fought for the division's title (what it decided is read from the log: data/titles.h).
+  bool title = false;
 };
 
 // The standing of the first (side 0) or the second (side 1) boxer.
@@ -71,12 +73,22 @@ struct LoggedBout;
 
 enum class UndoOutcome { Undone, NoSuchBout, AlreadyUndone, Failed };
 
-// Undoes bout `number` of the log, or the last one when none is given: both boxers' career
+// Undoes bout `number` of the log, or the last entry when none is given: both boxers' career
 // figures go back by exactly that bout (to the very figures before it when no later bout of
 // theirs was counted), its two history records are removed, and its entry is marked undone;
-// crash-safe as posting is. `entry` receives the bout (also when it was undone already).
-// Failed: reported as posting reports.
+// crash-safe as posting is. An entry that vacated a title is only marked undone, which gives the
+// title back. `entry` receives the entry (also when it was undone already). Failed: reported as
+// posting reports.
 UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* entry);
+
+// What VacateTitle did.
+enum class VacateOutcome { Vacated, AlreadyVacant, Failed };
+
+// Logs that the champion of `division` gave up the title at `when` (an entry of its own, numbered
+// as the bouts are), unless the title is vacant. `number` receives the entry's number. Failed:
+// reported as posting reports.
+VacateOutcome VacateTitle(int division, std::time_t when = std::time(nullptr),
+                          std::uint32_t* number = nullptr);
 
 // Why the last posting, recovery or undo on this thread failed when the files disagree with the
 // log (a ratings line that matches neither side of the bout, a damaged log record); empty when

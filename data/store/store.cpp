@@ -669,6 +669,57 @@ int Store::remove(std::int64_t id) {
   return kBtrOk;
 }
 
+int Store::extendRecords(std::uint16_t from, const std::vector<std::uint8_t>& tail) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  if (m.inTransaction) return kBtrTransactionActive;
+  const std::size_t longer = std::size_t{from} + tail.size();
+  if (m.layout.recordLength == longer) return kBtrOk;
+  if (m.layout.recordLength != from || longer > kMaxRecordLength) return kBtrRecordLength;
+  m.endStream();
+  m.refreshBusyTimeout();
+  FileLayout extended = m.layout;
+  extended.recordLength = static_cast<std::uint16_t>(longer);
+  const std::vector<std::uint8_t> definition =
+      MakeFileDefinition(extended.recordLength, extended.pageSize, extended.segments);
+  int rc = m.run(m.beginImmediate, "BEGIN IMMEDIATE");
+  std::int64_t shorter = 0;
+  if (rc == SQLITE_OK) {
+    rc = QueryInt(m.db.get(),
+                  "SELECT count(*) FROM record WHERE length(data) != " + std::to_string(from),
+                  shorter);
+    if (rc == SQLITE_OK && shorter != 0) rc = SQLITE_CORRUPT;  // a damaged record
+  }
+  if (rc == SQLITE_OK) {
+    StmtPtr s;
+    rc = Prepare(m.db.get(), "UPDATE record SET data = data || ?1", s);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_blob(s.get(), 1, tail.data(), static_cast<int>(tail.size()), SQLITE_STATIC);
+      rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK) {
+    StmtPtr s;
+    rc = Prepare(m.db.get(), "UPDATE file_info SET record_length = ?1, spec = ?2", s);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_int(s.get(), 1, extended.recordLength);
+      sqlite3_bind_blob(s.get(), 2, definition.data(), static_cast<int>(definition.size()),
+                        SQLITE_STATIC);
+      rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK) rc = m.run(m.commit, "COMMIT");
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
+  m.syncTransactionState();
+  if ((rc & 0xFF) == SQLITE_CORRUPT) return kBtrIoError;
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
+  m.layout = std::move(extended);
+  m.noteWrite();
+  return kBtrOk;
+}
+
 int Store::begin() {
   Impl& m = *m_impl;
   m.endStream();

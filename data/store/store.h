@@ -60,6 +60,12 @@ class Store {
   // Writes `label` as the file's label with the next insert or update, in its transaction.
   void stampWithNextWrite(std::string label);
 
+  // Makes every record longer by `tail`, appended to each, when the records are `from` bytes
+  // long: the records and the layout change in one transaction. Nothing to do when they are
+  // already `from` + the tail's length; 28 when they are of any other length, 37 inside a
+  // transaction.
+  int extendRecords(std::uint16_t from, const std::vector<std::uint8_t>& tail);
+
   // A transaction holds the file's write lock from begin to commit or rollback, waiting for it up
   // to the busy timeout (85 when it never frees).
   int begin();

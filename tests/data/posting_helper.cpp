@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A second program posting bouts, for the crash and two-writer tests:
-//   posting_helper DIR FIRST_DATE COUNT
-// posts COUNT bouts (0: until killed) between the two boxers of the stress fixture in division 3
-// of the data directory DIR, the first boxer winning every other bout, bout i at FIRST_DATE + i.
-// Before its first bout it opens the league as both programs do (finishing what an earlier kill
-// left); after each bout it writes one byte to stdout. Exits 1 at a failed posting.
+//   posting_helper DIR FIRST_DATE COUNT [title]
+// posts COUNT bouts (12-round title bouts with `title`) (0: until killed) between the two boxers of
+// the stress fixture in division 3 of the data directory DIR, the first boxer winning every other
+// bout, bout i at FIRST_DATE + i. Before its first bout it opens the league as both programs do
+// (finishing what an earlier kill left); after each bout it writes one byte to stdout. Exits 1 at a
+// failed posting.
 
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ ringwald::records::BoxerRecord Boxer(const char* last, const char* first, const 
 
 int main(int argc, char** argv) {
   using namespace ringwald::data;
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 5) return 2;
+  const bool title = argc == 5 && std::string(argv[4]) == "title";
   SetProgramDirectory(argv[1]);
   std::time_t first = std::strtoll(argv[2], nullptr, 10);
   long count = std::strtol(argv[3], nullptr, 10);
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
 
   FinishedBout bout;
   bout.division = 3;
-  bout.scheduledRounds = 10;
+  bout.scheduledRounds = title ? 12 : 10;
+  bout.title = title;
   bout.first = Boxer("SMITH", "JOHN", "SMITH");
   bout.second = Boxer("JONES", "ROY", "JONES");
 

@@ -18,6 +18,7 @@
 #include "data/history_record.h"
 #include "data/posting.h"
 #include "data/ratings_file.h"
+#include "data/titles.h"
 #include "data_fixture.h"
 
 namespace ringwald::data {
@@ -32,7 +33,7 @@ constexpr std::time_t kFirstDate = 900000000;
 // A running posting_helper with a pipe from its stdout.
 class Helper {
  public:
-  Helper(const std::string& dir, std::time_t firstDate, long count) {
+  Helper(const std::string& dir, std::time_t firstDate, long count, bool title = false) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     m_pid = ::fork();
@@ -43,7 +44,7 @@ class Helper {
       std::string first = std::to_string(firstDate);
       std::string n = std::to_string(count);
       ::execl(POSTING_HELPER, POSTING_HELPER, dir.c_str(), first.c_str(), n.c_str(),
-              static_cast<char*>(nullptr));
+              title ? "title" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -188,6 +189,58 @@ TEST_F(PostingStressTest, APostingKilledAtAnyInstantIsFinishedOrRolledBackWhole)
     if (HasFailure()) break;
   }
   EXPECT_GT(posted, 100u) << "too few bouts were posted to tell anything";
+}
+
+TEST_F(PostingStressTest, ATitleBoutKilledAtAnyInstantLeavesTheLineageOfTheBoutsPostedWhole) {
+  // Every bout is for the title and none is drawn: the lineage follows the winners of the bouts
+  // in the log, a new reign whenever the other boxer wins.
+  std::mt19937 random(20270101);
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  for (int kill = 0; kill < 60; ++kill) {
+    {
+      Helper helper(dir(), kFirstDate + kill * 1000, 0, true);
+      ASSERT_TRUE(helper.awaitBouts(kill % 2)) << "the helper stopped";
+      // Then a random instant into the next bout.
+      auto deadline =
+          std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
+      while (std::chrono::steady_clock::now() < deadline) {
+      }
+      helper.killNow();
+      ASSERT_EQ(helper.wait(), -SIGKILL);
+    }
+    std::vector<BoxerState> after = Check();
+    ASSERT_EQ(after.size(), 2u);
+    std::vector<LoggedBout> bouts;
+    ASSERT_TRUE(ListBouts([&](const LoggedBout& e) {
+      bouts.push_back(e);
+      return true;
+    }));
+    Championships titles;
+    ASSERT_TRUE(ReadChampionships(titles));
+    const DivisionTitle& title = titles.of(kDivision);
+    std::size_t reigns = 0;
+    int defences = 0;
+    records::BoxerKey champion{};
+    for (const LoggedBout& e : bouts) {
+      const records::BoxerKey winner =
+          records::KeyOf(e.bout.winner == BoutWinner::First ? e.bout.first : e.bout.second);
+      if (reigns > 0 && winner == champion) {
+        ++defences;
+      } else {
+        ++reigns;
+        defences = 0;
+        champion = winner;
+      }
+    }
+    ASSERT_EQ(title.reigns.size(), reigns) << kill;
+    EXPECT_EQ(titles.titleBouts.size(), bouts.size());
+    if (reigns > 0) {
+      ASSERT_NE(title.champion(), nullptr);
+      EXPECT_EQ(title.champion()->champion, champion);
+      EXPECT_EQ(title.champion()->defences, defences);
+    }
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(PostingStressTest, TwoProgramsPostingForTheSameBoxersAreBothCounted) {

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/titles.h"
+
+#include <algorithm>
+
+#include "data/boxer_name.h"
+#include "data/division_name.h"
+#include "data/file_identity.h"
+
+namespace ringwald::data {
+namespace {
+
+bool Holds(const Reign& reign, const records::BoxerKey& key) { return reign.champion == key; }
+
+Reign* Current(DivisionTitle& title) {
+  if (title.reigns.empty() || title.reigns.back().end != ReignEnd::Holding) return nullptr;
+  return &title.reigns.back();
+}
+
+Reign NewReign(const LoggedBout& e, const records::BoxerKey& winner, const records::BoxerKey& loser,
+               bool vacant) {
+  Reign reign;
+  reign.champion = winner;
+  reign.beaten = loser;
+  reign.wonRounds = e.bout.scheduledRounds;
+  reign.wonIn = e.number;
+  reign.wonAt = e.posted;
+  reign.wonVacant = vacant;
+  reign.wonBy = e.bout.result;
+  reign.wonInRound = e.bout.stoppageRound;
+  return reign;
+}
+
+}  // namespace
+
+bool IsTitleBoutLength(int rounds) { return rounds == 12 || rounds == 15; }
+
+const Reign* DivisionTitle::champion() const {
+  if (reigns.empty() || reigns.back().end != ReignEnd::Holding) return nullptr;
+  return &reigns.back();
+}
+
+Championships::Championships() {
+  for (int d = 0; d < kDivisionCount; ++d) titles[static_cast<std::size_t>(d)].division = d;
+}
+
+bool Championships::isTitleBout(std::uint32_t number) const {
+  return std::binary_search(titleBouts.begin(), titleBouts.end(), number);
+}
+
+TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& e) {
+  if (e.state != BoutState::Posted) return TitleEvent::None;
+  if (e.bout.division < 0 || e.bout.division >= kDivisionCount) return TitleEvent::None;
+  DivisionTitle& title = titles.of(e.bout.division);
+  Reign* reign = Current(title);
+  if (e.kind == EntryKind::Vacated) {
+    if (!reign) return TitleEvent::Void;
+    reign->end = ReignEnd::Vacated;
+    reign->endedIn = e.number;
+    reign->endedAt = e.posted;
+    return TitleEvent::Vacated;
+  }
+  const FinishedBout& b = e.bout;
+  if (!b.title) return TitleEvent::None;
+  const records::BoxerKey first = records::KeyOf(b.first);
+  const records::BoxerKey second = records::KeyOf(b.second);
+  if (!IsTitleBoutLength(b.scheduledRounds) || first == second) return TitleEvent::Void;
+  const bool drawn = b.winner == BoutWinner::None;
+  const records::BoxerKey& winner = b.winner == BoutWinner::First ? first : second;
+  const records::BoxerKey& loser = b.winner == BoutWinner::First ? second : first;
+  TitleEvent event = TitleEvent::Void;
+  if (!reign) {
+    if (drawn) {
+      event = TitleEvent::DrawnVacant;
+    } else {
+      title.reigns.push_back(NewReign(e, winner, loser, true));
+      event = TitleEvent::WonVacant;
+    }
+  } else if (!Holds(*reign, first) && !Holds(*reign, second)) {
+    return TitleEvent::Void;
+  } else if (drawn || Holds(*reign, winner)) {
+    ++reign->defences;
+    event = TitleEvent::Defended;
+  } else {
+    reign->end = ReignEnd::Lost;
+    reign->endedIn = e.number;
+    reign->endedAt = e.posted;
+    reign->lostBy = b.result;
+    reign->lostInRound = b.stoppageRound;
+    reign->lostRounds = b.scheduledRounds;
+    reign->lostTo = winner;
+    title.reigns.push_back(NewReign(e, winner, loser, false));
+    event = TitleEvent::ChangedHands;
+  }
+  titles.titleBouts.push_back(e.number);
+  return event;
+}
+
+bool ReadChampionships(Championships& titles) {
+  Championships read;
+  if (!ListLogEntries([&](const LoggedBout& e) {
+        ApplyLogEntry(read, e);
+        return true;
+      })) {
+    return false;
+  }
+  titles = std::move(read);
+  return true;
+}
+
+bool TitleBoutDates(const records::BoxerKey& boxer, std::vector<std::uint32_t>& dates) {
+  Championships titles;
+  std::vector<std::uint32_t> found;
+  if (!ListLogEntries([&](const LoggedBout& e) {
+        if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
+        if (records::KeyOf(e.bout.first) == boxer) found.push_back(e.firstDate);
+        if (records::KeyOf(e.bout.second) == boxer) found.push_back(e.secondDate);
+        return true;
+      })) {
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  dates = std::move(found);
+  return true;
+}
+
+std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey& first,
+                             const records::BoxerKey& second, int rounds) {
+  if (!IsTitleBoutLength(rounds)) {
+    return "a title bout is 12 or 15 rounds, not " + std::to_string(rounds);
+  }
+  if (first == second) return "a title bout needs two boxers";
+  const Reign* reign = title.champion();
+  if (reign && !Holds(*reign, first) && !Holds(*reign, second)) {
+    return ChampionName(reign->champion) + " holds the " + DivisionName(title.division) +
+           " title: a title bout must have the champion in it";
+  }
+  return {};
+}
+
+std::string ChampionName(const records::BoxerKey& key) {
+  return SingleSpaced(FormatBoxerName(key));
+}
+
+}  // namespace ringwald::data
