@@ -20,15 +20,18 @@ ringwald::engine::BoutRequest TypicalRequest() {
   return request;
 }
 
+// The argument is the number of threads, 0 for every core the bench may run on (so
+// `taskset -c 0,1` gives two).
 void BM_OddsAllSeeds(benchmark::State& state) {
   const auto request = TypicalRequest();
+  const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
-    const ringwald::roster::BoutTally tally = ringwald::roster::FightAllSeeds(request);
+    const ringwald::roster::BoutTally tally = ringwald::roster::FightAllSeeds(request, threads);
     benchmark::DoNotOptimize(tally.bouts);
   }
-  state.counters["threads"] = ringwald::roster::DefaultThreads();
+  state.counters["threads"] = threads ? threads : ringwald::roster::DefaultThreads();
 }
-BENCHMARK(BM_OddsAllSeeds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OddsAllSeeds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OddsSweep(benchmark::State& state) {
   const auto request = TypicalRequest();

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/seed_sweep.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -103,32 +107,24 @@ void CountBout(const engine::Bout& bout, BoutTally& tally) {
 }
 
 unsigned DefaultThreads() {
+#ifdef __linux__
+  // The cores this process may run on (taskset, a container's share), not every core there is.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
   unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
 }
 
 BoutTally FightSeeds(const engine::BoutRequest& request, const SeedSample& seeds,
                      unsigned threads) {
-  if (threads == 0) threads = DefaultThreads();
-  threads = std::max(1u, std::min(threads, seeds.count == 0 ? 1u : seeds.count));
-  std::vector<BoutTally> parts(threads);
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  std::uint32_t start = seeds.first;
-  for (unsigned t = 0; t < threads; ++t) {
-    SeedSample share = seeds;
-    share.first = start;
-    share.count = seeds.count / threads + (t < seeds.count % threads ? 1 : 0);
-    if (t + 1 == threads) {
-      FightSeedsHere(request, share, parts[t]);  // the calling thread takes the last share
-    } else {
-      workers.emplace_back(FightSeedsHere, std::cref(request), share, std::ref(parts[t]));
-    }
-    start += share.count * seeds.stride;
-  }
-  for (std::thread& worker : workers) worker.join();
   BoutTally total;
-  for (const BoutTally& part : parts) total.add(part);
+  SeedSweep sweep;
+  sweep.start(request, seeds, threads, [&total](const BoutTally& tally, bool) { total = tally; });
+  sweep.wait();
   return total;
 }
 
@@ -137,12 +133,18 @@ SeedSweep::~SeedSweep() {
   wait();
 }
 
-void SeedSweep::start(const engine::BoutRequest& request, unsigned threads,
+void SeedSweep::start(const engine::BoutRequest& request, const SeedSample& seeds, unsigned threads,
                       std::function<void(const BoutTally&, bool)> finished) {
   if (m_request) return;
   m_request = std::make_unique<engine::BoutRequest>(request);
+  m_seeds = seeds;
   m_finished = std::move(finished);
   if (threads == 0) threads = DefaultThreads();
+  // Eight batches a thread or more, of at least 16 seeds; no more threads than batches.
+  constexpr std::uint32_t kSmallestBatch = 16;
+  m_batch = std::clamp(seeds.count / (threads * 8), kSmallestBatch, kBatch);
+  const std::uint32_t batches = std::max(1u, (seeds.count + m_batch - 1) / m_batch);
+  threads = std::min(threads, batches);
   m_parts.assign(threads, BoutTally{});
   m_running = threads;
   m_workers.reserve(threads);
@@ -158,21 +160,25 @@ void SeedSweep::wait() {
 }
 
 void SeedSweep::work(std::size_t slot) {
+  // Counted apart and added once: the workers' parts lie side by side in memory.
+  BoutTally mine;
   for (;;) {
     if (m_cancelled.load()) break;
-    const std::uint32_t first = m_next.fetch_add(kBatch);
-    if (first >= kAllSeeds) break;
+    const std::uint32_t index = m_next.fetch_add(m_batch);
+    if (index >= m_seeds.count) break;
     SeedSample batch;
-    batch.first = first;
-    batch.count = std::min(kBatch, kAllSeeds - first);
-    FightSeedsHere(*m_request, batch, m_parts[slot]);
+    batch.first = (m_seeds.first + index * m_seeds.stride) & 0xFFFFu;
+    batch.count = std::min(m_batch, m_seeds.count - index);
+    batch.stride = m_seeds.stride;
+    FightSeedsHere(*m_request, batch, mine);
     m_done += batch.count;
   }
+  m_parts[slot] = mine;
   // The last worker to end adds the parts up and reports.
   if (m_running.fetch_sub(1) == 1) {
     BoutTally total;
     for (const BoutTally& part : m_parts) total.add(part);
-    if (m_finished) m_finished(total, total.bouts == kAllSeeds);
+    if (m_finished) m_finished(total, total.bouts == m_seeds.count);
   }
 }
 

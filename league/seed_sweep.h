@@ -52,8 +52,10 @@ struct SeedSample {
 // A fixed sample of `count` seeds spread evenly over all 65,536 (all of them for 0 or 65536).
 SeedSample EvenSample(std::uint32_t count);
 
-// Fights the pairing once per seed of the sample on `threads` threads (0: every core). Each bout
-// has its own generator, so the result does not depend on the number of threads.
+// Fights the pairing once per seed of the sample on `threads` threads (0: every core), as a
+// SeedSweep does: the seeds go out in batches to whichever thread is free, so a busy core holds
+// up no more than its batch. Each bout has its own generator, so the result does not depend on
+// the number of threads.
 BoutTally FightSeeds(const engine::BoutRequest& request, const SeedSample& seeds,
                      unsigned threads = 0);
 
@@ -65,15 +67,17 @@ inline BoutTally FightAllSeeds(const engine::BoutRequest& request, unsigned thre
 // Fights the sample on the calling thread only.
 void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds, BoutTally& tally);
 
-// The number of threads FightSeeds uses for `threads` 0.
+// The number of threads FightSeeds uses for `threads` 0: the cores this process may run on.
 unsigned DefaultThreads();
 
-// All 65,536 seeds of a pairing fought on worker threads that the caller can stop: the seeds go
-// out in small batches, so progress can be shown and a cancel takes effect within one batch. A
-// finished sweep gives the same tally as FightAllSeeds.
+// The seeds of a pairing (all 65,536 unless a sample is given) fought on worker threads that
+// the caller can stop: the seeds go out in small batches to whichever worker asks next, so
+// progress can be shown, a cancel takes effect within one batch and a slow core does not hold
+// up the rest. A finished sweep gives the same tally as FightSeeds.
 class SeedSweep {
  public:
-  // Seeds per batch: a few milliseconds of work on one core.
+  // Most seeds per batch: a fraction of a millisecond of work on one core. A small sample goes
+  // out in smaller batches, so that every thread gets some.
   static constexpr std::uint32_t kBatch = 512;
 
   SeedSweep() = default;
@@ -85,6 +89,10 @@ class SeedSweep {
   // called once, on the worker that ends last, with the run's tally and whether every seed was
   // fought (false after cancel()). A sweep starts once.
   void start(const engine::BoutRequest& request, unsigned threads,
+             std::function<void(const BoutTally& tally, bool complete)> finished) {
+    start(request, SeedSample{}, threads, std::move(finished));
+  }
+  void start(const engine::BoutRequest& request, const SeedSample& seeds, unsigned threads,
              std::function<void(const BoutTally& tally, bool complete)> finished);
   // Stops handing out seeds; the workers end after their current batch.
   void cancel();
@@ -99,6 +107,8 @@ class SeedSweep {
   void work(std::size_t slot);
 
   std::unique_ptr<engine::BoutRequest> m_request;
+  SeedSample m_seeds;
+  std::uint32_t m_batch = kBatch;
   std::vector<std::thread> m_workers;
   std::vector<BoutTally> m_parts;
   std::function<void(const BoutTally&, bool)> m_finished;
