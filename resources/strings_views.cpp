@@ -41,6 +41,7 @@ constexpr StringEntry kStrings[] = {
     {2227, "Cancelled after %u of %u seeds."},
     {2228, "How each boxer wins"},
     {2229, "Stoppages by round"},
+    {2233, "Round"},
     // The Rankings window.
     {2211, "Rankings"},
     {2230, "Choose two different boxers in the fight card to see their odds."},
@@ -50,6 +51,9 @@ constexpr StringEntry kStrings[] = {
     {2241, "Rating of %s after each bout"},
     {2244, "Rating after each bout"},
     {2242, "Select a boxer to see his rating over time."},
+    {2245, "Bouts"},
+    {2246, "Rating"},
+    {2247, "%s has no bouts yet."},
     {2243, "Elo rating, start 1500, K 32: %u bouts"},
     // The Season dialog.
     {2250, "Season"},

@@ -44,6 +44,7 @@ constexpr int kStrFighting = 2225;    // "Fighting all %u seeds..."
 constexpr int kStrCancelled = 2227;   // "Cancelled after %u of %u seeds."
 constexpr int kStrWinsChart = 2228;
 constexpr int kStrRoundsChart = 2229;
+constexpr int kStrRoundAxis = 2233;  // "Round"
 constexpr int kPollMs = 10;
 
 unsigned g_threads = 0;
@@ -285,7 +286,8 @@ void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
   }
   DrawHistogram(painter,
                 QRect(area.left(), area.top() + h + 2, area.width(), area.height() - h - 2),
-                ui::LoadText(kStrRoundsChart), rounds, values, QColor(120, 120, 120));
+                ui::LoadText(kStrRoundsChart), rounds, values, QColor(120, 120, 120),
+                ui::LoadText(kStrRoundAxis));
   painter.restore();
 }
 

@@ -21,6 +21,9 @@ constexpr int kLayoutErrorLine = 60;
 constexpr int kStrChartTitle = 2241;  // "Rating of %s after each bout"
 constexpr int kStrChartEmpty = 2242;  // "Select a boxer to see his rating over time."
 constexpr int kStrChartNone = 2244;   // "Rating after each bout"
+constexpr int kStrBoutsAxis = 2245;   // "Bouts"
+constexpr int kStrRatingAxis = 2246;  // "Rating"
+constexpr int kStrNoBouts = 2247;     // "%s has no bouts yet."
 constexpr int kTitleMaxLength = 128;
 // The table takes three fifths of the window below the header strip, the chart the rest.
 constexpr int kTableShare = 3;
@@ -111,12 +114,19 @@ void RankingsWindow::onCaretMoved() {
 void RankingsWindow::drawChart(QPainter& painter, const QRect& area) const {
   std::vector<double> values;
   QString title = ui::LoadText(kStrChartNone);
+  QString message = ui::LoadText(kStrChartEmpty);
   if (m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size())) {
     const roster::Standing& s = m_rankings.standings[static_cast<std::size_t>(m_selected)];
-    for (const roster::RatingPoint& point : s.history) values.push_back(point.rating);
-    title = ui::LoadText(kStrChartTitle).replace(QStringLiteral("%s"), ui::FromLatin1(s.name));
+    // The history starts with the start value: a boxer without bouts has no line to show.
+    if (s.history.size() > 1) {
+      for (const roster::RatingPoint& point : s.history) values.push_back(point.rating);
+      title = ui::LoadText(kStrChartTitle).replace(QStringLiteral("%s"), ui::FromLatin1(s.name));
+    } else {
+      message = ui::LoadText(kStrNoBouts).replace(QStringLiteral("%s"), ui::FromLatin1(s.name));
+    }
   }
-  DrawLineChart(painter, area, title, values, ui::LoadText(kStrChartEmpty));
+  DrawLineChart(painter, area, title, values, message, ui::LoadText(kStrBoutsAxis),
+                ui::LoadText(kStrRatingAxis));
 }
 
 void RankingsWindow::resizeEvent(QResizeEvent* event) {
