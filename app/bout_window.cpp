@@ -77,10 +77,8 @@ ui::TextPane* BoutWindow::pane() const { return m_pane; }
 BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& request,
                                records::ResultPoster* poster) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
-  if (!window->buildBout(request, poster, area)) {
-    if (!IsPaneOverflow()) ShowMessage(resources::kMsgNoHeap);
-    return nullptr;
-  }
+  // A bout stops short only when its pane runs full, which has told the user so.
+  if (!window->buildBout(request, poster, area)) return nullptr;
   // The results are posted; the open windows of the division and the two boxers show them now.
   bool found = false;
   if (!FindStatisticsChild(area, request.division, FindMode::Refresh, found)) {
@@ -100,10 +98,7 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
 BoutWindow* BoutWindow::CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
                                      std::uint16_t seed) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
-  if (!window->buildBout(request, nullptr, area, seed)) {
-    if (!IsPaneOverflow()) ShowMessage(resources::kMsgNoHeap);
-    return nullptr;
-  }
+  if (!window->buildBout(request, nullptr, area, seed)) return nullptr;
   return window.release();
 }
 

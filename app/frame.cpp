@@ -466,7 +466,7 @@ void Frame::dispatchCommand(int command) {
   switch (command) {
     case kCmdHelpIndex:
     case kCmdHelpOnHelp: {
-      const int shown =
+      const bool shown =
           ShowHelp(this, m_helpPath, command == kCmdHelpIndex ? kHelpIndex : kHelpHelpOnHelp);
       if (!shown) ReportInternalError(kModule, __LINE__);
       return;

@@ -1,34 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the fight-card bar at the top, a separator line one pixel high, the MDI area
-// with the Bout, Record and Statistics windows, and the status line at the bottom, laid out by
-// hand on every resize. It carries the menus and accelerator tables (menu 80 with table 70 while
-// no child is active, the active child kind's otherwise) and dispatches every command by its id.
+// with the Bout, Record, Statistics, Odds and Rankings windows, and the status line at the bottom,
+// laid out by hand on every resize. It carries the menus and accelerator tables (menu 80 with
+// table 70 while no child is active, the active child kind's otherwise) and dispatches every
+// command by its id (dispatchCommand; resources/command_ids.h names them).
 //
-// Commands and where they go:
-//   100, 102   help at the index / on using help (app/help_viewer.h); failure: internal error
-//   110, 112   the About box and the rating sheet (app/dialogs.h)
-//   111        closes the frame
-//   120..132   the division's Statistics window: activated if open, else created through
-//              FrameHooks::createStatisticsWindow
-//   140..148   (not 143) FrameHooks::sortStatistics on the active child
-//   182, 185   Copy / Select All in the text pane that has the focus
-//   190        FrameHooks::printerSetup with the frame's setup block
-//   192        FrameHooks::printBoutPane with the active child's pane and title
-//   193, 194   the active child's MdiChild::print(setup) (an empty block when there is no printer)
-//   150        League > Odds...: an Odds window for the fight card's pair (two different boxers)
-//   151        League > Rankings: the Rankings window of the active list window's division, or
-//              of the fight card's; activated if open
-//   152        League > Season...: FrameHooks::runSeason, then that division's Statistics and
-//              Rankings windows
-//   195, 196   the active Odds / Rankings window's print(setup)
-//   197        the active child's copyWindow()
-//   295..299   Tile Horizontally, Cascade, Arrange Icons, Close All, Tile Vertically
-//   300 + n    activates the n-th child of the Window popup's list
-//
-// The parts that tests replace (the window factories, the printer and its dialog) are reached
-// through FrameHooks (Hooks()); InstallDefaultHooks() sets the program's own, and tests set
-// their stand-ins or leave a hook empty.
+// The parts that tests replace (the window factories, the Season dialog, the printer and its
+// dialog, the question box) are reached through FrameHooks (Hooks()); InstallDefaultHooks() sets
+// the program's own, and tests set their stand-ins or leave a hook empty.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,8 +40,10 @@ namespace ringwald::app {
 
 class FightCard;
 
-// The parts of the frame that tests replace: the Record and Statistics window factories and
-// printing. An empty hook makes its command do nothing (a missing window factory: no window).
+// The parts of the frame that tests replace: the factories of the Record, Statistics, Odds and
+// Rankings windows, the Season dialog, the default printer, the Printer Setup dialog, printing a
+// Bout window and the yes-or-no question. An empty hook makes its command do nothing (a missing
+// window factory: no window).
 struct FrameHooks {
   // A new Record window for the request, filled, or nullptr when its creation failed (it has
   // reported why). Not yet in the MDI area; CreateChild adds and activates it.

@@ -168,13 +168,14 @@ void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying) {
 
 namespace {
 
-// The division's window of one kind (Statistics, Rankings): brought to the front, or refilled.
-bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMode mode,
-                       bool& found) {
+// The topmost window that `matches` (a division's Statistics or Rankings window, a boxer's Record
+// window): brought to the front, or refilled. True unless a refill fails.
+template <typename Matches>
+bool FindChild(QMdiArea* area, FindMode mode, bool& found, Matches matches) {
   found = false;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != kind || child->info().division != division) continue;
+    if (!child || !matches(child->info())) continue;
     found = true;
     if (mode == FindMode::Activate) {
       area->setActiveSubWindow(window);
@@ -183,6 +184,13 @@ bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMod
     return RefreshChild(*child);
   }
   return true;
+}
+
+bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMode mode,
+                       bool& found) {
+  return FindChild(area, mode, found, [kind, division](const ui::ChildInfo& info) {
+    return info.kind == kind && info.division == division;
+  });
 }
 
 }  // namespace
@@ -212,20 +220,9 @@ bool RefreshDivisionChildren(QMdiArea* area, int division) {
 bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
                      bool& found) {
   (void)division;  // a Record window is known by its boxer alone
-  found = false;
-  for (QMdiSubWindow* window : ChildrenTopDown(area)) {
-    ui::MdiChild* child = ChildOf(window);
-    if (!child || child->info().kind != ui::ChildKind::Record ||
-        !SameKey(child->info().firstKey, key))
-      continue;
-    found = true;
-    if (mode == FindMode::Activate) {
-      area->setActiveSubWindow(window);
-      return true;
-    }
-    return RefreshChild(*child);
-  }
-  return true;
+  return FindChild(area, mode, found, [&key](const ui::ChildInfo& info) {
+    return info.kind == ui::ChildKind::Record && SameKey(info.firstKey, key);
+  });
 }
 
 int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,

@@ -162,7 +162,7 @@ bool AddDivision(const DivisionPlan& plan, std::string& error) {
   if (built.empty()) return false;
   data::SetProgramDirectory(built);
   data::ClearDataFailure();
-  bool written = data::WriteDivisionFiles(plan.division, plan.all, {}) == 1;
+  bool written = data::WriteDivisionFiles(plan.division, plan.all, {});
   data::SetProgramDirectory(league);
   std::error_code ec;
   if (!written) {

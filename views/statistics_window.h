@@ -51,8 +51,9 @@ class StatisticsWindow : public ListWindow {
 // fails) and fills the pane along that key. Returns what FillStatistics returned.
 [[nodiscard]] bool SortStatistics(StatisticsWindow& window, int command);
 
-// The frame's hooks (FrameHooks::createStatisticsWindow, sortStatistics): a new window owned by
-// the caller or nullptr; SortStatistics on `child` when it is a Statistics window, else false.
+// What the frame calls: a new window owned by the caller or nullptr (the program's
+// FrameHooks::createStatisticsWindow), and for a sort command SortStatistics on `child` when it is
+// a Statistics window, else false.
 ui::MdiChild* CreateStatisticsChild(int division);
 bool SortStatisticsChild(ui::MdiChild& child, int command);
 
