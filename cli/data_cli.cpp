@@ -40,6 +40,12 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
     }
     std::cerr << '\n';
   }
+  for (const std::string& kept : league.kept) {
+    std::cerr << (kept == league.folder
+                      ? "the league that a killed restore or reset was putting in place is now in "
+                      : "a whole league that a killed restore or reset left was kept in ")
+              << kept << '\n';
+  }
   if (league.problem != data::LeagueProblem::None) std::cerr << league.message << '\n';
   if (!readable || league.problem != data::LeagueProblem::None) {
     m_exitStatus = league.problem == data::LeagueProblem::EmptyOption ? kExitUsage : kExitFailure;

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "data/btrieve.h"
 #include "data/data_failure.h"
@@ -124,26 +126,69 @@ bool CopyShippedRoster(const std::string& shipped, const std::string& target, st
   return true;
 }
 
-// Removes the folders in `parent` that programs killed while making them left behind: only
-// hidden names of our pattern (".NAME.PURPOSE-PID-N") whose process is gone.
-void RemoveStaleWorkFolders(const std::string& parent) {
+std::string BackupName(const std::string& folder);
+
+// The work folder of a whole league while it trades places with the one it replaces.
+constexpr const char* kSwappingPurpose = "swapping";
+
+// A folder of our pattern in the making (".LEAF.PURPOSE-PID-N", or ".PURPOSE-PID-N" inside a
+// league) whose program is gone.
+struct StaleWorkFolder {
+  std::string leaf;     // LEAF; empty for a folder made inside the league
+  std::string purpose;  // seeding, building, restoring or swapping
+};
+
+std::optional<StaleWorkFolder> StaleWorkFolderOf(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return std::nullopt;
+  std::size_t dash = name.rfind('-');
+  if (dash == std::string::npos || dash == 0) return std::nullopt;
+  std::size_t pidDash = name.rfind('-', dash - 1);
+  if (pidDash == std::string::npos) return std::nullopt;
+  std::size_t dot = name.rfind('.', pidDash);
+  if (dot == std::string::npos) return std::nullopt;
+  StaleWorkFolder found{dot == 0 ? std::string() : name.substr(1, dot - 1),
+                        name.substr(dot + 1, pidDash - dot - 1)};
+  if (found.purpose != "seeding" && found.purpose != "building" && found.purpose != "restoring" &&
+      found.purpose != kSwappingPurpose) {
+    return std::nullopt;
+  }
+  const char* digits = name.c_str() + pidDash + 1;
+  char* end = nullptr;
+  long pid = std::strtol(digits, &end, 10);
+  if (end == digits || *end != '-' || pid <= 0) return std::nullopt;
+  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return std::nullopt;
+  return found;
+}
+
+// Clears away the folders in `parent` that programs killed while making them left behind (only
+// those beside the league `leaf` when it is given). A folder that was being swapped with a
+// league holds a whole league (the new one or the replaced one) and is never removed: it takes
+// the league's place when that is empty, else the league's dated backup name. The names of the
+// leagues kept so are added to `kept`.
+void ClearStaleWorkFolders(const std::string& parent, const std::string& leaf = {},
+                           std::vector<std::string>* kept = nullptr) {
   std::error_code ec;
+  std::vector<fs::path> found;
   for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.size() < 2 || name[0] != '.') continue;
-    std::size_t dash = name.rfind('-');
-    if (dash == std::string::npos || dash == 0) continue;
-    std::size_t pidDash = name.rfind('-', dash - 1);
-    std::size_t dot = name.rfind('.', pidDash == std::string::npos ? 0 : pidDash);
-    if (pidDash == std::string::npos || dot == std::string::npos) continue;
-    std::string purpose = name.substr(dot + 1, pidDash - dot - 1);
-    if (purpose != "seeding" && purpose != "building" && purpose != "restoring") continue;
-    const char* digits = name.c_str() + pidDash + 1;
-    char* end = nullptr;
-    long pid = std::strtol(digits, &end, 10);
-    if (end == digits || *end != '-' || pid <= 0) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    fs::remove_all(entry.path(), ec);
+    found.push_back(entry.path());
+  }
+  for (const fs::path& path : found) {
+    std::optional<StaleWorkFolder> stale = StaleWorkFolderOf(path.filename().string());
+    if (!stale || (!leaf.empty() && stale->leaf != leaf)) continue;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::directory) continue;
+    if (stale->purpose != kSwappingPurpose) {
+      fs::remove_all(path, ec);
+      continue;
+    }
+    if (stale->leaf.empty()) continue;
+    const std::string league = parent + "/" + stale->leaf;
+    std::string place = league;
+    if (::rename(path.c_str(), league.c_str()) != 0) {
+      place = BackupName(league);
+      if (::rename(path.c_str(), place.c_str()) != 0) place = path.string();
+    }
+    SyncPath(parent);
+    if (kept) kept->push_back(place);
   }
 }
 
@@ -205,7 +250,7 @@ std::string LinkFreeFolder(const std::string& folder) {
 
 // What every opened league gets: leftovers of killed programs cleared away.
 void RunOpenHousekeeping(const std::string& folder) {
-  RemoveStaleWorkFolders(folder);
+  ClearStaleWorkFolders(folder);
   RemoveStaleTemporaryFiles(folder);
 }
 
@@ -290,7 +335,7 @@ bool SeedLeague(const std::string& folder, const std::string& shippedRoster, boo
     error = FolderProblem(parent, "cannot be created", ec.value());
     return false;
   }
-  RemoveStaleWorkFolders(parent);
+  ClearStaleWorkFolders(parent, league.filename().string());
 
   // The whole league is made beside its place and renamed into it: a missing or empty folder
   // becomes a whole league in one step, and a second program seeding at once loses the rename.
@@ -347,6 +392,14 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
     result.message = result.folder + ": is a file, not a folder; " + kRemedyFolder;
     return false;
   }
+  {
+    // A restore or a reset killed while the league traded places, or while it was built.
+    const fs::path league = fs::absolute(result.folder).lexically_normal();
+    if (league.has_filename()) {
+      ClearStaleWorkFolders(league.parent_path().string(), league.filename().string(),
+                            &result.kept);
+    }
+  }
   if (!HoldsLeague(result.folder)) {
     const std::string shipped = ShippedRosterFolder();
     if (!HoldsLeague(shipped) && !HoldsLeague(ExecutableFolder())) {
@@ -400,7 +453,7 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
 }
 
 std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
-                             std::string& error) {
+                             std::string& error, std::vector<std::string>* kept) {
   fs::path target = RealFolder(folder);
   const std::string parent = target.parent_path().string();
   std::error_code ec;
@@ -409,7 +462,7 @@ std::string MakeFolderBeside(const std::string& folder, const std::string& purpo
     error = FolderProblem(parent, "cannot be created", ec.value());
     return {};
   }
-  RemoveStaleWorkFolders(parent);
+  ClearStaleWorkFolders(parent, target.filename().string(), kept);
   std::string made = parent + "/" + WorkFolderName("." + target.filename().string(), purpose);
   if (::mkdir(made.c_str(), 0777) != 0) {
     error = FolderProblem(parent, "cannot be written", errno);
@@ -422,7 +475,8 @@ bool SwapInFolder(const std::string& built, const std::string& folder, std::stri
                   std::string& error) {
   backup.clear();
   const std::string target = RealFolder(folder);
-  const std::string parent = fs::path(target).parent_path().string();
+  const fs::path targetPath(target);
+  const std::string parent = targetPath.parent_path().string();
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) {
     if (::rename(built.c_str(), target.c_str()) != 0) {
@@ -440,22 +494,38 @@ bool SwapInFolder(const std::string& built, const std::string& folder, std::stri
     SyncPath(parent);
     return true;
   }
+  // From here until the end the work folder holds a whole league, first the new one, then the
+  // replaced one: under this name no program removes it, and one that finds it left by a
+  // killed program gives it the league's place or its dated backup name (ClearStaleWorkFolders).
+  const std::string swapping =
+      parent + "/" + WorkFolderName("." + targetPath.filename().string(), kSwappingPurpose);
+  if (::rename(built.c_str(), swapping.c_str()) != 0) {
+    error = FolderProblem(swapping, "cannot be written", errno);
+    return false;
+  }
+  SyncPath(parent);
   // The two folders trade places in one step, then the old one takes its dated name.
   std::string dated = BackupName(target);
-  if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    if (::rename(built.c_str(), dated.c_str()) != 0) {
-      error = FolderProblem(dated, "cannot be written", errno);
+  if (::renameat2(AT_FDCWD, swapping.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    SyncPath(parent);
+    if (::rename(swapping.c_str(), dated.c_str()) != 0) dated = swapping;  // kept all the same
+  } else if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the exchange: the old league takes its dated name first, then the
+    // new one its place; a kill in between leaves the new one where the next program finds it.
+    if (::rename(target.c_str(), dated.c_str()) != 0) {
+      error = FolderProblem(target, "cannot be replaced", errno);
+      ::rename(swapping.c_str(), built.c_str());
       return false;
     }
-  } else if (errno == EINVAL || errno == ENOSYS) {
-    // A file system without the exchange: two renames, with only the backup in between.
-    if (::rename(target.c_str(), dated.c_str()) != 0 ||
-        ::rename(built.c_str(), target.c_str()) != 0) {
-      error = FolderProblem(target, "cannot be written", errno);
+    SyncPath(parent);
+    if (::rename(swapping.c_str(), target.c_str()) != 0) {
+      error = FolderProblem(target, "cannot be written", errno) + "; the league is kept in " +
+              dated + " and the new one in " + swapping;
       return false;
     }
   } else {
     error = FolderProblem(target, "cannot be replaced", errno);
+    ::rename(swapping.c_str(), built.c_str());
     return false;
   }
   SyncPath(parent);

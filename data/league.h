@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ringwald::data {
 
@@ -46,6 +47,9 @@ struct LeagueOpening {
   bool seeded = false;  // this call made the league from the shipped roster
   // Set when the league was made from one that an earlier version kept beside the program.
   std::string seededFrom;
+  // Whole leagues that a restore or a reset killed while the league traded places left beside
+  // it, now kept under these names (the league folder itself when it was missing).
+  std::vector<std::string> kept;
   LeagueProblem problem = LeagueProblem::None;
   // For a problem: one line saying what is wrong and what to do, naming the folder.
   std::string message;
@@ -75,13 +79,18 @@ bool OpenLeague(const std::optional<std::string>& option, bool forWriting, Leagu
 // A new folder beside `folder` to build a whole league (or anything else meant to take its place)
 // in: "PARENT/.LEAF.<purpose>-PID-N", made empty. Folders of that pattern left by programs that
 // are gone are removed first. Returns an empty string with `error` on failure.
+// Whole leagues that killed programs left beside `folder` while it traded places are kept
+// (ClearStaleWorkFolders), their names added to `kept` when given.
 std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
-                             std::string& error);
+                             std::string& error, std::vector<std::string>* kept = nullptr);
 
 // Puts the whole folder `built` in the place of `folder` in one step: `folder` holds the old
-// league or the new one at every instant. A league (or anything) that was there is moved to
-// the dated folder "FOLDER.backup-YYYYMMDD-HHMMSS" beside it, whose name `backup` receives
-// (empty when nothing was there). Returns false with `error`, `built` left in place.
+// league or the new one at every instant, and a kill at any instant leaves both whole, the one
+// outside `folder` under a name that the next program opening the league gives a dated backup
+// name (or the league's place when that is missing) and names, never removes. A league (or
+// anything) that was there is moved to the dated folder "FOLDER.backup-YYYYMMDD-HHMMSS" beside it,
+// whose name `backup` receives (empty when nothing was there). Returns false with `error`, `built`
+// left in place.
 [[nodiscard]] bool SwapInFolder(const std::string& built, const std::string& folder,
                                 std::string& backup, std::string& error);
 

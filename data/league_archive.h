@@ -20,9 +20,12 @@ namespace ringwald::data {
                                 std::string& summary, std::string& error);
 
 // Replaces the league of `folder` with the one in `archive`. The whole archive is checked first
-// (its own structure, every file's checksum and structure, file names inside the league); a
-// damaged archive changes nothing. The replaced league is kept whole in a dated backup folder
-// that `summary` names. Returns false with `error`.
+// (its own structure, every file's checksum and structure, file names inside the league, no
+// object in a file that the record manager does not make, every file the league had), then the
+// league it holds is unpacked beside `folder` and checked whole as the programs read it
+// (LeagueInconsistency); an archive that fails any check changes nothing. The replaced league
+// is kept whole in a dated backup folder that `summary` names, also when the restore is killed
+// (SwapInFolder). Returns false with `error`.
 [[nodiscard]] bool RestoreLeague(const std::string& folder, const std::string& archive,
                                  std::string& summary, std::string& error);
 

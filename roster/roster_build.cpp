@@ -69,7 +69,8 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
 
   // The whole league is written beside its place and put there in one step: a build that fails
   // or is killed leaves the folder as it was.
-  std::string built = data::MakeFolderBeside(dataDirectory, "building", error);
+  std::vector<std::string> kept;
+  std::string built = data::MakeFolderBeside(dataDirectory, "building", error, &kept);
   if (built.empty()) return false;
   const std::string previous = data::ProgramDirectory();
   data::SetProgramDirectory(built);
@@ -92,6 +93,9 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
     *summary = "wrote " + std::to_string(sources.size()) + " divisions, " + std::to_string(boxers) +
                " boxers, into " + dataDirectory;
     if (!backup.empty()) *summary += "; the folder's former contents are in " + backup;
+    for (const std::string& name : kept) {
+      *summary += "\na whole league that a killed restore or reset left was kept in " + name;
+    }
   }
   return true;
 }

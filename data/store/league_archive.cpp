@@ -23,6 +23,7 @@
 #include "data/data_path.h"
 #include "data/file_system.h"
 #include "data/league.h"
+#include "data/league_check.h"
 #include "data/store/sqlite_handles.h"
 
 namespace ringwald::data {
@@ -244,6 +245,48 @@ std::string RefusedArchiveTarget(const std::string& folder, const std::string& a
   return {};
 }
 
+// The first object of a member's schema that the record manager does not make (a trigger, a
+// view, another table or index), as "trigger 'name'"; empty when there is none.
+std::string ForeignObject(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    return "an unreadable schema";
+  }
+  Stmt s(raw);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const unsigned char* value = sqlite3_column_text(s.get(), column);
+      return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    const std::string type = text(0), name = text(1), table = text(2);
+    const bool ours =
+        (type == "table" && (name == "file_info" || name == "key_segment" || name == "record" ||
+                             name == "file_label")) ||
+        (type == "index" && table == "record" && name.rfind("record_k", 0) == 0) ||
+        (type == "index" && table == "key_segment" && name.rfind("sqlite_autoindex_", 0) == 0);
+    if (!ours) return type + " '" + name.substr(0, 40) + "'";
+  }
+  return rc == SQLITE_DONE ? std::string() : "an unreadable schema";
+}
+
+// The manifest a backup writes: how many members the league had and which divisions ("," before
+// and after each stem). False for an archive written before there was one.
+bool ReadManifest(sqlite3* db, std::int64_t& members, std::string& divisions) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT members, divisions FROM archive_info", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    return false;
+  }
+  Stmt s(raw);
+  if (sqlite3_step(s.get()) != SQLITE_ROW) return false;
+  members = sqlite3_column_int64(s.get(), 0);
+  const unsigned char* text = sqlite3_column_text(s.get(), 1);
+  divisions = text ? reinterpret_cast<const char*>(text) : "";
+  return true;
+}
+
 // Removes what backups to `archive` that were killed left beside it: "ARCHIVE.partial-PID" and
 // its journal, when process PID is gone.
 void RemoveStalePartials(const std::string& archive) {
@@ -356,6 +399,7 @@ bool BackupLeague(const std::string& folder, const std::string& archive, bool re
   sqlite3_prepare_v2(out.get(), "INSERT INTO league_file VALUES (?, ?, ?)", -1, &raw, nullptr);
   Stmt insert(raw);
   std::size_t files = 0, bytes = 0;
+  std::vector<std::string> names;
   {
     // Between two bouts: no posting runs while the files are copied.
     LeagueLock lock(folder, LeagueLock::Mode::Exclusive);
@@ -365,7 +409,8 @@ bool BackupLeague(const std::string& folder, const std::string& archive, bool re
       ::unlink(partial.c_str());
       return false;
     }
-    for (const std::string& name : LeagueFiles(folder)) {
+    names = LeagueFiles(folder);
+    for (const std::string& name : names) {
       std::vector<unsigned char> content;
       if (!CopyLeagueFile(folder + "/" + name, content, error)) {
         out.reset();
@@ -389,6 +434,33 @@ bool BackupLeague(const std::string& folder, const std::string& archive, bool re
     }
   }
   insert.reset();
+  // What the league held, so that an archive that lost members is not taken for a smaller one.
+  std::string divisions;
+  for (const std::string& name : names) {
+    if (name.find('/') == std::string::npos) continue;
+    std::string stem = name.substr(0, name.find('/'));
+    if (divisions.find("," + stem + ",") == std::string::npos) {
+      divisions += (divisions.empty() ? "," : "") + stem + ",";
+    }
+  }
+  const bool manifest = Exec(out.get(),
+                             "CREATE TABLE archive_info (members INTEGER NOT NULL, "
+                             "divisions TEXT NOT NULL)");
+  raw = nullptr;
+  if (manifest) {
+    sqlite3_prepare_v2(out.get(), "INSERT INTO archive_info VALUES (?, ?)", -1, &raw, nullptr);
+  }
+  Stmt info(raw);
+  sqlite3_bind_int64(info.get(), 1, static_cast<sqlite3_int64>(files));
+  sqlite3_bind_text(info.get(), 2, divisions.c_str(), -1, SQLITE_TRANSIENT);
+  if (!manifest || sqlite3_step(info.get()) != SQLITE_DONE) {
+    error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
+    info.reset();
+    out.reset();
+    ::unlink(partial.c_str());
+    return false;
+  }
+  info.reset();
   if (!Exec(out.get(), "COMMIT") || sqlite3_close_v2(out.release()) != SQLITE_OK) {
     error = WithRemedy(archive + ": cannot be written", ENOSPC);
     ::unlink(partial.c_str());
@@ -435,7 +507,8 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
     return false;
   }
 
-  std::string built = MakeFolderBeside(folder, "restoring", error);
+  std::vector<std::string> kept;
+  std::string built = MakeFolderBeside(folder, "restoring", error, &kept);
   if (built.empty()) return false;
   std::error_code ec;
   auto fail = [&](const std::string& why) {
@@ -451,6 +524,7 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
   }
   Stmt rows(raw);
   std::size_t files = 0;
+  std::string held;  // the divisions unpacked, "," before and after each stem
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(rows.get(), 0);
@@ -472,10 +546,23 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
           WithRemedy(target.string() + ": cannot be written: " + std::strerror(errno), errno));
     }
     // Whole as a database, and kept in the write-ahead mode the record manager uses.
-    Db restored;
-    if (Open(target.string(), SQLITE_OPEN_READWRITE, restored) != SQLITE_OK ||
-        !IntegrityOk(restored.get()) || !Exec(restored.get(), "PRAGMA journal_mode = WAL")) {
+    detail::DbPtr restored;
+    if (detail::OpenConnection(detail::FileUri(target.string(), ""),
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                               restored) != SQLITE_OK ||
+        !IntegrityOk(restored.get())) {
       return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
+    }
+    if (std::string foreign = ForeignObject(restored.get()); !foreign.empty()) {
+      return fail(archive + ": " + name + " holds " + foreign +
+                  ", which no league file has; nothing was restored");
+    }
+    if (!Exec(restored.get(), "PRAGMA journal_mode = WAL")) {
+      return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
+    }
+    if (name.find('/') != std::string::npos) {
+      const std::string stem = "," + name.substr(0, name.find('/')) + ",";
+      if (held.find(stem) == std::string::npos) held += (held.empty() ? "," : "") + stem.substr(1);
     }
     ++files;
   }
@@ -484,6 +571,32 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
                 "); nothing was restored");
   }
   if (!HoldsLeague(built)) return fail(archive + ": holds no division; nothing was restored");
+  std::int64_t members = 0;
+  std::string divisions;
+  if (ReadManifest(in.get(), members, divisions)) {
+    for (std::size_t at = 1; at < divisions.size(); at = divisions.find(',', at) + 1) {
+      const std::string stem = divisions.substr(at, divisions.find(',', at) - at);
+      if (held.find("," + stem + ",") == std::string::npos) {
+        return fail(archive + ": the league had the division " + stem +
+                    ", which the archive no longer holds; nothing was restored");
+      }
+    }
+    if (members != static_cast<std::int64_t>(files)) {
+      return fail(archive + ": the league had " + std::to_string(members) +
+                  " files, and the archive holds " + std::to_string(files) +
+                  "; nothing was restored");
+    }
+  }
+  // Opened as the programs open a league, and checked whole.
+  if (std::string wrong = LeagueInconsistency(built); !wrong.empty()) {
+    // Named as inside the archive, without the folder it was unpacked in.
+    const std::string inside = built + "/";
+    for (std::size_t at = 0; (at = wrong.find(inside, at)) != std::string::npos;) {
+      wrong.erase(at, inside.size());
+    }
+    return fail(archive + ": the league it holds is not whole: " + wrong +
+                "; nothing was restored");
+  }
 
   std::string backup;
   {
@@ -497,6 +610,9 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
   }
   summary = "restored " + std::to_string(files) + " files from " + archive + " into " + folder;
   if (!backup.empty()) summary += "; the replaced league is kept in " + backup;
+  for (const std::string& name : kept) {
+    summary += "\na whole league that a killed restore or reset left was kept in " + name;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -344,6 +345,65 @@ TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {
             std::string::npos)
       << restore.out;
   EXPECT_EQ(Careers(league(), 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
+}
+
+// A restore or a reset killed at a random instant, again and again: the league it was
+// replacing is never lost. It is marked by a file of its own, so that it is known wherever it
+// ends up, and after the next command the league folder holds a whole league and no work folder
+// is left.
+TEST_F(RosterLeague, ARestoreOrAResetKilledAtAnyInstantLosesNoLeague) {
+  const std::string archive = m_dir.path() + "/league.rwl";
+  ASSERT_EQ(RunCli({"backup", archive, "--data", league()}).status, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"restore", archive, "--data", league()},
+      {"roster", "build", "--reset", src(), league()},
+  };
+  std::mt19937 random(20);
+  for (const auto& command : commands) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunCli(command).status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started)
+                          .count();
+    for (int run = 0; run < 20; ++run) {
+      const std::string mark = "MARK-" + command[0] + "-" + std::to_string(run);
+      m_dir.write("league/" + mark, mark);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<std::string> copies = command;
+        std::vector<char*> argv{const_cast<char*>(RINGWALD_CLI)};
+        for (auto& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(RINGWALD_CLI, argv.data());
+        ::_exit(127);
+      }
+      ::usleep(
+          static_cast<useconds_t>(std::uniform_int_distribution<long>(0, took + took / 2)(random)));
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      CliRun next = RunCli({"boxers", "middle", "--data", league()});
+      ASSERT_EQ(next.status, 0) << command[0] << " run " << run << ": " << next.err;
+      std::vector<std::string> holding, work;
+      for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".league.", 0) == 0) work.push_back(name);
+        if (fs::exists(entry.path() / mark)) holding.push_back(entry.path().string());
+      }
+      EXPECT_TRUE(work.empty()) << command[0] << " run " << run << ": " << work.front();
+      ASSERT_EQ(holding.size(), 1u) << command[0] << " run " << run << ": the league is lost";
+      for (const std::string& folder : {holding.front(), league()}) {
+        const auto careers = Careers(folder, 3);
+        EXPECT_EQ(careers.size(), 5u) << folder;
+        for (const auto& [name, career] : careers) {
+          EXPECT_EQ(career.wins + career.losses + career.draws, career.historyLines)
+              << folder << ": " << name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(RosterLeague, ABackupNeverWritesOverALeagueFileAFolderALinkOrAFileOfAnotherKind) {

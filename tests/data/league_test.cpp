@@ -185,6 +185,68 @@ TEST_F(LeagueSeedTest, LeftoversOfAKilledSeedAreRemovedOnlyWhenTheirProgramIsGon
   EXPECT_TRUE(fs::exists(other));
 }
 
+// Where each league is after a restore or a reset killed at each instant of its swap: the
+// league folder holds one of them, the other keeps a dated backup name, and nothing whole is
+// removed. A league is told apart by a file of its own.
+TEST_F(LeagueSeedTest, ASwapKilledAtAnyInstantLeavesBothLeaguesWholeAndNamed) {
+  const std::string league = m_dir.path() + "/league";
+  const std::string swapping = m_dir.path() + "/.league.swapping-99999999-0";
+  const std::string dated = league + ".backup-20260101-000000";
+  auto make = [&](const std::string& folder, const char* mark) {
+    const std::string made = m_dir.path() + "/share/" + mark;
+    bool seeded = false;
+    std::string error;
+    ASSERT_TRUE(SeedLeague(made, m_shipped, seeded, error)) << error;
+    std::ofstream(made + "/" + mark) << mark;
+    fs::rename(made, folder);
+  };
+  struct Case {
+    const char* when;
+    std::string oldAt, newAt;  // where each league was left; empty: nowhere
+    const char* placed;        // the league the folder holds afterwards
+  };
+  const Case cases[] = {
+      {"before the exchange", league, swapping, "old"},
+      {"after the exchange", swapping, league, "new"},
+      {"between the renames of a file system without the exchange", dated, swapping, "new"},
+      {"while the new league was built", league, m_dir.path() + "/.league.restoring-99999999-0",
+       "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+      if (entry.path().filename() != "share") fs::remove_all(entry.path());
+    }
+    make(c.oldAt, "old");
+    make(c.newAt, "new");
+    LeagueOpening opened;
+    ASSERT_TRUE(OpenLeague(league, false, opened)) << opened.message;
+    SetProgramDirectory("");
+    const std::string other = c.placed == std::string("old") ? "new" : "old";
+    EXPECT_TRUE(fs::exists(league + "/" + c.placed));
+    EXPECT_FALSE(fs::exists(league + "/" + other));
+    std::vector<std::string> work, backups;
+    for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') work.push_back(name);
+      if (name.rfind("league.backup-", 0) == 0) backups.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(work.empty()) << work.front();
+    if (c.newAt.find(".restoring-") != std::string::npos) {
+      EXPECT_TRUE(backups.empty());  // a league half built was never the league
+      continue;
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(fs::exists(backups[0] + "/" + other));
+    EXPECT_TRUE(HoldsLeague(backups[0]));
+    if (c.oldAt != dated) {
+      EXPECT_EQ(opened.kept, std::vector<std::string>{backups[0]});
+    } else {
+      EXPECT_EQ(opened.kept, std::vector<std::string>{league});
+    }
+  }
+}
+
 TEST_F(LeagueSeedTest, NoShippedRosterMeansNoLeagueAndASayingWhy) {
   const std::string league = m_dir.path() + "/league";
   bool seeded = false;

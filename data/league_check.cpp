@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/league_check.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "data/bout_log.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/btrieve.h"
+#include "data/data_failure.h"
+#include "data/data_path.h"
+#include "data/file_identity.h"
+#include "data/history_file.h"
+#include "data/history_record.h"
+#include "data/posting.h"
+#include "data/ratings_file.h"
+#include "data/ratings_record.h"
+#include "resources/error_report.h"
+
+namespace ringwald::data {
+namespace {
+
+// The failures of the listings are the check's answer, not message boxes.
+class Silent final : public resources::MessagePresenter {
+ public:
+  Silent() : m_previous(resources::SetMessagePresenter(this)) {}
+  ~Silent() override { resources::SetMessagePresenter(m_previous); }
+  Silent(const Silent&) = delete;
+  Silent& operator=(const Silent&) = delete;
+  void present(const resources::MessageBox&) override {}
+
+ private:
+  resources::MessagePresenter* m_previous;
+};
+
+// The league of `folder` as the program directory for the length of the check.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : m_previous(ProgramDirectory()) {
+    SetProgramDirectory(folder);
+  }
+  ~InFolder() { SetProgramDirectory(m_previous); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::string m_previous;
+};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Failure() {
+  std::string text = DescribeDataFailure(LastDataFailure());
+  if (!LastPostingProblem().empty()) text += " (" + LastPostingProblem() + ")";
+  return text;
+}
+
+std::string NameOf(const records::BoxerKey& key) { return SingleSpaced(FormatBoxerName(key)); }
+
+std::string Figures(std::uint64_t wins, std::uint64_t losses, std::uint64_t draws) {
+  return std::to_string(wins) + "-" + std::to_string(losses) + "-" + std::to_string(draws);
+}
+
+// A boxer as the check meets him.
+struct Boxer {
+  std::string stem;
+  bool rated = false;
+  CareerLine career;
+  // The dates of his history records, with the opponent of each.
+  std::map<std::int64_t, records::BoxerKey> bouts;
+};
+
+// Reads one division: its boxers, their ratings lines and their histories.
+std::string ReadDivision(int division, std::map<records::BoxerKey, Boxer>& boxers) {
+  std::vector<records::BoxerKey> keys;
+  int end = 0;
+  ClearDataFailure();
+  if (!ListBoxerKeys(division, keys, &end) || end != kBtrEndOfFile) return Failure();
+  for (const records::BoxerKey& key : keys) {
+    records::BoxerRecord record;
+    if (!ReadBoxer(division, key, record)) return Failure();
+    boxers[key].stem = HistoryStemOf(record);
+  }
+  std::string wrong;
+  const std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+  ClearDataFailure();
+  const bool listed = ListRatings(
+      division, 0,
+      [&](const RatingsRecord& record) {
+        auto found = boxers.find(RatingsKey(record));
+        if (found == boxers.end()) {
+          wrong = ratingsPath + ": rates " + NameOf(RatingsKey(record)) +
+                  ", who is no boxer of the division";
+          return false;
+        }
+        if (!IsWellFormedCareerLine(record)) {
+          wrong = ratingsPath + ": the career figures of " + NameOf(found->first) + " are damaged";
+          return false;
+        }
+        found->second.rated = true;
+        found->second.career = ParseCareerLine(record);
+        return true;
+      },
+      &end);
+  if (!wrong.empty()) return wrong;
+  if (!listed || end != kBtrEndOfFile) return Failure();
+  for (auto& [key, boxer] : boxers) {
+    if (!boxer.rated) return ratingsPath + ": has no career figures of " + NameOf(key);
+    if (!IsSafeHistoryStem(boxer.stem)) {
+      return DataFilePath(division, DataFileKind::BoxerFile) + ": the history stem of " +
+             NameOf(key) + " is not a file name";
+    }
+    const std::string historyPath = *HistoryFilePath(boxer.stem);
+    HistoryEntry last;
+    std::size_t lines = 0;
+    ClearDataFailure();
+    const bool read = ListHistory(
+        boxer.stem,
+        [&](const HistoryRecord& record) {
+          if (!IsWellFormedHistoryRecord(record)) {
+            wrong = historyPath + ": a line of the history of " + NameOf(key) + " is damaged";
+            return false;
+          }
+          last = ParseHistoryRecord(record);
+          boxer.bouts[last.date] = last.opponent;
+          ++lines;
+          return true;
+        },
+        &end);
+    if (!wrong.empty()) return wrong;
+    if (!read || end != kBtrEndOfFile) return Failure();
+    const CareerLine& c = boxer.career;
+    const std::uint64_t counted = std::uint64_t{c.wins} + c.losses + c.draws;
+    if (counted != lines) {
+      return ratingsPath + ": " + NameOf(key) + " stands at " + Figures(c.wins, c.losses, c.draws) +
+             ", but his history " + historyPath + " holds " + std::to_string(lines) +
+             (lines == 1 ? " bout" : " bouts");
+    }
+    if (lines > 0 && (last.wins != c.wins || last.losses != c.losses || last.draws != c.draws ||
+                      last.kos != c.kos)) {
+      return ratingsPath + ": " + NameOf(key) + " stands at " + Figures(c.wins, c.losses, c.draws) +
+             ", but the last line of his history " + historyPath + " says " +
+             Figures(last.wins, last.losses, last.draws);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string LeagueInconsistency(const std::string& folder) {
+  Silent silent;
+  InFolder in(folder);
+  std::map<int, std::map<records::BoxerKey, Boxer>> divisions;
+  for (int division = 0; division < kDivisionCount; ++division) {
+    const std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
+    const std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+    const bool boxerFile = Exists(boxerPath);
+    if (boxerFile != Exists(ratingsPath)) {
+      return (boxerFile ? ratingsPath : boxerPath) + ": is missing, so the division is not whole";
+    }
+    if (!boxerFile) continue;
+    if (std::string wrong = ReadDivision(division, divisions[division]); !wrong.empty()) {
+      return wrong;
+    }
+  }
+  if (divisions.empty()) return folder + ": holds no division";
+
+  if (!Exists(BoutLogPath())) return {};
+  std::string wrong;
+  ClearDataFailure();
+  const bool listed = ListBouts([&](const LoggedBout& e) {
+    const std::string number = "bout " + std::to_string(e.number);
+    if (e.state == BoutState::Posting || e.state == BoutState::Undoing) {
+      wrong = BoutLogPath() + ": " + number + " is half " +
+              (e.state == BoutState::Posting ? "posted" : "undone");
+      return false;
+    }
+    if (e.state != BoutState::Posted) return true;
+    auto division = divisions.find(e.bout.division);
+    if (division == divisions.end()) {
+      wrong = BoutLogPath() + ": " + number + " was fought in " +
+              std::string(DivisionStem(e.bout.division)) + ", which the league does not hold";
+      return false;
+    }
+    const records::BoxerRecord* corners[2] = {&e.bout.first, &e.bout.second};
+    const std::uint32_t dates[2] = {e.firstDate, e.secondDate};
+    for (int side = 0; side < 2; ++side) {
+      const records::BoxerKey key = records::KeyOf(*corners[side]);
+      auto boxer = division->second.find(key);
+      if (boxer == division->second.end()) {
+        wrong = BoutLogPath() + ": " + number + " was fought by " + NameOf(key) +
+                ", who is no boxer of " + std::string(DivisionStem(e.bout.division));
+        return false;
+      }
+      auto line = boxer->second.bouts.find(dates[side]);
+      if (line == boxer->second.bouts.end() || line->second != records::KeyOf(*corners[1 - side])) {
+        wrong = HistoryFilePath(boxer->second.stem).value_or(boxer->second.stem) +
+                ": the history of " + NameOf(key) + " lacks " + number + " of " + kBoutLogName;
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!wrong.empty()) return wrong;
+  if (!listed) return Failure();
+  return {};
+}
+
+}  // namespace ringwald::data
