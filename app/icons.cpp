@@ -2,6 +2,8 @@
 #include "app/icons.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include "ui/child_info.h"
 
@@ -20,6 +22,62 @@ struct TileStyle {
 
 const TileStyle kApplicationTile{QColor(160, 20, 20), QStringLiteral("RW")};
 
+// The application tile's side in the units of its drawn legend.
+constexpr double kSide = 64.0;
+
+// The application tile's "RW", drawn as outlines on a tile of side kSide instead of set in a
+// font, so that the installed SVG shows the same letters on every desktop whatever fonts it has.
+// Both letters are strokes of one width cut to one band: the R a stem, a round bowl and a leg,
+// the W four slanted strokes.
+const QPainterPath& ApplicationLegend() {
+  static const QPainterPath legend = [] {
+    constexpr double kTop = 20.0;
+    constexpr double kBottom = 44.0;
+    constexpr double kStroke = 5.5;
+    QPainterPath strokes;
+    strokes.moveTo(14.0, kTop - 3.0);
+    strokes.lineTo(14.0, kBottom + 3.0);
+    strokes.moveTo(14.0, kTop + kStroke / 2);
+    strokes.lineTo(21.0, kTop + kStroke / 2);
+    strokes.arcTo(QRectF(16.5, kTop + kStroke / 2, 9.0, 11.0), 90.0, -180.0);
+    strokes.lineTo(14.0, kTop + kStroke / 2 + 11.0);
+    strokes.moveTo(20.5, kTop + kStroke / 2 + 11.0);
+    strokes.lineTo(28.0, kBottom + 3.0);
+    strokes.moveTo(31.5, kTop - 3.0);
+    strokes.lineTo(37.0, kBottom);
+    strokes.lineTo(42.0, kTop + 7.0);
+    strokes.lineTo(47.0, kBottom);
+    strokes.lineTo(52.5, kTop - 3.0);
+    QPainterPathStroker stroker;
+    stroker.setWidth(kStroke);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setCapStyle(Qt::FlatCap);
+    QPainterPath band;
+    band.addRect(QRectF(0.0, kTop, kSide, kBottom - kTop));
+    return stroker.createStroke(strokes).simplified().intersected(band).simplified();
+  }();
+  return legend;
+}
+
+// `path` as the data of an SVG <path>, to two decimals.
+QString SvgPathData(const QPainterPath& path) {
+  QString data;
+  auto number = [](double v) { return QString::number(v, 'f', 2); };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (!data.isEmpty()) data += QLatin1Char(' ');
+    if (e.isMoveTo()) {
+      data += QStringLiteral("M");
+    } else if (e.isLineTo()) {
+      data += QStringLiteral("L");
+    } else if (e.isCurveTo()) {
+      data += QStringLiteral("C");
+    }
+    data += number(e.x) + QLatin1Char(' ') + number(e.y);
+  }
+  return data;
+}
+
 QPixmap TilePixmap(const TileStyle& style, int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
@@ -29,12 +87,17 @@ QPixmap TilePixmap(const TileStyle& style, int size) {
   painter.setBrush(style.fill);
   painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * style.radius(),
                           size * style.radius());
-  QFont font;
-  font.setBold(true);
-  font.setPixelSize(static_cast<int>(size * style.fontSize()));
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, style.legend);
+  if (&style == &kApplicationTile) {
+    painter.scale(size / kSide, size / kSide);
+    painter.fillPath(ApplicationLegend(), Qt::white);
+  } else {
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(size * style.fontSize()));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, style.legend);
+  }
   painter.end();
   return pixmap;
 }
@@ -57,30 +120,23 @@ QPixmap ApplicationIconPixmap(int size) { return TilePixmap(kApplicationTile, si
 
 QByteArray ApplicationIconSvg() {
   // The 64-pixel drawing, unit for pixel.
-  constexpr double kSide = 64.0;
   const TileStyle& style = kApplicationTile;
-  const double r = kSide * style.radius();
-  const double line = kSide * style.outline();
-  QString svg =
+  const QString svg =
       QStringLiteral(
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
           "viewBox=\"0 0 %1 %1\">\n"
           "  <rect x=\"%2\" y=\"%2\" width=\"%3\" height=\"%3\" rx=\"%4\" ry=\"%4\" "
           "fill=\"%5\" stroke=\"%6\" stroke-width=\"%7\"/>\n"
-          "  <text x=\"%8\" y=\"%8\" fill=\"#ffffff\" font-family=\"DejaVu Sans, sans-serif\" "
-          "font-weight=\"bold\" font-size=\"%9\" text-anchor=\"middle\" "
-          "dominant-baseline=\"central\">%10</text>\n"
+          "  <path fill=\"#ffffff\" fill-rule=\"evenodd\" d=\"%8\"/>\n"
           "</svg>\n")
           .arg(kSide)
           .arg(0.5)
           .arg(kSide - 1.0)
-          .arg(r)
+          .arg(kSide * style.radius())
           .arg(style.fill.name(), style.fill.darker(160).name())
-          .arg(line)
-          .arg(kSide / 2.0)
-          .arg(kSide * style.fontSize())
-          .arg(style.legend);
+          .arg(kSide * style.outline())
+          .arg(SvgPathData(ApplicationLegend()));
   return svg.toUtf8();
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli roster: the division files from the human-readable sources and back.
 //   roster build SRC DATA [--reset]   makes DATA a new league of the sources in SRC
-//   roster update SRC [--dry-run]     merges the sources into the league, careers kept
+//   roster update [SRC] [--dry-run]   merges the sources (the installed ones by default) into the
+//                                     league, careers kept
 //   roster export DATA DIR            writes the divisions of DATA back as sources into DIR
 
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "data/league.h"
 #include "roster/roster_build.h"
 #include "roster/roster_update.h"
 
@@ -55,11 +57,13 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       "update",
       "Merge the sources in SRC into the league: new boxers at 0-0-0, changed profiles "
       "rewritten, careers and histories kept");
-  updateCommand->add_option("SRC", update->from, "Folder of the .toml sources, one per division")
-      ->required();
+  update->from = data::ShippedDataFolder() + "/roster-sources";
+  updateCommand->add_option("SRC", update->from,
+                            "Folder of the .toml sources, one per division (default: the "
+                            "shipped roster's sources, share/ringwald/roster-sources)");
   updateCommand->add_flag("--dry-run", update->dryRun, "Say what would change, write nothing");
   AddDataOptions(updateCommand, update->data, false);
-  updateCommand->footer("Example:\n  ringwald-cli roster update roster --dry-run");
+  SetExamples(updateCommand, {"roster update --dry-run", "roster update ~/my-roster"});
   updateCommand->callback([update, &result] {
     DataSession session(update->data, !update->dryRun);
     if (!session.ok()) {

@@ -3,11 +3,13 @@
 """Makes a program's manual page, and for ringwald-cli its bash completion, from the program's own
 --help, so that neither can fall behind the commands.
 
-  cli_docs.py man PROGRAM NAME VERSION SECTION_FILE OUT
+  cli_docs.py man PROGRAM NAME VERSION DATE SECTION_FILE OUT
   cli_docs.py completion PROGRAM NAME OUT
 
 PROGRAM is run with --help, and every command it lists with COMMAND --help, down to the last
-level. SECTION_FILE holds further roff (FILES, ENVIRONMENT, ...) placed after the commands.
+level. DATE (YYYY-MM-DD) is the release's, for the page's header. SECTION_FILE holds further
+roff: the lines before a line `.\" COMMANDS` go before the options and commands (the
+DESCRIPTION), the rest after them (FILES, ENVIRONMENT, ...).
 """
 
 import re
@@ -94,6 +96,7 @@ def roff(text):
 def option_names(names):
     """'--sort TEXT:{a,b}' -> ('--sort', 'TEXT:{a,b}'); CLI11's 'Excludes:' notes dropped."""
     names = re.sub(r"\s+(Excludes|Needs):.*$", "", names)
+    names = re.sub(r"\s+REQUIRED\b", "", names)  # the synopsis shows what is required
     parts = names.split(None, 1)
     return parts[0], (parts[1] if len(parts) > 1 else "")
 
@@ -114,16 +117,20 @@ def man_free(out, free):
         out.append(".fi\n.RE")
 
 
-def make_man(program, name, version, section_file, out_path):
+def make_man(program, name, version, date, section_file, out_path):
     commands = list(walk(program))
     top = commands[0][1]
     out = [
-        f'.TH {roff(name.upper())} 1 "" "ringwald {roff(version)}" "User Commands"',
+        f'.TH {roff(name.upper())} 1 "{roff(date)}" "ringwald {roff(version)}" "User Commands"',
         ".SH NAME",
         f"{roff(name)} \\- {roff(top.description)}",
         ".SH SYNOPSIS",
         roff(top.usage),
     ]
+    with open(section_file, encoding="utf-8") as extra:
+        before, _, after = extra.read().rpartition('.\\" COMMANDS\n')
+    if before.strip():
+        out.append(before.rstrip("\n"))
     if top.entries.get("Options"):
         out.append(".SH OPTIONS")
         man_entries(out, top.entries["Options"])
@@ -142,8 +149,7 @@ def make_man(program, name, version, section_file, out_path):
             man_entries(out, [e for e in help_.entries.get("Options", [])
                               if not e[0].startswith("-h,")])
             man_free(out, help_.free)
-    with open(section_file, encoding="utf-8") as extra:
-        out.append(extra.read().rstrip("\n"))
+    out.append(after.rstrip("\n"))
     with open(out_path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 
@@ -218,7 +224,7 @@ complete -o filenames -F {function} {name}
 
 
 def main(argv):
-    if len(argv) == 7 and argv[1] == "man":
+    if len(argv) == 8 and argv[1] == "man":
         make_man(*argv[2:])
     elif len(argv) == 5 and argv[1] == "completion":
         make_completion(*argv[2:])

@@ -7,6 +7,8 @@ build=$2
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+source=$(sed -n 's/^ringwald_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+bindir=$(sed -n 's/^RINGWALD_INSTALL_BINDIR:STRING=//p' "$build/CMakeCache.txt")
 
 fail() {
   echo "FAIL: $*" >&2
@@ -29,18 +31,20 @@ case $check in
       [ "$out" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
     done
     [ -z "$(ls -A "$scratch")" ] || fail "--version wrote into HOME: $(ls -A "$scratch")"
-    grep -q "ringwald $version" "$build/packaging/ringwald-cli.1" || fail "the manual page does not carry $version"
+    grep -q "ringwald $version" "$source/packaging/generated/ringwald-cli.1" ||
+      fail "the manual page does not carry $version"
     ;;
   tree)
     install_tree
     cd "$scratch/prefix"
-    for f in bin/ringwald-cli share/man/man1/ringwald-cli.1 \
+    for f in "$bindir/ringwald-cli" share/man/man1/ringwald-cli.1.gz \
              share/bash-completion/completions/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT \
-             share/ringwald/roster/FLY/FLY.RAT; do
+             share/ringwald/roster/FLY/FLY.RAT share/ringwald/roster-sources/heavy.toml \
+             share/doc/ringwald/copyright share/doc/ringwald/changelog.gz; do
       [ -f "$f" ] || fail "$f is not installed"
     done
     if [ -x "$build/bin/ringwald" ]; then
-      for f in bin/ringwald share/man/man1/ringwald.1 share/ringwald/help/index.html \
+      for f in "$bindir/ringwald" share/man/man1/ringwald.1.gz share/ringwald/help/index.html \
                share/applications/org.ringwald.Ringwald.desktop \
                share/metainfo/org.ringwald.Ringwald.metainfo.xml \
                share/icons/hicolor/scalable/apps/ringwald.svg \
@@ -68,7 +72,7 @@ case $check in
     fi
     run() {
       env -i PATH=/usr/bin:/bin HOME="$home" LC_ALL=C.UTF-8 TZ=UTC "${as_user[@]}" \
-        "$scratch/prefix/bin/ringwald-cli" "$@"
+        "$scratch/prefix/$bindir/ringwald-cli" "$@"
     }
     snapshot() {
       (cd "$scratch/prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort)
@@ -91,9 +95,13 @@ fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["name"].s
 sys.exit(0 if fought == 2 and sum(b["wins"] + b["losses"] + b["draws"] for b in boxers) == 2 else 1)
 PY
     run record --division heavy BORYSENKO | grep -q KENMAN || fail "BORYSENKO's record does not show the bout"
+    # The installed roster sources are what roster update merges by default: nothing to change
+    # in a league just made from them, and his bout kept.
+    run roster update >"$scratch/update.txt" 2>&1 || fail "roster update failed: $(cat "$scratch/update.txt")"
+    run record --division heavy BORYSENKO | grep -q KENMAN || fail "roster update lost the bout"
     [ "$before" = "$(snapshot)" ] || fail "the installed tree changed: $(diff <(echo "$before") <(snapshot))"
-    if [ -x "$scratch/prefix/bin/ringwald" ]; then
-      env -i PATH=/usr/bin:/bin HOME="$home" "${as_user[@]}" "$scratch/prefix/bin/ringwald" --version |
+    if [ -x "$scratch/prefix/$bindir/ringwald" ]; then
+      env -i PATH=/usr/bin:/bin HOME="$home" "${as_user[@]}" "$scratch/prefix/$bindir/ringwald" --version |
         grep -qx "ringwald $version" || fail "the installed ringwald --version"
     fi
     ;;
@@ -104,21 +112,24 @@ PY
     share=$scratch/prefix/share
     [ -f "$share/applications/org.ringwald.Ringwald.desktop" ] || { echo "no desktop program: skipped"; exit 77; }
     desktop-file-validate "$share/applications/org.ringwald.Ringwald.desktop"
-    appstreamcli validate --no-net "$share/metainfo/org.ringwald.Ringwald.metainfo.xml"
+    appstreamcli validate --no-net --pedantic "$share/metainfo/org.ringwald.Ringwald.metainfo.xml"
     grep -qx "Icon=ringwald" "$share/applications/org.ringwald.Ringwald.desktop"
-    for page in "$share"/man/man1/*.1; do
-      grep -A1 '^\.SH NAME' "$page" | tail -n 1 | grep -q ' \\- [A-Z]' || fail "$page: NAME has no description"
+    for page in "$share"/man/man1/*.1.gz; do
+      zcat "$page" | grep -A1 '^\.SH NAME' | tail -n 1 | grep -q ' \\- [A-Z]' || fail "$page: NAME has no description"
+      for section in DESCRIPTION ENVIRONMENT FILES "EXIT STATUS"; do
+        zcat "$page" | grep -qx "\.SH $section" || fail "$page has no $section"
+      done
     done
     if command -v groff >/dev/null; then
-      for page in "$share"/man/man1/*.1; do
-        warnings=$(groff -man -ww -z "$page" 2>&1)
+      for page in "$share"/man/man1/*.1.gz; do
+        warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
         [ -z "$warnings" ] || fail "$page: $warnings"
       done
     fi
     ;;
   completion)
     # The completion offers the commands, the subcommands and an option's choices.
-    completion=$build/packaging/ringwald-cli.bash
+    completion=$source/packaging/generated/ringwald-cli.bash
     complete_words() {
       bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _ringwald_cli
                printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
@@ -148,7 +159,17 @@ PY
     fi
     contents=$(dpkg-deb -c "$deb")
     grep -q "usr/share/ringwald/roster/HEAVY/HEAVY.DAT" <<<"$contents" || fail "the roster is not packaged"
-    grep -q "usr/bin/ringwald-cli" <<<"$contents" || fail "ringwald-cli is not packaged"
+    grep -q "usr/$bindir/ringwald-cli" <<<"$contents" || fail "ringwald-cli is not packaged"
+    grep -q "usr/share/doc/ringwald/copyright" <<<"$contents" || fail "the copyright file is not packaged"
+    if command -v lintian >/dev/null; then
+      # Debian's checks of a package: not one error or warning, pedantic ones included.
+      if ! lintian --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+        cat "$scratch/lintian.log"
+        fail "lintian finds errors or warnings in the package (above)"
+      fi
+    else
+      echo "lintian is not installed: the package is not checked by it"
+    fi
     ;;
   *)
     fail "unknown check $check"

@@ -1,0 +1,167 @@
+# bash completion for ringwald-cli: its commands, their options and the choices of each option.
+# Made from `ringwald-cli --help`.
+_ringwald_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  local path="" words="" reply="" i w
+  # The command path typed so far: the leading words that name commands.
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    w=${COMP_WORDS[i]}
+    case "${path:+$path }$w" in
+      "fight") path="fight" ;;
+      "roster") path="roster" ;;
+      "roster build") path="roster build" ;;
+      "roster update") path="roster update" ;;
+      "roster export") path="roster export" ;;
+      "odds") path="odds" ;;
+      "season") path="season" ;;
+      "calibrate") path="calibrate" ;;
+      "boxers") path="boxers" ;;
+      "record") path="record" ;;
+      "stats") path="stats" ;;
+      "bouts") path="bouts" ;;
+      "replay") path="replay" ;;
+      "undo") path="undo" ;;
+      "rankings") path="rankings" ;;
+      "backup") path="backup" ;;
+      "restore") path="restore" ;;
+      *) [[ $w == -* ]] || [[ -n $path ]] || break ;;
+    esac
+  done
+  case $path in
+    "")
+      words="fight roster odds season calibrate boxers record stats bouts replay undo rankings backup restore -h --help --version"
+      case $prev in
+      *) ;;
+      esac ;;
+    "fight")
+      words="-h --help --raw --rounds --seed --division --no-post --data --json"
+      case $prev in
+      --rounds) reply=NONE ;;
+      --seed) reply=NONE ;;
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "roster")
+      words="build update export -h --help"
+      case $prev in
+      *) ;;
+      esac ;;
+    "roster build")
+      words="-h --help --reset"
+      case $prev in
+      *) ;;
+      esac ;;
+    "roster update")
+      words="-h --help --dry-run --data"
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "roster export")
+      words="-h --help"
+      case $prev in
+      *) ;;
+      esac ;;
+    "odds")
+      words="-h --help --division --rounds --json --data --timings --threads"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --rounds) reply=NONE ;;
+      --data) reply=FILE ;;
+      --threads) reply=NONE ;;
+      *) ;;
+      esac ;;
+    "season")
+      words="-h --help --division --rounds --seed --start --yes --data --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --rounds) reply=NONE ;;
+      --seed) reply=NONE ;;
+      --start) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "calibrate")
+      words="-h --help --division --rounds --seeds --threads --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --rounds) reply=NONE ;;
+      --seeds) reply=NONE ;;
+      --threads) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxers")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "record")
+      words="-h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "stats")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --sort --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --sort) reply="name wins losses kos winpct kopct" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "bouts")
+      words="-h --help --division --boxer --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --boxer) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "replay")
+      words="-h --help --data --json"
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "undo")
+      words="-h --help --data"
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "rankings")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "backup")
+      words="-h --help --data"
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "restore")
+      words="-h --help --data"
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+  esac
+  if [[ $reply == NONE ]]; then
+    COMPREPLY=()
+  elif [[ $reply == FILE ]]; then
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  elif [[ -n $reply ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$reply" -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+  fi
+}
+complete -o filenames -F _ringwald_cli ringwald-cli
