@@ -142,7 +142,7 @@ _ringwald_cli() {
       *) ;;
       esac ;;
     "backup")
-      words="-h --help --data"
+      words="-h --help --force --data"
       case $prev in
       --data) reply=FILE ;;
       *) ;;
