@@ -51,7 +51,8 @@ bool Bout::fight(bool tabled) {
   const bool markers = (m_first.roundMarkOff | m_first.roundMarkDef | m_second.roundMarkOff |
                         m_second.roundMarkDef) != 0;
   const ExchangeTable* table =
-      tabled && !markers ? &ExchangeTableFor(m_first.profile, m_second.profile) : nullptr;
+      tabled && !markers ? &ExchangeTableFor(m_first.profile, m_second.profile, m_tableHint)
+                         : nullptr;
   for (std::uint16_t r = 1; !m_finished && r <= m_scheduledRounds; ++r) {
     if (resources::IsPaneOverflow()) return false;
     Round round(*this, r);

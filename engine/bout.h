@@ -13,6 +13,7 @@
 #include "engine/commentary.h"
 #include "engine/events.h"
 #include "engine/exchange_referee.h"
+#include "engine/exchange_table.h"
 #include "engine/line_sink.h"
 #include "engine/random.h"
 #include "records/bout_result.h"
@@ -59,7 +60,8 @@ class Bout {
   bool runPlain();
   // Makes this the bout the constructor would have built from the same request with `seed`,
   // without reading the records again: a sweep fights one pair over many seeds with one Bout.
-  // Only for a bout without a poster.
+  // Only for a bout without a poster, and over the profiles as read: the pair's table found by
+  // the last run is used again.
   void refight(std::uint16_t seed);
   // Ends the bout (winner nullptr for a draw); a later call replaces the result.
   void setResult(Boxer* winner, records::BoutResult code);
@@ -122,6 +124,8 @@ class Bout {
   InjuryHandler m_injuryHandler;
   ExchangeReferee m_exchangeReferee;
   FoulHandler m_foulHandler;
+  // Set by the first run, kept by refight.
+  ExchangeTableHint m_tableHint;
 };
 
 inline void PatternSource::drawPattern(Boxer& boxer) {

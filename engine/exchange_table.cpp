@@ -60,6 +60,7 @@ struct TableCacheEntry {
 struct TableCache {
   std::array<TableCacheEntry, 4> entries{};
   std::size_t next = 0;
+  std::uint64_t builds = 0;
 };
 
 thread_local TableCache t_tableCache;
@@ -133,8 +134,18 @@ const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProf
   cache.next = (cache.next + 1) % cache.entries.size();
   entry.key = key;
   entry.table.build(first, second);
+  entry.table.serial = ++cache.builds;
   entry.valid = true;
   return entry.table;
+}
+
+const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second,
+                                      ExchangeTableHint& hint) {
+  const TableCache* cache = &t_tableCache;
+  if (hint.cache == cache && hint.table->serial == hint.serial) return *hint.table;
+  const ExchangeTable& table = ExchangeTableFor(first, second);
+  hint = {cache, &table, table.serial};
+  return table;
 }
 
 }  // namespace ringwald::engine

@@ -82,11 +82,26 @@ class ExchangeTable {
   using KindTable = std::array<std::uint8_t, kKindPairs>;
   std::array<std::array<std::array<KindTable, kKnockdownCounts>, 2>, 2> m_acts{};
   std::array<bool, 2> m_throwsSecond{};
+
+ public:
+  // Which build of its cache entry this is (ExchangeTableHint).
+  std::uint64_t serial = 0;
 };
 
 // The table of a pair, from this thread's cache of the last few pairs: a pair fought over many
 // seeds (odds, calibration) builds it once. The reference stays valid until this thread's next
 // call.
 const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second);
+
+// Where a bout found its table last time: a bout fought again over the same profiles (Bout::
+// refight) finds it without comparing them, as long as it is on the same thread and the entry
+// has not been given to another pair since.
+struct ExchangeTableHint {
+  const void* cache = nullptr;
+  const ExchangeTable* table = nullptr;
+  std::uint64_t serial = 0;
+};
+const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second,
+                                      ExchangeTableHint& hint);
 
 }  // namespace ringwald::engine
