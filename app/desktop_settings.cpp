@@ -127,7 +127,7 @@ DesktopSettings SettingsOf(const Frame& frame) {
   if (const FightCard* card = frame.fightCard()) {
     const int division = card->weightClassList()->currentIndex();
     if (data::IsDivision(division)) settings.division = division;
-    const int rounds = card->roundsList()->currentText().section(QLatin1Char(' '), 0, 0).toInt();
+    const int rounds = card->rounds();
     if (engine::IsBoutLength(rounds)) settings.rounds = rounds;
   }
   return settings;
@@ -144,11 +144,8 @@ void ApplyDesktopSettings(Frame& frame, const DesktopSettings& settings) {
   }
   if (settings.rounds) {
     QComboBox* rounds = card->roundsList();
-    for (int i = 0; i < rounds->count(); ++i) {
-      if (rounds->itemText(i).section(QLatin1Char(' '), 0, 0).toInt() == *settings.rounds) {
-        rounds->setCurrentIndex(i);
-      }
-    }
+    const int index = rounds->findData(*settings.rounds);
+    if (index >= 0) rounds->setCurrentIndex(index);
   }
 }
 

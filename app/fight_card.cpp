@@ -23,6 +23,7 @@
 #include "app/wait_cursor.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "engine/bout_length.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
@@ -61,10 +62,9 @@ constexpr std::array<int, 6> kDialogOrder = {kCardRecordButton,   kCardWeightCla
 constexpr std::array<int, 5> kTabStops = {kCardWeightClassList, kCardRoundsList, kCardFightButton,
                                           kCardFirstBoxerList, kCardSecondBoxerList};
 
-std::string NameBytes(const QString& text) { return text.toLatin1().toStdString(); }
-
-// Adds `text` where a sorted list keeps it: in case-blind order, after equal items.
-void AddSorted(QComboBox& list, const QString& text) {
+// Adds `text` where a sorted list keeps it: in case-blind order, after equal items. The boxer's
+// key goes with it as the item's data.
+void AddSorted(QComboBox& list, const QString& text, const records::BoxerKey& key) {
   int low = 0;
   int high = list.count();
   while (low < high) {
@@ -75,17 +75,15 @@ void AddSorted(QComboBox& list, const QString& text) {
       high = middle;
     }
   }
-  list.insertItem(low, text);
+  list.insertItem(low, text, QByteArray(key.data(), static_cast<qsizetype>(key.size())));
 }
 
-// The leading decimal number of a text ("10 Rounds" gives 10; no digits give 0).
-std::uint16_t LeadingNumber(const QString& text) {
-  std::uint16_t value = 0;
-  for (QChar c : text) {
-    if (!c.isDigit()) break;
-    value = static_cast<std::uint16_t>(value * 10 + c.digitValue());
-  }
-  return value;
+// The key of the boxer chosen in a boxer list (all zero when none is).
+records::BoxerKey ChosenKey(const QComboBox& list) {
+  records::BoxerKey key{};
+  const QByteArray bytes = list.currentData().toByteArray();
+  std::copy_n(bytes.constData(), std::min<std::size_t>(bytes.size(), key.size()), key.begin());
+  return key;
 }
 
 bool IsDivision(int index) {
@@ -231,12 +229,14 @@ bool FightCard::fillWeightClasses() {
 }
 
 bool FightCard::fillRounds() {
+  // "3 Rounds" to "15 Rounds", each with its length as the item's data.
+  static_assert(kStrLastRounds - kStrFirstRounds + 1 == engine::kBoutLengths.size());
   for (int id = kStrFirstRounds; id <= kStrLastRounds; ++id) {
     if (!HasString(id)) {
       ReportInternalError(kModule, __LINE__);
       return false;
     }
-    m_rounds->addItem(ui::LoadText(id));
+    m_rounds->addItem(ui::LoadText(id), int{engine::kBoutLengths[id - kStrFirstRounds]});
   }
   m_rounds->setCurrentIndex(kDefaultRoundsItem);
   return true;
@@ -252,8 +252,8 @@ bool FightCard::fillBoxerLists(int division) {
   if (!data::ListBoxerKeys(division, keys)) return false;
   for (const records::BoxerKey& key : keys) {
     const QString item = ui::FromLatin1(data::FormatBoxerName(key));
-    AddSorted(*m_firstBoxers, item);
-    AddSorted(*m_secondBoxers, item);
+    AddSorted(*m_firstBoxers, item, key);
+    AddSorted(*m_secondBoxers, item, key);
   }
   // A list shows no boxer until one is chosen.
   m_firstBoxers->setCurrentIndex(-1);
@@ -297,13 +297,14 @@ bool FightCard::readPair(engine::BoutRequest& request) const {
   const int second = m_secondBoxers->currentIndex();
   if (first < 0 || second < 0 || first == second) return false;
   request.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
-  request.rounds = LeadingNumber(m_rounds->currentText());
-  records::BoxerKey key{};
-  data::ParseBoxerItem(NameBytes(m_firstBoxers->currentText()), key);
-  if (!data::ReadBoxer(request.division, key, request.first)) return false;
-  data::ParseBoxerItem(NameBytes(m_secondBoxers->currentText()), key);
-  if (!data::ReadBoxer(request.division, key, request.second)) return false;
+  request.rounds = rounds();
+  if (!data::ReadBoxer(request.division, ChosenKey(*m_firstBoxers), request.first)) return false;
+  if (!data::ReadBoxer(request.division, ChosenKey(*m_secondBoxers), request.second)) return false;
   return true;
+}
+
+std::uint16_t FightCard::rounds() const {
+  return static_cast<std::uint16_t>(m_rounds->currentData().toInt());
 }
 
 void FightCard::fightAction() {
@@ -311,16 +312,7 @@ void FightCard::fightAction() {
     ui::ShowHint(hint);
     return;
   }
-  m_boutRequest.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
-  m_boutRequest.rounds = LeadingNumber(m_rounds->currentText());
-  const std::string firstText = NameBytes(m_firstBoxers->currentText());
-  const std::string secondText = NameBytes(m_secondBoxers->currentText());
-
-  records::BoxerKey key{};
-  data::ParseBoxerItem(firstText, key);
-  if (!data::ReadBoxer(m_boutRequest.division, key, m_boutRequest.first)) return;
-  data::ParseBoxerItem(secondText, key);
-  if (!data::ReadBoxer(m_boutRequest.division, key, m_boutRequest.second)) return;
+  if (!readPair(m_boutRequest)) return;
 
   ChildParam param;
   param.bout = &m_boutRequest;
@@ -345,8 +337,7 @@ void FightCard::recordAction() {
   QComboBox* list = (m_lastFocus == m_firstBoxers) ? m_firstBoxers : m_secondBoxers;
   if (!IsDivision(division) || list->currentIndex() < 0) return;
   m_recordRequest.division = static_cast<std::int16_t>(division);
-  records::BoxerKey key{};
-  data::ParseBoxerItem(NameBytes(list->currentText()), key);
+  const records::BoxerKey key = ChosenKey(*list);
 
   bool found = false;
   if (!FindRecordChild(m_frame.mdiArea(), key, division, FindMode::Activate, found)) return;

@@ -48,6 +48,8 @@ class FightCard : public QWidget {
   // `request`. Returns false when the lists do not hold two different boxers (nothing read) or
   // a boxer cannot be read (reported).
   [[nodiscard]] bool readPair(engine::BoutRequest& request) const;
+  // The bout length chosen in the rounds list (0 when none is).
+  std::uint16_t rounds() const;
   // "&Record": the Record window of the boxer of the list that last had the focus.
   void recordAction();
   // Gives the focus back to the control of the bar that last had it.

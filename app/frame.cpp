@@ -446,9 +446,8 @@ void Frame::openRankings(int division) {
 
 void Frame::runSeason() {
   if (!Hooks().runSeason || !m_fightCard) return;
-  const QString rounds = m_fightCard->roundsList()->currentText();
   const int division = Hooks().runSeason(this, m_fightCard->weightClassList()->currentIndex(),
-                                         rounds.section(QLatin1Char(' '), 0, 0).toInt());
+                                         m_fightCard->rounds());
   if (division < 0) return;
   RefreshDivisionChildren(m_mdiArea, division);
   openStatistics(division);
