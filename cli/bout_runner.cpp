@@ -46,8 +46,10 @@ std::string ResultLine(const engine::Bout& bout) {
 }
 
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    data::BoutPoster* poster, bool showSeed, std::ostream& out) {
+                    data::BoutPoster* poster, bool showSeed, std::ostream& out,
+                    const std::string& heading) {
   StreamLineSink sink(out);
+  if (!heading.empty()) sink.writeLine(heading);
   {
     engine::Bout bout(request, sink, poster, seed);
     if (!bout.run() || !bout.finished()) {

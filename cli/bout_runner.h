@@ -17,9 +17,10 @@
 namespace ringwald::cli {
 
 // Returns kExitOk when the bout was fought to its end, kExitFailure otherwise (the reason is on
-// stderr).
+// stderr). A `heading` (a title bout's) is the narration's first line.
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
-                    data::BoutPoster* poster, bool showSeed, std::ostream& out);
+                    data::BoutPoster* poster, bool showSeed, std::ostream& out,
+                    const std::string& heading = {});
 
 // The result line of a finished bout, without line break.
 std::string ResultLine(const engine::Bout& bout);

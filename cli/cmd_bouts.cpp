@@ -34,6 +34,7 @@
 #include "data/history_record.h"
 #include "data/local_date.h"
 #include "data/posting.h"
+#include "data/titles.h"
 
 namespace ringwald::cli {
 namespace {
@@ -82,12 +83,14 @@ std::string ResultWords(const data::LoggedBout& e) {
   }
 }
 
-nlohmann::ordered_json EntryJson(const data::LoggedBout& e) {
+// `title`: the bout counted as a title bout (data/titles.h).
+nlohmann::ordered_json EntryJson(const data::LoggedBout& e, bool title) {
   const data::FinishedBout& b = e.bout;
   nlohmann::ordered_json bout;
   bout["number"] = e.number;
   bout["posted"] = IsoMoment(e.posted);
   bout["division"] = data::DivisionName(b.division);
+  bout["title"] = title;
   bout["rounds"] = b.scheduledRounds;
   bout["seed"] = b.seed;
   bout["first"] = Name(KeyOf(b.first));
@@ -168,7 +171,10 @@ int RunBouts(const BoutsOptions& options) {
 
   std::vector<data::LoggedBout> entries;
   std::set<std::pair<records::BoxerKey, std::uint32_t>> logged;
-  if (!data::ListBouts([&](const data::LoggedBout& e) {
+  data::Championships titles;
+  if (!data::ListLogEntries([&](const data::LoggedBout& e) {
+        data::ApplyLogEntry(titles, e);
+        if (e.kind != data::EntryKind::Bout) return true;
         logged.insert({KeyOf(e.bout.first), e.firstDate});
         logged.insert({KeyOf(e.bout.second), e.secondDate});
         if (division && *division != e.bout.division) return true;
@@ -191,6 +197,7 @@ int RunBouts(const BoutsOptions& options) {
       bout["number"] = nullptr;
       bout["posted"] = IsoMoment(o.date);
       bout["division"] = data::DivisionName(o.division);
+      bout["title"] = false;
       bout["rounds"] = nullptr;
       bout["seed"] = nullptr;
       bout["first"] = Name(o.boxer);
@@ -201,7 +208,9 @@ int RunBouts(const BoutsOptions& options) {
       bout["replayable"] = false;
       list.push_back(std::move(bout));
     }
-    for (const data::LoggedBout& e : entries) list.push_back(EntryJson(e));
+    for (const data::LoggedBout& e : entries) {
+      list.push_back(EntryJson(e, titles.isTitleBout(e.number)));
+    }
     nlohmann::ordered_json out;
     out["bouts"] = std::move(list);
     PrintJson(out);
@@ -223,6 +232,7 @@ int RunBouts(const BoutsOptions& options) {
                        data::DivisionName(b.division) + '\t' + std::to_string(b.scheduledRounds) +
                        " rounds\tseed " + std::to_string(b.seed) + '\t' + Name(KeyOf(b.first)) +
                        " vs " + Name(KeyOf(b.second)) + '\t' + ResultWords(e);
+    if (titles.isTitleBout(e.number)) line += "\ttitle bout";
     if (e.state == data::BoutState::Undone) line += "\tundone";
     table.add(line);
   }
@@ -257,6 +267,9 @@ int RunReplay(const BoutNumberOptions& options) {
               << data::DivisionName(e.bout.division) << " title, not a bout\n";
     return kExitFailure;
   }
+  data::Championships titles;
+  if (!data::ReadChampionships(titles)) return FailedOnData("replay");
+  const bool title = titles.isTitleBout(e.number);
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
   request->second = e.bout.second;
@@ -265,8 +278,10 @@ int RunReplay(const BoutNumberOptions& options) {
   // Nothing is posted; stderr says what the bout's fight said there.
   const int status =
       options.data.json
-          ? RunBoutAsJson(*request, e.bout.seed, nullptr, e.bout.division, std::cout, e.number)
-          : RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout);
+          ? RunBoutAsJson(*request, e.bout.seed, nullptr, e.bout.division, std::cout, e.number,
+                          title)
+          : RunNarratedBout(*request, e.bout.seed, nullptr, false, std::cout,
+                            title ? data::TitleBoutHeading(e.bout.division) : std::string());
   if (status != kExitOk) return status;
   std::cerr << "BOUT number=" << e.number << " seed=" << e.bout.seed << '\n';
   return kExitOk;

@@ -50,6 +50,8 @@ int RunFight(const FightOptions& options) {
   if (!options.raw) {
     return UsageError("give --raw with two record files, or --division D with two boxers");
   }
+  if (options.division.title)
+    return UsageError("a title bout is fought in a division: give --division");
 
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = *rounds;
@@ -87,7 +89,8 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
                   "narration as a list of lines");
   SetExamples(fight,
               {"fight --division heavyweight --rounds 12 BORYSENKO KENMAN",
-               "fight --division heavyweight --rounds 12 --seed 4711 --no-post BORYSENKO KENMAN"});
+               "fight --division heavyweight --rounds 12 --seed 4711 --no-post BORYSENKO KENMAN",
+               "fight --division heavyweight --rounds 15 --title BORYSENKO KENMAN"});
   fight->callback([options, seed, &result] {
     options->seedGiven = seed->count() > 0;
     result.status = RunFight(*options);

@@ -2,6 +2,7 @@
 // ringwald-cli record: one boxer's fight history as the Record window shows it, oldest first.
 //   record --division D BOXER [--csv | --json] [--data DIR]
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/local_date.h"
+#include "data/titles.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 
@@ -49,6 +51,11 @@ int RunRecord(const RecordOptions& options) {
   records::BoxerRecord boxer;
   if (!data::ReadBoxer(division, key, boxer)) return FailedOnData("record");
 
+  std::vector<std::uint32_t> titleDates;
+  if (!data::TitleBoutDates(key, titleDates)) return FailedOnData("record");
+  auto isTitle = [&](std::uint32_t date) {
+    return std::binary_search(titleDates.begin(), titleDates.end(), date);
+  };
   std::vector<data::HistoryEntry> bouts;
   const OutputFormat format = options.data.format();
   TextTable table(std::cout);
@@ -57,7 +64,9 @@ int RunRecord(const RecordOptions& options) {
   int listed = data::ListHistory(data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
     data::HistoryEntry entry = data::ParseHistoryRecord(r);
     if (format == OutputFormat::Text) {
-      table.add(data::FormatHistoryLine(entry));
+      std::string line = data::FormatHistoryLine(entry);
+      if (isTitle(static_cast<std::uint32_t>(entry.date))) line += "\ttitle bout";
+      table.add(line);
     } else {
       bouts.push_back(entry);
     }
@@ -81,6 +90,7 @@ int RunRecord(const RecordOptions& options) {
       nlohmann::ordered_json bout;
       bout["date"] = data::IsoDate(b.date);
       bout["opponent"] = data::FormatBoxerName(b.opponent);
+      bout["title"] = isTitle(static_cast<std::uint32_t>(b.date));
       bout.update(ResultFields(b.resultText));
       bout["wins"] = b.wins;
       bout["losses"] = b.losses;

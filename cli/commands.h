@@ -47,6 +47,9 @@ void RegisterBoutLogCommands(CLI::App& app, CommandResult& result);
 // backup, restore: the whole league as one archive (cmd_league.cpp).
 void RegisterLeagueCommands(CLI::App& app, CommandResult& result);
 
+// titles: the championships, and vacating one (cmd_titles.cpp).
+void RegisterTitlesCommand(CLI::App& app, CommandResult& result);
+
 // rankings: a division ranked by its posted results (cmd_rankings.cpp).
 void RegisterRankingsCommand(CLI::App& app, CommandResult& result);
 

@@ -10,6 +10,7 @@
 #include "cli/fight_json.h"
 #include "data/bout_poster.h"
 #include "data/boxer_file.h"
+#include "data/titles.h"
 #include "engine/bout.h"
 
 namespace ringwald::cli {
@@ -20,6 +21,9 @@ void AddDivisionFightOptions(CLI::App* fight, DivisionFightOptions& options) {
                     "the fight card shows them or by a unique start of the last name");
   fight->add_flag("--no-post", options.noPost,
                   "Do not post the result to the boxers' records (with --division)");
+  fight->add_flag("--title", options.title,
+                  "Fight for the division's title (with --division): 12 or 15 rounds, and the "
+                  "champion in it unless the title is vacant");
   AddDataOptions(fight, options.data, false);
 }
 
@@ -54,9 +58,26 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   }
   if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
   data::BoutPoster poster;
+  if (options.title) {
+    if (options.noPost) {
+      std::cerr << "fight: a title bout is posted: give --title or --no-post, not both\n";
+      return kExitUsage;
+    }
+    data::Championships titles;
+    if (!data::ReadChampionships(titles)) return FailedOnData("fight");
+    const std::string refusal =
+        data::TitleBoutRefusal(titles.of(division), keys[0], keys[1], rounds);
+    if (!refusal.empty()) {
+      std::cerr << "fight: " << refusal << '\n';
+      return kExitUsage;
+    }
+    poster.setTitle(true);
+  }
   data::BoutPoster* posting = options.noPost ? nullptr : &poster;
-  int status = options.json ? RunBoutAsJson(*request, seed, posting, division, std::cout)
-                            : RunNarratedBout(*request, seed, posting, true, std::cout);
+  const std::string heading = options.title ? data::TitleBoutHeading(division) : std::string();
+  int status = options.json ? RunBoutAsJson(*request, seed, posting, division, std::cout,
+                                            std::nullopt, options.title)
+                            : RunNarratedBout(*request, seed, posting, true, std::cout, heading);
   if (poster.failures() > 0) return FailedOnData("fight");
   return status;
 }

@@ -17,7 +17,8 @@ struct DivisionFightOptions {
   DataOptions data;
   std::string division;  // empty: not this mode
   bool noPost = false;
-  bool json = false;  // the bout as one JSON document (fight_json.h) in place of the narration
+  bool title = false;  // fought for the division's title (docs/championships.md)
+  bool json = false;   // the bout as one JSON document (fight_json.h) in place of the narration
 };
 
 // Adds --division, --no-post and --data to the fight command.

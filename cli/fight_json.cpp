@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "data/titles.h"
 #include "engine/line_sink.h"
 
 namespace ringwald::cli {
@@ -42,8 +43,9 @@ std::string NameOf(const records::BoxerRecord& record) {
 
 int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::BoutPoster* poster,
                   std::optional<int> division, std::ostream& out,
-                  std::optional<std::uint32_t> loggedNumber) {
+                  std::optional<std::uint32_t> loggedNumber, bool title) {
   CollectingSink sink;
+  if (title && division) sink.writeLine(data::TitleBoutHeading(*division));
   nlohmann::ordered_json document;
   {
     engine::Bout bout(request, sink, poster, seed);
@@ -55,6 +57,7 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
     const bool stopped = bout.result() != records::BoutResult::Decision && !draw;
     document["division"] =
         division ? nlohmann::ordered_json(data::DivisionName(*division)) : nlohmann::ordered_json();
+    document["title"] = title;
     document["rounds"] = request.rounds;
     document["seed"] = seed;
     document["first"] = NameOf(request.first);

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterStatsCommand(app, result);
   ringwald::cli::RegisterBoutLogCommands(app, result);
   ringwald::cli::RegisterRankingsCommand(app, result);
+  ringwald::cli::RegisterTitlesCommand(app, result);
   ringwald::cli::RegisterLeagueCommands(app, result);
   if (std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
     std::cerr << unknown << "\nRun '" << app.get_name() << " --help' for more.\n";

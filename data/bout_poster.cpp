@@ -30,6 +30,7 @@ FinishedBout ToFinishedBout(const records::BoutFacts& facts) {
 
 bool BoutPoster::postBout(const records::BoutFacts& facts) {
   FinishedBout bout = ToFinishedBout(facts);
+  bout.title = m_title;
   std::uint32_t number = 0;
   const bool posted =
       m_when ? PostBout(bout, *m_when, &number) : PostBout(bout, std::time(nullptr), &number);

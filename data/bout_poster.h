@@ -22,6 +22,8 @@ class BoutPoster final : public records::ResultPoster {
   explicit BoutPoster(std::optional<std::time_t> when = std::nullopt) : m_when(when) {}
 
   void setWhen(std::optional<std::time_t> when) { m_when = when; }
+  // Marks the bouts posted from now on as fought for the division's title.
+  void setTitle(bool title) { m_title = title; }
 
   bool postBout(const records::BoutFacts& facts) override;
 
@@ -32,6 +34,7 @@ class BoutPoster final : public records::ResultPoster {
 
  private:
   std::optional<std::time_t> m_when;
+  bool m_title = false;
   std::uint32_t m_lastNumber = 0;
   int m_failures = 0;
 };

@@ -138,6 +138,8 @@ std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey
   return {};
 }
 
+std::string TitleBoutHeading(int division) { return DivisionName(division) + " title bout"; }
+
 std::string ChampionName(const records::BoxerKey& key) {
   return SingleSpaced(FormatBoxerName(key));
 }

@@ -96,6 +96,9 @@ TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& entry);
 std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey& first,
                              const records::BoxerKey& second, int rounds);
 
+// The line that opens a title bout's narration: "Heavyweight title bout".
+std::string TitleBoutHeading(int division);
+
 // The champion's name as the windows and listings write it ("Larry Holmes").
 std::string ChampionName(const records::BoxerKey& key);
 
