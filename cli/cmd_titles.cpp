@@ -205,6 +205,7 @@ void RegisterTitlesCommand(CLI::App& app, CommandResult& result) {
       "vacate", "Vacate a weight class's title: its champion gives it up (undo takes it back)");
   give->add_option("DIVISION", vacate->division, "The weight class: 0 to 12 or a name")->required();
   give->fallthrough();  // --data after the division is the titles command's
+  SetExamples(give, {"titles vacate heavyweight --data ~/ringwald-1991"});
 
   SetExamples(titles,
               {"titles", "titles --division heavyweight --json", "titles vacate heavyweight"});
