@@ -22,6 +22,8 @@ _ringwald_cli() {
       "replay") path="replay" ;;
       "undo") path="undo" ;;
       "rankings") path="rankings" ;;
+      "titles") path="titles" ;;
+      "titles vacate") path="titles vacate" ;;
       "backup") path="backup" ;;
       "restore") path="restore" ;;
       *) [[ $w == -* ]] || [[ -n $path ]] || break ;;
@@ -29,12 +31,12 @@ _ringwald_cli() {
   done
   case $path in
     "")
-      words="fight roster odds season calibrate boxers record stats bouts replay undo rankings backup restore -h --help --version"
+      words="fight roster odds season calibrate boxers record stats bouts replay undo rankings titles backup restore -h --help --version"
       case $prev in
       *) ;;
       esac ;;
     "fight")
-      words="-h --help --raw --rounds --seed --division --no-post --data --json"
+      words="-h --help --raw --rounds --seed --division --no-post --title --data --json"
       case $prev in
       --rounds) reply=NONE ;;
       --seed) reply=NONE ;;
@@ -139,6 +141,18 @@ _ringwald_cli() {
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles")
+      words="vacate -h --help --division --data --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles vacate")
+      words="-h --help"
+      case $prev in
       *) ;;
       esac ;;
     "backup")
