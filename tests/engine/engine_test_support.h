@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,83 @@ std::uint32_t StateWhere(Predicate want) {
     if (want(g)) return s;
   }
   std::abort();
+}
+
+// Random records whose instructions and flags are dense enough that every step of an exchange
+// fires in some bouts: for checking one way of fighting a bout against another.
+// Offense and defense bits that mean something to the steps, and two that do not.
+inline constexpr std::uint32_t kMeaningfulBits[] = {kFlagCut,
+                                                    kFlagKnockoutFresh,
+                                                    kFlagKnockout,
+                                                    kFlagKnockoutAfterOne,
+                                                    kFlagKnockoutAfterTwo,
+                                                    kFlagKnockdown,
+                                                    kFlagKnockdownFresh,
+                                                    kFlagKnockdownAfterOne,
+                                                    kFlagInjury,
+                                                    kFlagInjuryByInstruction,
+                                                    kFlagFoul,
+                                                    kFlagPowerPunch,
+                                                    0x0020,
+                                                    0x00010000};
+
+class RandomBoxers {
+ public:
+  explicit RandomBoxers(std::uint32_t seed) : m_random(seed) {}
+
+  RecordBuilder next(const char* last) {
+    RecordBuilder b = RecordBuilder{}.names(last, "Random");
+    b.classCode = pick({"66", "69", "72", "75", "76", "78", "79", "82", "85", "86", "3", "12"});
+    b.foulClass = "ABCD"[below(4)];
+    b.ringOrder = static_cast<char>('A' + below(26));
+    b.tkoRating = 10 + below(90);
+    b.altTkoRating = below(3) == 0 ? 10 + below(90) : 0;
+    for (int& a : b.activity) a = below(10) - 1;
+    b.shiftSelf = static_cast<char>('A' + below(5));
+    b.shiftGiven = static_cast<char>('A' + below(5));
+    b.injuryOrder = pick({"M", "P", "PP", "MNPEJS", "PKLRPS", "BHXJ", "EP"});
+    // Instructions and flags dense enough that every step fires in some bouts.
+    b.offInstructions = below(0x40) & (below(2) ? 0x3F : 0x12);
+    b.defInstructions = below(0x400) & (below(2) ? 0x3FF : 0x3D2);
+    for (int k = 3; k < kExchangeKinds; ++k) {
+      b.offense[static_cast<std::size_t>(k)] = flags(5);
+      b.defense[static_cast<std::size_t>(k)] = flags(4);
+    }
+    return b;
+  }
+
+ private:
+  unsigned below(unsigned n) { return static_cast<unsigned>(m_random() % n); }
+  const char* pick(std::initializer_list<const char*> choices) {
+    return choices.begin()[below(static_cast<unsigned>(choices.size()))];
+  }
+  std::uint32_t flags(unsigned oneIn) {
+    std::uint32_t f = 0;
+    for (std::uint32_t bit : kMeaningfulBits) {
+      if (below(oneIn) == 0) f |= bit;
+    }
+    return f;
+  }
+
+  std::mt19937 m_random;
+};
+
+// Everything a finished bout says about itself, besides its narration.
+inline std::string BoutFigures(Bout& bout) {
+  std::string out = std::to_string(static_cast<int>(bout.result())) + " " +
+                    (bout.winner() == &bout.first()    ? "first"
+                     : bout.winner() == &bout.second() ? "second"
+                                                       : "none") +
+                    " " + std::to_string(bout.stoppageRound()) + " " +
+                    std::to_string(bout.currentRound()) + " " + std::to_string(bout.random().state);
+  for (const Boxer* b : {&bout.first(), &bout.second()}) {
+    out += " | " + std::to_string(b->totalPoints) + " " + std::to_string(b->roundPoints) + " " +
+           std::to_string(b->knockdownsScored) + " " + std::to_string(b->knockdownPoints) + " " +
+           std::to_string(b->injuryPoints) + " " + std::to_string(b->woundFlags) + " " +
+           std::to_string(b->injuryCursor) + " " + std::to_string(b->scoringClass) + " " +
+           std::to_string(b->pattern - kPatternTable.data());
+  }
+  return out;
 }
 
 }  // namespace ringwald::engine::testing
