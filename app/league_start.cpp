@@ -20,6 +20,20 @@ std::optional<std::string> LeagueOption(const QStringList& arguments) {
   return option;
 }
 
+std::optional<QString> UnknownArgument(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--data")) {
+      ++i;  // its value, whatever it looks like
+    } else if (!argument.startsWith(QStringLiteral("--data=")) &&
+               argument != QStringLiteral("--help") && argument != QStringLiteral("-h") &&
+               argument != QStringLiteral("--version")) {
+      return argument;
+    }
+  }
+  return std::nullopt;
+}
+
 void ReportLeagueProblem(Frame& frame, const data::LeagueOpening& league) {
   if (league.problem == data::LeagueProblem::None) return;
   if (frame.statusLine()) {

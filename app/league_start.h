@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop program's league at start: the --data option among its arguments, and the one
-// report of a league that cannot be opened or written, in the status line and a box, before any
-// bout is fought.
+// The desktop program's league at start: the --data option among its arguments (and any argument
+// it does not take), and the one report of a league that cannot be opened or written, in the
+// status line and a box, before any bout is fought.
 
 #include <QStringList>
 #include <optional>
@@ -17,6 +17,10 @@ namespace ringwald::app {
 // nullopt when not given, an empty string for a --data without a value (which OpenLeague
 // refuses).
 std::optional<std::string> LeagueOption(const QStringList& arguments);
+
+// The first of the arguments Qt left (the program's name first) that the program does not take:
+// anything but --data with its value, --help, -h and --version; nullopt when there is none.
+std::optional<QString> UnknownArgument(const QStringList& arguments);
 
 // Shows message 325 with what is wrong and what to do, and the same headline with the folder in
 // the frame's status line; nothing when the league opened without a problem.

@@ -2,7 +2,9 @@
 // The desktop program. Opens the league (--data DIR, else RINGWALD_DATA, else the user's data
 // folder; made on first use), makes the frame with its fight-card bar, runs the event loop, and
 // returns 0 after the frame is closed. --version and --help are answered before any window is
-// made, so they work without a display.
+// made, so they work without a display; without one the program says so, names the terminal
+// program and ends with 1; an argument it does not take ends it with 2 before the league is
+// opened.
 
 #include <unistd.h>
 
@@ -59,10 +61,41 @@ constexpr char kUsage[] =
     "  --data DIR     The league folder (default: $RINGWALD_DATA, else\n"
     "                 $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)\n"
     "  -h, --help     Print this help and exit\n"
-    "  --version      Print the version and exit\n"
+    "  --version      Print the version and licence and exit\n"
     "\n"
     "Example:\n"
     "  ringwald --data ~/leagues/1991\n";
+
+// While the application object is made, Qt's platform plugin either reaches a display or ends
+// the program with a fatal message that blames the installation. That message is replaced by
+// one that says what is missing and what works without a display; the plugin's own warnings of
+// that moment (qt.qpa.*) go with it.
+QtMessageHandler g_qtMessages = nullptr;
+
+void StartingMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland)) {
+      std::fprintf(stderr, "ringwald: cannot open the display %s to show the window on",
+                   display && *display ? display : wayland);
+    } else {
+      std::fputs(
+          "ringwald: there is no display to show the window on (DISPLAY and "
+          "WAYLAND_DISPLAY are not set)",
+          stderr);
+    }
+    std::fputs(
+        "; the terminal program ringwald-cli fights bouts and reads the league without "
+        "one (ringwald-cli --help)\n",
+        stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  const bool platform =
+      context.category && std::string_view(context.category).starts_with("qt.qpa");
+  if (!platform && g_qtMessages) g_qtMessages(type, context, text);
+}
 
 class SilentPresenter final : public ringwald::resources::MessagePresenter {
  public:
@@ -75,7 +108,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--version") {
-      std::printf("ringwald %s\n", ringwald::resources::kVersion);
+      std::printf("ringwald %s\n%s\n", ringwald::resources::kVersion,
+                  ringwald::resources::kLicenceNotice);
       return 0;
     }
     if (arg == "--help" || arg == "-h") {
@@ -85,8 +119,19 @@ int main(int argc, char** argv) {
   }
   QElapsedTimer sinceStart;
   sinceStart.start();
+  g_qtMessages = qInstallMessageHandler(StartingMessages);
   QApplication application(argc, argv);
+  qInstallMessageHandler(g_qtMessages);
+  if (const std::optional<QString> unknown =
+          ringwald::app::UnknownArgument(QApplication::arguments())) {
+    std::fprintf(stderr,
+                 "ringwald: %s: not an option of the program (ringwald --help lists them)\n",
+                 qPrintable(*unknown));
+    return 2;
+  }
   QApplication::setApplicationName(QStringLiteral("Ringwald"));
+  // The window belongs to the installed desktop entry (its icon and name in the task bar).
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.ringwald.Ringwald"));
   QApplication::setQuitOnLastWindowClosed(true);
 
   ringwald::app::InstallDefaultHooks();

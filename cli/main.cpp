@@ -40,8 +40,10 @@ std::string UnknownCommand(CLI::App& app, int argc, char** argv) {
 int main(int argc, char** argv) {
   CLI::App app{"Ringwald from the terminal: fight bouts, read records and statistics.",
                "ringwald-cli"};
-  app.set_version_flag("--version", std::string("ringwald-cli ") + ringwald::resources::kVersion,
-                       "Print the version and exit");
+  app.set_version_flag("--version",
+                       std::string("ringwald-cli ") + ringwald::resources::kVersion + "\n" +
+                           ringwald::resources::kLicenceNotice,
+                       "Print the version and licence and exit");
   app.require_subcommand(1);
   ringwald::cli::CommandResult result;
   // Commands register here.

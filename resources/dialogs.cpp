@@ -11,11 +11,12 @@ namespace {
 using K = ControlKind;
 
 constexpr DialogControl kAboutControls[] = {
-    {kCmdOk, K::DefaultPushButton, "&Ok", 50, 78, 50, 14},
+    {kCmdOk, K::DefaultPushButton, "&Ok", 50, 80, 50, 14},
     {100, K::CenteredText, "Ringwald", 5, 6, 140, 10},
-    {101, K::CenteredText, "Boxing simulator and record keeper", 5, 20, 140, 10},
-    {102, K::CenteredText, kAboutVersionLine, 5, 34, 140, 10},
-    {103, K::Icon, "ApplicationIcon", 67, 52, 16, 16},
+    {101, K::CenteredText, "Boxing simulator and record keeper", 5, 18, 140, 10},
+    {102, K::CenteredText, kAboutVersionLine, 5, 30, 140, 10},
+    {104, K::CenteredText, kAboutLicenceLine, 5, 42, 140, 10},
+    {103, K::Icon, "ApplicationIcon", 67, 58, 16, 16},
 };
 
 // clang-format off: one row of the grid per line

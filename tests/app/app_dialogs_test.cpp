@@ -121,13 +121,13 @@ class DialogsTest : public QObject {
     QCOMPARE(stillOpen, !closes);
   }
 
-  void theAboutBoxShowsNameLineAndVersion() {
+  void theAboutBoxShowsNameLineVersionAndLicence() {
     QStringList texts;
     QString caption;
     QCOMPARE(Run(resources::kCmdAbout,
                  [&](app::TemplateDialog& dialog) {
                    caption = dialog.windowTitle();
-                   for (int id : {100, 101, 102}) {
+                   for (int id : {100, 101, 102, 104}) {
                      auto* label = qobject_cast<QLabel*>(dialog.control(id));
                      texts << (label ? label->text() : QString());
                    }
@@ -138,6 +138,8 @@ class DialogsTest : public QObject {
     QCOMPARE(texts.value(0), QStringLiteral("Ringwald"));
     QVERIFY(!texts.value(1).isEmpty());
     QCOMPARE(texts.value(2), QStringLiteral("Version 1.1"));
+    QVERIFY2(texts.value(3).contains(QStringLiteral("GPL, version 3 or later")),
+             qPrintable(texts.value(3)));
   }
 
   void theRatingSheetOpensEmptyEveryTime() {
@@ -168,7 +170,7 @@ class DialogsTest : public QObject {
   void everyControlLiesInsideItsDialog_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("controls");
-    QTest::newRow("about") << resources::kCmdAbout << 5;
+    QTest::newRow("about") << resources::kCmdAbout << 6;
     QTest::newRow("rating") << resources::kCmdRatingSheet << 66;
   }
   void everyControlLiesInsideItsDialog() {

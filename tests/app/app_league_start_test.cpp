@@ -44,6 +44,25 @@ class LeagueStartTest : public QObject {
     QCOMPARE(app::LeagueOption(arguments), option);
   }
 
+  void argumentsTheProgramDoesNotTake_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unknown");  // empty: none
+    const QString program = QStringLiteral("ringwald");
+    QTest::newRow("none") << QStringList{program} << QString();
+    QTest::newRow("all taken") << QStringList{program, "--data", "/l", "--data=/m", "--version"}
+                               << QString();
+    QTest::newRow("a value like an option") << QStringList{program, "--data", "--x"} << QString();
+    QTest::newRow("misspelt") << QStringList{program, "--dta", "/l"} << QStringLiteral("--dta");
+    QTest::newRow("after --data") << QStringList{program, "--data", "/l", "-x"}
+                                  << QStringLiteral("-x");
+    QTest::newRow("a word") << QStringList{program, "heavy"} << QStringLiteral("heavy");
+  }
+  void argumentsTheProgramDoesNotTake() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unknown);
+    QCOMPARE(app::UnknownArgument(arguments).value_or(QString()), unknown);
+  }
+
   // A --data naming a file: the box says what is wrong and what to do, the status line names
   // the folder.
   void anUnusableFolderIsSaidOnceAtStart() {

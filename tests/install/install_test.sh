@@ -28,8 +28,25 @@ case $check in
       [ -x "$build/bin/$program" ] || continue
       out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$scratch" \
             "$build/bin/$program" --version) || fail "$program --version exited with $?"
-      [ "$out" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
+      [ "$(head -n 1 <<<"$out")" = "$program $version" ] ||
+        fail "$program --version printed '$out', not '$program $version' first"
+      grep -q "GPL-3.0-or-later" <<<"$out" || fail "$program --version does not name the licence"
     done
+    if [ -x "$build/bin/ringwald" ]; then
+      # Without a display: a sentence that names the terminal program, and 1.
+      status=0
+      err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$scratch" \
+            "$build/bin/ringwald" 2>&1 >/dev/null) || status=$?
+      [ "$status" -eq 1 ] || fail "ringwald without a display exited with $status: $err"
+      grep -q "no display" <<<"$err" && grep -q "ringwald-cli" <<<"$err" ||
+        fail "ringwald without a display said: $err"
+      ! grep -q "Reinstalling" <<<"$err" || fail "ringwald without a display blames the install: $err"
+      # An option it does not take is refused before any league is made.
+      status=0
+      err=$(env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME="$scratch" "$build/bin/ringwald" --dta x 2>&1) ||
+        status=$?
+      [ "$status" -eq 2 ] && grep -q -- "--dta" <<<"$err" || fail "ringwald --dta: status $status: $err"
+    fi
     [ -z "$(ls -A "$scratch")" ] || fail "--version wrote into HOME: $(ls -A "$scratch")"
     grep -q "ringwald $version" "$source/packaging/generated/ringwald-cli.1" ||
       fail "the manual page does not carry $version"
