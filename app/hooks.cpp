@@ -23,8 +23,15 @@ namespace ringwald::app {
 
 void InstallWindowHooks() {
   FrameHooks& hooks = Hooks();
-  hooks.createRecordWindow = views::CreateRecordChild;
-  views::RecordWindow::SetReplayHandler(ReplayHistoryLine);
+  // A double click, Enter or the menu command on a Record window's line fights that bout again.
+  hooks.createRecordWindow = [](const views::RecordRequest& request) -> ui::MdiChild* {
+    std::unique_ptr<views::RecordWindow> window = views::RecordWindow::Create(request);
+    if (!window) return nullptr;
+    views::RecordWindow* record = window.get();
+    QObject::connect(record, &views::RecordWindow::replayRequested, record,
+                     [record](int line) { ReplayHistoryLine(*record, line); });
+    return window.release();
+  };
   hooks.createStatisticsWindow = views::CreateStatisticsChild;
   hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
     return views::OddsWindow::Create(request).release();

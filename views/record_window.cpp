@@ -25,18 +25,9 @@ const ListWindowDefinition kRecordDefinition = {
 
 }  // namespace
 
-std::function<void(RecordWindow&, int)>& ReplayHandler() {
-  static std::function<void(RecordWindow&, int)> handler;
-  return handler;
-}
-
 RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
     : ListWindow(kRecordDefinition, parent), m_division(request.division) {
   setObjectName(QStringLiteral("Record"));
-}
-
-void RecordWindow::SetReplayHandler(std::function<void(RecordWindow&, int)> handler) {
-  ReplayHandler() = std::move(handler);
 }
 
 std::optional<std::uint32_t> RecordWindow::dateOfLine(int line) const {
@@ -47,7 +38,8 @@ std::optional<std::uint32_t> RecordWindow::dateOfLine(int line) const {
 int RecordWindow::currentLine() const { return pane() ? pane()->textCursor().blockNumber() : -1; }
 
 void RecordWindow::replayCurrentLine() {
-  if (ReplayHandler() && dateOfLine(currentLine())) ReplayHandler()(*this, currentLine());
+  const int line = currentLine();
+  if (dateOfLine(line)) emit replayRequested(line);
 }
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,6 @@
 // the open one instead of making another); after each of the boxer's bouts it is refilled.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,11 +45,14 @@ class RecordWindow : public ListWindow {
   // Notes the date of the next line appended (FillHistory).
   void noteLineDate(std::uint32_t date) { m_dates.push_back(date); }
 
-  // What a double click or Enter on a line asks for: the bout of that history line fought
-  // again. The desktop program installs the handler (it opens the Bout window).
-  static void SetReplayHandler(std::function<void(RecordWindow& window, int line)> handler);
-  // Asks for the bout of the caret's line again, as the menu command does.
+  // Asks for the bout of the caret's line again, as a double click or Enter on the line and the
+  // menu command do: emits replayRequested when the line is a bout of the history.
   void replayCurrentLine();
+
+ signals:
+  // The bout of history line `line` (0 the first) is to be fought again; the desktop program
+  // opens its Bout window.
+  void replayRequested(int line);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -102,7 +102,6 @@ QMdiSubWindow* AddStandIn(StandInChild* child) {
 
 std::unique_ptr<app::Frame> MakeShownFrame() {
   app::Hooks() = app::FrameHooks{};
-  views::RecordWindow::SetReplayHandler(nullptr);
   auto frame = std::make_unique<app::Frame>();
   frame->show();
   frame->activateWindow();
