@@ -135,7 +135,9 @@ DesktopSettings SettingsOf(const Frame& frame) {
 
 void ApplyDesktopSettings(Frame& frame, const DesktopSettings& settings) {
   // A geometry that does not restore leaves the default placement.
-  if (!settings.frameGeometry.isEmpty()) frame.restoreGeometry(settings.frameGeometry);
+  if (!settings.frameGeometry.isEmpty() && frame.restoreGeometry(settings.frameGeometry)) {
+    FitToScreen(frame);
+  }
   if (settings.printer) frame.setSetup(std::make_unique<ui::SetupBlock>(*settings.printer));
   FightCard* card = frame.fightCard();
   if (!card) return;

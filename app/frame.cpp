@@ -90,6 +90,32 @@ QAction* FindAction(const QMenu* menu, int command) {
 
 FrameHooks& Hooks() { return HookStorage(); }
 
+QRect FirstFrameGeometry(const QRect& available, int statisticsWidth) {
+  const int width =
+      std::min(available.width(), std::max(available.width() * 3 / 4, statisticsWidth));
+  const int height = available.height() * 3 / 4;
+  const int x = available.x() + std::min(available.width() / 16, available.width() - width);
+  return QRect(x, available.y() + available.height() / 16, width, height);
+}
+
+void FitToScreen(QWidget& frame) {
+  QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // The window manager's frame around the client area, as far as it is known yet.
+  const QMargins decoration(frame.geometry().left() - frame.frameGeometry().left(),
+                            frame.geometry().top() - frame.frameGeometry().top(),
+                            frame.frameGeometry().right() - frame.geometry().right(),
+                            frame.frameGeometry().bottom() - frame.geometry().bottom());
+  const QRect room = available.marginsRemoved(decoration);
+  QRect client = frame.geometry();
+  client.setWidth(std::min(client.width(), room.width()));
+  client.setHeight(std::min(client.height(), room.height()));
+  client.moveLeft(std::clamp(client.left(), room.left(), room.right() - client.width() + 1));
+  client.moveTop(std::clamp(client.top(), room.top(), room.bottom() - client.height() + 1));
+  if (client != frame.geometry()) frame.setGeometry(client);
+}
+
 Frame* TheFrame() { return g_frame; }
 
 // The frame's client area: it lays the fixed children out by hand and draws the separator.
@@ -138,12 +164,11 @@ Frame::Frame(QWidget* parent) : QMainWindow(parent) {
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Frame::onSubWindowActivated);
   if (Hooks().createDefaultSetup) m_setup = Hooks().createDefaultSetup();
 
-  // Default placement: three quarters of the screen, a little in from its corner. On a display
-  // exactly 640 pixels wide the frame takes the whole width but one pixel.
+  // Default placement: see FirstFrameGeometry. On a display exactly 640 pixels wide the frame
+  // takes the whole width but one pixel.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    setGeometry(available.x() + available.width() / 16, available.y() + available.height() / 16,
-                available.width() * 3 / 4, available.height() * 3 / 4);
+    setGeometry(
+        FirstFrameGeometry(screen->availableGeometry(), views::StatisticsWindow::FullWidth()));
     if (screen->geometry().width() == 640) setGeometry(0, geometry().y(), 639, geometry().height());
   }
 

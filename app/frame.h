@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,14 @@ struct FrameHooks {
   // Asks the user `question` (yes or no) over `frame`; true for yes.
   std::function<bool(QWidget* frame, const QString& question)> confirm;
 };
+
+// Where the frame first opens on a screen whose available area is `available`: three quarters
+// of it each way, a little in from its top left corner, and wider where a Statistics window of
+// `statisticsWidth` needs it to show every column, but never wider than the screen.
+QRect FirstFrameGeometry(const QRect& available, int statisticsWidth);
+// Moves and shrinks the frame (its geometry kept from an earlier run, on a screen that may have
+// changed since) so that it lies wholly on its screen's available area.
+void FitToScreen(QWidget& frame);
 
 // The program's hooks, read by the frame and CreateChild whenever a command needs one.
 FrameHooks& Hooks();

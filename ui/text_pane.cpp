@@ -97,7 +97,8 @@ TextPane::TextPane(QWidget* holder) : QPlainTextEdit(holder) {
   setAcceptDrops(false);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A line wider than the pane is reached by scrolling sideways, never lost.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setFocusPolicy(Qt::StrongFocus);

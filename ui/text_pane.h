@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The read-only text pane every MDI child shows its text in (control 100 of the child). It keeps
-// what a multi-line text control does (storage, scrolling, caret keys, mouse and keyboard
-// selection, tab stops, single lines) and refuses typed characters with a beep; Escape closes the
-// window that holds it. Copy and Select All come from the frame's Edit commands: the pane's own
-// Ctrl+C does not copy, and Ctrl+Insert is left to the frame's Copy command (182). Delete,
-// Shift+Delete and Shift+Insert keep their text-control meaning (delete, cut, paste).
+// what a multi-line text control does (storage, scrolling both ways when the text is wider, caret
+// keys, mouse and keyboard selection, tab stops, single lines) and refuses typed characters with a
+// beep; Escape closes the window that holds it. Copy and Select All come from the frame's Edit
+// commands: the pane's own Ctrl+C does not copy, and Ctrl+Insert is left to the frame's Copy
+// command (182). Delete, Shift+Delete and Shift+Insert keep their text-control meaning (delete,
+// cut, paste).
 //
 // The pane holds at most capacity() characters. An append (or paste) that does not fit is
 // refused and errSpace() is emitted synchronously, before the append returns, so the holder can

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
@@ -56,6 +57,8 @@ void ListWindow::createPane() {
   const std::vector<int> stops = paneTabStops();
   m_pane->setTabStops(stops);
   connect(m_pane, &ui::TextPane::errSpace, this, &ListWindow::onPaneOutOfSpace);
+  connect(m_pane->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          qOverload<>(&QWidget::update));
   setFocusProxy(m_pane);
   layoutPane();
 }
@@ -93,8 +96,9 @@ std::vector<int> ListWindow::headerLabelPositions() const {
   // The pane's lines start after its frame and its document's margin.
   int origin = kHeaderTextX;
   if (m_pane != nullptr) {
+    // The header scrolls sideways with the pane's lines.
     origin = m_pane->viewport()->mapTo(this, QPoint(0, 0)).x() +
-             qRound(m_pane->document()->documentMargin());
+             qRound(m_pane->document()->documentMargin()) - m_pane->horizontalScrollBar()->value();
   }
   const QFontMetrics metrics(headerFont());
   const std::vector<int> stops = headerTabStops();
@@ -121,6 +125,21 @@ std::vector<int> ListWindow::paneTabStops() const {
   std::vector<int> stops;
   for (int c : m_definition.columns) stops.push_back(w * (c + m_definition.paneStopShift) / 2);
   return stops;
+}
+
+int ListWindow::fullWidth() const {
+  const std::vector<int> stops = headerTabStops();
+  const QFontMetrics metrics(headerFont());
+  const QStringList segments = headerText().split(QLatin1Char('\t'));
+  // The last column: its label, or the widest of the pane's lines, whichever reaches further.
+  int text = (stops.empty() ? 0 : stops.back()) + metrics.horizontalAdvance(segments.last());
+  if (m_pane != nullptr) {
+    text = std::max(text, qRound(m_pane->document()->size().width()));
+  }
+  const int frame = m_pane != nullptr ? 2 * m_pane->frameWidth() : 2;
+  const int margin = m_pane != nullptr ? 2 * qRound(m_pane->document()->documentMargin()) : 8;
+  const int scrollBar = m_pane != nullptr ? m_pane->verticalScrollBar()->sizeHint().width() : 16;
+  return text + frame + margin + scrollBar;
 }
 
 int ListWindow::headerLineHeight() const {

@@ -61,6 +61,9 @@ class ListWindow : public ui::MdiChild {
   std::vector<int> headerLabelPositions() const;
   // The pane's tab stops in dialog units: w * (c + shift) / 2, signed integer division.
   std::vector<int> paneTabStops() const;
+  // The width the window needs to show every column whole, its last column's label and the
+  // pane's widest line included, with the pane's frame and scroll bar.
+  int fullWidth() const;
   // h: the height of a line of the header's font plus its external leading.
   int headerLineHeight() const;
 

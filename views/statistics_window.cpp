@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/statistics_window.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <iterator>
+
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
+#include "ui/pane_font.h"
+#include "ui/qt_text.h"
 #include "ui/text_pane.h"
 
 namespace ringwald::views {
@@ -38,6 +45,23 @@ std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget
   window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
   if (!FillStatistics(*window->pane(), division, 0)) return nullptr;
   return window;
+}
+
+int StatisticsWindow::FullWidth() {
+  const QFontMetrics metrics(ui::PaneFont());
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int w = (letters / 26 + 1) / 2;
+  const int lastStop = w *
+                       (kStatisticsColumns[std::size(kStatisticsColumns) - 1] +
+                        kStatisticsDefinition.paneStopShift) /
+                       2 * ui::TextPane::kDialogUnitPixels;
+  const QString header = ui::FromUtf8(resources::LoadString(resources::kStrStatisticsHeader));
+  const int label = metrics.horizontalAdvance(header.section(QLatin1Char('\t'), -1));
+  const QStyle* style = QApplication::style();
+  constexpr int kPaneFrameAndMargins = 2 + 2 * 4;
+  return lastStop + label + kPaneFrameAndMargins + style->pixelMetric(QStyle::PM_ScrollBarExtent) +
+         2 * style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + w;
 }
 
 bool StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }

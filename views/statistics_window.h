@@ -33,6 +33,11 @@ class StatisticsWindow : public ListWindow {
   // The SortKey of the current order (0 at creation).
   int sortKey() const { return m_info.sortIndex(); }
 
+  // The width a Statistics window needs to show every column whole in the pane font: the last
+  // column's label from its stop, the pane's frame, margins and scroll bar, and the window's
+  // frame in the MDI area. The frame opens wide enough for it where the screen allows.
+  static int FullWidth();
+
   // Refills the pane in the current order (SortStatistics with 140 + the sort index). The
   // caller turns the pane's painting off around it.
   bool refresh() override;

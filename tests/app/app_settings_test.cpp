@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +72,55 @@ class SettingsTest : public QObject {
     QCOMPARE(card->firstBoxerList()->count(), 4);  // the lists are those of the division
     QCOMPARE(card->roundsList()->currentText(), QStringLiteral("15 Rounds"));
     QVERIFY(boxes.boxes.empty());
+  }
+
+  // A frame kept from a larger screen, or from one placed further right, comes back whole on
+  // the screen it starts on now.
+  void aRememberedFrameIsFittedToTheScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    QByteArray kept;
+    {
+      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+      frame->setGeometry(available.right() - 100, available.bottom() - 50, available.width() + 400,
+                         available.height() + 300);
+      QCoreApplication::processEvents();
+      kept = frame->saveGeometry();
+    }
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+    app::DesktopSettings settings;
+    settings.frameGeometry = kept;
+    app::ApplyDesktopSettings(*frame, settings);
+    QCoreApplication::processEvents();
+    QVERIFY2(available.contains(frame->frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(frame->frameGeometry().x())
+                            .arg(frame->frameGeometry().y())
+                            .arg(frame->frameGeometry().width())
+                            .arg(frame->frameGeometry().height())));
+  }
+
+  // The first frame: three quarters of the screen, wider where the Statistics window needs it,
+  // never wider than the screen.
+  void firstFrameFitsTheScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<int>("statistics");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("1024x768, table wider than 3/4")
+        << QRect(0, 0, 1024, 740) << 860 << QRect(64, 46, 860, 555);
+    QTest::newRow("1280x1024, 3/4 is enough")
+        << QRect(0, 0, 1280, 1024) << 860 << QRect(80, 64, 960, 768);
+    QTest::newRow("800x600, table wider than the screen")
+        << QRect(0, 0, 800, 600) << 860 << QRect(0, 37, 800, 450);
+    QTest::newRow("second screen, panel at the top")
+        << QRect(1280, 24, 1024, 744) << 1000 << QRect(1304, 70, 1000, 558);
+  }
+  void firstFrameFitsTheScreen() {
+    QFETCH(QRect, available);
+    QFETCH(int, statistics);
+    QFETCH(QRect, frame);
+    QCOMPARE(app::FirstFrameGeometry(available, statistics), frame);
   }
 
   // Whatever the file holds, the program starts with the defaults for what it cannot use.

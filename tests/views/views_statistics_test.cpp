@@ -4,6 +4,7 @@
 // at refresh, and the refill in the current order after a bout.
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "data/boxer_name.h"
@@ -90,6 +91,33 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(lines[3], QStringLiteral("DIAZ   DAVID     (PUR)\t1\t9\t2\t0.083\t0\t0.000"));
     QCOMPARE(lines[1], QStringLiteral("BAKER   BEN     (UK)\t4\t6\t0\t0.400\t4\t1.000"));
     QVERIFY(boxes.boxes.empty());
+  }
+
+  // A window narrower than its table scrolls sideways, the header with the lines, so that the
+  // last column can be reached; a window as wide as FullWidth() shows it all.
+  void aNarrowWindowScrollsSidewaysWithItsHeader() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(kDivision);
+    QVERIFY(window);
+    window->resize(300, 200);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QScrollBar* bar = window->pane()->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    const std::vector<int> before = window->headerLabelPositions();
+    bar->setValue(bar->maximum());
+    const std::vector<int> after = window->headerLabelPositions();
+    QCOMPARE(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) QCOMPARE(after[i], before[i] - bar->maximum());
+    // Scrolled to its end, the last label ends inside the pane.
+    const QFontMetrics metrics(window->headerFont());
+    QVERIFY(after.back() + metrics.horizontalAdvance("KO Pct.") <=
+            window->pane()->geometry().right());
+
+    window->resize(views::StatisticsWindow::FullWidth(), 200);
+    QTRY_VERIFY(!bar->isVisible());
   }
 
   void eachSortCommandFollowsItsKey_data() {
