@@ -254,6 +254,23 @@ void RunOpenHousekeeping(const std::string& folder) {
   RemoveStaleTemporaryFiles(folder);
 }
 
+// Seeds the league folder `league`, which is there, from inside: the roster is made in a work
+// folder within it and moved into place one division at a time.
+bool SeedInside(const std::string& league, const std::string& shippedRoster, bool& seeded,
+                std::string& error) {
+  const std::string inner = league + "/" + SeedFolderName("");
+  if (::mkdir(inner.c_str(), 0777) != 0) {
+    error = FolderProblem(league, "cannot be written", errno);
+    return false;
+  }
+  std::error_code ec;
+  const bool moved =
+      CopyShippedRoster(shippedRoster, inner, error) && MoveDivisionsInto(inner, league, error);
+  fs::remove_all(inner, ec);
+  seeded = moved;
+  return moved;
+}
+
 }  // namespace
 
 bool ResolveLeagueFolder(const std::optional<std::string>& option, std::string& folder,
@@ -341,7 +358,11 @@ bool SeedLeague(const std::string& folder, const std::string& shippedRoster, boo
   // becomes a whole league in one step, and a second program seeding at once loses the rename.
   const std::string seed = parent + "/" + SeedFolderName("." + league.filename().string());
   if (::mkdir(seed.c_str(), 0777) != 0) {
-    error = FolderProblem(parent, "cannot be written", errno);
+    const int mkdirError = errno;
+    // A league folder of its own in a place the user may not write (a folder made for him, given
+    // with --data) is seeded inside.
+    if (IsFolder(league.string())) return SeedInside(league.string(), shippedRoster, seeded, error);
+    error = FolderProblem(parent, "cannot be written", mkdirError);
     return false;
   }
   if (!CopyShippedRoster(shippedRoster, seed, error)) {
@@ -365,17 +386,8 @@ bool SeedLeague(const std::string& folder, const std::string& shippedRoster, boo
     error = league.string() + ": is not a folder; " + kRemedyFolder;
     return false;
   }
-  // The folder is there with other files in it: seed inside it, one division at a time.
-  const std::string inner = league.string() + "/" + SeedFolderName("");
-  if (::mkdir(inner.c_str(), 0777) != 0) {
-    error = FolderProblem(league.string(), "cannot be written", errno);
-    return false;
-  }
-  bool moved = CopyShippedRoster(shippedRoster, inner, error) &&
-               MoveDivisionsInto(inner, league.string(), error);
-  fs::remove_all(inner, ec);
-  seeded = moved;
-  return moved;
+  // The folder is there with other files in it.
+  return SeedInside(league.string(), shippedRoster, seeded, error);
 }
 
 bool OpenLeague(const std::optional<std::string>& option, bool forWriting, LeagueOpening& result) {

@@ -157,6 +157,29 @@ TEST_F(LeagueSeedTest, AMissingEmptyOrUnrelatedFolderGetsTheWholeShippedRoster) 
   EXPECT_FALSE(fs::exists(m_shipped + "/MIANVILL.REC"));
 }
 
+// A league folder made for the user in a place he may not write (the folder given with --data):
+// the roster is made inside it, not beside it.
+TEST_F(LeagueSeedTest, AnEmptyFolderInAPlaceTheUserCannotWriteIsSeededInside) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const std::string place = m_dir.path() + "/shared";
+  const std::string league = place + "/mine";
+  fs::create_directories(league);
+  ::chmod(place.c_str(), 0555);
+  bool seeded = false;
+  std::string error;
+  const bool ok = SeedLeague(league, m_shipped, seeded, error);
+  ::chmod(place.c_str(), 0755);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_TRUE(seeded);
+  EXPECT_EQ(Boxers(league, 3), std::vector<std::string>{"ANVILLE"});
+  EXPECT_TRUE(SeedLeftovers(league).empty());
+  // A missing folder there still cannot be made, and the message names the place.
+  ::chmod(place.c_str(), 0555);
+  EXPECT_FALSE(SeedLeague(place + "/other", m_shipped, seeded, error));
+  ::chmod(place.c_str(), 0755);
+  EXPECT_NE(error.find(place), std::string::npos) << error;
+}
+
 TEST_F(LeagueSeedTest, ALeagueIsNeverSeededAgain) {
   const std::string league = m_dir.path() + "/league";
   SetProgramDirectory(league);
