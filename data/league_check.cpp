@@ -183,7 +183,7 @@ std::string LeagueInconsistency(const std::string& folder) {
               (e.state == BoutState::Posting ? "posted" : "undone");
       return false;
     }
-    if (e.state != BoutState::Posted) return true;
+    if (e.state != BoutState::Posted || e.kind != EntryKind::Bout) return true;
     auto division = divisions.find(e.bout.division);
     if (division == divisions.end()) {
       wrong = BoutLogPath() + ": " + number + " was fought in " +
