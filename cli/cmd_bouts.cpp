@@ -315,7 +315,10 @@ int RunUndo(const BoutNumberOptions& options) {
       return kExitFailure;
     case data::UndoOutcome::AlreadyUndone:
       std::cerr << "undo: " << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ") << e.number
-                << " was undone already\n";
+                << (number ? "" : ", the last in the log,") << " was undone already";
+      // Undo takes the last entry only; an earlier one is undone by its number.
+      if (!number) std::cerr << "; to undo an earlier bout give its number, as 'bouts' lists it";
+      std::cerr << '\n';
       return kExitFailure;
     case data::UndoOutcome::Failed:
       break;

@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
@@ -224,8 +227,64 @@ bool DriveRatings(const LoggedBout& e, const CareerText* target[2], const Career
   return file.close() == kBtrOk;
 }
 
-// Makes the bout's history record of one corner present or absent. A record of another bout at
-// that date is left alone (and makes `present` fail).
+// What a bout adds to the running totals of the history lines of one corner from its own on.
+struct Counted {
+  int wins = 0, losses = 0, draws = 0, kos = 0;
+};
+
+Counted CountedFor(const LoggedBout& e, const Corner& corner) {
+  Counted counted;
+  switch (corner.standing) {
+    case records::Standing::Won:
+      counted.wins = 1;
+      counted.kos = IsKnockout(e.bout.result) ? 1 : 0;
+      break;
+    case records::Standing::Lost:
+      counted.losses = 1;
+      break;
+    case records::Standing::Drawn:
+      counted.draws = 1;
+      break;
+  }
+  return counted;
+}
+
+// The bytes of a history record that say which bout it is: its date, the opponent and the result
+// text. The running totals after them change when an earlier bout is undone.
+constexpr std::size_t kHistoryBoutBytes = 76;
+
+bool SameBout(const HistoryRecord& a, const HistoryRecord& b) {
+  return std::equal(a.bytes.begin(), a.bytes.begin() + kHistoryBoutBytes, b.bytes.begin());
+}
+
+// The record with its running totals moved by `sign` times `counted`; false when a total would
+// fall below 0 or rise past its field.
+bool Shifted(HistoryRecord& record, const Counted& counted, int sign) {
+  const HistoryEntry entry = ParseHistoryRecord(record);
+  const std::int64_t wins = std::int64_t{entry.wins} + sign * counted.wins;
+  const std::int64_t losses = std::int64_t{entry.losses} + sign * counted.losses;
+  const std::int64_t draws = std::int64_t{entry.draws} + sign * counted.draws;
+  const std::int64_t kos = std::int64_t{entry.kos} + sign * counted.kos;
+  if (wins < 0 || losses < 0 || draws < 0 || kos < 0 || wins > UINT32_MAX || losses > UINT32_MAX ||
+      draws > UINT16_MAX || kos > UINT32_MAX) {
+    return false;
+  }
+  char field[12];
+  auto put = [&](std::size_t at, int width, std::int64_t value) {
+    std::snprintf(field, sizeof field, "%*lld", width, static_cast<long long>(value));
+    std::copy_n(field, width, record.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  put(76, 10, wins);
+  put(87, 10, losses);
+  put(98, 5, draws);
+  put(104, 10, kos);
+  return true;
+}
+
+// Makes the bout's history record of one corner present or absent, and the running totals of
+// the boxer's later records count it or not, in one transaction of his history file: undoing an
+// earlier bout leaves every later line counting only the bouts that stand. A record of another
+// bout at that date is left alone (and makes `present` fail).
 bool DriveHistory(const LoggedBout& e, int side, bool present) {
   Corner corner = CornerOf(e, side);
   const std::string path = HistoryPathOf(corner);
@@ -240,26 +299,69 @@ bool DriveHistory(const LoggedBout& e, int side, bool present) {
   }
   DataFile file(path, kHistoryRecordLength, HistoryIdentityOf(*corner.record, e.bout.division));
   if (file.open() != kBtrOk) return false;
-  HistoryRecord expected = ExpectedHistory(e, corner);
-  HistoryRecord found;
+  const HistoryRecord expected = ExpectedHistory(e, corner);
+  const auto dateKey = HistoryDateKey(corner.date);
+  std::vector<HistoryRecord> earlier, later;
+  std::optional<HistoryRecord> found;
   char key[kKeyBufferLength] = {};
-  std::copy_n(expected.bytes.begin(), kHistoryDateLength, key);
-  int status = file.getQuiet(kBtrGetEqual, found.bytes.data(), key, 0);
-  if (status != kBtrOk && status != kBtrKeyNotFound) {
-    ReportDataFailure(path, kBtrGetEqual, status);
+  HistoryRecord record;
+  int status = file.getQuiet(kBtrGetFirst, record.bytes.data(), key, 0);
+  for (; status == kBtrOk; status = file.getQuiet(kBtrGetNext, record.bytes.data(), key, 0)) {
+    const int order = std::memcmp(record.bytes.data(), dateKey.data(), kHistoryDateLength);
+    if (order < 0) earlier.push_back(record);
+    if (order == 0) found = record;
+    if (order > 0) later.push_back(record);
+  }
+  if (status != kBtrEndOfFile) {
+    ReportDataFailure(path, kBtrGetNext, status);
     return false;
   }
-  const bool ours = status == kBtrOk && found.bytes == expected.bytes;
-  if (present && !ours) {
-    if (status == kBtrOk) {
-      return Problem(path, kBtrInsert,
-                     "another bout holds the date of bout " + std::to_string(e.number));
-    }
-    std::fill(std::begin(key), std::end(key), 0);
-    if (file.insert(expected.bytes.data(), key) != kBtrOk) return false;
-  } else if (!present && ours) {
-    if (file.remove() != kBtrOk) return false;
+  const bool ours = found && SameBout(*found, expected);
+  if (present == ours) return file.close() == kBtrOk;
+  if (present && found) {
+    return Problem(path, kBtrInsert,
+                   "another bout holds the date of bout " + std::to_string(e.number));
   }
+  const Counted counted = CountedFor(e, corner);
+  HistoryRecord restored = expected;
+  if (present && !earlier.empty()) {
+    // Back after the line before it, whose totals may have changed since it was posted.
+    std::copy(earlier.back().bytes.begin() + kHistoryBoutBytes, earlier.back().bytes.end(),
+              restored.bytes.begin() + kHistoryBoutBytes);
+    if (!Shifted(restored, counted, 1)) {
+      return Problem(path, kBtrInsert,
+                     "the history of " + NameOf(corner.key()) + " cannot count bout " +
+                         std::to_string(e.number) + " again");
+    }
+  }
+  if (file.beginTransaction() != kBtrOk) return false;
+  auto abort = [&] {
+    file.abortTransaction();
+    return false;
+  };
+  for (HistoryRecord& line : later) {
+    if (!Shifted(line, counted, present ? 1 : -1)) {
+      file.abortTransaction();
+      return Problem(path, kBtrUpdate,
+                     "a later line of the history of " + NameOf(corner.key()) +
+                         " does not count bout " + std::to_string(e.number));
+    }
+    std::copy_n(line.bytes.begin(), kHistoryDateLength, key);
+    HistoryRecord current;
+    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return abort();
+    std::copy_n(line.bytes.begin(), kHistoryDateLength, key);
+    if (file.update(line.bytes.data(), key) != kBtrOk) return abort();
+  }
+  std::fill(std::begin(key), std::end(key), 0);
+  if (present) {
+    if (file.insert(restored.bytes.data(), key) != kBtrOk) return abort();
+  } else {
+    std::copy_n(dateKey.begin(), kHistoryDateLength, key);
+    HistoryRecord current;
+    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return abort();
+    if (file.remove() != kBtrOk) return abort();
+  }
+  if (file.endTransaction() != kBtrOk) return false;
   return file.close() == kBtrOk;
 }
 
@@ -500,6 +602,11 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
     std::copy(keys[side].begin(), keys[side].end(), key);
     if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return false;
     *before[side] = CareerOf(records[side]);
+    if (!IsWellFormedCareerLine(records[side])) {
+      // Read as it stands, a garbled line would count from 0-0-0 and the bout would bury it.
+      return Problem(ratingsPath, kBtrUpdate,
+                     "the career figures of " + NameOf(keys[side]) + " are damaged");
+    }
     CareerLine line = ParseCareerLine(records[side]);
     if (std::string_view full = FullCount(line, StandingOf(bout, side), bout.result);
         !full.empty()) {
@@ -532,8 +639,15 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
   e.secondUndoTo.fill(' ');
 
   int status = kBtrOk;
-  e.number = LastNumber(log, status) + 1;
+  const std::uint32_t last = LastNumber(log, status);
   if (status != kBtrOk) return false;
+  if (last == UINT32_MAX) {
+    ReportDataFailure(log.path(), kBtrInsert, kStatusCountFull,
+                      "the bout numbers are used up at " + std::to_string(last) +
+                          ": the bout is not posted");
+    return false;
+  }
+  e.number = last + 1;
   BoutLogRecord record;
   FormatBoutLogRecord(e, record);
   char logKey[kKeyBufferLength] = {};
@@ -704,8 +818,14 @@ VacateOutcome VacateTitle(int division, std::time_t when, std::uint32_t* number)
   e.state = BoutState::Posted;
   e.posted = static_cast<std::uint32_t>(when);
   e.bout.division = division;
-  e.number = LastNumber(log, status) + 1;
+  const std::uint32_t last = LastNumber(log, status);
   if (status != kBtrOk) return VacateOutcome::Failed;
+  if (last == UINT32_MAX) {
+    ReportDataFailure(log.path(), kBtrInsert, kStatusCountFull,
+                      "the entry numbers are used up at " + std::to_string(last));
+    return VacateOutcome::Failed;
+  }
+  e.number = last + 1;
   BoutLogRecord record;
   FormatBoutLogRecord(e, record);
   char key[kKeyBufferLength] = {};

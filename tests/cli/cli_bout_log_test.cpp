@@ -102,6 +102,9 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   CliRun again = Run({"undo", "2"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "undo: bout 2 was undone already\n");
+  EXPECT_EQ(Run({"undo"}).err,
+            "undo: bout 2, the last in the log, was undone already; to undo an earlier bout give "
+            "its number, as 'bouts' lists it\n");
   EXPECT_EQ(Run({"undo", "9"}).err, "undo: the bout log holds no bout 9\n");
   EXPECT_EQ(Run({"replay", "9"}).status, 1);
   // An undone bout stays in the log, marked, and can still be watched again.

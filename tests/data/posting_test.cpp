@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "data/btrieve.h"
 #include "data/btrieve_testing.h"
 #include "data/data_failure.h"
+#include "data/data_file.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/ratings_file.h"
@@ -95,6 +97,21 @@ class PostingTest : public testing::DataDirTest {
     EXPECT_EQ(j.wins + j.losses + j.draws, jonesBefore + posted);
     EXPECT_EQ(History(smith).size(), posted);
     EXPECT_EQ(History(jones).size(), posted);
+    // Every history line counts the bouts that stand up to it, the last one the ratings' figures.
+    const std::pair<const records::BoxerRecord*, std::uint32_t> boxers[] = {{&smith, smithBefore},
+                                                                            {&jones, jonesBefore}};
+    for (const auto& [boxer, before] : boxers) {
+      const std::vector<HistoryEntry> lines = History(*boxer);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].wins + lines[k].losses + lines[k].draws, before + k + 1) << k;
+      }
+      if (lines.empty()) continue;
+      const CareerLine c = ParseCareerLine(Ratings(*boxer));
+      EXPECT_EQ(lines.back().wins, c.wins);
+      EXPECT_EQ(lines.back().losses, c.losses);
+      EXPECT_EQ(lines.back().draws, c.draws);
+      EXPECT_EQ(lines.back().kos, c.kos);
+    }
   }
 
   RatingsRecord Ratings(const records::BoxerRecord& boxer) {
@@ -370,6 +387,60 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   EXPECT_TRUE(Log().empty());
 }
 
+// Damage that reads as something else is refused before anything is written: a log whose last
+// number is the largest (the next would be 0, which no entry can hold), then a garbled career
+// line too (read as it stands it would count from 0-0-0), which is found first.
+TEST_F(PostingTest, DamageThatReadsAsSomethingElseStopsThePosting) {
+  PostBout(records::BoutResult::Ko, true);
+  struct Case {
+    const char* damage;
+    std::function<void()> spoil;
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"the last bout number at its largest",
+       [&] {
+         LoggedBout last = Log().back();
+         last.number = UINT32_MAX;
+         BoutLogRecord record;
+         FormatBoutLogRecord(last, record);
+         DataFile log(BoutLogPath(), kBoutLogRecordLength);
+         ASSERT_EQ(log.open(), kBtrOk);
+         char key[kKeyBufferLength] = {};
+         ASSERT_EQ(log.insert(record.bytes.data(), key), kBtrOk);
+       },
+       BoutLogPath(), "the bout numbers are used up at 4294967295"},
+      {"a garbled career line",
+       [&] {
+         DataFile ratings(RatingsPath(), kRatingsRecordLength);
+         ASSERT_EQ(ratings.open(), kBtrOk);
+         char key[kKeyBufferLength] = {};
+         std::copy(smith.bytes.begin(), smith.bytes.begin() + 43, key);
+         RatingsRecord record;
+         ASSERT_EQ(ratings.get(kBtrGetEqual, record.bytes.data(), key, 0), kBtrOk);
+         std::copy_n("#?", 2, record.bytes.begin() + kCareerLineOffset);
+         ASSERT_EQ(ratings.update(record.bytes.data(), key), kBtrOk);
+       },
+       RatingsPath(), "the career figures of SMITH JOHN (USA) are damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    c.spoil();
+    const RatingsRecord smithBefore = Ratings(smith);
+    const std::size_t logged = Log().size();
+    BoxRecorder boxes;
+    ClearDataFailure();
+    EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 10));
+    EXPECT_EQ(LastDataFailure().path, c.path);
+    EXPECT_NE((LastDataFailure().detail + LastPostingProblem()).find(c.why), std::string::npos)
+        << LastDataFailure().detail << " / " << LastPostingProblem();
+    EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
+    EXPECT_EQ(History(smith).size(), 1u);
+    EXPECT_EQ(Log().size(), logged);
+  }
+}
+
 TEST_F(PostingTest, AnUnusableHistoryFileRollsTheWholeBoutBack) {
   PostBout(records::BoutResult::Ko, true);
   RatingsRecord smithBefore = Ratings(smith);
@@ -584,6 +655,26 @@ TEST_F(UndoTest, AFailingDiskAtAnyWriteOfAnUndoIsFinishedOrRolledBackByTheNextOp
     PostBout(records::BoutResult::Ko, true, kWhen + 10 * writes);
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
     undone = UndoBout(std::nullopt, nullptr) == UndoOutcome::Undone;
+    SimulateWriteFault(SimulatedFault::None);
+    EXPECT_TRUE(RecoverPendingBouts()) << writes;
+    ExpectAgreement(0, 4);
+  }
+  EXPECT_TRUE(undone);
+}
+
+// Undoing an earlier bout rewrites the running totals of the boxers' later lines: at every write
+// the disk can fail, and the lines still count exactly the bouts that stand.
+TEST_F(UndoTest, AnEarlierBoutUndoneLeavesEveryLaterLineCountingOnlyTheBoutsThatStand) {
+  BoxRecorder boxes;
+  bool undone = false;
+  std::time_t when = kWhen;
+  for (int writes = 0; writes < 300 && !undone; ++writes) {
+    PostBout(records::BoutResult::Ko, true, when += 10);
+    const std::uint32_t earlier = Log().back().number;
+    PostBout(records::BoutResult::Decision, false, when += 10);
+    PostBout(records::BoutResult::Draw, false, when += 10);
+    SimulateWriteFault(SimulatedFault::DiskFull, writes);
+    undone = UndoBout(earlier, nullptr) == UndoOutcome::Undone;
     SimulateWriteFault(SimulatedFault::None);
     EXPECT_TRUE(RecoverPendingBouts()) << writes;
     ExpectAgreement(0, 4);
