@@ -642,9 +642,9 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
   const std::uint32_t last = LastNumber(log, status);
   if (status != kBtrOk) return false;
   if (last == UINT32_MAX) {
-    ReportDataFailure(log.path(), kBtrInsert, kStatusCountFull,
-                      "the bout numbers are used up at " + std::to_string(last) +
-                          ": the bout is not posted");
+    ReportDataFailure(
+        log.path(), kBtrInsert, kStatusCountFull,
+        "the bout numbers are used up at " + std::to_string(last) + ": the bout is not posted");
     return false;
   }
   e.number = last + 1;
