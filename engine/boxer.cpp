@@ -63,11 +63,20 @@ const RecordReading& ReadBoxerRecord(const records::BoxerRecord& record) {
   return entry.reading;
 }
 
-std::uint16_t ScoringClassOf(std::uint16_t classCode) {
-  for (const auto& letter : kClassLetters) {
-    if (letter.code == classCode) return letter.scoringClass;
+// The class of every code below 128: a letter's class, any other code itself.
+constexpr std::array<std::uint8_t, 128> kClassOfCode = [] {
+  std::array<std::uint8_t, 128> classes{};
+  for (std::size_t code = 0; code < classes.size(); ++code) {
+    classes[code] = static_cast<std::uint8_t>(code);
   }
-  return classCode;
+  for (const auto& letter : kClassLetters) {
+    classes[letter.code] = static_cast<std::uint8_t>(letter.scoringClass);
+  }
+  return classes;
+}();
+
+std::uint16_t ScoringClassOf(std::uint16_t classCode) {
+  return classCode < kClassOfCode.size() ? kClassOfCode[classCode] : classCode;
 }
 
 std::uint16_t ShiftedClass(std::uint16_t scoringClass, std::int8_t d) {

@@ -72,6 +72,26 @@ std::size_t FormatLine(std::string_view format, std::span<const LineArgument> ar
   return line.length();
 }
 
+bool Commentary::writeNumber(int id, int number) {
+  const LineArgument args[] = {{{}, number}};
+  return formatAndWrite(id, args);
+}
+
+bool Commentary::writeText(int id, std::string_view text) {
+  const LineArgument args[] = {{text, 0}};
+  return formatAndWrite(id, args);
+}
+
+bool Commentary::writeTextNumber(int id, std::string_view text, int number) {
+  const LineArgument args[] = {{text, 0}, {{}, number}};
+  return formatAndWrite(id, args);
+}
+
+bool Commentary::writeTwoTexts(int id, std::string_view a, std::string_view b) {
+  const LineArgument args[] = {{a, 0}, {b, 0}};
+  return formatAndWrite(id, args);
+}
+
 bool Commentary::formatAndWrite(int id, std::span<const LineArgument> args) {
   // The flag is read as each line is written, so narration stops at once when a pane fills.
   std::array<char, kMaxLineLength + 1> buffer;

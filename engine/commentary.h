@@ -34,36 +34,34 @@ class Commentary {
   explicit Commentary(LineSink& sink) : m_sink(sink), m_discards(sink.discards()) {}
 
   // Each says one line of the string table's text `id` with its arguments; true when the line
-  // was written, false when the pane-overflow flag suppressed it.
-  bool say(int id) { return write(id, {}); }
+  // was written, false when the pane-overflow flag suppressed it. A discarding sink only reads
+  // the flag; the arguments are packed out of line, so the many callers keep no argument arrays
+  // on their stacks.
+  bool say(int id) { return m_discards ? !resources::IsPaneOverflow() : formatAndWrite(id, {}); }
   bool sayNumber(int id, int number) {
-    const LineArgument args[] = {{{}, number}};
-    return write(id, args);
+    return m_discards ? !resources::IsPaneOverflow() : writeNumber(id, number);
   }
   bool sayName(int id, const Boxer& boxer) {
-    const LineArgument args[] = {{boxer.fullName(), 0}};
-    return write(id, args);
+    return m_discards ? !resources::IsPaneOverflow() : writeText(id, boxer.fullName());
   }
   bool sayNameNumber(int id, const Boxer& boxer, int number) {
-    const LineArgument args[] = {{boxer.fullName(), 0}, {{}, number}};
-    return write(id, args);
+    return m_discards ? !resources::IsPaneOverflow()
+                      : writeTextNumber(id, boxer.fullName(), number);
   }
   bool sayTwoNames(int id, const Boxer& a, const Boxer& b) {
     return sayTwoTexts(id, a.fullName(), b.fullName());
   }
   bool sayTwoTexts(int id, std::string_view a, std::string_view b) {
-    const LineArgument args[] = {{a, 0}, {b, 0}};
-    return write(id, args);
+    return m_discards ? !resources::IsPaneOverflow() : writeTwoTexts(id, a, b);
   }
   // True when the sink throws the lines away: what is only narrated need not be worked out.
   bool discards() const { return m_discards; }
 
  private:
-  // A discarding sink formats nothing: the line only counts as written or suppressed.
-  bool write(int id, std::span<const LineArgument> args) {
-    if (m_discards) return !resources::IsPaneOverflow();
-    return formatAndWrite(id, args);
-  }
+  [[gnu::noinline]] bool writeNumber(int id, int number);
+  [[gnu::noinline]] bool writeText(int id, std::string_view text);
+  [[gnu::noinline]] bool writeTextNumber(int id, std::string_view text, int number);
+  [[gnu::noinline]] bool writeTwoTexts(int id, std::string_view a, std::string_view b);
   bool formatAndWrite(int id, std::span<const LineArgument> args);
 
   LineSink& m_sink;

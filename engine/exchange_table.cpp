@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/exchange_table.h"
 
-#include <cstring>
-
 #include "engine/exchange_referee.h"
 
 namespace ringwald::engine {
@@ -43,11 +41,14 @@ struct PairKey {
         defense{first.defenseFlags, second.defenseFlags},
         instructions{first.offInstructions, first.defInstructions, second.offInstructions,
                      second.defInstructions} {}
-  bool operator==(const PairKey& other) const {
-    return std::memcmp(this, &other, sizeof(PairKey)) == 0;
+  // Whether the key is the one of these two profiles (compared where they lie, not copied).
+  bool matches(const BoxerProfile& first, const BoxerProfile& second) const {
+    return instructions[0] == first.offInstructions && instructions[1] == first.defInstructions &&
+           instructions[2] == second.offInstructions && instructions[3] == second.defInstructions &&
+           offense[0] == first.offenseFlags && offense[1] == second.offenseFlags &&
+           defense[0] == first.defenseFlags && defense[1] == second.defenseFlags;
   }
 };
-static_assert(sizeof(PairKey) == 2 * 2 * kExchangeKinds * 4 + 4 * 2, "no padding in the key");
 
 struct TableCacheEntry {
   PairKey key;
@@ -126,13 +127,12 @@ void ExchangeTable::build(const BoxerProfile& first, const BoxerProfile& second)
 
 const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second) {
   TableCache& cache = t_tableCache;
-  const PairKey key(first, second);
   for (const TableCacheEntry& entry : cache.entries) {
-    if (entry.valid && entry.key == key) return entry.table;
+    if (entry.valid && entry.key.matches(first, second)) return entry.table;
   }
   TableCacheEntry& entry = cache.entries[cache.next];
   cache.next = (cache.next + 1) % cache.entries.size();
-  entry.key = key;
+  entry.key = PairKey(first, second);
   entry.table.build(first, second);
   entry.table.serial = ++cache.builds;
   entry.valid = true;

@@ -6,10 +6,6 @@
 
 namespace ringwald::engine {
 
-void GiveRoundEndAward(Boxer& x) {
-  x.award(x.pattern->roundValue[x.scoringClass < kScoringClasses ? x.scoringClass : 0]);
-}
-
 int RoundWinMessage(std::uint16_t margin) {
   const auto d = static_cast<float>(margin);
   if (d <= kCloseRound) return msg::kWinsCloseRound;

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "engine/boxer.h"
+
 namespace ringwald::engine {
 
 class Bout;
-class Boxer;
 
 // Round-verdict margins (single precision, compared with whole round points).
 inline constexpr float kLittleOffense = 1.5f;
@@ -17,7 +18,9 @@ inline constexpr float kWonRound = 5.0f;
 inline constexpr float kDecisiveRound = 9.0f;
 
 // The pattern's value for X's scoring class, awarded to X.
-void GiveRoundEndAward(Boxer& x);
+inline void GiveRoundEndAward(Boxer& x) {
+  x.award(x.pattern->roundValue[x.scoringClass < kScoringClasses ? x.scoringClass : 0]);
+}
 
 // The verdict message of a round won by `margin` whole points (margin > 0).
 int RoundWinMessage(std::uint16_t margin);
