@@ -46,7 +46,7 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   request->first = e.bout.first;
   request->second = e.bout.second;
   request->rounds = e.bout.scheduledRounds;
-  request->division = static_cast<std::int16_t>(e.bout.division);
+  request->division = e.bout.division;
   ChildParam param;
   param.bout = request.get();
   param.replaySeed = e.bout.seed;

@@ -67,7 +67,7 @@ void BoutWindow::SetPaneCapacityForTesting(int characters) { g_paneCapacity = ch
 BoutWindow::BoutWindow(const engine::BoutRequest& request) {
   setObjectName(QStringLiteral("Bout"));
   m_info.kind = ui::ChildKind::Bout;
-  m_info.division = static_cast<std::uint16_t>(request.division);
+  m_info.division = request.division;
   m_info.firstKey = records::KeyOf(request.first);
   m_info.secondKey = records::KeyOf(request.second);
 }

@@ -125,7 +125,7 @@ DesktopSettings SettingsOf(const Frame& frame) {
   settings.frameGeometry = frame.saveGeometry();
   if (frame.setup()) settings.printer = *frame.setup();
   if (const FightCard* card = frame.fightCard()) {
-    const int division = card->weightClassList()->currentIndex();
+    const records::Division division = card->weightClassList()->currentIndex();
     if (data::IsDivision(division)) settings.division = division;
     const int rounds = card->rounds();
     if (engine::IsBoutLength(rounds)) settings.rounds = rounds;

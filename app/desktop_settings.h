@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+#include "records/division.h"
 #include "ui/setup_block.h"
 
 namespace ringwald::app {
@@ -18,10 +19,10 @@ namespace ringwald::app {
 class Frame;
 
 struct DesktopSettings {
-  QByteArray frameGeometry;               // QWidget::saveGeometry(); empty: default placement
-  std::optional<ui::SetupBlock> printer;  // the chosen printer; none: the default printer
-  std::optional<int> division;            // 0 to 12
-  std::optional<int> rounds;              // 3, 6, 10, 12 or 15
+  QByteArray frameGeometry;                   // QWidget::saveGeometry(); empty: default placement
+  std::optional<ui::SetupBlock> printer;      // the chosen printer; none: the default printer
+  std::optional<records::Division> division;  // 0 to 12
+  std::optional<int> rounds;                  // 3, 6, 10, 12 or 15
 };
 
 // The settings file's path (the user's, unless a test set another).

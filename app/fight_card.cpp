@@ -242,7 +242,7 @@ bool FightCard::fillRounds() {
   return true;
 }
 
-bool FightCard::fillBoxerLists(int division) {
+bool FightCard::fillBoxerLists(records::Division division) {
   const QSignalBlocker blockFirst(m_firstBoxers);
   const QSignalBlocker blockSecond(m_secondBoxers);
   m_fight->setEnabled(false);  // no boxer is chosen in lists just filled
@@ -333,10 +333,10 @@ void FightCard::fightAction() {
 }
 
 void FightCard::recordAction() {
-  const int division = m_weightClasses->currentIndex();
+  const records::Division division = m_weightClasses->currentIndex();
   QComboBox* list = (m_lastFocus == m_firstBoxers) ? m_firstBoxers : m_secondBoxers;
   if (!IsDivision(division) || list->currentIndex() < 0) return;
-  m_recordRequest.division = static_cast<std::int16_t>(division);
+  m_recordRequest.division = division;
   const records::BoxerKey key = ChosenKey(*list);
 
   bool found = false;

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "engine/bout.h"
+#include "records/division.h"
 #include "views/record_request.h"
 
 class QComboBox;
@@ -68,7 +69,7 @@ class FightCard : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool fillBoxerLists(int division);
+  bool fillBoxerLists(records::Division division);
   // The hint that refuses a bout of the lists' choice, 0 when the bout can start.
   int refusalHint() const;
   bool fillWeightClasses();

@@ -427,7 +427,7 @@ void Frame::copyOrSelectAll(int command) {
   }
 }
 
-void Frame::openStatistics(int division) {
+void Frame::openStatistics(records::Division division) {
   bool found = false;
   if (FindStatisticsChild(m_mdiArea, division, FindMode::Activate, found) && !found) {
     ChildParam param;
@@ -460,7 +460,7 @@ void Frame::openOdds() {
   CreateChild(kStrOddsClass, param);
 }
 
-void Frame::openRankings(int division) {
+void Frame::openRankings(records::Division division) {
   bool found = false;
   if (FindRankingsChild(m_mdiArea, division, FindMode::Activate, found) && !found) {
     ChildParam param;
@@ -471,8 +471,8 @@ void Frame::openRankings(int division) {
 
 void Frame::runSeason() {
   if (!Hooks().runSeason || !m_fightCard) return;
-  const int division = Hooks().runSeason(this, m_fightCard->weightClassList()->currentIndex(),
-                                         m_fightCard->rounds());
+  const records::Division division = Hooks().runSeason(
+      this, m_fightCard->weightClassList()->currentIndex(), m_fightCard->rounds());
   if (division < 0) return;
   RefreshDivisionChildren(m_mdiArea, division);
   openStatistics(division);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "records/division.h"
 #include "views/record_request.h"
 
 class QAction;
@@ -50,7 +51,7 @@ struct FrameHooks {
   // reported why). Not yet in the MDI area; CreateChild adds and activates it.
   std::function<ui::MdiChild*(const views::RecordRequest& request)> createRecordWindow;
   // A new Statistics window of the division, filled in name order, or nullptr (as above).
-  std::function<ui::MdiChild*(int division)> createStatisticsWindow;
+  std::function<ui::MdiChild*(records::Division division)> createStatisticsWindow;
   // The system's default printer as a setup block, nullptr when there is none. Called once, while
   // the frame is made.
   std::function<std::unique_ptr<ui::SetupBlock>()> createDefaultSetup;
@@ -61,10 +62,10 @@ struct FrameHooks {
   // The League popup's windows: an Odds window for the pair, and a division's Rankings window;
   // nullptr as above.
   std::function<ui::MdiChild*(const engine::BoutRequest& request)> createOddsWindow;
-  std::function<ui::MdiChild*(int division)> createRankingsWindow;
+  std::function<ui::MdiChild*(records::Division division)> createRankingsWindow;
   // The Season dialog over `frame`, opened on the fight card's division and length. Returns the
   // division whose bouts were posted (some or all of them), or -1 when none was.
-  std::function<int(QWidget* frame, int division, int rounds)> runSeason;
+  std::function<int(QWidget* frame, records::Division division, int rounds)> runSeason;
   // Prints a Bout window's pane with its title on the block's printer (block may be nullptr).
   std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
                      const ui::SetupBlock* setup)>
@@ -143,9 +144,9 @@ class Frame : public QMainWindow {
   void fillWindowList(QMenu* popup);
   void onSubWindowActivated(QMdiSubWindow* window);
   void copyOrSelectAll(int command);
-  void openStatistics(int division);
+  void openStatistics(records::Division division);
   void openOdds();
-  void openRankings(int division);
+  void openRankings(records::Division division);
   void runSeason();
   // The division the League commands work on: the active list window's, else the fight card's.
   int leagueDivision() const;

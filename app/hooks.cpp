@@ -36,7 +36,7 @@ void InstallWindowHooks() {
   hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
     return views::OddsWindow::Create(request).release();
   };
-  hooks.createRankingsWindow = [](int division) -> ui::MdiChild* {
+  hooks.createRankingsWindow = [](records::Division division) -> ui::MdiChild* {
     return views::RankingsWindow::Create(division).release();
   };
 }
@@ -65,7 +65,7 @@ void InstallDefaultHooks() {
     return QMessageBox::question(frame, ui::LoadText(kStrUndoCaption).trimmed(),
                                  question.trimmed()) == QMessageBox::Yes;
   };
-  hooks.runSeason = [](QWidget* frame, int division, int rounds) {
+  hooks.runSeason = [](QWidget* frame, records::Division division, int rounds) {
     return views::RunSeasonDialog(frame, division, rounds);
   };
 }

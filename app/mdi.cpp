@@ -186,8 +186,8 @@ bool FindChild(QMdiArea* area, FindMode mode, bool& found, Matches matches) {
   return true;
 }
 
-bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMode mode,
-                       bool& found) {
+bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, records::Division division,
+                       FindMode mode, bool& found) {
   return FindChild(area, mode, found, [kind, division](const ui::ChildInfo& info) {
     return info.kind == kind && info.division == division;
   });
@@ -195,15 +195,15 @@ bool FindDivisionChild(QMdiArea* area, ui::ChildKind kind, int division, FindMod
 
 }  // namespace
 
-bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+bool FindStatisticsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found) {
   return FindDivisionChild(area, ui::ChildKind::Statistics, division, mode, found);
 }
 
-bool FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found) {
+bool FindRankingsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found) {
   return FindDivisionChild(area, ui::ChildKind::Rankings, division, mode, found);
 }
 
-bool RefreshDivisionChildren(QMdiArea* area, int division) {
+bool RefreshDivisionChildren(QMdiArea* area, records::Division division) {
   bool found = false;
   const bool statistics = FindStatisticsChild(area, division, FindMode::Refresh, found);
   const bool rankings = FindRankingsChild(area, division, FindMode::Refresh, found);
@@ -217,16 +217,16 @@ bool RefreshDivisionChildren(QMdiArea* area, int division) {
   return statistics && rankings && records;
 }
 
-bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
-                     bool& found) {
+bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, records::Division division,
+                     FindMode mode, bool& found) {
   (void)division;  // a Record window is known by its boxer alone
   return FindChild(area, mode, found, [&key](const ui::ChildInfo& info) {
     return info.kind == ui::ChildKind::Record && SameKey(info.firstKey, key);
   });
 }
 
-int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,
-                       const records::BoxerKey& secondKey) {
+int CountMatchingBouts(const QMdiArea* area, records::Division division,
+                       const records::BoxerKey& firstKey, const records::BoxerKey& secondKey) {
   int n = 1;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
     const ui::MdiChild* child = ChildOf(window);

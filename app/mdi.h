@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/boxer_record.h"
+#include "records/division.h"
 #include "ui/child_info.h"
 
 class QMdiArea;
@@ -40,7 +41,7 @@ enum class FindMode { Activate, Refresh };
 struct ChildParam {
   const engine::BoutRequest* bout = nullptr;
   const views::RecordRequest* record = nullptr;
-  int division = 0;
+  records::Division division = 0;
   std::optional<std::uint16_t> replaySeed;  // a Bout window fighting a logged bout again
 };
 
@@ -73,24 +74,24 @@ void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
 // The division's Statistics window: activated (FindMode::Activate) or refilled in its current order
 // with the pane's painting off meanwhile (FindMode::Refresh). Returns true with found = false
 // when there is none; false when a refill failed.
-bool FindStatisticsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+bool FindStatisticsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found);
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
 // or refilled from the boxer's history. Returns true with found = false when there is none; false
 // when the refill failed (the window keeps what it shows).
-bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, int division, FindMode mode,
-                     bool& found);
+bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, records::Division division,
+                     FindMode mode, bool& found);
 
 // The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
-bool FindRankingsChild(QMdiArea* area, int division, FindMode mode, bool& found);
+bool FindRankingsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found);
 
 // After bouts of the division were posted: its Statistics and Rankings windows and every Record
 // window refilled. Returns false when a refill failed.
-bool RefreshDivisionChildren(QMdiArea* area, int division);
+bool RefreshDivisionChildren(QMdiArea* area, records::Division division);
 
 // 1 + the number of open children of the division that show the same two boxers, in either
 // order. A new Bout window numbers its title with it.
-int CountMatchingBouts(const QMdiArea* area, int division, const records::BoxerKey& firstKey,
-                       const records::BoxerKey& secondKey);
+int CountMatchingBouts(const QMdiArea* area, records::Division division,
+                       const records::BoxerKey& firstKey, const records::BoxerKey& secondKey);
 
 // "Close &All": every child destroyed at once, without asking it, with the MDI area hidden
 // meanwhile.

@@ -274,7 +274,7 @@ int RunReplay(const BoutNumberOptions& options) {
   request->first = e.bout.first;
   request->second = e.bout.second;
   request->rounds = e.bout.scheduledRounds;
-  request->division = static_cast<std::int16_t>(e.bout.division);
+  request->division = e.bout.division;
   // Nothing is posted; stderr says what the bout's fight said there.
   const int status =
       options.data.json

@@ -130,7 +130,7 @@ int RunOdds(const OddsOptions& o) {
   request->first = boxers.records[first];
   request->second = boxers.records[second];
   request->rounds = *rounds;
-  request->division = static_cast<std::int16_t>(division);
+  request->division = division;
 
   unsigned threads = o.threads ? o.threads : roster::DefaultThreads();
   auto started = std::chrono::steady_clock::now();

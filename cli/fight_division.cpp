@@ -40,7 +40,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   if (!session.ok()) return session.exitStatus();
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = rounds;
-  request->division = static_cast<std::int16_t>(division);
+  request->division = division;
   records::BoxerRecord* records[] = {&request->first, &request->second};
   const std::string* names[] = {&first, &second};
   records::BoxerKey keys[2];

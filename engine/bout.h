@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "records/bout_result.h"
 #include "records/boxer_record.h"
+#include "records/division.h"
 
 namespace ringwald::engine {
 
@@ -26,7 +27,7 @@ struct BoutRequest {
   records::BoxerRecord first;
   records::BoxerRecord second;
   std::uint16_t rounds = 0;  // 3, 6, 10, 12 or 15
-  std::int16_t division = 0;
+  records::Division division = 0;
 };
 
 // Draws a new exchange pattern for a boxer: one draw of the bout's generator.
@@ -74,7 +75,7 @@ class Bout {
   std::uint16_t stoppageRound() const { return m_stoppageRound; }
   std::uint16_t scheduledRounds() const { return m_scheduledRounds; }
   std::uint16_t currentRound() const { return m_currentRound; }
-  std::int16_t division() const { return m_division; }
+  records::Division division() const { return m_division; }
   std::uint16_t seed() const { return m_seed; }
   const Boxer& first() const { return m_first; }
   const Boxer& second() const { return m_second; }
@@ -106,7 +107,7 @@ class Bout {
   std::uint16_t m_currentRound = 0;
   std::uint16_t m_scheduledRounds = 0;
   std::uint16_t m_stoppageRound = 0;
-  std::int16_t m_division = 0;
+  records::Division m_division = 0;
   records::BoutResult m_result = records::BoutResult::Tko;
   Boxer* m_winner = nullptr;
   records::ResultPoster* m_poster = nullptr;

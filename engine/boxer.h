@@ -12,6 +12,7 @@
 #include "engine/pattern_table.h"
 #include "engine/profile_text.h"
 #include "records/boxer_record.h"
+#include "records/division.h"
 
 namespace ringwald::engine {
 
@@ -62,7 +63,7 @@ class Boxer {
   std::string_view fullName() const { return {m_fullName.data(), m_fullNameLength}; }
   std::string_view historyStem() const { return profile.historyStem.view(); }
   const records::BoxerKey& key() const { return m_key; }
-  std::int16_t division() const { return m_division; }
+  records::Division division() const { return m_division; }
 
   Bout& bout() const { return *m_bout; }
   Boxer& opponent() const { return *m_opponent; }
@@ -136,7 +137,7 @@ class Boxer {
   Bout* m_bout;
   Boxer* m_opponent = nullptr;
   records::BoxerKey m_key{};
-  std::int16_t m_division = 0;
+  records::Division m_division = 0;
   std::array<char, 16> m_lastName{};
   std::array<char, 16> m_firstName{};
   std::array<char, 33> m_fullName{};

@@ -124,7 +124,7 @@ void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const S
   auto work = [&] {
     auto request = std::make_unique<engine::BoutRequest>();
     request->rounds = rounds;
-    request->division = static_cast<std::int16_t>(division);
+    request->division = division;
     for (std::size_t k = next++; k < jobs.size(); k = next++) {
       request->first = records[jobs[k].first];
       request->second = records[jobs[k].second];

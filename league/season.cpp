@@ -32,7 +32,7 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
   report.boxers = boxers.keys.size();
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = options.rounds;
-  request->division = static_cast<std::int16_t>(options.division);
+  request->division = options.division;
   request->first = boxers.records[scheduled.first];
   request->second = boxers.records[scheduled.second];
   if (poster) poster->setDate(scheduled.when);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/boxer_record.h"
+#include "records/division.h"
 
 namespace ringwald::records {
 
@@ -21,7 +22,7 @@ enum class Standing { Won, Lost, Drawn };
 
 // What posting needs to know of one boxer's bout.
 struct PostingFacts {
-  std::int16_t division = 0;
+  Division division = 0;
   BoxerKey key{};           // this boxer: the ratings record to update
   std::string historyStem;  // stem of this boxer's fight-history file (stem.REC)
   BoxerKey opponentKey{};

@@ -28,7 +28,7 @@ inline constexpr std::size_t kChildKeyLength = 43;
 //     47 |    43 | second key: Bout second boxer; zero otherwise
 struct ChildInfo {
   ChildKind kind = ChildKind::Bout;
-  std::uint16_t division = 0;
+  int division = 0;  // a records::Division
   std::array<char, kChildKeyLength> firstKey{};
   std::array<char, kChildKeyLength> secondKey{};
 

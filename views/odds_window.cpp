@@ -96,7 +96,7 @@ void OddsWindow::SetThreadsForTesting(unsigned threads) { g_threads = threads; }
 OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) {
   setObjectName(QStringLiteral("Odds"));
   m_info.kind = ui::ChildKind::Odds;
-  m_info.division = static_cast<std::uint16_t>(request.division);
+  m_info.division = request.division;
   const records::BoxerKey first = records::KeyOf(request.first);
   const records::BoxerKey second = records::KeyOf(request.second);
   m_info.firstKey = first;

@@ -34,13 +34,14 @@ const ListWindowDefinition kRankingsDefinition = {
 
 }  // namespace
 
-RankingsWindow::RankingsWindow(int division, QWidget* parent)
+RankingsWindow::RankingsWindow(records::Division division, QWidget* parent)
     : ListWindow(kRankingsDefinition, parent) {
   setObjectName(QStringLiteral("Rankings"));
-  m_info.division = static_cast<std::uint16_t>(division);
+  m_info.division = division;
 }
 
-std::unique_ptr<RankingsWindow> RankingsWindow::Create(int division, QWidget* parent) {
+std::unique_ptr<RankingsWindow> RankingsWindow::Create(records::Division division,
+                                                       QWidget* parent) {
   std::unique_ptr<RankingsWindow> window(new RankingsWindow(division, parent));
   window->createPane();
   window->m_chart = new ChartView(window.get());

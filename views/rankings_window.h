@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "league/rankings.h"
+#include "records/division.h"
 #include "views/list_window.h"
 
 namespace ringwald::views {
@@ -23,9 +24,10 @@ class RankingsWindow : public ListWindow {
  public:
   // The division's window, filled. nullptr when the division's files cannot be read (reported)
   // or the table does not fit in the pane.
-  static std::unique_ptr<RankingsWindow> Create(int division, QWidget* parent = nullptr);
+  static std::unique_ptr<RankingsWindow> Create(records::Division division,
+                                                QWidget* parent = nullptr);
 
-  int division() const { return m_info.division; }
+  records::Division division() const { return m_info.division; }
   const roster::Rankings& rankings() const { return m_rankings; }
 
   // Reads the results again and refills the table, keeping the selected boxer.
@@ -44,7 +46,7 @@ class RankingsWindow : public ListWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  explicit RankingsWindow(int division, QWidget* parent);
+  explicit RankingsWindow(records::Division division, QWidget* parent);
   [[nodiscard]] bool fill();
   void onCaretMoved();
 

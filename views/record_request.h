@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "records/boxer_record.h"
+#include "records/division.h"
 
 namespace ringwald::views {
 
 struct RecordRequest {
-  records::BoxerRecord record;  // the boxer shown, read by key from the division's boxer file
-  std::int16_t division = 0;    // the weight class chosen in the bar
+  records::BoxerRecord record;     // the boxer shown, read by key from the division's boxer file
+  records::Division division = 0;  // the weight class chosen in the bar
 };
 
 }  // namespace ringwald::views

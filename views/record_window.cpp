@@ -85,7 +85,7 @@ records::BoxerKey RecordWindow::boxerKey() const {
 
 bool RecordWindow::refresh() { return refresh(m_division); }
 
-bool RecordWindow::refresh(int division) {
+bool RecordWindow::refresh(records::Division division) {
   records::BoxerRecord record;
   if (data::ReadBoxer(division, boxerKey(), record) == 0) return false;
   pane()->setPaneText(QString());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/boxer_record.h"
+#include "records/division.h"
 #include "views/list_window.h"
 #include "views/record_request.h"
 
@@ -29,14 +30,14 @@ class RecordWindow : public ListWindow {
   // The boxer shown (the ChildInfo's first key).
   records::BoxerKey boxerKey() const;
   // The division of the boxer file the window was opened from.
-  int division() const { return m_division; }
+  records::Division division() const { return m_division; }
 
   // Reads the boxer again from the division's boxer file (the window's own, or `division`),
   // empties the pane and fills it again. Returns false when the boxer cannot be read (the old lines
   // stay) or the fill stopped (the lines appended so far stay). The caller turns
   // the pane's painting off around it.
   bool refresh() override;
-  [[nodiscard]] bool refresh(int division);
+  [[nodiscard]] bool refresh(records::Division division);
 
   // The date of the history record on the pane's line `line` (0 the first), or nullopt.
   std::optional<std::uint32_t> dateOfLine(int line) const;
@@ -60,7 +61,7 @@ class RecordWindow : public ListWindow {
  private:
   RecordWindow(const RecordRequest& request, QWidget* parent);
 
-  int m_division = 0;
+  records::Division m_division = 0;
   std::vector<std::uint32_t> m_dates;  // one per pane line, in order
 };
 

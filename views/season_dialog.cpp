@@ -40,7 +40,8 @@ constexpr int kFightHour = 21;  // as the season command: nine in the evening, l
 
 }  // namespace
 
-SeasonDialog::SeasonDialog(QWidget* parent, int division, int rounds) : QDialog(parent) {
+SeasonDialog::SeasonDialog(QWidget* parent, records::Division division, int rounds)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("Season"));
   setWindowTitle(ui::LoadText(kStrTitle));
   m_divisions = new QComboBox(this);
@@ -163,7 +164,7 @@ void SeasonDialog::reject() {
   QDialog::reject();
 }
 
-int RunSeasonDialog(QWidget* parent, int division, int rounds) {
+int RunSeasonDialog(QWidget* parent, records::Division division, int rounds) {
   SeasonDialog dialog(parent, division, rounds);
   dialog.exec();
   return dialog.postedDivision();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "league/season.h"
+#include "records/division.h"
 #include "roster/division_roster.h"
 
 class QComboBox;
@@ -27,7 +28,7 @@ class SeasonDialog : public QDialog {
   Q_OBJECT
  public:
   // Opens on `division` and the length `rounds` (3, 6, 10, 12 or 15; others show 10).
-  SeasonDialog(QWidget* parent, int division, int rounds);
+  SeasonDialog(QWidget* parent, records::Division division, int rounds);
   ~SeasonDialog() override;
 
   QComboBox* divisionList() const { return m_divisions; }
@@ -85,6 +86,6 @@ class SeasonDialog : public QDialog {
 };
 
 // Shows the dialog modally. Returns the division whose bouts were posted, or -1.
-int RunSeasonDialog(QWidget* parent, int division, int rounds);
+int RunSeasonDialog(QWidget* parent, records::Division division, int rounds);
 
 }  // namespace ringwald::views

@@ -30,14 +30,15 @@ const ListWindowDefinition kStatisticsDefinition = {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(int division, QWidget* parent)
+StatisticsWindow::StatisticsWindow(records::Division division, QWidget* parent)
     : ListWindow(kStatisticsDefinition, parent) {
   setObjectName(QStringLiteral("Statistics"));
-  m_info.division = static_cast<std::uint16_t>(division);
+  m_info.division = division;
   m_info.setSortIndex(0);
 }
 
-std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(int division, QWidget* parent) {
+std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(records::Division division,
+                                                           QWidget* parent) {
   std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(division, parent));
   window->createPane();
   const std::string name(resources::LoadString(resources::kStrFirstDivisionName + division)
@@ -66,7 +67,7 @@ int StatisticsWindow::FullWidth() {
 
 bool StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
 
-bool FillStatistics(ui::TextPane& pane, int division, int sortKey) {
+bool FillStatistics(ui::TextPane& pane, records::Division division, int sortKey) {
   if (!data::IsRatingsSortKey(sortKey)) {
     resources::ReportInternalError(kModule, kBadSortKeyLine);
     return false;
@@ -84,7 +85,7 @@ bool SortStatistics(StatisticsWindow& window, int command) {
   return FillStatistics(*pane, window.division(), sortKey);
 }
 
-ui::MdiChild* CreateStatisticsChild(int division) {
+ui::MdiChild* CreateStatisticsChild(records::Division division) {
   return StatisticsWindow::Create(division).release();
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "records/division.h"
 #include "resources/command_ids.h"
 #include "views/list_window.h"
 
@@ -27,9 +28,10 @@ class StatisticsWindow : public ListWindow {
  public:
   // Makes the window of `division`, titled and filled by name. Returns nullptr (and leaves no
   // window behind) when the ratings file cannot be opened or the table does not fit in the pane.
-  static std::unique_ptr<StatisticsWindow> Create(int division, QWidget* parent = nullptr);
+  static std::unique_ptr<StatisticsWindow> Create(records::Division division,
+                                                  QWidget* parent = nullptr);
 
-  int division() const { return m_info.division; }
+  records::Division division() const { return m_info.division; }
   // The SortKey of the current order (0 at creation).
   int sortKey() const { return m_info.sortIndex(); }
 
@@ -43,14 +45,14 @@ class StatisticsWindow : public ListWindow {
   bool refresh() override;
 
  private:
-  StatisticsWindow(int division, QWidget* parent);
+  StatisticsWindow(records::Division division, QWidget* parent);
 };
 
 // Appends the division's ratings to `pane` along `sortKey` (0, 1, 2, 4, 5 or 6), first record to
 // last. Returns true when the listing ran to its end (a read error after the first record ends it
 // early and still counts), false for another key (an internal error), a file that cannot be
 // opened, or a full pane.
-[[nodiscard]] bool FillStatistics(ui::TextPane& pane, int division, int sortKey);
+[[nodiscard]] bool FillStatistics(ui::TextPane& pane, records::Division division, int sortKey);
 
 // Empties the pane, keeps command - 140 as the window's sort index (also when the fill then
 // fails) and fills the pane along that key. Returns what FillStatistics returned.
@@ -59,7 +61,7 @@ class StatisticsWindow : public ListWindow {
 // What the frame calls: a new window owned by the caller or nullptr (the program's
 // FrameHooks::createStatisticsWindow), and for a sort command SortStatistics on `child` when it is
 // a Statistics window, else false.
-ui::MdiChild* CreateStatisticsChild(int division);
+ui::MdiChild* CreateStatisticsChild(records::Division division);
 bool SortStatisticsChild(ui::MdiChild& child, int command);
 
 }  // namespace ringwald::views
