@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -273,6 +274,15 @@ void TemplateDialog::closeEvent(QCloseEvent* event) {
   // The close box and the system menu's Close are the Cancel command.
   event->ignore();
   sendCommand(resources::kCmdCancel);
+}
+
+bool AskBeforeDestroying(QWidget* parent, const QString& caption, const QString& question) {
+  QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setObjectName(QStringLiteral("AskBeforeDestroying"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TemplateDialog::reject() {

@@ -44,6 +44,10 @@ bool RatingSheetProc(TemplateDialog& dialog, DialogMessage message, int wParam);
 bool RunDialog(int command, QWidget* owner = nullptr);
 bool RunDialog(int command, QWidget* owner, std::span<const DialogRow> table);
 
+// Asks `question` with Yes and No over `parent`, No the default button, so that Enter alone does
+// not take a step that cannot be taken back (Undo last bout). True for Yes.
+bool AskBeforeDestroying(QWidget* parent, const QString& caption, const QString& question);
+
 // A dialog built from a template. The dialog font's base units convert dialog units: x by a
 // quarter of the average character width, y by an eighth of the character height.
 class TemplateDialog : public QDialog {

@@ -364,15 +364,16 @@ void Frame::fillWindowList(QMenu* popup) {
   if (windows.isEmpty()) return;
   m_windowListActions.push_back(popup->addSeparator());
   QMdiSubWindow* active = m_mdiArea->currentSubWindow();
-  // The first nine children; with more open, "More Windows..." lists them all.
-  const qsizetype listed = std::min<qsizetype>(windows.size(), kWindowListLength);
-  for (qsizetype i = 0; i < listed; ++i) {
+  // Nine children, the active one always among them; with more open, "More Windows..." lists
+  // them all.
+  const std::vector<QMdiSubWindow*> listed = WindowListEntries(m_mdiArea);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
     const QString number = QStringLiteral("&%1 ").arg(i + 1);
-    QAction* action = popup->addAction(number + windows[i]->windowTitle());
+    QAction* action = popup->addAction(number + listed[i]->windowTitle());
     const int command = kCmdFirstChild + static_cast<int>(i);
     action->setData(command);
     action->setCheckable(true);
-    action->setChecked(windows[i] == active);
+    action->setChecked(listed[i] == active);
     connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
     m_windowListActions.push_back(action);
   }
@@ -576,7 +577,9 @@ void Frame::dispatchCommand(int command) {
       ChooseWindowFromList(this, m_mdiArea);
       return;
     }
-    if (index < windows.size()) m_mdiArea->setActiveSubWindow(windows[index]);
+    const std::vector<QMdiSubWindow*> listed = WindowListEntries(m_mdiArea);
+    if (index < static_cast<qsizetype>(listed.size()))
+      m_mdiArea->setActiveSubWindow(listed[static_cast<std::size_t>(index)]);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_strings.h"
 #include "app/bout_replay.h"
+#include "app/dialogs.h"
 #include "app/frame.h"
 #include "engine/bout.h"
 #include "ui/mdi_child.h"
@@ -62,8 +63,7 @@ void InstallDefaultHooks() {
 
   InstallWindowHooks();
   hooks.confirm = [](QWidget* frame, const QString& question) {
-    return QMessageBox::question(frame, ui::LoadText(kStrUndoCaption).trimmed(),
-                                 question.trimmed()) == QMessageBox::Yes;
+    return AskBeforeDestroying(frame, ui::LoadText(kStrUndoCaption).trimmed(), question.trimmed());
   };
   hooks.runSeason = [](QWidget* frame, records::Division division, int rounds) {
     return views::RunSeasonDialog(frame, division, rounds);

@@ -36,6 +36,9 @@ namespace {
 using resources::ReportInternalError;
 
 constexpr const char* kModule = "MDI";
+// A run of cascaded children starts this many caption heights right of the last child of the
+// run before it.
+constexpr int kCascadeRunShiftCaptions = 3;
 
 bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const records::BoxerKey& b) {
   return std::memcmp(a.data(), b.data(), ui::kChildKeyLength) == 0;
@@ -273,16 +276,48 @@ void CascadeChildren(QMdiArea* area) {
   const QSize room = area->viewport()->size();
   const int step =
       std::max(1, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
-  const QSize size(std::max(1, room.width() * 3 / 4), std::max(1, room.height() * 3 / 4));
+  QSize size(std::max(1, room.width() * 3 / 4), std::max(1, room.height() * 3 / 4));
   // How many children one run holds before the next would reach past the area.
-  const int run = 1 + std::max(0, std::min((room.width() - size.width()) / step,
-                                           (room.height() - size.height()) / step));
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    const int offset = static_cast<int>(i % static_cast<std::size_t>(run)) * step;
-    windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
-    windows[i]->raise();
+  // How many children one run holds before the next would reach past the area.
+  const auto runOf = [&](const QSize& s) {
+    return 1 + std::max(0, std::min((room.width() - s.width()) / step,
+                                    (room.height() - s.height()) / step));
+  };
+  int run = runOf(size);
+  const int n = static_cast<int>(windows.size());
+  int runs = (n + run - 1) / run;
+  // Too many for one run: the children half the area high, so that a run holds more of them,
+  // and the runs side by side, each starting right of the last child of the one before, so that
+  // no run lies over the title bars of another; the children as narrow as that needs.
+  int shift = 0;
+  if (runs > 1) {
+    size.setHeight(std::max(1, room.height() / 2));
+    run = runOf(size);
+    runs = (n + run - 1) / run;
+  }
+  if (runs > 1) {
+    shift = (run - 1 + kCascadeRunShiftCaptions) * step;
+    size.setWidth(std::max(kCascadeRunShiftCaptions * step,
+                           room.width() - (run - 1) * step - (runs - 1) * shift));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int offset = (i % run) * step;
+    windows[static_cast<std::size_t>(i)]->setGeometry(
+        QRect(QPoint((i / run) * shift + offset, offset), size));
+    windows[static_cast<std::size_t>(i)]->raise();
   }
   if (active && !active->isMinimized()) active->raise();
+}
+
+std::vector<QMdiSubWindow*> WindowListEntries(const QMdiArea* area) {
+  const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  std::vector<QMdiSubWindow*> listed(
+      windows.begin(), windows.begin() + std::min<qsizetype>(windows.size(), kWindowListLength));
+  // The active child is always among them: in the last place when it came later.
+  QMdiSubWindow* active = area->currentSubWindow();
+  if (active && !listed.empty() && std::find(listed.begin(), listed.end(), active) == listed.end())
+    listed.back() = active;
+  return listed;
 }
 
 void ChooseWindowFromList(QWidget* parent, QMdiArea* area) {

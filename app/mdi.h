@@ -105,12 +105,16 @@ void ArrangeIcons(QMdiArea* area);
 // "&Cascade": every child that is not minimized gets the same size, three quarters of the MDI
 // area each way, and lies one caption height lower and further right than the child below it
 // in the stacking order, the active child on top. When the next step would leave the area, a new
-// run starts at the top left.
+// run starts at the top, right of the last child of the one before, the children then half the
+// area high and as narrow as the runs need, so that a part of every title bar stays in view.
 void CascadeChildren(QMdiArea* area);
 
 // The Window popup lists this many children; with more open, its last entry "More Windows..."
 // (command 300 + kWindowListLength) opens a list of them all.
 inline constexpr int kWindowListLength = 9;
+// The children the Window popup lists, entry n for command 300 + n: the first nine in creation
+// order, the active child in the last place when it is not among them.
+std::vector<QMdiSubWindow*> WindowListEntries(const QMdiArea* area);
 // The "Select Window" list of every child in creation order, the active one selected; the child
 // chosen (Enter, a double click or OK) becomes active. Cancel changes nothing.
 void ChooseWindowFromList(QWidget* parent, QMdiArea* area);

@@ -98,29 +98,29 @@ constexpr MenuItem kRankings[] = {
 
 constexpr MenuItem kFrameMenu[] = {
     Popup("&File", kFrameFile),
-    Popup("\b&Help", kHelp),
     Popup("&League", kLeague),
+    Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kBoutMenu[] = {
-    Popup("&File", kChildFile), Popup("&Bout", kBout),   Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
+    Popup("&File", kChildFile), Popup("&Bout", kBout),     Popup("&Edit", kEdit),
+    Popup("&Window", kWindow),  Popup("&League", kLeague), Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kStatisticsMenu[] = {
     Popup("&File", kChildFile), Popup("&Statistics", kStatistics), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),           Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("&League", kLeague),         Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kRecordMenu[] = {
     Popup("&File", kChildFile), Popup("&Record", kRecord), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),   Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("&League", kLeague), Popup("\b&Help", kHelp),
 };
 
 constexpr MenuItem kOddsMenu[] = {
-    Popup("&File", kChildFile), Popup("&Odds", kOdds),   Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp), Popup("&League", kLeague),
+    Popup("&File", kChildFile), Popup("&Odds", kOdds),     Popup("&Edit", kEdit),
+    Popup("&Window", kWindow),  Popup("&League", kLeague), Popup("\b&Help", kHelp),
 };
 constexpr MenuItem kRankingsMenu[] = {
     Popup("&File", kChildFile), Popup("&Rankings", kRankings), Popup("&Edit", kEdit),
-    Popup("&Window", kWindow),  Popup("\b&Help", kHelp),       Popup("&League", kLeague),
+    Popup("&Window", kWindow),  Popup("&League", kLeague),     Popup("\b&Help", kHelp),
 };
 
 }  // namespace

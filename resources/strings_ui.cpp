@@ -48,7 +48,7 @@ constexpr StringEntry kStrings[] = {
     {495, " Activate this window"},
     {496, " <Esc> closes window"},
     {497, " <Esc> closes window"},
-    {498, " <Esc> closes window"},
+    {498, " <Enter> fights the selected bout again, <Esc> closes window"},
     {499, " Choose weightclass."},
     {501, " Use arrow keys or mouse to select a boxer"},
     {503, " Use arrow keys or mouse to select the fight length in rounds"},

@@ -113,6 +113,8 @@ OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) 
 
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
+  // A table to read, not a text to edit: no caret.
+  m_pane->setCursorWidth(0);
   // A last name runs up to 15 capitals, far wider than a count: its column is made wide enough
   // for it, with two characters' gap, so that it never runs into the per-cent column.
   const QFontMetrics metrics(m_pane->font());

@@ -8,6 +8,7 @@
 
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
+#include "ui/colors.h"
 #include "ui/printing.h"
 #include "ui/qt_text.h"
 #include "ui/text_pane.h"
@@ -44,6 +45,8 @@ std::unique_ptr<RankingsWindow> RankingsWindow::Create(records::Division divisio
                                                        QWidget* parent) {
   std::unique_ptr<RankingsWindow> window(new RankingsWindow(division, parent));
   window->createPane();
+  // The selected boxer's line is marked; the caret that moves the mark is not drawn.
+  window->pane()->setCursorWidth(0);
   window->m_chart = new ChartView(window.get());
   window->m_chart->setObjectName(QStringLiteral("ratingChart"));
   const RankingsWindow* self = window.get();
@@ -89,6 +92,7 @@ bool RankingsWindow::fill() {
   } else {
     pane()->moveCursor(QTextCursor::Start);
   }
+  markSelected();
   if (m_chart) m_chart->update();
   return result;
 }
@@ -100,7 +104,20 @@ void RankingsWindow::selectBoxer(int index) {
   QTextCursor cursor(pane()->document()->findBlockByNumber(index));
   pane()->setTextCursor(cursor);
   m_selected = index;
+  markSelected();
   if (m_chart) m_chart->update();
+}
+
+void RankingsWindow::markSelected() {
+  QList<QTextEdit::ExtraSelection> marks;
+  if (m_selected >= 0) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(pane()->document()->findBlockByNumber(m_selected));
+    mark.format.setBackground(QColor::fromRgb(ui::kLightGray));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks << mark;
+  }
+  pane()->setExtraSelections(marks);
 }
 
 void RankingsWindow::onCaretMoved() {
@@ -109,6 +126,7 @@ void RankingsWindow::onCaretMoved() {
   const int selected = line < static_cast<int>(m_rankings.standings.size()) ? line : -1;
   if (selected == m_selected) return;
   m_selected = selected;
+  markSelected();
   if (m_chart) m_chart->update();
 }
 

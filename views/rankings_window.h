@@ -49,6 +49,7 @@ class RankingsWindow : public ListWindow {
   explicit RankingsWindow(records::Division division, QWidget* parent);
   [[nodiscard]] bool fill();
   void onCaretMoved();
+  void markSelected();
 
   roster::Rankings m_rankings;
   ChartView* m_chart = nullptr;

@@ -3,6 +3,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "data/boxer_file.h"
@@ -74,6 +76,7 @@ std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request,
   // A window whose history cannot be shown whole is not made; its destruction clears the
   // pane-overflow flag that a full pane set.
   if (!FillHistory(*window, request.record)) return nullptr;
+  window->selectLatestBout();
   return window;
 }
 
@@ -90,7 +93,17 @@ bool RecordWindow::refresh(records::Division division) {
   if (data::ReadBoxer(division, boxerKey(), record) == 0) return false;
   pane()->setPaneText(QString());
   m_dates.clear();
-  return FillHistory(*this, record);
+  const bool filled = FillHistory(*this, record);
+  selectLatestBout();
+  return filled;
+}
+
+void RecordWindow::selectLatestBout() {
+  if (pane() == nullptr || m_dates.empty()) return;
+  // The last line is the empty one after the last bout's line break.
+  const int line = static_cast<int>(m_dates.size()) - 1;
+  pane()->setTextCursor(QTextCursor(pane()->document()->findBlockByNumber(line)));
+  pane()->ensureCursorVisible();
 }
 
 ui::MdiChild* CreateRecordChild(const RecordRequest& request) {

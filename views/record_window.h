@@ -49,6 +49,9 @@ class RecordWindow : public ListWindow {
   // Asks for the bout of the caret's line again, as a double click or Enter on the line and the
   // menu command do: emits replayRequested when the line is a bout of the history.
   void replayCurrentLine();
+  // Puts the caret on the line of the latest bout (the last one), so that Enter fights it again;
+  // a window opens, and is refilled, with it selected.
+  void selectLatestBout();
 
  signals:
   // The bout of history line `line` (0 the first) is to be fought again; the desktop program

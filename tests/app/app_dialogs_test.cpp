@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,6 +69,34 @@ class DialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Undo's question: Enter and Escape both answer No; only Yes says yes.
+  void aDestructiveStepDefaultsToNo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Alt+Y") << int(Qt::Key_Y) << true;
+  }
+  void aDestructiveStepDefaultsToNo() {
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+      seen = true;
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+      if (key == Qt::Key_Y) {
+        box->button(QMessageBox::Yes)->click();
+      } else {
+        QTest::keyClick(target, Qt::Key(key));
+      }
+    });
+    QCOMPARE(app::AskBeforeDestroying(nullptr, "Undo", "Undo the last bout?"), yes);
+    QVERIFY(seen);
+  }
+
   void closing_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("how");

@@ -129,11 +129,11 @@ void MdiTest::frameMenuAndTable() {
   QCOMPARE(m_frame->currentMenuId(), 80);
   QCOMPARE(m_frame->currentAcceleratorId(), 70);
   const std::vector<QMenu*> popups = m_frame->currentPopups();
-  // The League popup follows the program's own popups.
-  QCOMPARE(Titles(popups), (QStringList{"&File", "&Help", "&League"}));
+  // The League popup stands before Help, which is last.
+  QCOMPARE(Titles(popups), (QStringList{"&File", "&League", "&Help"}));
   QCOMPARE(Texts(popups[0]),
            (QStringList{"&Printer Setup...", "&Statistics", "-", "&Exit Ringwald"}));
-  QCOMPARE(Texts(popups[1]),
+  QCOMPARE(Texts(popups[2]),
            (QStringList{"&Index\tF1", "&Help using help", "-", "&About Ringwald..."}));
   const QMenu* statistics = popups[0]->actions()[1]->menu();
   QVERIFY(statistics);
@@ -175,7 +175,7 @@ void MdiTest::childMenus() {
   QCOMPARE(m_frame->currentAcceleratorId(), table);
   const std::vector<QMenu*> popups = m_frame->currentPopups();
   QCOMPARE(Titles(popups),
-           (QStringList{"&File", ownPopup, "&Edit", "&Window", "&Help", "&League"}));
+           (QStringList{"&File", ownPopup, "&Edit", "&Window", "&League", "&Help"}));
   QCOMPARE(Texts(popups[0]),
            (QStringList{"Printer &Setup...", "&Statistics", "-", "&Exit Ringwald..."}));
   QCOMPARE(Texts(popups[1]), ownItems);
@@ -453,12 +453,14 @@ void MdiTest::windowListActivatesByCommand() {
 }
 
 // Cascaded children keep a large share of the MDI area, each one caption lower and further right
-// than the one below it, the active one on top; after a tile and on fresh windows alike.
+// than the one below it, the active one on top, every title bar partly in view; after a tile and
+// on fresh windows alike.
 void MdiTest::cascadeKeepsEveryChildLarge_data() {
   QTest::addColumn<int>("windows");
   QTest::addColumn<bool>("tiledFirst");
   QTest::newRow("3 fresh windows") << 3 << false;
   QTest::newRow("3 tiled windows") << 3 << true;
+  QTest::newRow("14 windows, more than one run") << 14 << false;
   QTest::newRow("20 windows, more than one run") << 20 << true;
 }
 
@@ -480,7 +482,9 @@ void MdiTest::cascadeKeepsEveryChildLarge() {
   const QList<QMdiSubWindow*> stacked = area()->subWindowList(QMdiArea::StackingOrder);
   QCOMPARE(stacked.back(), active);
   const QSize size = stacked.front()->size();
-  QVERIFY2(size.width() >= room.width() / 2 && size.height() >= room.height() / 2,
+  // Half the area each way at least; a quarter of its width when the runs stand side by side.
+  const int least = windows >= 14 ? room.width() / 4 : room.width() / 2;
+  QVERIFY2(size.width() >= least && size.height() >= room.height() / 2,
            qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
                           .arg(size.width())
                           .arg(size.height())
@@ -493,15 +497,25 @@ void MdiTest::cascadeKeepsEveryChildLarge() {
     QVERIFY(QRect(QPoint(0, 0), room).contains(g));
     if (i == 0) {
       QCOMPARE(g.topLeft(), QPoint(0, 0));
-    } else if (g.topLeft() == QPoint(0, 0)) {
-      ++runs;  // a new run starts at the top left again
+    } else if (g.top() == 0) {
+      ++runs;  // a new run starts at the top again, right of the one before
+      QVERIFY(g.left() >= 3 * caption);
     } else {
       const QPoint step = g.topLeft() - stacked[i - 1]->geometry().topLeft();
       QCOMPARE(step.x(), step.y());
       QVERIFY(step.y() >= caption);
     }
   }
-  QCOMPARE(runs > 1, windows == 20);
+  QCOMPARE(runs > 1, windows >= 14);
+  // No title bar lies wholly under the children above it: a good part of each stays in view.
+  for (qsizetype i = 0; i < stacked.size(); ++i) {
+    const QRect g = stacked[i]->geometry();
+    QRegion title(QRect(g.topLeft(), QSize(g.width(), caption)));
+    for (qsizetype above = i + 1; above < stacked.size(); ++above)
+      title -= stacked[above]->geometry();
+    QVERIFY2(title.boundingRect().width() >= 2 * caption,
+             qPrintable(QStringLiteral("title %1 of %2 hidden").arg(i).arg(stacked.size())));
+  }
 }
 
 void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
@@ -521,23 +535,36 @@ void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
   QVERIFY(sub->geometry().right() < area()->viewport()->width());
 }
 
-// The Window popup lists the first nine children, then "More Windows...", which lists them all.
+// The Window popup lists nine children, the active one always among them and checked, then
+// "More Windows...", which lists them all.
 void MdiTest::windowListShowsNineThenMoreWindows() {
   std::vector<StandInChild*> children;
-  for (int i = 0; i < 12; ++i) {
-    children.push_back(add(ui::ChildKind::Bout));
+  for (int i = 0; i < 14; ++i) {
+    children.push_back(add(i < 13 ? ui::ChildKind::Statistics : ui::ChildKind::Rankings));
     children.back()->setWindowTitle(QStringLiteral("child %1").arg(i + 1));
   }
-  QMenu* window = m_frame->currentPopups()[3];
-  m_frame->initMenuPopup(window);
-  QStringList listed;
-  for (QAction* action : window->actions()) {
-    if (action->data().toInt() >= 300) listed << action->text();
-  }
+  const auto windowList = [&] {
+    QMenu* window = m_frame->currentPopups()[3];
+    m_frame->initMenuPopup(window);
+    QStringList listed;
+    for (QAction* action : window->actions()) {
+      if (action->data().toInt() < 300) continue;
+      listed << (action->isChecked() ? QStringLiteral("* ") : QString()) + action->text();
+    }
+    return listed;
+  };
+  // The active child, the last made, takes the ninth place; 308 activates it.
+  QStringList listed = windowList();
   QCOMPARE(listed.size(), 10);
   QCOMPARE(listed.front(), QStringLiteral("&1 child 1"));
-  QCOMPARE(listed[8], QStringLiteral("&9 child 9"));
+  QCOMPARE(listed[7], QStringLiteral("&8 child 8"));
+  QCOMPARE(listed[8], QStringLiteral("* &9 child 14"));
   QCOMPARE(listed.back(), QStringLiteral("&More Windows..."));
+  m_frame->dispatchCommand(302);
+  QCOMPARE(app::ChildOf(area()->currentSubWindow()), children[2]);
+  listed = windowList();
+  QCOMPARE(listed[2], QStringLiteral("* &3 child 3"));
+  QCOMPARE(listed[8], QStringLiteral("&9 child 9"));
 
   QStringList shown;
   QTimer::singleShot(0, [&shown] {
@@ -550,19 +577,15 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
     QTest::keyClick(list, Qt::Key_Return);
   });
   m_frame->dispatchCommand(309);
-  QCOMPARE(shown.size(), 12);
+  QCOMPARE(shown.size(), 14);
   QCOMPARE(shown[10], QStringLiteral("child 11"));
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), children[10]);
 
   // Nine children or fewer: no "More Windows...".
-  for (int i = 0; i < 3; ++i) delete area()->subWindowList().back();
-  m_frame->initMenuPopup(window);
-  listed.clear();
-  for (QAction* action : window->actions()) {
-    if (action->data().toInt() >= 300) listed << action->text();
-  }
+  for (int i = 0; i < 5; ++i) delete area()->subWindowList().back();
+  listed = windowList();
   QCOMPARE(listed.size(), 9);
-  QCOMPARE(listed.back(), QStringLiteral("&9 child 9"));
+  QCOMPARE(listed.back().section(QLatin1Char(' '), -2), QStringLiteral("child 9"));
 }
 
 // Alt+F opens File with its first item highlighted: the line shows that item's hint, from the

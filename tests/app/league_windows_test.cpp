@@ -144,23 +144,25 @@ class LeagueWindowsTest : public QObject {
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
     const QString league = QStringLiteral("&League: 150 151 152 153");
-    QCOMPARE(Shape(80), (QStringList{file[0], help, league}));
+    QCOMPARE(Shape(80), (QStringList{file[0], league, help}));
     QCOMPARE(Shape(81),
-             (QStringList{file[0], QStringLiteral("&Bout: 192"), edit, window, help, league}));
+             (QStringList{file[0], QStringLiteral("&Bout: 192"), edit, window, league, help}));
     QCOMPARE(Shape(83),
              (QStringList{file[0], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
-                          window, help, league}));
+                          window, league, help}));
     QCOMPARE(Shape(84), (QStringList{file[0], QStringLiteral("&Record: 194 198"), edit, window,
-                                     help, league}));
+                                     league, help}));
     QCOMPARE(Shape(85),
-             (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, help, league}));
+             (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, league, help}));
     QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
-                                     help, league}));
+                                     league, help}));
     // The Window popup of every child menu is still the one that takes the window list.
     m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     QVERIFY(m_frame->menuAction(resources::kCmdTileHorizontally));
     QCOMPARE(m_frame->currentPopups().size(), std::size_t{6});
-    QCOMPARE(m_frame->currentPopups().back()->title(), QStringLiteral("&League"));
+    // League stands before Help, which is last.
+    QCOMPARE(m_frame->currentPopups().back()->title(), QStringLiteral("&Help"));
+    QCOMPARE(m_frame->currentPopups()[4]->title(), QStringLiteral("&League"));
   }
 
   void theLeagueCommandsShowTheirHints_data() {
@@ -180,7 +182,9 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(action);
     m_frame->statusLine()->actionHighlighted(action);
     QCOMPARE(m_frame->statusLine()->text(), hint);
-    m_frame->statusLine()->popupHighlighted(m_frame->currentPopups().back());
+    // The League popup, the one before Help.
+    m_frame->statusLine()->popupHighlighted(
+        m_frame->currentPopups()[m_frame->currentPopups().size() - 2]);
     QCOMPARE(
         m_frame->statusLine()->text(),
         QStringLiteral(

@@ -158,7 +158,8 @@ class AfterBoutTest : public QObject {
     // The windows carry their kind's menu while active.
     QCOMPARE(m_frame->currentMenuId(), 84);
     QCOMPARE(m_frame->currentAcceleratorId(), 74);
-    QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" <Esc> closes window"));
+    QCOMPARE(m_frame->statusLine()->text(),
+             QStringLiteral(" <Enter> fights the selected bout again, <Esc> closes window"));
     m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     QCOMPARE(m_frame->currentMenuId(), 83);
     QCOMPARE(m_frame->currentAcceleratorId(), 73);

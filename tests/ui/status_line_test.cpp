@@ -393,7 +393,8 @@ void StatusLineTest::activationHints() {
   QCOMPARE(m_line->text(), escape);
   m_line->showText(kBefore);
   openChild(ChildKind::Record, QStringLiteral("Ali"));
-  QCOMPARE(m_line->text(), escape);
+  QCOMPARE(m_line->text(),
+           QStringLiteral(" <Enter> fights the selected bout again, <Esc> closes window"));
   m_line->showText(kBefore);
   openChild(ChildKind::Bout, kTitle);
   QCOMPARE(m_line->text(), escape);

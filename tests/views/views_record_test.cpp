@@ -120,6 +120,9 @@ class RecordWindowTest : public QObject {
         "11/29/2003\tNOVAK   PETR     (CZE)\t" + Result(" <Draw>") + "\t1-1-1, 1 Ko's",
     };
     QCOMPARE(PaneLines(*window->pane()), expected);
+    // The latest bout is selected, so that Enter fights it again.
+    QCOMPARE(window->currentLine(), 2);
+    QVERIFY(window->dateOfLine(window->currentLine()));
     QVERIFY(boxes.boxes.empty());
   }
 
