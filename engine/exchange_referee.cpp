@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/bout.h"
-#include "engine/exchange_table.h"
 #include "engine/messages.h"
 
 namespace ringwald::engine {
@@ -15,7 +14,6 @@ constexpr std::array<int, 9> kCountLimits = {5, 10, 20, 30, 40, 50, 60, 70, 80};
 
 constexpr int kCountDraw = 80;
 constexpr int kLongCount = 5;  // a second count of 5 or more scores 5 points, else 4
-constexpr float kInjuryAward = 2.0f;
 
 constexpr std::uint32_t kKnockoutBits =
     kFlagKnockout | kFlagKnockoutFresh | kFlagKnockoutAfterOne | kFlagKnockoutAfterTwo;
@@ -121,23 +119,6 @@ void ExchangeReferee::resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g) {
   }
   if (f & kFlagFoul) m_bout.foulHandler().foul(a);
   if ((f & g & kFlagPowerPunch) != 0) m_bout.powerPunchHandler().powerPunch(a, d);
-}
-
-void ExchangeReferee::resolveEvents(Boxer& a, Boxer& d, std::uint8_t steps) {
-  if (steps & kStepInjury) {
-    a.award(kInjuryAward);
-    m_bout.injuryHandler().injure(a, d);
-  }
-  if (steps & kStepInjuryByInstruction) {
-    a.award(kInjuryAward);
-    m_bout.injuryHandler().injure(a, d);
-  }
-  if (steps & kStepCut) {
-    a.award(kInjuryAward);
-    m_bout.cutHandler().cut(a, d);
-  }
-  if (steps & kStepFoul) m_bout.foulHandler().foul(a);
-  if (steps & kStepPowerPunch) m_bout.powerPunchHandler().powerPunch(a, d);
 }
 
 }  // namespace ringwald::engine

@@ -87,6 +87,9 @@ inline bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint3
   }
 }
 
+// What an injury or a cut is worth to the attacker.
+inline constexpr float kInjuryAward = 2.0f;
+
 // The count a knockdown draw a (1 to 80) gives: 1 to 9.
 int KnockdownCountOf(int a);
 
@@ -100,9 +103,6 @@ class ExchangeReferee {
     if ((f & kSelfActingBits) == 0 && (f & g & (kFlagInjury | kFlagPowerPunch)) == 0) return;
     resolveSteps(a, f, g);
   }
-  // The steps of a tabled exchange (ExchangeSteps) that fire without a knockout or knockdown
-  // test: the injuries, the cut, the foul and the power punch, in that order.
-  void resolveEvents(Boxer& a, Boxer& d, std::uint8_t steps);
   // D goes down: two count draws, the shown one and the one that sets the points.
   void knockdown(Boxer& a, Boxer& d);
   // randomBelow(80) + 1 looked up in the count table.

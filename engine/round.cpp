@@ -56,10 +56,7 @@ class TabledRound {
     const int y = 1 - x;
     Boxer& a = *m_boxers[x];
     Boxer& d = *m_boxers[y];
-    if ((steps & kStepsInTurn) == 0) {
-      m_bout.exchangeReferee().resolveEvents(a, d, steps);
-      return;
-    }
+    if ((steps & kStepsInTurn) == 0) return events(a, d, steps);
     const ExchangePattern* guard = &kPatternTable[static_cast<std::size_t>(m_rows[y])];
     d.pattern = guard;
     m_bout.exchangeReferee().resolveExchange(a, a.offenseFlagsOf(kind),
@@ -67,6 +64,25 @@ class TabledRound {
     // The referee may have drawn the defender's guard again, and the attacker may have scored.
     if (d.pattern != guard) m_rows[y] = static_cast<int>(d.pattern - kPatternTable.data());
     updateActs(x);
+  }
+
+  // The steps that fire without a knockout or knockdown test: the injuries, the cut, the foul
+  // and the power punch, in that order, as the referee takes them.
+  void events(Boxer& a, Boxer& d, std::uint8_t steps) {
+    if (steps & kStepInjury) {
+      a.award(kInjuryAward);
+      m_bout.injuryHandler().injure(a, d);
+    }
+    if (steps & kStepInjuryByInstruction) {
+      a.award(kInjuryAward);
+      m_bout.injuryHandler().injure(a, d);
+    }
+    if (steps & kStepCut) {
+      a.award(kInjuryAward);
+      m_bout.cutHandler().cut(a, d);
+    }
+    if (steps & kStepFoul) m_bout.foulHandler().foul(a);
+    if (steps & kStepPowerPunch) m_bout.powerPunchHandler().powerPunch(a, d);
   }
 
   void turn(int x) {
