@@ -39,7 +39,8 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   const std::optional<std::uint32_t> date = window.dateOfLine(line);
   if (!date) return;
   data::LoggedBout e;
-  const data::LogLookup found = data::FindBoutByHistory(window.boxerKey(), *date, e);
+  const data::LogLookup found =
+      data::FindBoutByHistory(window.league(), window.boxerKey(), *date, e);
   if (found == data::LogLookup::Missing) resources::ShowMessage(resources::kMsgNotReplayable);
   if (found != data::LogLookup::Found) return;
   auto request = std::make_unique<engine::BoutRequest>();
@@ -57,10 +58,10 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   }
 }
 
-void UndoLastBout(QWidget* frame, QMdiArea* area) {
+void UndoLastBout(data::League& league, QWidget* frame, QMdiArea* area) {
   data::LoggedBout last;
   bool any = false;
-  if (!data::ListBouts([&](const data::LoggedBout& e) {
+  if (!data::ListBouts(league, [&](const data::LoggedBout& e) {
         last = e;
         any = true;
         return true;
@@ -79,7 +80,7 @@ void UndoLastBout(QWidget* frame, QMdiArea* area) {
   question.replace(QLatin1String("%s"), Naming(last));
   if (!Hooks().confirm || !Hooks().confirm(frame, question)) return;
   data::LoggedBout undone;
-  if (data::UndoBout(last.number, &undone) != data::UndoOutcome::Undone) return;
+  if (data::UndoBout(league, last.number, &undone) != data::UndoOutcome::Undone) return;
   // As after a posting: the division's open Record and Statistics windows show it.
   RefreshDivisionChildren(area, undone.bout.division);
 }

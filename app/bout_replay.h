@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "data/league.h"
+
 class QMdiArea;
 class QWidget;
 
@@ -21,6 +23,6 @@ namespace ringwald::app {
 void ReplayHistoryLine(views::RecordWindow& window, int line);
 
 // Undoes the league's last bout once `confirm` agrees to the question naming it.
-void UndoLastBout(QWidget* frame, QMdiArea* area);
+void UndoLastBout(data::League& league, QWidget* frame, QMdiArea* area);
 
 }  // namespace ringwald::app

@@ -249,7 +249,7 @@ bool FightCard::fillBoxerLists(records::Division division) {
   // Only the thirteen divisions have files; any other index names no file at all.
   if (!IsDivision(division)) return false;
   std::vector<records::BoxerKey> keys;
-  if (!data::ListBoxerKeys(division, keys)) return false;
+  if (!data::ListBoxerKeys(m_frame.league(), division, keys)) return false;
   for (const records::BoxerKey& key : keys) {
     const QString item = ui::FromLatin1(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item, key);
@@ -298,8 +298,12 @@ bool FightCard::readPair(engine::BoutRequest& request) const {
   if (first < 0 || second < 0 || first == second) return false;
   request.division = static_cast<std::int16_t>(m_weightClasses->currentIndex());
   request.rounds = rounds();
-  if (!data::ReadBoxer(request.division, ChosenKey(*m_firstBoxers), request.first)) return false;
-  if (!data::ReadBoxer(request.division, ChosenKey(*m_secondBoxers), request.second)) return false;
+  if (!data::ReadBoxer(m_frame.league(), request.division, ChosenKey(*m_firstBoxers),
+                       request.first))
+    return false;
+  if (!data::ReadBoxer(m_frame.league(), request.division, ChosenKey(*m_secondBoxers),
+                       request.second))
+    return false;
   return true;
 }
 
@@ -342,7 +346,7 @@ void FightCard::recordAction() {
   bool found = false;
   if (!FindRecordChild(m_frame.mdiArea(), key, division, FindMode::Activate, found)) return;
   if (!found) {
-    if (!data::ReadBoxer(division, key, m_recordRequest.record)) return;
+    if (!data::ReadBoxer(m_frame.league(), division, key, m_recordRequest.record)) return;
     ChildParam param;
     param.record = &m_recordRequest;
     CreateChild(kStrRecordClass, param);

@@ -19,7 +19,7 @@
 #include "app/help_viewer.h"
 #include "app/icons.h"
 #include "app/mdi.h"
-#include "data/league.h"
+#include "data/league_folder.h"
 #include "engine/bout.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
@@ -144,7 +144,7 @@ class Frame::Client : public QWidget {
   Frame& m_frame;
 };
 
-Frame::Frame(QWidget* parent) : QMainWindow(parent) {
+Frame::Frame(data::League& league, QWidget* parent) : QMainWindow(parent), m_league(&league) {
   g_frame = this;
   setWindowTitle(ui::LoadText(kStrFrameTitle));
   setWindowIcon(ApplicationIcon());
@@ -541,7 +541,7 @@ void Frame::dispatchCommand(int command) {
       runSeason();
       return;
     case kCmdUndoLastBout:
-      UndoLastBout(this, m_mdiArea);
+      UndoLastBout(league(), this, m_mdiArea);
       return;
     case kCmdReplayBout:
       if (auto* record = qobject_cast<views::RecordWindow*>(active)) record->replayCurrentLine();

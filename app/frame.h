@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/league.h"
 #include "records/division.h"
 #include "views/record_request.h"
 
@@ -94,9 +95,12 @@ void InstallWindowHooks();
 class Frame : public QMainWindow {
   Q_OBJECT
  public:
-  explicit Frame(QWidget* parent = nullptr);
+  // The frame over `league`, which outlives it.
+  explicit Frame(data::League& league, QWidget* parent = nullptr);
   ~Frame() override;
 
+  // The league the program works on.
+  data::League& league() const { return *m_league; }
   QMdiArea* mdiArea() const { return m_mdiArea; }
   FightCard* fightCard() const { return m_fightCard; }
   ui::StatusLine* statusLine() const { return m_statusLine; }
@@ -157,6 +161,7 @@ class Frame : public QMainWindow {
   FightCard* m_fightCard = nullptr;
   ui::StatusLine* m_statusLine = nullptr;
   std::unique_ptr<ui::SetupBlock> m_setup;
+  data::League* m_league;
   std::string m_helpPath;
   std::map<int, MenuSet> m_menus;
   std::map<int, std::vector<QAction*>> m_accelerators;

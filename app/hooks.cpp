@@ -26,19 +26,22 @@ void InstallWindowHooks() {
   FrameHooks& hooks = Hooks();
   // A double click, Enter or the menu command on a Record window's line fights that bout again.
   hooks.createRecordWindow = [](const views::RecordRequest& request) -> ui::MdiChild* {
-    std::unique_ptr<views::RecordWindow> window = views::RecordWindow::Create(request);
+    std::unique_ptr<views::RecordWindow> window =
+        views::RecordWindow::Create(TheFrame()->league(), request);
     if (!window) return nullptr;
     views::RecordWindow* record = window.get();
     QObject::connect(record, &views::RecordWindow::replayRequested, record,
                      [record](int line) { ReplayHistoryLine(*record, line); });
     return window.release();
   };
-  hooks.createStatisticsWindow = views::CreateStatisticsChild;
+  hooks.createStatisticsWindow = [](int division) {
+    return views::CreateStatisticsChild(TheFrame()->league(), division);
+  };
   hooks.createOddsWindow = [](const engine::BoutRequest& request) -> ui::MdiChild* {
     return views::OddsWindow::Create(request).release();
   };
   hooks.createRankingsWindow = [](records::Division division) -> ui::MdiChild* {
-    return views::RankingsWindow::Create(division).release();
+    return views::RankingsWindow::Create(TheFrame()->league(), division).release();
   };
 }
 
@@ -66,7 +69,7 @@ void InstallDefaultHooks() {
     return AskBeforeDestroying(frame, ui::LoadText(kStrUndoCaption).trimmed(), question.trimmed());
   };
   hooks.runSeason = [](QWidget* frame, records::Division division, int rounds) {
-    return views::RunSeasonDialog(frame, division, rounds);
+    return views::RunSeasonDialog(frame, TheFrame()->league(), division, rounds);
   };
 }
 

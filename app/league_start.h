@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/frame.h"
-#include "data/league.h"
+#include "data/league_folder.h"
 
 namespace ringwald::app {
 

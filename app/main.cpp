@@ -23,7 +23,7 @@
 #include "app/desktop_settings.h"
 #include "app/frame.h"
 #include "app/league_start.h"
-#include "data/league.h"
+#include "data/league_folder.h"
 #include "resources/error_report.h"
 #include "resources/version.h"
 #include "ui/error_boxes.h"
@@ -135,8 +135,15 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(true);
 
   ringwald::app::InstallDefaultHooks();
-  ringwald::data::LeagueOpening league;
-  ringwald::data::OpenLeague(ringwald::app::LeagueOption(QApplication::arguments()), true, league);
+  ringwald::data::LeagueOpening league =
+      ringwald::data::OpenLeague(ringwald::app::LeagueOption(QApplication::arguments()), true);
+  // A league that cannot be read still gets its frame, whose empty lists say nothing: the one
+  // box below says why. Without even a folder, a name that cannot exist, so that nothing is
+  // written anywhere.
+  ringwald::data::League opened =
+      league.league
+          ? std::move(*league.league)
+          : ringwald::data::League(league.folder.empty() ? "/nonexistent/ringwald" : league.folder);
   if (league.seeded) {
     std::fprintf(stderr, "ringwald: made a new league in %s", league.folder.c_str());
     if (!league.seededFrom.empty()) {
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
     SilentPresenter silent;
     ringwald::resources::MessagePresenter* shown =
         league.readable() ? nullptr : ringwald::resources::SetMessagePresenter(&silent);
-    ringwald::app::Frame frame;
+    ringwald::app::Frame frame(opened);
     if (shown) ringwald::resources::SetMessagePresenter(shown);
     boxes->setOwner(&frame);
     ringwald::app::ApplyDesktopSettings(frame, ringwald::app::ReadDesktopSettings());

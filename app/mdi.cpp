@@ -64,7 +64,7 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
       if (param.replaySeed) {
         return BoutWindow::CreateReplay(TheFrame()->mdiArea(), *param.bout, *param.replaySeed);
       }
-      data::BoutPoster poster;
+      data::BoutPoster poster(TheFrame()->league());
       return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster);
     }
     case kStrRecordClass:

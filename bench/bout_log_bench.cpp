@@ -48,24 +48,23 @@ records::BoxerRecord Boxer(int i) {
   return record;
 }
 
-// A league of its own for one benchmark, the program directory while it lives.
+// A league of its own for one benchmark.
 struct League {
   ringwald::testing::ScratchDir dir{"ringwald-bench-log"};
+  data::League files{dir.path()};
   std::vector<records::BoxerRecord> boxers;
   League() {
-    data::SetProgramDirectory(dir.path());
     for (int i = 0; i < kBoxers; ++i) boxers.push_back(Boxer(i));
-    if (!data::WriteDivisionFiles(kDivision, boxers, {})) std::abort();
+    if (!data::WriteDivisionFiles(files, kDivision, boxers, {})) std::abort();
   }
-  ~League() { data::SetProgramDirectory(""); }
 };
 
 // One boxer's posting as it was before the log: the ratings read, counted and rewritten in a
 // transaction, then the history record inserted.
-void PostOneUnlogged(const records::BoxerRecord& self, const records::BoxerRecord& other, bool won,
-                     std::uint32_t date) {
+void PostOneUnlogged(const data::League& league, const records::BoxerRecord& self,
+                     const records::BoxerRecord& other, bool won, std::uint32_t date) {
   const records::BoxerKey key = records::KeyOf(self);
-  data::DataFile ratings(data::DataFilePath(kDivision, data::DataFileKind::RatingsFile),
+  data::DataFile ratings(league.divisionFilePath(kDivision, data::DataFileKind::RatingsFile),
                          data::kRatingsRecordLength,
                          data::DivisionFileIdentity(data::FileKind::Ratings, kDivision));
   if (ratings.open() != data::kBtrOk || ratings.beginTransaction() != data::kBtrOk) std::abort();
@@ -81,7 +80,7 @@ void PostOneUnlogged(const records::BoxerRecord& self, const records::BoxerRecor
   if (ratings.endTransaction() != data::kBtrOk) std::abort();
   ratings.close();
 
-  const std::string path = *data::HistoryFilePath(data::HistoryStemOf(self));
+  const std::string path = *league.historyFilePath(data::HistoryStemOf(self));
   if (::access(path.c_str(), F_OK) != 0 && !data::CreateHistoryFileIfMissing(path)) std::abort();
   data::DataFile history(path, data::kHistoryRecordLength);
   if (history.open() != data::kBtrOk) std::abort();
@@ -104,8 +103,8 @@ void PostingBeforeTheLog(benchmark::State& state) {
   for (auto _ : state) {
     const auto& a = league.boxers[static_cast<std::size_t>(bout % kBoxers)];
     const auto& b = league.boxers[static_cast<std::size_t>((bout + 1) % kBoxers)];
-    PostOneUnlogged(a, b, true, date);
-    PostOneUnlogged(b, a, false, date);
+    PostOneUnlogged(league.files, a, b, true, date);
+    PostOneUnlogged(league.files, b, a, false, date);
     ++date;
     ++bout;
   }
@@ -124,7 +123,7 @@ void PostingWithTheLog(benchmark::State& state) {
     finished.first = league.boxers[static_cast<std::size_t>(bout % kBoxers)];
     finished.second = league.boxers[static_cast<std::size_t>((bout + 1) % kBoxers)];
     finished.seed = static_cast<std::uint16_t>(bout);
-    if (!data::PostBout(finished, date)) std::abort();
+    if (!data::PostBout(league.files, finished, date)) std::abort();
     ++date;
     ++bout;
   }
@@ -150,7 +149,9 @@ void ReplayFifteenRounds(benchmark::State& state) {
     }
     if (seed == 65535) std::abort();
   }
-  if (!data::WriteDivisionFiles(kDivision, {request->first, request->second}, {})) std::abort();
+  if (!data::WriteDivisionFiles(league.files, kDivision, {request->first, request->second}, {})) {
+    std::abort();
+  }
   data::FinishedBout finished;
   finished.division = kDivision;
   finished.scheduledRounds = 15;
@@ -159,10 +160,10 @@ void ReplayFifteenRounds(benchmark::State& state) {
   finished.first = request->first;
   finished.second = request->second;
   std::uint32_t number = 0;
-  if (!data::PostBout(finished, 1'700'000'000, &number)) std::abort();
+  if (!data::PostBout(league.files, finished, 1'700'000'000, &number)) std::abort();
   for (auto _ : state) {
     data::LoggedBout e;
-    if (data::ReadBout(number, e) != data::LogLookup::Found) std::abort();
+    if (data::ReadBout(league.files, number, e) != data::LogLookup::Found) std::abort();
     request->first = e.bout.first;
     request->second = e.bout.second;
     NullSink sink;

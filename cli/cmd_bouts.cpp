@@ -118,7 +118,8 @@ struct OlderBout {
 
 // The bouts of the histories that the log does not hold, one per bout: the two boxers' records
 // of a bout are paired when each names the other within a minute.
-bool OlderBouts(const std::optional<int>& division, const std::string& boxerName,
+bool OlderBouts(const data::League& league, const std::optional<int>& division,
+                const std::string& boxerName,
                 const std::set<std::pair<records::BoxerKey, std::uint32_t>>& logged,
                 std::vector<OlderBout>& out) {
   std::vector<OlderBout> found;
@@ -126,17 +127,19 @@ bool OlderBouts(const std::optional<int>& division, const std::string& boxerName
     if (division && *division != d) continue;
     std::vector<records::BoxerKey> keys;
     int end = 0;
-    if (!data::ListBoxerKeys(d, keys, &end)) continue;  // a division without files has no bouts
+    if (!data::ListBoxerKeys(league, d, keys, &end))
+      continue;  // a division without files has no bouts
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
-      if (!data::ReadBoxer(d, key, record)) return false;
-      bool ok = data::ListHistory(data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
-        data::HistoryEntry h = data::ParseHistoryRecord(r);
-        if (logged.count({key, static_cast<std::uint32_t>(h.date)}) == 0) {
-          found.push_back({d, h.date, key, h.opponent, h.resultText});
-        }
-        return true;
-      });
+      if (!data::ReadBoxer(league, d, key, record)) return false;
+      bool ok =
+          data::ListHistory(league, data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
+            data::HistoryEntry h = data::ParseHistoryRecord(r);
+            if (logged.count({key, static_cast<std::uint32_t>(h.date)}) == 0) {
+              found.push_back({d, h.date, key, h.opponent, h.resultText});
+            }
+            return true;
+          });
       if (!ok) return false;
     }
   }
@@ -172,7 +175,7 @@ int RunBouts(const BoutsOptions& options) {
   std::vector<data::LoggedBout> entries;
   std::set<std::pair<records::BoxerKey, std::uint32_t>> logged;
   data::Championships titles;
-  if (!data::ListLogEntries([&](const data::LoggedBout& e) {
+  if (!data::ListLogEntries(session.league(), [&](const data::LoggedBout& e) {
         data::ApplyLogEntry(titles, e);
         if (e.kind != data::EntryKind::Bout) return true;
         logged.insert({KeyOf(e.bout.first), e.firstDate});
@@ -188,7 +191,8 @@ int RunBouts(const BoutsOptions& options) {
     return FailedOnData("bouts");
   }
   std::vector<OlderBout> older;
-  if (!OlderBouts(division, options.boxer, logged, older)) return FailedOnData("bouts");
+  if (!OlderBouts(session.league(), division, options.boxer, logged, older))
+    return FailedOnData("bouts");
 
   if (options.data.format() == OutputFormat::Json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -256,7 +260,7 @@ int RunReplay(const BoutNumberOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   data::LoggedBout e;
-  const data::LogLookup read = data::ReadBout(*number, e);
+  const data::LogLookup read = data::ReadBout(session.league(), *number, e);
   if (read == data::LogLookup::Missing) {
     std::cerr << "replay: the bout log holds no bout " << *number << '\n';
     return kExitFailure;
@@ -268,7 +272,7 @@ int RunReplay(const BoutNumberOptions& options) {
     return kExitFailure;
   }
   data::Championships titles;
-  if (!data::ReadChampionships(titles)) return FailedOnData("replay");
+  if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("replay");
   const bool title = titles.isTitleBout(e.number);
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
@@ -296,7 +300,7 @@ int RunUndo(const BoutNumberOptions& options) {
   DataSession session(options.data, true);
   if (!session.ok()) return session.exitStatus();
   data::LoggedBout e;
-  switch (data::UndoBout(number, &e)) {
+  switch (data::UndoBout(session.league(), number, &e)) {
     case data::UndoOutcome::Undone:
       if (e.kind == data::EntryKind::Vacated) {
         std::cout << "undone: entry " << e.number << ", the vacating of the "

@@ -32,7 +32,7 @@ int RunBoxers(const BoxersOptions& options) {
   if (!session.ok()) return session.exitStatus();
   std::vector<records::BoxerKey> keys;
   int end = 0;
-  if (!data::ListBoxerKeys(division, keys, &end)) return FailedOnData("boxers");
+  if (!data::ListBoxerKeys(session.league(), division, keys, &end)) return FailedOnData("boxers");
   switch (options.data.format()) {
     case OutputFormat::Text:
       for (const auto& key : keys) std::cout << data::FormatBoxerName(key) << '\n';

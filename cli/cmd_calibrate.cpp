@@ -52,8 +52,8 @@ int RunCalibrate(const CalibrateOptions& o) {
     for (int division : divisions) {
       roster::DivisionCalibration c;
       std::string error;
-      if (!roster::CalibrateDivision(division, static_cast<std::uint16_t>(rounds), seeds, o.threads,
-                                     c, error)) {
+      if (!roster::CalibrateDivision(session.league(), division, static_cast<std::uint16_t>(rounds),
+                                     seeds, o.threads, c, error)) {
         if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
         std::cerr << "calibrate: " << error << '\n';
         return kExitFailure;

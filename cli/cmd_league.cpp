@@ -11,8 +11,8 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "data/data_path.h"
-#include "data/league.h"
 #include "data/league_archive.h"
+#include "data/league_folder.h"
 
 namespace ringwald::cli {
 namespace {
@@ -42,8 +42,7 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       return;
     }
     std::string summary, error;
-    if (!data::BackupLeague(data::ProgramDirectory(), backup->file, backup->force, summary,
-                            error)) {
+    if (!data::BackupLeague(session.league(), backup->file, backup->force, summary, error)) {
       std::cerr << "backup: " << error << '\n';
       result.status = kExitFailure;
       return;
@@ -67,7 +66,8 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       return;
     }
     std::string summary;
-    if (!data::RestoreLeague(folder, restore->file, summary, error)) {
+    data::League league(folder);
+    if (!data::RestoreLeague(league, restore->file, summary, error)) {
       std::cerr << "restore: " << error << '\n';
       result.status = kExitFailure;
       return;

@@ -45,7 +45,7 @@ int RunRankings(const RankingsOptions& options) {
   if (!session.ok()) return session.exitStatus();
   roster::Rankings rankings;
   std::string error;
-  if (!roster::LoadRankings(division, rankings, error)) {
+  if (!roster::LoadRankings(session.league(), division, rankings, error)) {
     if (data::LastDataFailure().status != 0) return FailedOnData("rankings");
     std::cerr << "rankings: " << error << '\n';
     return kExitFailure;

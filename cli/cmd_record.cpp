@@ -41,7 +41,8 @@ int RunRecord(const RecordOptions& options) {
   if (!session.ok()) return session.exitStatus();
   records::BoxerKey key;
   std::string error;
-  if (int status = FindBoxer(division, options.boxer, key, error); status != kExitOk) {
+  if (int status = FindBoxer(session.league(), division, options.boxer, key, error);
+      status != kExitOk) {
     if (status == kExitUsage) {
       std::cerr << "record: " << error << '\n';
       return kExitUsage;
@@ -49,10 +50,10 @@ int RunRecord(const RecordOptions& options) {
     return FailedOnData("record");
   }
   records::BoxerRecord boxer;
-  if (!data::ReadBoxer(division, key, boxer)) return FailedOnData("record");
+  if (!data::ReadBoxer(session.league(), division, key, boxer)) return FailedOnData("record");
 
   std::vector<std::uint32_t> titleDates;
-  if (!data::TitleBoutDates(key, titleDates)) return FailedOnData("record");
+  if (!data::TitleBoutDates(session.league(), key, titleDates)) return FailedOnData("record");
   auto isTitle = [&](std::uint32_t date) {
     return std::binary_search(titleDates.begin(), titleDates.end(), date);
   };
@@ -61,17 +62,19 @@ int RunRecord(const RecordOptions& options) {
   TextTable table(std::cout);
   if (format == OutputFormat::Text)
     table.add(std::string(resources::LoadString(resources::kStrRecordHeader)));
-  int listed = data::ListHistory(data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
-    data::HistoryEntry entry = data::ParseHistoryRecord(r);
-    if (format == OutputFormat::Text) {
-      std::string line = data::FormatHistoryLine(entry);
-      if (isTitle(static_cast<std::uint32_t>(entry.date))) line += "\ttitle bout";
-      table.add(line);
-    } else {
-      bouts.push_back(entry);
-    }
-    return true;
-  });
+  int listed = data::ListHistory(session.league(), data::HistoryStemOf(boxer),
+                                 [&](const data::HistoryRecord& r) {
+                                   data::HistoryEntry entry = data::ParseHistoryRecord(r);
+                                   if (format == OutputFormat::Text) {
+                                     std::string line = data::FormatHistoryLine(entry);
+                                     if (isTitle(static_cast<std::uint32_t>(entry.date)))
+                                       line += "\ttitle bout";
+                                     table.add(line);
+                                   } else {
+                                     bouts.push_back(entry);
+                                   }
+                                   return true;
+                                 });
 
   table.print();
   if (format == OutputFormat::Csv) {

@@ -10,7 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/data_cli.h"
-#include "data/league.h"
+#include "data/league_folder.h"
 #include "roster/roster_build.h"
 #include "roster/roster_update.h"
 
@@ -71,7 +71,7 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       return;
     }
     std::string error, report;
-    if (!roster::UpdateRoster(update->from, update->dryRun, report, error)) {
+    if (!roster::UpdateRoster(session.league(), update->from, update->dryRun, report, error)) {
       std::cerr << "roster update: " << error << '\n';
       result.status = kExitFailure;
       return;

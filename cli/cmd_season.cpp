@@ -107,7 +107,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   bool ran = false;
   {
     StopOnInterrupt stopOnInterrupt;
-    ran = roster::RunSeason(options, report, error, &watch);
+    ran = roster::RunSeason(session.league(), options, report, error, &watch);
     watch.finish();
   }
   if (!ran) {
@@ -133,11 +133,11 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     document["first_seed"] =
         options.seed ? nlohmann::ordered_json(*options.seed) : nlohmann::ordered_json();
     nlohmann::ordered_json boxers = nlohmann::ordered_json::array();
-    listed =
-        data::ListRatings(options.division, kSortByWins, [&boxers](const data::RatingsRecord& r) {
-          boxers.push_back(CareerJson(r));
-          return true;
-        });
+    listed = data::ListRatings(session.league(), options.division, kSortByWins,
+                               [&boxers](const data::RatingsRecord& r) {
+                                 boxers.push_back(CareerJson(r));
+                                 return true;
+                               });
     document["boxers"] = std::move(boxers);
     if (listed) PrintJson(document);
   } else {
@@ -146,11 +146,11 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
               << data::IsoDate(last) << "\n\n";
     TextTable table(std::cout);
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
-    listed =
-        data::ListRatings(options.division, kSortByWins, [&table](const data::RatingsRecord& r) {
-          table.add(data::FormatStatisticsLine(r));
-          return true;
-        });
+    listed = data::ListRatings(session.league(), options.division, kSortByWins,
+                               [&table](const data::RatingsRecord& r) {
+                                 table.add(data::FormatStatisticsLine(r));
+                                 return true;
+                               });
   }
   if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
     if (report.postingFailures > 0) {

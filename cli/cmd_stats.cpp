@@ -51,7 +51,7 @@ int RunStats(const StatsOptions& options) {
   if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,win_pct,kos,ko_pct\n";
   int end = 0;
   const bool listed = data::ListRatings(
-      division, kSortKeys.at(options.sort),
+      session.league(), division, kSortKeys.at(options.sort),
       [&](const data::RatingsRecord& r) {
         data::CareerLine line = data::ParseCareerLine(r);
         std::string name = data::FormatBoxerName(data::RatingsKey(r));

@@ -136,7 +136,7 @@ int RunTitles(const TitlesOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   data::Championships titles;
-  if (!data::ReadChampionships(titles)) return FailedOnData("titles");
+  if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("titles");
 
   if (options.data.format() == OutputFormat::Json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -166,9 +166,9 @@ int RunVacate(const VacateOptions& options, const DataOptions& data) {
   DataSession session(data, true);
   if (!session.ok()) return session.exitStatus();
   data::Championships before;
-  if (!data::ReadChampionships(before)) return FailedOnData("titles vacate");
+  if (!data::ReadChampionships(session.league(), before)) return FailedOnData("titles vacate");
   std::uint32_t number = 0;
-  switch (data::VacateTitle(*division, std::time(nullptr), &number)) {
+  switch (data::VacateTitle(session.league(), *division, std::time(nullptr), &number)) {
     case data::VacateOutcome::Vacated: {
       const data::Reign* reign = before.of(*division).champion();
       std::cout << "vacated: the " << data::DivisionName(*division) << " title";

@@ -11,7 +11,7 @@
 #include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
-#include "data/league.h"
+#include "data/league_folder.h"
 #include "data/posting.h"
 
 namespace ringwald::cli {
@@ -30,8 +30,8 @@ void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
 DataSession::DataSession(const DataOptions& options, bool forWriting)
     : m_previous(resources::SetMessagePresenter(this)) {
   data::ClearDataFailure();
-  data::LeagueOpening league;
-  bool readable = data::OpenLeague(options.dataDir, forWriting, league);
+  data::LeagueOpening league = data::OpenLeague(options.dataDir, forWriting);
+  const bool readable = league.readable();
   if (league.seeded) {
     std::cerr << "made a new league in " << league.folder;
     if (!league.seededFrom.empty()) {
@@ -50,12 +50,10 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
   if (!readable || league.problem != data::LeagueProblem::None) {
     m_exitStatus = league.problem == data::LeagueProblem::EmptyOption ? kExitUsage : kExitFailure;
   }
+  m_league = std::move(league.league);
 }
 
-DataSession::~DataSession() {
-  resources::SetMessagePresenter(m_previous);
-  data::SetProgramDirectory("");
-}
+DataSession::~DataSession() { resources::SetMessagePresenter(m_previous); }
 
 void DataSession::present(const resources::MessageBox& box) {
   std::string_view text = box.text;
@@ -74,10 +72,11 @@ int FailedOnData(std::string_view command) {
   return kExitFailure;
 }
 
-int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::string& error) {
+int FindBoxer(const data::League& league, int division, std::string_view name,
+              records::BoxerKey& key, std::string& error) {
   std::vector<records::BoxerKey> keys;
   int end = 0;
-  if (!data::ListBoxerKeys(division, keys, &end) ||
+  if (!data::ListBoxerKeys(league, division, keys, &end) ||
       (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
     return kExitFailure;
   }

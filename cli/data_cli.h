@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/league.h"
 #include "records/boxer_record.h"
 #include "resources/error_report.h"
 
@@ -42,9 +43,12 @@ class DataSession final : public resources::MessagePresenter {
   void present(const resources::MessageBox& box) override;
   bool ok() const { return m_exitStatus == 0; }
   int exitStatus() const { return m_exitStatus; }
+  // The league the command works on; only when ok().
+  data::League& league() { return *m_league; }
 
  private:
   resources::MessagePresenter* m_previous;
+  std::optional<data::League> m_league;
   int m_exitStatus = 0;
 };
 
@@ -57,7 +61,8 @@ int FailedOnData(std::string_view command);
 // Finds a boxer of the division's boxer file by name (data::FindBoxerByName). Returns kExitOk
 // with the key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure
 // when the boxer file cannot be read (reported).
-int FindBoxer(int division, std::string_view name, records::BoxerKey& key, std::string& error);
+int FindBoxer(const data::League& league, int division, std::string_view name,
+              records::BoxerKey& key, std::string& error);
 
 // A field for a CSV line: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);

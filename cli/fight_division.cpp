@@ -47,24 +47,24 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   for (int side = 0; side < 2; ++side) {
     records::BoxerKey& key = keys[side];
     std::string error;
-    int found = FindBoxer(division, *names[side], key, error);
+    int found = FindBoxer(session.league(), division, *names[side], key, error);
     if (found == kExitUsage) {
       std::cerr << "fight: " << error << '\n';
       return kExitUsage;
     }
-    if (found != kExitOk || !data::ReadBoxer(division, key, *records[side])) {
+    if (found != kExitOk || !data::ReadBoxer(session.league(), division, key, *records[side])) {
       return FailedOnData("fight");
     }
   }
   if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
-  data::BoutPoster poster;
+  data::BoutPoster poster(session.league());
   if (options.title) {
     if (options.noPost) {
       std::cerr << "fight: a title bout is posted: give --title or --no-post, not both\n";
       return kExitUsage;
     }
     data::Championships titles;
-    if (!data::ReadChampionships(titles)) return FailedOnData("fight");
+    if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("fight");
     const std::string refusal =
         data::TitleBoutRefusal(titles.of(division), keys[0], keys[1], rounds);
     if (!refusal.empty()) {

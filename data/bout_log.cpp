@@ -14,6 +14,7 @@
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/file_definition.h"
+#include "data/league.h"
 
 namespace ringwald::data {
 namespace {
@@ -80,20 +81,21 @@ bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U'; }
 // Opens the log of the league for reading: Found when it is open, Missing when the league has
 // none, Failed (reported) when it cannot be opened.
 LogLookup OpenLog(DataFile& log) {
-  if (::access(BoutLogPath().c_str(), F_OK) != 0) return LogLookup::Missing;
+  if (::access(log.path().c_str(), F_OK) != 0) return LogLookup::Missing;
   return log.open() == kBtrOk ? LogLookup::Found : LogLookup::Failed;
 }
 
-bool Damaged(const std::string& why) {
+bool Damaged(const std::string& path, const std::string& why) {
   t_problem = why;
-  ReportDataFailure(BoutLogPath(), kBtrGetEqual, kBtrIoError);
+  ReportDataFailure(path, kBtrGetEqual, kBtrIoError);
   return false;
 }
 
 // A reader of the log that takes records of both layouts.
 class LogReader {
  public:
-  LogReader() : m_file(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly) {
+  explicit LogReader(const League& league)
+      : m_file(league.boutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly) {
     m_file.acceptShorterRecords(kBoutLogVersion1Length);
   }
   DataFile& file() { return m_file; }
@@ -115,9 +117,9 @@ class LogReader {
 };
 
 // Reads the record just fetched into `entry`, reporting damage.
-bool Take(const BoutLogRecord& record, LoggedBout& entry) {
+bool Take(LogReader& log, const BoutLogRecord& record, LoggedBout& entry) {
   std::string why;
-  if (!ParseBoutLogRecord(record, entry, &why)) return Damaged(why);
+  if (!ParseBoutLogRecord(record, entry, &why)) return Damaged(log.file().path(), why);
   return true;
 }
 
@@ -233,12 +235,8 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
   return true;
 }
 
-std::string BoutLogPath() {
-  return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + kBoutLogName;
-}
-
-bool CreateBoutLogIfMissing(bool quiet) {
-  const std::string path = BoutLogPath();
+bool CreateBoutLogIfMissing(const League& league, bool quiet) {
+  const std::string path = league.boutLogPath();
   if (::access(path.c_str(), F_OK) == 0) return true;
   auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
     SegmentDefinition segment;
@@ -265,8 +263,8 @@ bool CreateBoutLogIfMissing(bool quiet) {
   return false;
 }
 
-bool UpgradeBoutLog() {
-  std::string path = BoutLogPath();
+bool UpgradeBoutLog(const League& league) {
+  std::string path = league.boutLogPath();
   PositionBlock position;
   std::uint16_t length = 0;
   int status = BtrvCallQuiet(kBtrOpen, position, nullptr, length, path.data(), kOpenNormal);
@@ -279,8 +277,8 @@ bool UpgradeBoutLog() {
   return false;
 }
 
-bool ListLogEntries(const std::function<bool(const LoggedBout&)>& each) {
-  LogReader log;
+bool ListLogEntries(const League& league, const std::function<bool(const LoggedBout&)>& each) {
+  LogReader log(league);
   const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened == LogLookup::Missing;
   BoutLogRecord record;
@@ -288,19 +286,20 @@ bool ListLogEntries(const std::function<bool(const LoggedBout&)>& each) {
   int status = log.get(kBtrGetFirst, record, key, 0);
   for (; status == kBtrOk; status = log.get(kBtrGetNext, record, key, 0)) {
     LoggedBout entry;
-    if (!Take(record, entry)) return false;
+    if (!Take(log, record, entry)) return false;
     if (!each(entry)) return true;
   }
   return status == kBtrEndOfFile;
 }
 
-bool ListBouts(const std::function<bool(const LoggedBout&)>& each) {
-  return ListLogEntries(
-      [&](const LoggedBout& entry) { return entry.kind != EntryKind::Bout || each(entry); });
+bool ListBouts(const League& league, const std::function<bool(const LoggedBout&)>& each) {
+  return ListLogEntries(league, [&](const LoggedBout& entry) {
+    return entry.kind != EntryKind::Bout || each(entry);
+  });
 }
 
-LogLookup ReadBout(std::uint32_t number, LoggedBout& entry) {
-  LogReader log;
+LogLookup ReadBout(const League& league, std::uint32_t number, LoggedBout& entry) {
+  LogReader log(league);
   const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened;
   BoutLogRecord record;
@@ -312,11 +311,12 @@ LogLookup ReadBout(std::uint32_t number, LoggedBout& entry) {
     ReportDataFailure(log.file().path(), kBtrGetEqual, status);
     return LogLookup::Failed;
   }
-  return Take(record, entry) ? LogLookup::Found : LogLookup::Failed;
+  return Take(log, record, entry) ? LogLookup::Found : LogLookup::Failed;
 }
 
-LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, LoggedBout& entry) {
-  LogReader log;
+LogLookup FindBoutByHistory(const League& league, const records::BoxerKey& boxer,
+                            std::uint32_t date, LoggedBout& entry) {
+  LogReader log(league);
   const LogLookup opened = OpenLog(log.file());
   if (opened != LogLookup::Found) return opened;
   char value[kSideKeyLength + 1];
@@ -330,7 +330,7 @@ LogLookup FindBoutByHistory(const records::BoxerKey& boxer, std::uint32_t date, 
     int status = log.get(kBtrGetEqual, record, key, keyNumber, true);
     while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
       LoggedBout candidate;
-      if (!Take(record, candidate)) return LogLookup::Failed;
+      if (!Take(log, record, candidate)) return LogLookup::Failed;
       if (!found || candidate.state != BoutState::Undone) {
         entry = candidate;
         found = true;

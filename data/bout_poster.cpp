@@ -32,8 +32,7 @@ bool BoutPoster::postBout(const records::BoutFacts& facts) {
   FinishedBout bout = ToFinishedBout(facts);
   bout.title = m_title;
   std::uint32_t number = 0;
-  const bool posted =
-      m_when ? PostBout(bout, *m_when, &number) : PostBout(bout, std::time(nullptr), &number);
+  const bool posted = PostBout(*m_league, bout, m_when ? *m_when : std::time(nullptr), &number);
   if (posted) {
     m_lastNumber = number;
   } else {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The poster a Bout is given to reach the league's files: implements the shared ResultPoster
+// The poster a Bout is given to reach one league's files: implements the shared ResultPoster
 // with PostBout. The desktop program posts at the moment of posting; the season command sets the
 // date it wants.
 
@@ -19,7 +19,8 @@ FinishedBout ToFinishedBout(const records::BoutFacts& facts);
 class BoutPoster final : public records::ResultPoster {
  public:
   // Posts at `when` (seconds since 1970), or at the current time when none is given.
-  explicit BoutPoster(std::optional<std::time_t> when = std::nullopt) : m_when(when) {}
+  explicit BoutPoster(League& league, std::optional<std::time_t> when = std::nullopt)
+      : m_league(&league), m_when(when) {}
 
   void setWhen(std::optional<std::time_t> when) { m_when = when; }
   // Marks the bouts posted from now on as fought for the division's title.
@@ -33,6 +34,7 @@ class BoutPoster final : public records::ResultPoster {
   int failures() const { return m_failures; }
 
  private:
+  League* m_league;
   std::optional<std::time_t> m_when;
   bool m_title = false;
   std::uint32_t m_lastNumber = 0;

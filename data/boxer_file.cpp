@@ -5,6 +5,7 @@
 
 #include "data/data_file.h"
 #include "data/data_path.h"
+#include "data/league.h"
 
 namespace ringwald::data {
 namespace {
@@ -15,10 +16,11 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus) {
+bool ListBoxerKeys(const League& league, int division, std::vector<records::BoxerKey>& keys,
+                   int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsDivision(division)) return false;
-  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+  DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return false;
   BoxerRecord record;
@@ -33,9 +35,10 @@ bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endS
   return true;
 }
 
-bool ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record) {
+bool ReadBoxer(const League& league, int division, const records::BoxerKey& key,
+               BoxerRecord& record) {
   if (!IsDivision(division)) return false;
-  DataFile file(DataFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+  DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return false;
   char keyBuffer[kKeyBufferLength] = {};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/league.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::data {
@@ -21,11 +22,13 @@ using records::kBoxerRecordLength;
 // Lists the division's boxer keys in key order. False when the file cannot be opened; an error
 // after the first record ends the listing with what it has and still returns true. endStatus, when
 // given, receives the status that ended the listing (9 at a normal end, 0 when it was not opened).
-bool ListBoxerKeys(int division, std::vector<records::BoxerKey>& keys, int* endStatus = nullptr);
+bool ListBoxerKeys(const League& league, int division, std::vector<records::BoxerKey>& keys,
+                   int* endStatus = nullptr);
 
 // Reads the record with that key from the division's boxer file (get equal on key 0). False
 // when the file cannot be opened or the key is not there (status 4 reported).
-[[nodiscard]] bool ReadBoxer(int division, const records::BoxerKey& key, BoxerRecord& record);
+[[nodiscard]] bool ReadBoxer(const League& league, int division, const records::BoxerKey& key,
+                             BoxerRecord& record);
 
 // The first token of the profile text, the stem of the boxer's fight-history file (cut to 8).
 std::string HistoryStemOf(const BoxerRecord& record);

@@ -104,13 +104,14 @@ bool CreateHistoryFileIfMissing(const std::string& path) {
   return false;
 }
 
-bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
+bool WriteDivisionFiles(const League& league, int division,
+                        const std::vector<records::BoxerRecord>& boxers,
                         const std::vector<CareerLine>& careers) {
-  std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
+  const std::string& directory = league.folder();
   std::string_view stem = DivisionStem(division);
   if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return false;
 
-  std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
+  std::string boxerPath = league.divisionFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
   for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
   if (!CreateBoxerFile(boxerPath) ||
@@ -119,7 +120,7 @@ bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& b
     return false;
   }
 
-  std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+  std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
   records.clear();
   for (std::size_t i = 0; i < boxers.size(); ++i) {
     RatingsRecord record;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "data/league.h"
 #include "data/ratings_record.h"
 #include "records/boxer_record.h"
 
@@ -40,7 +41,8 @@ namespace ringwald::data {
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).
 // Creates the division's subdirectory when needed. False on the first failure (reported;
 // LastDataFailure names the file).
-[[nodiscard]] bool WriteDivisionFiles(int division, const std::vector<records::BoxerRecord>& boxers,
+[[nodiscard]] bool WriteDivisionFiles(const League& league, int division,
+                                      const std::vector<records::BoxerRecord>& boxers,
                                       const std::vector<CareerLine>& careers);
 
 }  // namespace ringwald::data

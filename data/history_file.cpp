@@ -8,6 +8,7 @@
 
 #include "data/data_file.h"
 #include "data/data_path.h"
+#include "data/league.h"
 
 namespace ringwald::data {
 namespace {
@@ -18,18 +19,18 @@ bool FileExists(const std::string& path) {
 }
 
 // The path an unsafe stem would have named, so that the report says what was refused.
-std::string UnsafeHistoryPath(std::string_view historyStem) {
-  return DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + std::string(historyStem) + ".REC";
+std::string UnsafeHistoryPath(const League& league, std::string_view historyStem) {
+  return league.folder() + '/' + std::string(historyStem) + ".REC";
 }
 
 }  // namespace
 
-bool ListHistory(std::string_view historyStem,
+bool ListHistory(const League& league, std::string_view historyStem,
                  const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  std::optional<std::string> path = HistoryFilePath(historyStem);
+  std::optional<std::string> path = league.historyFilePath(historyStem);
   if (!path) {
-    ReportDataFailure(UnsafeHistoryPath(historyStem), kBtrOpen, kBtrInvalidFileName);
+    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
     if (endStatus) *endStatus = kBtrInvalidFileName;
     return false;
   }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Listing a boxer's fight-history file (STEM.REC in the program directory: 114-byte
+// Listing a boxer's fight-history file (STEM.REC in the league folder: 114-byte
 // HistoryRecords keyed by date, laid out in data/history_record.h). The file is opened and closed
 // within the call. Record-manager failures have been reported (message 324) before ListHistory
 // returns, and LastDataFailure (data/data_failure.h) names the file.
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/history_record.h"
+#include "data/league.h"
 
 namespace ringwald::data {
 
@@ -17,7 +18,7 @@ namespace ringwald::data {
 // false when the stem is not a safe file name (status 11 reported), the file cannot be opened, a
 // read fails, or `each` stopped. endStatus, when given, receives the status that ended the
 // listing (9 at a normal end or when there is no file).
-bool ListHistory(std::string_view historyStem,
+bool ListHistory(const League& league, std::string_view historyStem,
                  const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
 
 }  // namespace ringwald::data

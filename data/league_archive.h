@@ -8,26 +8,28 @@
 
 #include <string>
 
+#include "data/league.h"
+
 namespace ringwald::data {
 
-// Writes the league of `folder` to the archive `archive` (made beside its name and renamed into
+// Writes the league to the archive `archive` (made beside its name and renamed into
 // place, so a failed backup leaves no half archive; what killed backups to that name left beside
 // it is removed first). The archive must lie outside the league folder and be a new name, or,
 // with `replace`, an archive of ours: a folder, a device, a link or a file of another kind is
 // never written over. `summary` names what was written. Returns false with `error` naming the
 // file and what to do.
-[[nodiscard]] bool BackupLeague(const std::string& folder, const std::string& archive, bool replace,
+[[nodiscard]] bool BackupLeague(const League& league, const std::string& archive, bool replace,
                                 std::string& summary, std::string& error);
 
-// Replaces the league of `folder` with the one in `archive`. The whole archive is checked first
+// Replaces the league's files with the league in `archive`. The whole archive is checked first
 // (its own structure, every file's checksum and structure, file names inside the league, no
 // object in a file that the record manager does not make, every file the league had), then the
 // league it holds is unpacked beside `folder` and checked whole as the programs read it
 // (LeagueInconsistency); an archive that fails any check changes nothing. The replaced league
 // is kept whole in a dated backup folder that `summary` names, also when the restore is killed
 // (SwapInFolder). Returns false with `error`.
-[[nodiscard]] bool RestoreLeague(const std::string& folder, const std::string& archive,
-                                 std::string& summary, std::string& error);
+[[nodiscard]] bool RestoreLeague(League& league, const std::string& archive, std::string& summary,
+                                 std::string& error);
 
 // Holds the league lock of a folder for the length of a scope: shared by every posting (many at
 // once), exclusive for a backup or a restore (alone; postings that would start meanwhile wait
@@ -36,7 +38,7 @@ namespace ringwald::data {
 class LeagueLock {
  public:
   enum class Mode { Shared, Exclusive };
-  LeagueLock(const std::string& folder, Mode mode, int timeoutMs = 10000);
+  LeagueLock(const std::string& folder, Mode mode, int timeoutMs = kLeagueLockWaitMs);
   ~LeagueLock();
   LeagueLock(const LeagueLock&) = delete;
   LeagueLock& operator=(const LeagueLock&) = delete;

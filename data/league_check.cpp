@@ -16,6 +16,7 @@
 #include "data/file_identity.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/league.h"
 #include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
@@ -35,20 +36,6 @@ class Silent final : public resources::MessagePresenter {
 
  private:
   resources::MessagePresenter* m_previous;
-};
-
-// The league of `folder` as the program directory for the length of the check.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : m_previous(ProgramDirectory()) {
-    SetProgramDirectory(folder);
-  }
-  ~InFolder() { SetProgramDirectory(m_previous); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::string m_previous;
 };
 
 bool Exists(const std::string& path) {
@@ -78,21 +65,22 @@ struct Boxer {
 };
 
 // Reads one division: its boxers, their ratings lines and their histories.
-std::string ReadDivision(int division, std::map<records::BoxerKey, Boxer>& boxers) {
+std::string ReadDivision(const League& league, int division,
+                         std::map<records::BoxerKey, Boxer>& boxers) {
   std::vector<records::BoxerKey> keys;
   int end = 0;
   ClearDataFailure();
-  if (!ListBoxerKeys(division, keys, &end) || end != kBtrEndOfFile) return Failure();
+  if (!ListBoxerKeys(league, division, keys, &end) || end != kBtrEndOfFile) return Failure();
   for (const records::BoxerKey& key : keys) {
     records::BoxerRecord record;
-    if (!ReadBoxer(division, key, record)) return Failure();
+    if (!ReadBoxer(league, division, key, record)) return Failure();
     boxers[key].stem = HistoryStemOf(record);
   }
   std::string wrong;
-  const std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+  const std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
   ClearDataFailure();
   const bool listed = ListRatings(
-      division, 0,
+      league, division, 0,
       [&](const RatingsRecord& record) {
         auto found = boxers.find(RatingsKey(record));
         if (found == boxers.end()) {
@@ -114,15 +102,15 @@ std::string ReadDivision(int division, std::map<records::BoxerKey, Boxer>& boxer
   for (auto& [key, boxer] : boxers) {
     if (!boxer.rated) return ratingsPath + ": has no career figures of " + NameOf(key);
     if (!IsSafeHistoryStem(boxer.stem)) {
-      return DataFilePath(division, DataFileKind::BoxerFile) + ": the history stem of " +
+      return league.divisionFilePath(division, DataFileKind::BoxerFile) + ": the history stem of " +
              NameOf(key) + " is not a file name";
     }
-    const std::string historyPath = *HistoryFilePath(boxer.stem);
+    const std::string historyPath = *league.historyFilePath(boxer.stem);
     HistoryEntry last;
     std::size_t lines = 0;
     ClearDataFailure();
     const bool read = ListHistory(
-        boxer.stem,
+        league, boxer.stem,
         [&](const HistoryRecord& record) {
           if (!IsWellFormedHistoryRecord(record)) {
             wrong = historyPath + ": a line of the history of " + NameOf(key) + " is damaged";
@@ -157,36 +145,36 @@ std::string ReadDivision(int division, std::map<records::BoxerKey, Boxer>& boxer
 
 std::string LeagueInconsistency(const std::string& folder) {
   Silent silent;
-  InFolder in(folder);
+  const League league(folder);
   std::map<int, std::map<records::BoxerKey, Boxer>> divisions;
   for (int division = 0; division < kDivisionCount; ++division) {
-    const std::string boxerPath = DataFilePath(division, DataFileKind::BoxerFile);
-    const std::string ratingsPath = DataFilePath(division, DataFileKind::RatingsFile);
+    const std::string boxerPath = league.divisionFilePath(division, DataFileKind::BoxerFile);
+    const std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
     const bool boxerFile = Exists(boxerPath);
     if (boxerFile != Exists(ratingsPath)) {
       return (boxerFile ? ratingsPath : boxerPath) + ": is missing, so the division is not whole";
     }
     if (!boxerFile) continue;
-    if (std::string wrong = ReadDivision(division, divisions[division]); !wrong.empty()) {
+    if (std::string wrong = ReadDivision(league, division, divisions[division]); !wrong.empty()) {
       return wrong;
     }
   }
   if (divisions.empty()) return folder + ": holds no division";
 
-  if (!Exists(BoutLogPath())) return {};
+  if (!Exists(league.boutLogPath())) return {};
   std::string wrong;
   ClearDataFailure();
-  const bool listed = ListBouts([&](const LoggedBout& e) {
+  const bool listed = ListBouts(league, [&](const LoggedBout& e) {
     const std::string number = "bout " + std::to_string(e.number);
     if (e.state == BoutState::Posting || e.state == BoutState::Undoing) {
-      wrong = BoutLogPath() + ": " + number + " is half " +
+      wrong = league.boutLogPath() + ": " + number + " is half " +
               (e.state == BoutState::Posting ? "posted" : "undone");
       return false;
     }
     if (e.state != BoutState::Posted || e.kind != EntryKind::Bout) return true;
     auto division = divisions.find(e.bout.division);
     if (division == divisions.end()) {
-      wrong = BoutLogPath() + ": " + number + " was fought in " +
+      wrong = league.boutLogPath() + ": " + number + " was fought in " +
               std::string(DivisionStem(e.bout.division)) + ", which the league does not hold";
       return false;
     }
@@ -196,13 +184,13 @@ std::string LeagueInconsistency(const std::string& folder) {
       const records::BoxerKey key = records::KeyOf(*corners[side]);
       auto boxer = division->second.find(key);
       if (boxer == division->second.end()) {
-        wrong = BoutLogPath() + ": " + number + " was fought by " + NameOf(key) +
+        wrong = league.boutLogPath() + ": " + number + " was fought by " + NameOf(key) +
                 ", who is no boxer of " + std::string(DivisionStem(e.bout.division));
         return false;
       }
       auto line = boxer->second.bouts.find(dates[side]);
       if (line == boxer->second.bouts.end() || line->second != records::KeyOf(*corners[1 - side])) {
-        wrong = HistoryFilePath(boxer->second.stem).value_or(boxer->second.stem) +
+        wrong = league.historyFilePath(boxer->second.stem).value_or(boxer->second.stem) +
                 ": the history of " + NameOf(key) + " lacks " + number + " of " + kBoutLogName;
         return false;
       }

@@ -145,8 +145,8 @@ FileIdentity HistoryIdentityOf(const records::BoxerRecord& boxer, int division) 
                          std::string(DivisionStem(division)));
 }
 
-std::string HistoryPathOf(const Corner& corner) {
-  return HistoryFilePath(HistoryStemOf(*corner.record)).value_or(std::string());
+std::string HistoryPathOf(const League& league, const Corner& corner) {
+  return league.historyFilePath(HistoryStemOf(*corner.record)).value_or(std::string());
 }
 
 // Postings and undos of every program on one league take turns: each holds an exclusive lock on
@@ -156,7 +156,8 @@ std::string HistoryPathOf(const Corner& corner) {
 // restore of the league waits for it, and it for them.
 class PostingTurn {
  public:
-  PostingTurn() = default;
+  explicit PostingTurn(const League& league)
+      : m_folder(league.folder()), m_waitMs(league.lockWaitMs()) {}
   ~PostingTurn() {
     if (m_fd >= 0) ::close(m_fd);
   }
@@ -164,9 +165,8 @@ class PostingTurn {
   PostingTurn& operator=(const PostingTurn&) = delete;
 
   bool acquire() {
-    const std::string folder = DataFilePath(0, DataFileKind::DirectoryOnly);
-    m_league.emplace(folder, LeagueLock::Mode::Shared);
-    const std::string path = folder + '/' + kPostingTurnName;
+    m_league.emplace(m_folder, LeagueLock::Mode::Shared, m_waitMs);
+    const std::string path = m_folder + '/' + kPostingTurnName;
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (m_fd < 0) {
       ReportDataFailure(path, kBtrOpen,
@@ -187,15 +187,18 @@ class PostingTurn {
   }
 
  private:
+  std::string m_folder;
+  int m_waitMs;
   std::optional<LeagueLock> m_league;
   int m_fd = -1;
 };
 
 // Brings both ratings lines to `target` (each must stand at `target` or `source`), in one
 // transaction of the division's ratings file.
-bool DriveRatings(const LoggedBout& e, const CareerText* target[2], const CareerText* source[2]) {
-  DataFile file(DataFilePath(e.bout.division, DataFileKind::RatingsFile), kRatingsRecordLength,
-                DivisionFileIdentity(FileKind::Ratings, e.bout.division));
+bool DriveRatings(const League& league, const LoggedBout& e, const CareerText* target[2],
+                  const CareerText* source[2]) {
+  DataFile file(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
+                kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
   if (file.open() != kBtrOk) return false;
   if (file.beginTransaction() != kBtrOk) return false;
   for (int side = 0; side < 2; ++side) {
@@ -285,11 +288,11 @@ bool Shifted(HistoryRecord& record, const Counted& counted, int sign) {
 // the boxer's later records count it or not, in one transaction of his history file: undoing an
 // earlier bout leaves every later line counting only the bouts that stand. A record of another
 // bout at that date is left alone (and makes `present` fail).
-bool DriveHistory(const LoggedBout& e, int side, bool present) {
+bool DriveHistory(const League& league, const LoggedBout& e, int side, bool present) {
   Corner corner = CornerOf(e, side);
-  const std::string path = HistoryPathOf(corner);
+  const std::string path = HistoryPathOf(league, corner);
   if (path.empty()) {
-    return Problem(DataFilePath(0, DataFileKind::DirectoryOnly), kBtrOpen,
+    return Problem(league.folder(), kBtrOpen,
                    "the history stem of " + NameOf(corner.key()) + " is not a file name");
   }
   struct stat st {};
@@ -396,11 +399,13 @@ End UndoEnd(const LoggedBout& e, bool done) {
 }
 
 // Moves the entry's files from `from` to `to`, then writes the entry's new state.
-bool Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
+bool Drive(const League& league, DataFile& log, LoggedBout e, const End& to, const End& from) {
   const CareerText* target[2] = {to.lines[0], to.lines[1]};
   const CareerText* source[2] = {from.lines[0], from.lines[1]};
-  if (!DriveRatings(e, target, source)) return false;
-  if (!DriveHistory(e, 0, to.histories) || !DriveHistory(e, 1, to.histories)) return false;
+  if (!DriveRatings(league, e, target, source)) return false;
+  if (!DriveHistory(league, e, 0, to.histories) || !DriveHistory(league, e, 1, to.histories)) {
+    return false;
+  }
   if (!to.state) return WriteEntry(log, e, true);
   e.state = *to.state;
   return WriteEntry(log, e);
@@ -408,19 +413,19 @@ bool Drive(DataFile& log, LoggedBout e, const End& to, const End& from) {
 
 // Finishes an entry that a crash left being posted or undone, or rolls it back when finishing
 // fails.
-bool Resolve(DataFile& log, const LoggedBout& e) {
+bool Resolve(const League& league, DataFile& log, const LoggedBout& e) {
   const bool undo = e.state == BoutState::Undoing;
   End done = undo ? UndoEnd(e, true) : PostingEnd(e, true);
   End undone = undo ? UndoEnd(e, false) : PostingEnd(e, false);
-  if (Drive(log, e, done, undone)) return true;
+  if (Drive(league, log, e, done, undone)) return true;
   std::string why = LastPostingProblem();
-  if (Drive(log, e, undone, done)) return true;
+  if (Drive(league, log, e, undone, done)) return true;
   if (!why.empty()) NotePostingProblem(why);
   return false;
 }
 
 // Resolves every entry being posted or undone. Called under the league lock.
-bool ResolvePending(DataFile& log) {
+bool ResolvePending(const League& league, DataFile& log) {
   for (char state : {'P', 'R'}) {
     for (;;) {
       BoutLogRecord record;
@@ -436,7 +441,7 @@ bool ResolvePending(DataFile& log) {
       if (!ParseBoutLogRecord(record, entry, &why)) {
         return Problem(log.path(), kBtrGetEqual, why);
       }
-      if (!Resolve(log, entry)) return false;
+      if (!Resolve(league, log, entry)) return false;
     }
   }
   return true;
@@ -459,11 +464,11 @@ bool HasPending(DataFile& log, bool& pending) {
 }
 
 // Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-bool OpenForWriting(PostingTurn& lock, DataFile& log) {
+bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
   if (!lock.acquire()) return false;
-  if (!CreateBoutLogIfMissing() || !UpgradeBoutLog()) return false;
+  if (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league)) return false;
   if (log.open() != kBtrOk) return false;
-  return ResolvePending(log);
+  return ResolvePending(league, log);
 }
 
 std::uint32_t LastNumber(DataFile& log, int& status) {
@@ -496,13 +501,12 @@ struct HistoryStep {
 
 // Opens (creating it on the boxer's first bout) the corner's history and finds the date of its
 // next record: `when`, or one second after its latest record when that is later.
-bool PrepareHistory(const records::BoxerRecord& boxer, int division, std::uint32_t when,
-                    HistoryStep& step, std::uint32_t& date) {
-  std::optional<std::string> path = HistoryFilePath(HistoryStemOf(boxer));
+bool PrepareHistory(const League& league, const records::BoxerRecord& boxer, int division,
+                    std::uint32_t when, HistoryStep& step, std::uint32_t& date) {
+  std::optional<std::string> path = league.historyFilePath(HistoryStemOf(boxer));
   if (!path) {
-    ReportDataFailure(
-        DataFilePath(0, DataFileKind::DirectoryOnly) + '/' + HistoryStemOf(boxer) + ".REC",
-        kBtrCreate, kBtrInvalidFileName);
+    ReportDataFailure(league.folder() + '/' + HistoryStemOf(boxer) + ".REC", kBtrCreate,
+                      kBtrInvalidFileName);
     return false;
   }
   step.path = *path;
@@ -569,12 +573,12 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
   return {};
 }
 
-bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
   NotePostingProblem({});
-  const std::string ratingsPath = DataFilePath(bout.division, DataFileKind::RatingsFile);
+  const std::string ratingsPath = league.divisionFilePath(bout.division, DataFileKind::RatingsFile);
   // A date must fit the ten digits of the date field (1970 to 2106).
   if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
-    ReportDataFailure(BoutLogPath(), kBtrInsert, kBtrDataBufferLength);
+    ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
     return false;
   }
   LoggedBout e;
@@ -586,9 +590,9 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
     return Problem(ratingsPath, kBtrUpdate, NameOf(keys[0]) + " cannot fight himself");
   }
 
-  PostingTurn lock;
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return false;
+  PostingTurn lock(league);
+  DataFile log(league.boutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(league, lock, log)) return false;
 
   // The ratings stay locked from the reading of the figures to their update.
   DataFile ratings(ratingsPath, kRatingsRecordLength,
@@ -628,8 +632,8 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
     }
   }
   HistoryStep histories[2];
-  if (!PrepareHistory(bout.first, bout.division, e.posted, histories[0], e.firstDate) ||
-      !PrepareHistory(bout.second, bout.division, e.posted, histories[1], e.secondDate)) {
+  if (!PrepareHistory(league, bout.first, bout.division, e.posted, histories[0], e.firstDate) ||
+      !PrepareHistory(league, bout.second, bout.division, e.posted, histories[1], e.secondDate)) {
     return false;
   }
 
@@ -679,7 +683,7 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
   }
   if (!done) {
     std::string why = LastPostingProblem();
-    Drive(log, e, PostingEnd(e, false), PostingEnd(e, true));
+    Drive(league, log, e, PostingEnd(e, false), PostingEnd(e, true));
     NotePostingProblem(why);
     return false;
   }
@@ -687,41 +691,41 @@ bool PostBout(const FinishedBout& bout, std::time_t when, std::uint32_t* number)
   return log.close() == kBtrOk;
 }
 
-bool RecoverPendingBouts() {
+bool RecoverPendingBouts(League& league) {
   NotePostingProblem({});
-  const std::string directory = DataFilePath(0, DataFileKind::DirectoryOnly);
-  if (::access(BoutLogPath().c_str(), F_OK) != 0) {
+  const std::string& directory = league.folder();
+  if (::access(league.boutLogPath().c_str(), F_OK) != 0) {
     // A league made before the log gets an empty one. Where none can be made there is nothing
     // to recover, and the first posting will say why it cannot log its bout.
-    if (::access(directory.c_str(), W_OK) == 0) CreateBoutLogIfMissing(true);
+    if (::access(directory.c_str(), W_OK) == 0) CreateBoutLogIfMissing(league, true);
     return true;
   }
   bool pending = false;
   {
-    DataFile log(BoutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
+    DataFile log(league.boutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
     log.acceptShorterRecords(kBoutLogVersion1Length);
     if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
   }
   if (!pending) return true;
-  PostingTurn lock;
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return false;
+  PostingTurn lock(league);
+  DataFile log(league.boutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(league, lock, log)) return false;
   return log.close() == kBtrOk;
 }
 
-UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
+UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, LoggedBout* undone) {
   NotePostingProblem({});
-  if (::access(BoutLogPath().c_str(), F_OK) != 0) return UndoOutcome::NoSuchBout;
-  PostingTurn lock;
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return UndoOutcome::Failed;
+  if (::access(league.boutLogPath().c_str(), F_OK) != 0) return UndoOutcome::NoSuchBout;
+  PostingTurn lock(league);
+  DataFile log(league.boutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(league, lock, log)) return UndoOutcome::Failed;
   int status = kBtrOk;
   std::uint32_t last = LastNumber(log, status);
   if (status != kBtrOk) return UndoOutcome::Failed;
   std::uint32_t wanted = number.value_or(last);
   if (wanted == 0 || wanted > last) return UndoOutcome::NoSuchBout;
   LoggedBout e;
-  const LogLookup read = ReadBout(wanted, e);
+  const LogLookup read = ReadBout(league, wanted, e);
   if (read == LogLookup::Missing) return UndoOutcome::NoSuchBout;
   if (read == LogLookup::Failed) return UndoOutcome::Failed;
   if (undone) *undone = e;
@@ -736,8 +740,8 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
 
   // The figures now, and what they become without the bout: the very figures before it when no
   // later bout of the boxer has been counted, else the current ones less this bout.
-  DataFile ratings(DataFilePath(e.bout.division, DataFileKind::RatingsFile), kRatingsRecordLength,
-                   DivisionFileIdentity(FileKind::Ratings, e.bout.division));
+  DataFile ratings(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
+                   kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
   if (ratings.open() != kBtrOk) return UndoOutcome::Failed;
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
@@ -788,9 +792,9 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
 
   e.state = BoutState::Undoing;
   if (!WriteEntry(log, e)) return UndoOutcome::Failed;
-  if (!Drive(log, e, UndoEnd(e, true), UndoEnd(e, false))) {
+  if (!Drive(league, log, e, UndoEnd(e, true), UndoEnd(e, false))) {
     std::string why = LastPostingProblem();
-    Drive(log, e, UndoEnd(e, false), UndoEnd(e, true));
+    Drive(league, log, e, UndoEnd(e, false), UndoEnd(e, true));
     NotePostingProblem(why);
     return UndoOutcome::Failed;
   }
@@ -799,18 +803,18 @@ UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* undone) {
   return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
 }
 
-VacateOutcome VacateTitle(int division, std::time_t when, std::uint32_t* number) {
+VacateOutcome VacateTitle(League& league, int division, std::time_t when, std::uint32_t* number) {
   NotePostingProblem({});
   if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
-    ReportDataFailure(BoutLogPath(), kBtrInsert, kBtrDataBufferLength);
+    ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
     return VacateOutcome::Failed;
   }
-  PostingTurn lock;
-  DataFile log(BoutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(lock, log)) return VacateOutcome::Failed;
+  PostingTurn lock(league);
+  DataFile log(league.boutLogPath(), kBoutLogRecordLength);
+  if (!OpenForWriting(league, lock, log)) return VacateOutcome::Failed;
   // Read under the posting turn, so that no bout changes the title meanwhile.
   Championships titles;
-  if (!ReadChampionships(titles)) return VacateOutcome::Failed;
+  if (!ReadChampionships(league, titles)) return VacateOutcome::Failed;
   if (!titles.of(division).champion()) return VacateOutcome::AlreadyVacant;
   int status = kBtrOk;
   LoggedBout e;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/league.h"
 #include "data/ratings_record.h"
 #include "records/bout_result.h"
 #include "records/boxer_record.h"
@@ -48,7 +49,7 @@ std::string ResultText(records::BoutResult result, records::Standing standing,
 std::string_view FullCount(const CareerLine& line, records::Standing standing,
                            records::BoutResult result);
 
-// Posts a bout at `when` (seconds since 1970) to the league folder: first its entry in the bout
+// Posts a bout at `when` (seconds since 1970) to the league: first its entry in the bout
 // log (BOUTS.DAT), marked as being posted; then both boxers' career figures in the division's
 // ratings file (one transaction); then one history record for each; then the entry is marked
 // posted. Postings of all programs on the league take turns, so a boxer's history dates follow
@@ -60,14 +61,14 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 // count). Returns true with the bout's number in `number`, false on failure
 // (reported; LastDataFailure names the file, LastPostingProblem says why when the files
 // disagree).
-[[nodiscard]] bool PostBout(const FinishedBout& bout, std::time_t when = std::time(nullptr),
-                            std::uint32_t* number = nullptr);
+[[nodiscard]] bool PostBout(League& league, const FinishedBout& bout,
+                            std::time_t when = std::time(nullptr), std::uint32_t* number = nullptr);
 
 // Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
 // gives a league without a bout log an empty one (where the folder can be written). Both
 // programs call it when they open a league. Returns true when nothing is left half done; false
 // when an entry could be neither finished nor rolled back (reported; nothing more was changed).
-[[nodiscard]] bool RecoverPendingBouts();
+[[nodiscard]] bool RecoverPendingBouts(League& league);
 
 struct LoggedBout;
 
@@ -79,7 +80,7 @@ enum class UndoOutcome { Undone, NoSuchBout, AlreadyUndone, Failed };
 // crash-safe as posting is. An entry that vacated a title is only marked undone, which gives the
 // title back. `entry` receives the entry (also when it was undone already). Failed: reported as
 // posting reports.
-UndoOutcome UndoBout(std::optional<std::uint32_t> number, LoggedBout* entry);
+UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, LoggedBout* entry);
 
 // What VacateTitle did.
 enum class VacateOutcome { Vacated, AlreadyVacant, Failed };
@@ -87,7 +88,7 @@ enum class VacateOutcome { Vacated, AlreadyVacant, Failed };
 // Logs that the champion of `division` gave up the title at `when` (an entry of its own, numbered
 // as the bouts are), unless the title is vacant. `number` receives the entry's number. Failed:
 // reported as posting reports.
-VacateOutcome VacateTitle(int division, std::time_t when = std::time(nullptr),
+VacateOutcome VacateTitle(League& league, int division, std::time_t when = std::time(nullptr),
                           std::uint32_t* number = nullptr);
 
 // Why the last posting, recovery or undo on this thread failed when the files disagree with the

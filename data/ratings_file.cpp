@@ -3,6 +3,7 @@
 
 #include "data/data_file.h"
 #include "data/data_path.h"
+#include "data/league.h"
 
 namespace ringwald::data {
 
@@ -11,11 +12,11 @@ bool IsRatingsSortKey(int sortKey) {
          sortKey == 6;
 }
 
-bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
-                 int* endStatus) {
+bool ListRatings(const League& league, int division, int sortKey,
+                 const std::function<bool(const RatingsRecord&)>& each, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return false;
-  DataFile file(DataFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
+  DataFile file(league.divisionFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
                 DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return false;
   RatingsRecord record;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "data/league.h"
 #include "data/ratings_record.h"
 
 namespace ringwald::data {
@@ -20,7 +21,7 @@ bool IsRatingsSortKey(int sortKey);
 // outside 0 to 12, false when the file cannot be opened or `each` stopped; true when the listing
 // ran to its end or to an error after Get First (reported). endStatus, when given, receives the
 // status that ended the listing (9 at a normal end, 0 when it was not opened).
-bool ListRatings(int division, int sortKey, const std::function<bool(const RatingsRecord&)>& each,
-                 int* endStatus = nullptr);
+bool ListRatings(const League& league, int division, int sortKey,
+                 const std::function<bool(const RatingsRecord&)>& each, int* endStatus = nullptr);
 
 }  // namespace ringwald::data

@@ -96,9 +96,9 @@ TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& e) {
   return event;
 }
 
-bool ReadChampionships(Championships& titles) {
+bool ReadChampionships(const League& league, Championships& titles) {
   Championships read;
-  if (!ListLogEntries([&](const LoggedBout& e) {
+  if (!ListLogEntries(league, [&](const LoggedBout& e) {
         ApplyLogEntry(read, e);
         return true;
       })) {
@@ -108,10 +108,11 @@ bool ReadChampionships(Championships& titles) {
   return true;
 }
 
-bool TitleBoutDates(const records::BoxerKey& boxer, std::vector<std::uint32_t>& dates) {
+bool TitleBoutDates(const League& league, const records::BoxerKey& boxer,
+                    std::vector<std::uint32_t>& dates) {
   Championships titles;
   std::vector<std::uint32_t> found;
-  if (!ListLogEntries([&](const LoggedBout& e) {
+  if (!ListLogEntries(league, [&](const LoggedBout& e) {
         if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
         if (records::KeyOf(e.bout.first) == boxer) found.push_back(e.firstDate);
         if (records::KeyOf(e.bout.second) == boxer) found.push_back(e.secondDate);

@@ -85,10 +85,11 @@ std::string StoppageFigures(const BoutTally& t, std::uint16_t rounds) {
 
 }  // namespace
 
-bool CalibrateDivision(int division, std::uint16_t rounds, const SeedSample& seeds,
-                       unsigned threads, DivisionCalibration& c, std::string& error) {
+bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
+                       const SeedSample& seeds, unsigned threads, DivisionCalibration& c,
+                       std::string& error) {
   DivisionBoxers boxers;
-  if (!LoadDivision(division, boxers, error)) return false;
+  if (!LoadDivision(league, division, boxers, error)) return false;
   if (boxers.keys.size() < 2) {
     error = data::DivisionName(division) + ": the boxer file holds fewer than two boxers";
     return false;

@@ -2,8 +2,8 @@
 #pragma once
 // Calibration of a division: every ordered pair of its boxers over a sample of seeds (or all
 // 65,536), the favourite's win rate by rating gap, best against worst, every boxer against his
-// own copy, and the narration messages of one season. Reads the division from the current
-// program directory; posts nothing.
+// own copy, and the narration messages of one season. Reads the division from the league
+// it is given; posts nothing.
 
 #include <cstdint>
 #include <string>
@@ -42,10 +42,11 @@ struct DivisionCalibration {
   unsigned long unknownInjuries = 0;
 };
 
-// Calibrates one division of the program directory; false with `error` when its boxer file
-// cannot be read or holds fewer than two boxers.
-bool CalibrateDivision(int division, std::uint16_t rounds, const SeedSample& seeds,
-                       unsigned threads, DivisionCalibration& result, std::string& error);
+// Calibrates one division of `league`; false with `error` when its boxer file cannot be read or
+// holds fewer than two boxers.
+bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
+                       const SeedSample& seeds, unsigned threads, DivisionCalibration& result,
+                       std::string& error);
 
 // Calibrates boxers already read (at least two).
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,

@@ -142,11 +142,11 @@ Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
   return rankings;
 }
 
-bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
-                        std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
-                        std::string& error) {
+bool BoutsFromHistories(const data::League& league, int division,
+                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
+                        std::vector<std::string>& skipped, std::string& error) {
   DivisionBoxers boxers;
-  if (!LoadDivision(division, boxers, error)) return false;
+  if (!LoadDivision(league, division, boxers, error)) return false;
   keys = boxers.keys;
   bouts.clear();
   std::map<records::BoxerKey, std::size_t> index;
@@ -157,7 +157,7 @@ bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::string stem = data::HistoryStemOf(boxers.records[i]);
     std::size_t number = 0;
-    const int listed = data::ListHistory(stem, [&](const data::HistoryRecord& record) {
+    const int listed = data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
       ++number;
       const data::HistoryEntry entry = data::ParseHistoryRecord(record);
       HistoryBout bout;
@@ -215,14 +215,15 @@ bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
   return true;
 }
 
-bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
-                  std::vector<RankedBout>& bouts, std::vector<std::string>& skipped) {
+bool BoutsFromLog(const data::League& league, int division,
+                  const std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
+                  std::vector<std::string>& skipped) {
   bouts.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(data::BoutLogPath(), ec)) return false;
+  if (!std::filesystem::exists(league.boutLogPath(), ec)) return false;
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-  const bool listed = data::ListBouts([&](const data::LoggedBout& entry) {
+  const bool listed = data::ListBouts(league, [&](const data::LoggedBout& entry) {
     // Only bouts whose posting finished count; undone ones and one cut short do not.
     if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
     const auto first = index.find(records::KeyOf(entry.bout.first));
@@ -248,17 +249,18 @@ bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
   return listed;
 }
 
-bool LoadRankings(int division, Rankings& rankings, std::string& error) {
+bool LoadRankings(const data::League& league, int division, Rankings& rankings,
+                  std::string& error) {
   std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  if (!BoutsFromHistories(division, keys, bouts, skipped, error)) return false;
+  if (!BoutsFromHistories(league, division, keys, bouts, skipped, error)) return false;
   RankingSource source = RankingSource::Histories;
   // The log holds the posting order itself. A league that fought before it kept a log has
   // bouts in the histories that the log lacks; the histories rank those leagues whole.
   std::vector<RankedBout> logged;
   std::vector<std::string> logSkipped;
-  if (BoutsFromLog(division, keys, logged, logSkipped) && !logged.empty() &&
+  if (BoutsFromLog(league, division, keys, logged, logSkipped) && !logged.empty() &&
       logged.size() >= bouts.size()) {
     bouts = std::move(logged);
     skipped = std::move(logSkipped);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/league.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::roster {
@@ -71,19 +72,20 @@ Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
 // other record is missing counts once from the record there is. Bouts against boxers outside the
 // division and records whose result cannot be read are left out and named in `skipped`. Sorted by
 // date, which is the posting order. False with `error` when the boxer file cannot be read.
-bool BoutsFromHistories(int division, std::vector<records::BoxerKey>& keys,
-                        std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
-                        std::string& error);
+bool BoutsFromHistories(const data::League& league, int division,
+                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
+                        std::vector<std::string>& skipped, std::string& error);
 
 // The bouts of the division whose posting finished, read from the league's bout log in the order
 // they were posted (undone bouts left out). False when there is no log or it cannot be read.
-bool BoutsFromLog(int division, const std::vector<records::BoxerKey>& keys,
-                  std::vector<RankedBout>& bouts, std::vector<std::string>& skipped);
+bool BoutsFromLog(const data::League& league, int division,
+                  const std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
+                  std::vector<std::string>& skipped);
 
 // The division's rankings from the league's data: from the bout log when it holds every bout of
 // the division that the histories hold, otherwise from the histories. False with `error` as
 // above.
-bool LoadRankings(int division, Rankings& rankings, std::string& error);
+bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error);
 
 // The rating as shown: rounded to a whole number.
 long ShownRating(double rating);

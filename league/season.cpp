@@ -64,8 +64,8 @@ void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, Dat
   report.stopped = !whole && done < report.scheduled;
 }
 
-SeasonPoster::SeasonPoster(std::size_t& failures)
-    : m_poster(std::make_unique<data::BoutPoster>()), m_failures(failures) {}
+SeasonPoster::SeasonPoster(data::League& league, std::size_t& failures)
+    : m_poster(std::make_unique<data::BoutPoster>(league)), m_failures(failures) {}
 
 SeasonPoster::~SeasonPoster() = default;
 
@@ -79,15 +79,15 @@ bool SeasonPoster::postBout(const records::BoutFacts& facts) {
   return ok;
 }
 
-bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error,
-               SeasonObserver* observer) {
+bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
+               std::string& error, SeasonObserver* observer) {
   DivisionBoxers boxers;
-  if (!LoadDivision(options.division, boxers, error)) return false;
+  if (!LoadDivision(league, options.division, boxers, error)) return false;
   if (boxers.keys.size() < 2) {
     error = "the division holds fewer than two boxers";
     return false;
   }
-  SeasonPoster poster(report.postingFailures);
+  SeasonPoster poster(league, report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
   return true;
 }

@@ -67,11 +67,10 @@ struct SeasonReport {
   NarrationCoverage coverage;
 };
 
-// Fights the season of the division in the current program directory and posts every bout at
-// its date. False with `error` when the division's boxer file cannot be read or holds fewer than
-// two boxers.
-bool RunSeason(const SeasonOptions& options, SeasonReport& report, std::string& error,
-               SeasonObserver* observer = nullptr);
+// Fights the season of the division in `league` and posts every bout at its date. False with
+// `error` when the division's boxer file cannot be read or holds fewer than two boxers.
+bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
+               std::string& error, SeasonObserver* observer = nullptr);
 
 // Fights the season of boxers already read; each bout is posted through `poster` (which may be
 // nullptr) when it is destroyed. `dated`, when given, is told each bout's date before it is fought.
@@ -91,7 +90,7 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
 // (each failure has been reported already).
 class SeasonPoster final : public DatedPoster {
  public:
-  explicit SeasonPoster(std::size_t& failures);
+  SeasonPoster(data::League& league, std::size_t& failures);
   ~SeasonPoster() override;
   void setDate(std::time_t when) override;
   bool postBout(const records::BoutFacts& facts) override;

@@ -7,16 +7,17 @@
 
 namespace ringwald::roster {
 
-bool LoadDivision(int division, DivisionBoxers& boxers, std::string& error) {
+bool LoadDivision(const data::League& league, int division, DivisionBoxers& boxers,
+                  std::string& error) {
   boxers = DivisionBoxers{};
   boxers.division = division;
-  if (!data::ListBoxerKeys(division, boxers.keys)) {
+  if (!data::ListBoxerKeys(league, division, boxers.keys)) {
     error = data::DivisionName(division) + ": the boxer file cannot be read";
     return false;
   }
   boxers.records.resize(boxers.keys.size());
   for (std::size_t i = 0; i < boxers.keys.size(); ++i) {
-    if (!data::ReadBoxer(division, boxers.keys[i], boxers.records[i])) {
+    if (!data::ReadBoxer(league, division, boxers.keys[i], boxers.records[i])) {
       error = data::DivisionName(division) + ": a boxer cannot be read";
       return false;
     }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A division's boxers read whole from the current program directory (a boxer among them is found
+// A division's boxers read whole from a league (a boxer among them is found
 // by name with data::FindBoxerByName).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/league.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::roster {
@@ -18,6 +19,7 @@ struct DivisionBoxers {
 };
 
 // False with `error` when the boxer file cannot be read (the record manager has reported why).
-bool LoadDivision(int division, DivisionBoxers& boxers, std::string& error);
+bool LoadDivision(const data::League& league, int division, DivisionBoxers& boxers,
+                  std::string& error);
 
 }  // namespace ringwald::roster

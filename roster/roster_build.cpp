@@ -11,6 +11,7 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/league.h"
+#include "data/league_folder.h"
 #include "roster/roster_source.h"
 
 namespace ringwald::roster {
@@ -72,18 +73,15 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
   std::vector<std::string> kept;
   std::string built = data::MakeFolderBeside(dataDirectory, "building", error, &kept);
   if (built.empty()) return false;
-  const std::string previous = data::ProgramDirectory();
-  data::SetProgramDirectory(built);
+  const data::League building(built);
   for (std::size_t i = 0; i < sources.size(); ++i) {
     data::ClearDataFailure();
-    if (!data::WriteDivisionFiles(sources[i].division, divisions[i], {})) {
+    if (!data::WriteDivisionFiles(building, sources[i].division, divisions[i], {})) {
       error = FailureText(sources[i].file + ": the division files could not be written");
-      data::SetProgramDirectory(previous);
       std::filesystem::remove_all(built, ec);
       return false;
     }
   }
-  data::SetProgramDirectory(previous);
   std::string backup;
   if (!data::SwapInFolder(built, dataDirectory, backup, error)) {
     std::filesystem::remove_all(built, ec);
@@ -108,21 +106,21 @@ bool ExportRoster(const std::string& dataDirectory, const std::string& outputDir
     error = outputDirectory + ": cannot be created: " + ec.message();
     return false;
   }
-  data::SetProgramDirectory(dataDirectory);
+  const data::League league(dataDirectory);
   int divisions = 0;
   for (int division = 0; division < data::kDivisionCount; ++division) {
-    std::string path = data::DataFilePath(division, data::DataFileKind::BoxerFile);
+    std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
     if (!std::filesystem::exists(path, ec)) continue;
     data::ClearDataFailure();
     std::vector<records::BoxerKey> keys;
-    if (!data::ListBoxerKeys(division, keys)) {
+    if (!data::ListBoxerKeys(league, division, keys)) {
       error = FailureText(path + ": cannot be listed");
       return false;
     }
     std::vector<records::BoxerRecord> records;
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
-      if (!data::ReadBoxer(division, key, record)) {
+      if (!data::ReadBoxer(league, division, key, record)) {
         error = FailureText(path + ": a boxer cannot be read");
         return false;
       }

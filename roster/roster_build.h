@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The roster builder: writes the division files of a program directory from the TOML sources,
+// The roster builder: writes the division files of a league folder from the TOML sources,
 // and writes the sources back from the files.
 
 #include <string>

@@ -39,7 +39,7 @@ bool ReadDivisionSourceText(std::string_view text, const std::string& file, Divi
 
 // Reads every *.toml file of a directory (in name order) and checks the whole roster: each
 // division at most once, every history stem unique over all divisions (the history files share
-// the program directory).
+// the league folder).
 bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources,
                        std::string& error);
 

@@ -17,8 +17,8 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/division_name.h"
-#include "data/league.h"
 #include "data/league_archive.h"
+#include "data/league_folder.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "roster/roster_source.h"
@@ -63,17 +63,18 @@ std::string FailureText(const std::string& what) {
 }
 
 // Reads every boxer and career line of the league's divisions.
-bool ReadLeague(std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& league,
+bool ReadLeague(const data::League& league,
+                std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& boxers,
                 std::vector<bool>& present, std::string& error) {
   present.assign(data::kDivisionCount, false);
   for (int division = 0; division < data::kDivisionCount; ++division) {
-    std::string path = data::DataFilePath(division, data::DataFileKind::BoxerFile);
+    std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
     if (::access(path.c_str(), F_OK) != 0) continue;
     present[static_cast<std::size_t>(division)] = true;
     data::ClearDataFailure();
     std::vector<records::BoxerKey> keys;
     int end = 0;
-    if (!data::ListBoxerKeys(division, keys, &end) ||
+    if (!data::ListBoxerKeys(league, division, keys, &end) ||
         (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
       error = FailureText(path + ": the boxers cannot be read");
       return false;
@@ -81,17 +82,17 @@ bool ReadLeague(std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& league
     for (const records::BoxerKey& key : keys) {
       LeagueBoxer boxer;
       boxer.division = division;
-      if (!data::ReadBoxer(division, key, boxer.record)) {
+      if (!data::ReadBoxer(league, division, key, boxer.record)) {
         error = FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read");
         return false;
       }
-      league[{division, key}] = boxer;
+      boxers[{division, key}] = boxer;
     }
-    std::string ratings = data::DataFilePath(division, data::DataFileKind::RatingsFile);
+    std::string ratings = league.divisionFilePath(division, data::DataFileKind::RatingsFile);
     if (::access(ratings.c_str(), F_OK) != 0) continue;
-    bool read = data::ListRatings(division, 0, [&](const data::RatingsRecord& record) {
-      auto found = league.find({division, data::RatingsKey(record)});
-      if (found != league.end()) {
+    bool read = data::ListRatings(league, division, 0, [&](const data::RatingsRecord& record) {
+      auto found = boxers.find({division, data::RatingsKey(record)});
+      if (found != boxers.end()) {
         found->second.rated = true;
         found->second.career = data::ParseCareerLine(record);
       }
@@ -105,9 +106,10 @@ bool ReadLeague(std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& league
   return true;
 }
 
-bool WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& boxers) {
+bool WriteZeroCareers(const data::League& league, int division,
+                      const std::vector<records::BoxerRecord>& boxers) {
   if (boxers.empty()) return true;
-  data::DataFile file(data::DataFilePath(division, data::DataFileKind::RatingsFile),
+  data::DataFile file(league.divisionFilePath(division, data::DataFileKind::RatingsFile),
                       data::kRatingsRecordLength);
   if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
   for (const records::BoxerRecord& boxer : boxers) {
@@ -125,9 +127,9 @@ bool WriteZeroCareers(int division, const std::vector<records::BoxerRecord>& box
 // Changed profiles and new boxers of an existing division, in one transaction of its boxer file;
 // then the new boxers' career lines in one transaction of its ratings file. A kill between the
 // two leaves boxers without a career line, which the next update adds.
-bool ApplyToDivision(const DivisionPlan& plan) {
+bool ApplyToDivision(const data::League& league, const DivisionPlan& plan) {
   if (!plan.changed.empty() || !plan.added.empty()) {
-    data::DataFile file(data::DataFilePath(plan.division, data::DataFileKind::BoxerFile),
+    data::DataFile file(league.divisionFilePath(plan.division, data::DataFileKind::BoxerFile),
                         records::kBoxerRecordLength);
     if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
     for (const records::BoxerRecord& boxer : plan.changed) {
@@ -151,25 +153,23 @@ bool ApplyToDivision(const DivisionPlan& plan) {
   }
   std::vector<records::BoxerRecord> zero = plan.added;
   zero.insert(zero.end(), plan.unrated.begin(), plan.unrated.end());
-  return WriteZeroCareers(plan.division, zero);
+  return WriteZeroCareers(league, plan.division, zero);
 }
 
 // A division the league lacks: written whole beside the league and renamed into it.
-bool AddDivision(const DivisionPlan& plan, std::string& error) {
-  const std::string league = data::ProgramDirectory();
+bool AddDivision(const data::League& league, const DivisionPlan& plan, std::string& error) {
+  const std::string& folder = league.folder();
   const std::string stem(data::DivisionStem(plan.division));
-  std::string built = data::MakeFolderBeside(league + "/" + stem, "building", error);
+  std::string built = data::MakeFolderBeside(folder + "/" + stem, "building", error);
   if (built.empty()) return false;
-  data::SetProgramDirectory(built);
   data::ClearDataFailure();
-  bool written = data::WriteDivisionFiles(plan.division, plan.all, {});
-  data::SetProgramDirectory(league);
+  bool written = data::WriteDivisionFiles(data::League(built), plan.division, plan.all, {});
   std::error_code ec;
   if (!written) {
     error = FailureText(data::DivisionName(plan.division) +
                         ": the division files could not be written");
-  } else if (::rename((built + "/" + stem).c_str(), (league + "/" + stem).c_str()) != 0) {
-    error = league + "/" + stem + ": cannot be written";
+  } else if (::rename((built + "/" + stem).c_str(), (folder + "/" + stem).c_str()) != 0) {
+    error = folder + "/" + stem + ": cannot be written";
     written = false;
   }
   std::filesystem::remove_all(built, ec);
@@ -178,17 +178,17 @@ bool AddDivision(const DivisionPlan& plan, std::string& error) {
 
 }  // namespace
 
-bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& report,
-                  std::string& error) {
+bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool dryRun,
+                  std::string& report, std::string& error) {
   std::vector<DivisionSource> sources;
   if (!ReadRosterSources(sourceDirectory, sources, error)) return false;
-  std::map<std::pair<int, records::BoxerKey>, LeagueBoxer> league;
+  std::map<std::pair<int, records::BoxerKey>, LeagueBoxer> boxers;
   std::vector<bool> present;
-  if (!ReadLeague(league, present, error)) return false;
+  if (!ReadLeague(league, boxers, present, error)) return false;
 
   // The league's history stems: whose each one is.
   std::map<std::string, const LeagueBoxer*> stems;
-  for (const auto& [where, boxer] : league) stems[data::HistoryStemOf(boxer.record)] = &boxer;
+  for (const auto& [where, boxer] : boxers) stems[data::HistoryStemOf(boxer.record)] = &boxer;
 
   std::vector<DivisionPlan> plans;
   std::vector<std::string> lines;
@@ -208,8 +208,8 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
       const std::string stem = data::HistoryStemOf(record);
       named[{source.division, key}] = true;
       plan.all.push_back(record);
-      auto found = league.find({source.division, key});
-      if (found != league.end()) {
+      auto found = boxers.find({source.division, key});
+      if (found != boxers.end()) {
         const LeagueBoxer& was = found->second;
         std::string before = data::HistoryStemOf(was.record);
         if (before != stem) {
@@ -236,7 +236,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
                 " in the league; choose another";
         return false;
       }
-      std::optional<std::string> history = data::HistoryFilePath(stem);
+      std::optional<std::string> history = league.historyFilePath(stem);
       if (history && ::access(history->c_str(), F_OK) == 0) {
         error = source.file + ": " + Named(key, source.division) + ": field 'stem': " + *history +
                 " already holds a fight history that no boxer of the league owns; choose "
@@ -248,7 +248,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
     }
   }
   int kept = 0;
-  for (const auto& [where, boxer] : league) {
+  for (const auto& [where, boxer] : boxers) {
     if (named.count(where)) continue;
     ++kept;
     lines.push_back("kept: " + Named(where.second, where.first) + ", career " +
@@ -257,10 +257,10 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
 
   if (!dryRun) {
     // A backup waits for the whole update, as it waits for a posting.
-    data::LeagueLock lock(data::ProgramDirectory(), data::LeagueLock::Mode::Shared);
+    data::LeagueLock lock(league.folder(), data::LeagueLock::Mode::Shared, league.lockWaitMs());
     for (const DivisionPlan& plan : plans) {
       data::ClearDataFailure();
-      if (plan.exists ? !ApplyToDivision(plan) : !AddDivision(plan, error)) {
+      if (plan.exists ? !ApplyToDivision(league, plan) : !AddDivision(league, plan, error)) {
         if (plan.exists) {
           error =
               FailureText(data::DivisionName(plan.division) + ": the update could not be written");
@@ -278,8 +278,7 @@ bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& 
   for (const std::string& line : lines) report += (dryRun ? "would be " : "") + line + "\n";
   report += (dryRun ? "dry run, nothing written: " : "") + std::to_string(added) + " added, " +
             std::to_string(changed) + " changed, " + std::to_string(unchanged) + " unchanged, " +
-            std::to_string(kept) + " kept though no longer in the sources, in " +
-            data::ProgramDirectory();
+            std::to_string(kept) + " kept though no longer in the sources, in " + league.folder();
   return true;
 }
 

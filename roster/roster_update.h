@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "data/league.h"
+
 namespace ringwald::roster {
 
-// Merges the sources of `sourceDirectory` into the league of the program directory: a boxer of
+// Merges the sources of `sourceDirectory` into `league`: a boxer of
 // a source that the division does not have is added with career figures zero; a boxer whose
 // profile differs gets the source's profile, his career and history kept; a boxer of the league
 // that no source names is kept and reported, never deleted. A division the league lacks is
@@ -15,7 +17,7 @@ namespace ringwald::roster {
 // to another boxer of the league (any division), or to a history file no boxer owns, is refused,
 // as is a changed stem of an existing boxer; nothing is written then. With `dryRun` nothing is
 // written at all. `report` receives one line per boxer added, changed or kept, and a total.
-bool UpdateRoster(const std::string& sourceDirectory, bool dryRun, std::string& report,
-                  std::string& error);
+bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool dryRun,
+                  std::string& report, std::string& error);
 
 }  // namespace ringwald::roster

@@ -35,15 +35,17 @@ const ListWindowDefinition kRankingsDefinition = {
 
 }  // namespace
 
-RankingsWindow::RankingsWindow(records::Division division, QWidget* parent)
-    : ListWindow(kRankingsDefinition, parent) {
+RankingsWindow::RankingsWindow(const data::League& league, records::Division division,
+                               QWidget* parent)
+    : ListWindow(kRankingsDefinition, parent), m_league(&league) {
   setObjectName(QStringLiteral("Rankings"));
   m_info.division = division;
 }
 
-std::unique_ptr<RankingsWindow> RankingsWindow::Create(records::Division division,
+std::unique_ptr<RankingsWindow> RankingsWindow::Create(const data::League& league,
+                                                       records::Division division,
                                                        QWidget* parent) {
-  std::unique_ptr<RankingsWindow> window(new RankingsWindow(division, parent));
+  std::unique_ptr<RankingsWindow> window(new RankingsWindow(league, division, parent));
   window->createPane();
   // The selected boxer's line is marked; the caret that moves the mark is not drawn.
   window->pane()->setCursorWidth(0);
@@ -62,7 +64,7 @@ std::unique_ptr<RankingsWindow> RankingsWindow::Create(records::Division divisio
 bool RankingsWindow::fill() {
   roster::Rankings rankings;
   std::string error;
-  if (!roster::LoadRankings(division(), rankings, error)) return false;
+  if (!roster::LoadRankings(*m_league, division(), rankings, error)) return false;
   records::BoxerKey selectedKey{};
   const bool hadSelection =
       m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size());

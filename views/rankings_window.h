@@ -24,7 +24,8 @@ class RankingsWindow : public ListWindow {
  public:
   // The division's window, filled. nullptr when the division's files cannot be read (reported)
   // or the table does not fit in the pane.
-  static std::unique_ptr<RankingsWindow> Create(records::Division division,
+  static std::unique_ptr<RankingsWindow> Create(const data::League& league,
+                                                records::Division division,
                                                 QWidget* parent = nullptr);
 
   records::Division division() const { return m_info.division; }
@@ -46,11 +47,12 @@ class RankingsWindow : public ListWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  explicit RankingsWindow(records::Division division, QWidget* parent);
+  RankingsWindow(const data::League& league, records::Division division, QWidget* parent);
   [[nodiscard]] bool fill();
   void onCaretMoved();
   void markSelected();
 
+  const data::League* m_league;
   roster::Rankings m_rankings;
   ChartView* m_chart = nullptr;
   int m_selected = -1;

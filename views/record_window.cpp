@@ -27,8 +27,9 @@ const ListWindowDefinition kRecordDefinition = {
 
 }  // namespace
 
-RecordWindow::RecordWindow(const RecordRequest& request, QWidget* parent)
-    : ListWindow(kRecordDefinition, parent), m_division(request.division) {
+RecordWindow::RecordWindow(const data::League& league, const RecordRequest& request,
+                           QWidget* parent)
+    : ListWindow(kRecordDefinition, parent), m_league(&league), m_division(request.division) {
   setObjectName(QStringLiteral("Record"));
 }
 
@@ -63,8 +64,9 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
   return ListWindow::eventFilter(watched, event);
 }
 
-std::unique_ptr<RecordWindow> RecordWindow::Create(const RecordRequest& request, QWidget* parent) {
-  std::unique_ptr<RecordWindow> window(new RecordWindow(request, parent));
+std::unique_ptr<RecordWindow> RecordWindow::Create(const data::League& league,
+                                                   const RecordRequest& request, QWidget* parent) {
+  std::unique_ptr<RecordWindow> window(new RecordWindow(league, request, parent));
   window->createPane();
   if (ui::TextPane* pane = window->pane()) {
     pane->installEventFilter(window.get());
@@ -90,7 +92,7 @@ bool RecordWindow::refresh() { return refresh(m_division); }
 
 bool RecordWindow::refresh(records::Division division) {
   records::BoxerRecord record;
-  if (data::ReadBoxer(division, boxerKey(), record) == 0) return false;
+  if (!data::ReadBoxer(league(), division, boxerKey(), record)) return false;
   pane()->setPaneText(QString());
   m_dates.clear();
   const bool filled = FillHistory(*this, record);
@@ -106,18 +108,19 @@ void RecordWindow::selectLatestBout() {
   pane()->ensureCursorVisible();
 }
 
-ui::MdiChild* CreateRecordChild(const RecordRequest& request) {
-  return RecordWindow::Create(request).release();
+ui::MdiChild* CreateRecordChild(const data::League& league, const RecordRequest& request) {
+  return RecordWindow::Create(league, request).release();
 }
 
 bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   ui::TextPane* pane = window.pane();
   if (pane == nullptr) return false;
-  return data::ListHistory(data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
-    const data::HistoryEntry entry = data::ParseHistoryRecord(r);
-    window.noteLineDate(static_cast<std::uint32_t>(entry.date));
-    return ListWindow::AppendLine(*pane, data::FormatHistoryLine(entry) + "\r\n");
-  });
+  return data::ListHistory(
+      window.league(), data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
+        const data::HistoryEntry entry = data::ParseHistoryRecord(r);
+        window.noteLineDate(static_cast<std::uint32_t>(entry.date));
+        return ListWindow::AppendLine(*pane, data::FormatHistoryLine(entry) + "\r\n");
+      });
 }
 
 }  // namespace ringwald::views

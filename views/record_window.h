@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/league.h"
 #include "records/boxer_record.h"
 #include "records/division.h"
 #include "views/list_window.h"
@@ -24,13 +25,16 @@ class RecordWindow : public ListWindow {
  public:
   // Makes the window for the request's boxer, titled and filled. Returns nullptr (and leaves no
   // window behind) when the history cannot be read or does not fit in the pane.
-  static std::unique_ptr<RecordWindow> Create(const RecordRequest& request,
+  static std::unique_ptr<RecordWindow> Create(const data::League& league,
+                                              const RecordRequest& request,
                                               QWidget* parent = nullptr);
 
   // The boxer shown (the ChildInfo's first key).
   records::BoxerKey boxerKey() const;
   // The division of the boxer file the window was opened from.
   records::Division division() const { return m_division; }
+  // The league the boxer's files are read from.
+  const data::League& league() const { return *m_league; }
 
   // Reads the boxer again from the division's boxer file (the window's own, or `division`),
   // empties the pane and fills it again. Returns false when the boxer cannot be read (the old lines
@@ -62,8 +66,9 @@ class RecordWindow : public ListWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  RecordWindow(const RecordRequest& request, QWidget* parent);
+  RecordWindow(const data::League& league, const RecordRequest& request, QWidget* parent);
 
+  const data::League* m_league;
   records::Division m_division = 0;
   std::vector<std::uint32_t> m_dates;  // one per pane line, in order
 };
@@ -75,6 +80,6 @@ class RecordWindow : public ListWindow {
 
 // The frame's factory of Record windows (FrameHooks::createRecordWindow): the new window,
 // owned by the caller, or nullptr.
-ui::MdiChild* CreateRecordChild(const RecordRequest& request);
+ui::MdiChild* CreateRecordChild(const data::League& league, const RecordRequest& request);
 
 }  // namespace ringwald::views

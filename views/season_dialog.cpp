@@ -40,8 +40,9 @@ constexpr int kFightHour = 21;  // as the season command: nine in the evening, l
 
 }  // namespace
 
-SeasonDialog::SeasonDialog(QWidget* parent, records::Division division, int rounds)
-    : QDialog(parent) {
+SeasonDialog::SeasonDialog(QWidget* parent, data::League& league, records::Division division,
+                           int rounds)
+    : QDialog(parent), m_league(&league) {
   setObjectName(QStringLiteral("Season"));
   setWindowTitle(ui::LoadText(kStrTitle));
   m_divisions = new QComboBox(this);
@@ -117,7 +118,8 @@ bool SeasonDialog::startSeason() {
   if (!when) return false;
   m_options.start = *when;
   std::string error;
-  if (!roster::LoadDivision(m_options.division, m_boxers, error)) return false;  // reported
+  if (!roster::LoadDivision(*m_league, m_options.division, m_boxers, error))
+    return false;  // reported
   if (m_boxers.keys.size() < 2) {
     resources::ShowMessage(resources::kMsgSeasonNeedsTwoBoxers);
     return false;
@@ -125,7 +127,7 @@ bool SeasonDialog::startSeason() {
   m_schedule = roster::SeasonSchedule(m_boxers.keys.size(), m_options);
   m_next = 0;
   m_report = roster::SeasonReport{};
-  m_poster = std::make_unique<roster::SeasonPoster>(m_report.postingFailures);
+  m_poster = std::make_unique<roster::SeasonPoster>(*m_league, m_report.postingFailures);
   for (QWidget* w : std::initializer_list<QWidget*>{m_divisions, m_lengths, m_clock, m_number,
                                                     m_seed, m_start, m_fight}) {
     w->setEnabled(false);
@@ -164,8 +166,8 @@ void SeasonDialog::reject() {
   QDialog::reject();
 }
 
-int RunSeasonDialog(QWidget* parent, records::Division division, int rounds) {
-  SeasonDialog dialog(parent, division, rounds);
+int RunSeasonDialog(QWidget* parent, data::League& league, records::Division division, int rounds) {
+  SeasonDialog dialog(parent, league, division, rounds);
   dialog.exec();
   return dialog.postedDivision();
 }

@@ -28,7 +28,7 @@ class SeasonDialog : public QDialog {
   Q_OBJECT
  public:
   // Opens on `division` and the length `rounds` (3, 6, 10, 12 or 15; others show 10).
-  SeasonDialog(QWidget* parent, records::Division division, int rounds);
+  SeasonDialog(QWidget* parent, data::League& league, records::Division division, int rounds);
   ~SeasonDialog() override;
 
   QComboBox* divisionList() const { return m_divisions; }
@@ -79,6 +79,7 @@ class SeasonDialog : public QDialog {
 
   roster::SeasonOptions m_options;
   roster::DivisionBoxers m_boxers;
+  data::League* m_league;
   std::vector<roster::SeasonBout> m_schedule;
   std::size_t m_next = 0;
   roster::SeasonReport m_report;
@@ -86,6 +87,6 @@ class SeasonDialog : public QDialog {
 };
 
 // Shows the dialog modally. Returns the division whose bouts were posted, or -1.
-int RunSeasonDialog(QWidget* parent, records::Division division, int rounds);
+int RunSeasonDialog(QWidget* parent, data::League& league, records::Division division, int rounds);
 
 }  // namespace ringwald::views

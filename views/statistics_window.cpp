@@ -30,21 +30,23 @@ const ListWindowDefinition kStatisticsDefinition = {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(records::Division division, QWidget* parent)
-    : ListWindow(kStatisticsDefinition, parent) {
+StatisticsWindow::StatisticsWindow(const data::League& league, records::Division division,
+                                   QWidget* parent)
+    : ListWindow(kStatisticsDefinition, parent), m_league(&league) {
   setObjectName(QStringLiteral("Statistics"));
   m_info.division = division;
   m_info.setSortIndex(0);
 }
 
-std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(records::Division division,
+std::unique_ptr<StatisticsWindow> StatisticsWindow::Create(const data::League& league,
+                                                           records::Division division,
                                                            QWidget* parent) {
-  std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(division, parent));
+  std::unique_ptr<StatisticsWindow> window(new StatisticsWindow(league, division, parent));
   window->createPane();
   const std::string name(resources::LoadString(resources::kStrFirstDivisionName + division)
                              .substr(0, kDivisionNameMaxLength));
   window->setWindowTitle(FormatTitle(kStrStatisticsTitle, name, kTitleMaxLength));
-  if (!FillStatistics(*window->pane(), division, 0)) return nullptr;
+  if (!FillStatistics(*window->pane(), league, division, 0)) return nullptr;
   return window;
 }
 
@@ -67,12 +69,13 @@ int StatisticsWindow::FullWidth() {
 
 bool StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
 
-bool FillStatistics(ui::TextPane& pane, records::Division division, int sortKey) {
+bool FillStatistics(ui::TextPane& pane, const data::League& league, records::Division division,
+                    int sortKey) {
   if (!data::IsRatingsSortKey(sortKey)) {
     resources::ReportInternalError(kModule, kBadSortKeyLine);
     return false;
   }
-  return data::ListRatings(division, sortKey, [&pane](const data::RatingsRecord& record) {
+  return data::ListRatings(league, division, sortKey, [&pane](const data::RatingsRecord& record) {
     return ListWindow::AppendLine(pane, data::FormatStatisticsLine(record) + "\r\n");
   });
 }
@@ -82,11 +85,11 @@ bool SortStatistics(StatisticsWindow& window, int command) {
   pane->setPaneText(QString());
   const int sortKey = command - kSortCommandBase;
   window.info().setSortIndex(static_cast<std::uint16_t>(sortKey));
-  return FillStatistics(*pane, window.division(), sortKey);
+  return FillStatistics(*pane, window.league(), window.division(), sortKey);
 }
 
-ui::MdiChild* CreateStatisticsChild(records::Division division) {
-  return StatisticsWindow::Create(division).release();
+ui::MdiChild* CreateStatisticsChild(const data::League& league, records::Division division) {
+  return StatisticsWindow::Create(league, division).release();
 }
 
 bool SortStatisticsChild(ui::MdiChild& child, int command) {

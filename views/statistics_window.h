@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "data/league.h"
 #include "records/division.h"
 #include "resources/command_ids.h"
 #include "views/list_window.h"
@@ -28,10 +29,13 @@ class StatisticsWindow : public ListWindow {
  public:
   // Makes the window of `division`, titled and filled by name. Returns nullptr (and leaves no
   // window behind) when the ratings file cannot be opened or the table does not fit in the pane.
-  static std::unique_ptr<StatisticsWindow> Create(records::Division division,
+  static std::unique_ptr<StatisticsWindow> Create(const data::League& league,
+                                                  records::Division division,
                                                   QWidget* parent = nullptr);
 
   records::Division division() const { return m_info.division; }
+  // The league the ratings are read from.
+  const data::League& league() const { return *m_league; }
   // The SortKey of the current order (0 at creation).
   int sortKey() const { return m_info.sortIndex(); }
 
@@ -45,14 +49,17 @@ class StatisticsWindow : public ListWindow {
   bool refresh() override;
 
  private:
-  StatisticsWindow(records::Division division, QWidget* parent);
+  StatisticsWindow(const data::League& league, records::Division division, QWidget* parent);
+
+  const data::League* m_league;
 };
 
 // Appends the division's ratings to `pane` along `sortKey` (0, 1, 2, 4, 5 or 6), first record to
 // last. Returns true when the listing ran to its end (a read error after the first record ends it
 // early and still counts), false for another key (an internal error), a file that cannot be
 // opened, or a full pane.
-[[nodiscard]] bool FillStatistics(ui::TextPane& pane, records::Division division, int sortKey);
+[[nodiscard]] bool FillStatistics(ui::TextPane& pane, const data::League& league,
+                                  records::Division division, int sortKey);
 
 // Empties the pane, keeps command - 140 as the window's sort index (also when the fill then
 // fails) and fills the pane along that key. Returns what FillStatistics returned.
@@ -61,7 +68,7 @@ class StatisticsWindow : public ListWindow {
 // What the frame calls: a new window owned by the caller or nullptr (the program's
 // FrameHooks::createStatisticsWindow), and for a sort command SortStatistics on `child` when it is
 // a Statistics window, else false.
-ui::MdiChild* CreateStatisticsChild(records::Division division);
+ui::MdiChild* CreateStatisticsChild(const data::League& league, records::Division division);
 bool SortStatisticsChild(ui::MdiChild& child, int command);
 
 }  // namespace ringwald::views

@@ -24,6 +24,7 @@
 #include "data/file_system.h"
 #include "data/league.h"
 #include "data/league_check.h"
+#include "data/league_folder.h"
 #include "data/store/sqlite_handles.h"
 
 namespace ringwald::data {
@@ -371,8 +372,9 @@ LeagueLock::~LeagueLock() {
   if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
-bool BackupLeague(const std::string& folder, const std::string& archive, bool replace,
+bool BackupLeague(const League& league, const std::string& archive, bool replace,
                   std::string& summary, std::string& error) {
+  const std::string& folder = league.folder();
   if (!HoldsLeague(folder)) {
     error = folder + ": holds no league to back up";
     return false;
@@ -402,7 +404,7 @@ bool BackupLeague(const std::string& folder, const std::string& archive, bool re
   std::vector<std::string> names;
   {
     // Between two bouts: no posting runs while the files are copied.
-    LeagueLock lock(folder, LeagueLock::Mode::Exclusive);
+    LeagueLock lock(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
     if (!lock.held()) {
       error = folder + ": a bout is being posted for too long; try the backup again";
       out.reset();
@@ -476,8 +478,9 @@ bool BackupLeague(const std::string& folder, const std::string& archive, bool re
   return true;
 }
 
-bool RestoreLeague(const std::string& folder, const std::string& archive, std::string& summary,
+bool RestoreLeague(League& league, const std::string& archive, std::string& summary,
                    std::string& error) {
+  const std::string& folder = league.folder();
   struct stat st {};
   if (::stat(archive.c_str(), &st) != 0) {
     error = archive + ": cannot be read: " + std::strerror(errno);
@@ -603,7 +606,7 @@ bool RestoreLeague(const std::string& folder, const std::string& archive, std::s
     // No posting is halfway while the folders trade places.
     std::unique_ptr<LeagueLock> lock;
     if (fs::is_directory(folder, ec)) {
-      lock = std::make_unique<LeagueLock>(folder, LeagueLock::Mode::Exclusive);
+      lock = std::make_unique<LeagueLock>(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
       if (!lock->held()) return fail(folder + ": a bout is being posted for too long; try again");
     }
     if (!SwapInFolder(built, folder, backup, error)) return fail(error);

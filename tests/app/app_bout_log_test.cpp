@@ -48,7 +48,7 @@ class BoutLogTest : public QObject {
   void init() {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame();
+    m_frame = testing::MakeShownFrame(m_dir->league());
     app::InstallWindowHooks();
     app::BoutWindow::SetSeedForTesting(4711);
   }
@@ -139,7 +139,7 @@ class BoutLogTest : public QObject {
     QCOMPARE(statistics->pane()->toPlainText(), statisticsBefore);
     QVERIFY(record->pane()->toPlainText().isEmpty());
     data::LoggedBout logged;
-    QCOMPARE(data::ReadBout(1, logged), data::LogLookup::Found);
+    QCOMPARE(data::ReadBout(app::TheFrame()->league(), 1, logged), data::LogLookup::Found);
     QCOMPARE(logged.state, data::BoutState::Undone);
   }
 

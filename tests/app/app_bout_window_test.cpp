@@ -34,7 +34,7 @@ namespace {
 
 int HistoryCount(const std::string& stem) {
   int count = 0;
-  data::ListHistory(stem, [&count](const data::HistoryRecord&) {
+  data::ListHistory(app::TheFrame()->league(), stem, [&count](const data::HistoryRecord&) {
     ++count;
     return true;
   });
@@ -107,7 +107,7 @@ void BoutWindowTest::init() {
                                    {"DIAZ", "DAVID", "SPAIN", "CRDIAZ"},
                                    {"EVANS", "ED", "WALES", "CREVANS"}}));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame();
+  m_frame = testing::MakeShownFrame(m_dir->league());
 }
 
 void BoutWindowTest::cleanup() {
@@ -288,10 +288,11 @@ void BoutWindowTest::aUserFightsABoutFromTheKeyboard() {
   QCOMPARE(HistoryCount("CRDIAZ"), 0);
   // Each history record names the opponent.
   std::vector<std::string> opponents;
-  data::ListHistory("CRCRUZ", [&opponents](const data::HistoryRecord& record) {
-    opponents.push_back(data::LastNameOf(data::ParseHistoryRecord(record).opponent));
-    return true;
-  });
+  data::ListHistory(
+      app::TheFrame()->league(), "CRCRUZ", [&opponents](const data::HistoryRecord& record) {
+        opponents.push_back(data::LastNameOf(data::ParseHistoryRecord(record).opponent));
+        return true;
+      });
   QCOMPARE(opponents, std::vector<std::string>{"EVANS"});
   QCOMPARE(QApplication::focusWidget(), bout->pane());
   QVERIFY(m_boxes->boxes.empty());

@@ -72,7 +72,7 @@ void FightCardTest::init() {
   QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
   QVERIFY(m_dir->writeDivision(1, {}));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame();
+  m_frame = testing::MakeShownFrame(m_dir->league());
 }
 
 void FightCardTest::cleanup() {
@@ -396,7 +396,7 @@ void FightCardTest::startupWithMissingDivisionFile() {
   m_frame.reset();
   m_boxes->boxes.clear();
   AppProgramDirectory empty;  // no division files at all
-  m_frame = testing::MakeShownFrame();
+  m_frame = testing::MakeShownFrame(empty.league());
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
   QVERIFY(m_boxes->boxes[0].text.find("Status code = 12") != std::string::npos);
   QCOMPARE(m_boxes->boxes[0].caption, std::string("Ringwald Error"));
@@ -433,7 +433,7 @@ void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable() {
     file.write(QByteArray(4096, '\x5a'));
   }
   m_boxes->boxes.clear();
-  m_frame = testing::MakeShownFrame();
+  m_frame = testing::MakeShownFrame(m_dir->league());
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
   QCOMPARE(card().weightClassList()->count(), 13);
   QCOMPARE(card().roundsList()->count(), 5);

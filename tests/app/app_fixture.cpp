@@ -50,9 +50,9 @@ records::BoxerRecord CardRecord(const CardBoxer& boxer) {
   return record;
 }
 
-AppProgramDirectory::AppProgramDirectory() { data::SetProgramDirectory(path()); }
+AppProgramDirectory::AppProgramDirectory() = default;
 
-AppProgramDirectory::~AppProgramDirectory() { data::SetProgramDirectory(""); }
+AppProgramDirectory::~AppProgramDirectory() = default;
 
 std::string AppProgramDirectory::path() const { return m_dir.path().toStdString(); }
 
@@ -60,7 +60,7 @@ bool AppProgramDirectory::writeDivision(int division, const std::vector<CardBoxe
   std::vector<records::BoxerRecord> records;
   for (const CardBoxer& boxer : boxers) records.push_back(CardRecord(boxer));
   const std::vector<data::CareerLine> careers(boxers.size());
-  return data::WriteDivisionFiles(division, records, careers) == 1;
+  return data::WriteDivisionFiles(m_league, division, records, careers);
 }
 
 std::vector<CardBoxer> Heavyweights() {
@@ -100,9 +100,9 @@ QMdiSubWindow* AddStandIn(StandInChild* child) {
   return window;
 }
 
-std::unique_ptr<app::Frame> MakeShownFrame() {
+std::unique_ptr<app::Frame> MakeShownFrame(data::League& league) {
   app::Hooks() = app::FrameHooks{};
-  auto frame = std::make_unique<app::Frame>();
+  auto frame = std::make_unique<app::Frame>(league);
   frame->show();
   frame->activateWindow();
   if (!QTest::qWaitForWindowActive(frame.get())) qWarning("the frame did not become active");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Fixtures of the desktop program's tests: a temporary program directory with small division
+// Fixtures of the desktop program's tests: a temporary league with small division
 // files of boxers who can fight, a stand-in MDI child of any kind, a resource probe that reports
 // what a test wants, and a shown frame.
 
@@ -12,6 +12,7 @@
 
 #include "app/frame.h"
 #include "app/resource_probe.h"
+#include "data/league.h"
 #include "records/boxer_record.h"
 #include "ui/mdi_child.h"
 
@@ -35,7 +36,7 @@ struct CardBoxer {
 records::BoxerRecord CardRecord(const CardBoxer& boxer);
 records::BoxerKey CardKey(const CardBoxer& boxer);
 
-// The directory is the program directory for the fixture's lifetime.
+// A league over a temporary directory for the fixture's lifetime.
 class AppProgramDirectory {
  public:
   AppProgramDirectory();
@@ -44,11 +45,13 @@ class AppProgramDirectory {
   AppProgramDirectory& operator=(const AppProgramDirectory&) = delete;
 
   std::string path() const;
+  data::League& league() { return m_league; }
   // Writes the division's boxer and ratings files (career figures all zero).
   bool writeDivision(int division, const std::vector<CardBoxer>& boxers);
 
  private:
   QTemporaryDir m_dir;
+  data::League m_league{m_dir.path().toStdString()};
 };
 
 // Four heavyweights, in an order that is not alphabetical.
@@ -91,10 +94,10 @@ class FixedProbe final : public app::ResourceProbe {
   app::ResourceProbe* m_previous = nullptr;
 };
 
-// A frame over the current program directory, shown and active. Hooks (and the Record window's
+// A frame over `league`, shown and active. Hooks (and the Record window's
 // replay) are cleared first, so no printer or view library is involved unless the test sets a
 // hook or calls app::InstallWindowHooks().
-std::unique_ptr<app::Frame> MakeShownFrame();
+std::unique_ptr<app::Frame> MakeShownFrame(data::League& league);
 
 // Lets deferred deletions (closed windows) happen.
 void FlushDeletes();

@@ -69,12 +69,12 @@ class LeagueStartTest : public QObject {
     QTemporaryDir scratch;
     const QString file = scratch.filePath("league");
     QFile(file).open(QIODevice::WriteOnly);
-    data::LeagueOpening league;
-    QVERIFY(!data::OpenLeague(file.toStdString(), true, league));
+    const data::LeagueOpening league = data::OpenLeague(file.toStdString(), true);
+    QVERIFY(!league.readable());
 
     AppProgramDirectory dir;
     QVERIFY(dir.writeDivision(0, testing::Heavyweights()));
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(dir.league());
     MessageRecorder boxes;
     app::ReportLeagueProblem(*frame, league);
     QCOMPARE(boxes.ids(), std::vector<int>{325});

@@ -106,7 +106,7 @@ void MdiTest::init() {
   m_dir = std::make_unique<AppProgramDirectory>();
   QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame();
+  m_frame = testing::MakeShownFrame(m_dir->league());
 }
 
 void MdiTest::cleanup() {

@@ -31,7 +31,7 @@ class PrintingTest : public QObject {
     resources::SetPaneOverflow(false);
     m_dir = std::make_unique<testing::AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame();
+    m_frame = testing::MakeShownFrame(m_dir->league());
     app::InstallWindowHooks();
     app::Hooks().printBoutPane = [](QWidget* frame, ui::TextPane& pane, const QString& title,
                                     const ui::SetupBlock* setup) {

@@ -46,7 +46,7 @@ class SettingsTest : public QObject {
     const QString pdf = m_config.filePath("report.pdf");
     QRect geometry;
     {
-      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
       frame->setGeometry(40, 50, 720, 510);
       QCoreApplication::processEvents();
       geometry = frame->geometry();
@@ -60,7 +60,7 @@ class SettingsTest : public QObject {
     QVERIFY(QFile::exists(m_path));
 
     MessageRecorder boxes;
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
     app::ApplyDesktopSettings(*frame, app::ReadDesktopSettings());
     QCoreApplication::processEvents();
     QCOMPARE(frame->geometry().size(), geometry.size());
@@ -82,13 +82,13 @@ class SettingsTest : public QObject {
     const QRect available = screen->availableGeometry();
     QByteArray kept;
     {
-      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
       frame->setGeometry(available.right() - 100, available.bottom() - 50, available.width() + 400,
                          available.height() + 300);
       QCoreApplication::processEvents();
       kept = frame->saveGeometry();
     }
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
     app::DesktopSettings settings;
     settings.frameGeometry = kept;
     app::ApplyDesktopSettings(*frame, settings);
@@ -147,7 +147,7 @@ class SettingsTest : public QObject {
       file.write(content);
     }
     MessageRecorder boxes;
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame();
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
     const QRect defaultGeometry = frame->geometry();
     const app::DesktopSettings settings = app::ReadDesktopSettings();
     QVERIFY(!settings.printer);

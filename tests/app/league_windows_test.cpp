@@ -122,7 +122,7 @@ class LeagueWindowsTest : public QObject {
   void init() {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame();
+    m_frame = testing::MakeShownFrame(m_dir->league());
     app::InstallWindowHooks();
     app::FightCard* card = m_frame->fightCard();
     card->firstBoxerList()->setCurrentIndex(0);
@@ -370,7 +370,7 @@ class LeagueWindowsTest : public QObject {
   }
 
   void aSeasonPostsEveryPairOnce() {
-    views::SeasonDialog dialog(m_frame.get(), kHeavyweight, 10);
+    views::SeasonDialog dialog(m_frame.get(), m_frame->league(), kHeavyweight, 10);
     dialog.numberSeeds()->setChecked(true);
     dialog.seedBox()->setValue(77);
     QVERIFY(dialog.startSeason());
@@ -384,7 +384,7 @@ class LeagueWindowsTest : public QObject {
     // Every boxer met each of the three others once.
     roster::Rankings rankings;
     std::string error;
-    QVERIFY(roster::LoadRankings(kHeavyweight, rankings, error));
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
     QCOMPARE(rankings.bouts, std::size_t{6});
     for (const roster::Standing& s : rankings.standings) QCOMPARE(s.wins + s.losses + s.draws, 3u);
   }
@@ -395,7 +395,7 @@ class LeagueWindowsTest : public QObject {
         auto* dialog = qobject_cast<views::SeasonDialog*>(QApplication::activeModalWidget());
         if (dialog) QTest::mouseClick(dialog->fightButton(), Qt::LeftButton);
       });
-      return views::RunSeasonDialog(frame, division, rounds);
+      return views::RunSeasonDialog(frame, app::TheFrame()->league(), division, rounds);
     };
     m_frame->dispatchCommand(resources::kCmdSeason);
     QMdiArea* area = m_frame->mdiArea();
@@ -409,7 +409,7 @@ class LeagueWindowsTest : public QObject {
   }
 
   void cancelStopsTheSeasonBetweenBouts() {
-    views::SeasonDialog dialog(m_frame.get(), kHeavyweight, 6);
+    views::SeasonDialog dialog(m_frame.get(), m_frame->league(), kHeavyweight, 6);
     QVERIFY(dialog.startSeason());
     dialog.fightOneBout();
     dialog.fightOneBout();
@@ -420,15 +420,16 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(dialog.postedDivision(), kHeavyweight);
     // Both bouts stand whole: two records each in the ratings and in the histories.
     std::uint32_t careerBouts = 0;
-    data::ListRatings(kHeavyweight, 0, [&](const data::RatingsRecord& r) {
-      const data::CareerLine line = data::ParseCareerLine(r);
-      careerBouts += line.wins + line.losses + line.draws;
-      return true;
-    });
+    data::ListRatings(app::TheFrame()->league(), kHeavyweight, 0,
+                      [&](const data::RatingsRecord& r) {
+                        const data::CareerLine line = data::ParseCareerLine(r);
+                        careerBouts += line.wins + line.losses + line.draws;
+                        return true;
+                      });
     QCOMPARE(careerBouts, 4u);
     roster::Rankings rankings;
     std::string error;
-    QVERIFY(roster::LoadRankings(kHeavyweight, rankings, error));
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
     QCOMPARE(rankings.bouts, std::size_t{2});
     QVERIFY(rankings.skipped.empty());
   }

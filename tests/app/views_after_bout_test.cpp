@@ -59,17 +59,18 @@ ui::MdiChild* RecordWindowOf(QMdiArea* area, const CardBoxer& boxer) {
 QString FreshStatistics(int sortKey) {
   ui::TextPane pane;
   // A fill that stops early shows in the text compared against.
-  static_cast<void>(views::FillStatistics(pane, kHeavyweight, sortKey));
+  static_cast<void>(views::FillStatistics(pane, app::TheFrame()->league(), kHeavyweight, sortKey));
   return pane.toPlainText();
 }
 
 QString FreshHistory(const CardBoxer& boxer) {
   QString text;
-  data::ListHistory(boxer.historyStem, [&text](const data::HistoryRecord& record) {
-    text += QString::fromStdString(data::FormatHistoryLine(data::ParseHistoryRecord(record))) +
-            QLatin1Char('\n');
-    return true;
-  });
+  data::ListHistory(
+      app::TheFrame()->league(), boxer.historyStem, [&text](const data::HistoryRecord& record) {
+        text += QString::fromStdString(data::FormatHistoryLine(data::ParseHistoryRecord(record))) +
+                QLatin1Char('\n');
+        return true;
+      });
   return text;
 }
 
@@ -127,7 +128,7 @@ class AfterBoutTest : public QObject {
   void init() {
     m_dir = std::make_unique<AppProgramDirectory>();
     QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame();
+    m_frame = testing::MakeShownFrame(m_dir->league());
     app::InstallWindowHooks();
     app::BoutWindow::SetSeedForTesting(4711);
   }

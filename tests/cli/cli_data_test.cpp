@@ -30,7 +30,7 @@ class CliDataTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ::setenv("TZ", "UTC", 1);  // the dates the commands print, in the child processes too
     s_dir = new data::testing::ScratchDir;
-    data::SetProgramDirectory(s_dir->path());
+    data::League built(s_dir->path());
     auto smith = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
     auto smithson = MakeBoxer("SMITHSON", "AL", "UK", "SMITHSON");
     auto jones = MakeBoxer("JONES", "ROY", "JR.", "JONES");
@@ -40,20 +40,20 @@ class CliDataTest : public ::testing::Test {
     veteran.kos = 2;
     veteran.winPct = 0.75f;
     veteran.koPct = 2.0f / 3.0f;
-    ASSERT_EQ(data::WriteDivisionFiles(kDivision, {smith, smithson, jones},
+    ASSERT_EQ(data::WriteDivisionFiles(built, kDivision, {smith, smithson, jones},
                                        {data::CareerLine{}, data::CareerLine{}, veteran}),
               1);
-    Post(smith, jones, records::BoutResult::Ko, true, 7, kFirstBout);
-    Post(smith, jones, records::BoutResult::Decision, false, 12, kFirstBout + 86400 * 30);
-    data::SetProgramDirectory("");
+    Post(built, smith, jones, records::BoutResult::Ko, true, 7, kFirstBout);
+    Post(built, smith, jones, records::BoutResult::Decision, false, 12, kFirstBout + 86400 * 30);
   }
   static void TearDownTestSuite() {
     delete s_dir;
     s_dir = nullptr;
   }
 
-  static void Post(const records::BoxerRecord& a, const records::BoxerRecord& b,
-                   records::BoutResult result, bool aWins, std::uint16_t round, std::time_t when) {
+  static void Post(data::League& league, const records::BoxerRecord& a,
+                   const records::BoxerRecord& b, records::BoutResult result, bool aWins,
+                   std::uint16_t round, std::time_t when) {
     data::FinishedBout bout;
     bout.division = kDivision;
     bout.result = result;
@@ -62,7 +62,7 @@ class CliDataTest : public ::testing::Test {
     bout.winner = aWins ? data::BoutWinner::First : data::BoutWinner::Second;
     bout.first = a;
     bout.second = b;
-    ASSERT_TRUE(data::PostBout(bout, when));
+    ASSERT_TRUE(data::PostBout(league, bout, when));
   }
 
   static std::vector<std::string> With(std::vector<std::string> args) {
@@ -408,10 +408,10 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
 
 TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
   data::testing::ScratchDir dir;
-  data::SetProgramDirectory(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(0, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
-  ASSERT_EQ(data::WriteDivisionFiles(12, {MakeBoxer("JONES", "ROY", "", "JONES")}, {}), 1);
-  data::SetProgramDirectory("");
+  data::League built2(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(built2, 0, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}),
+            1);
+  ASSERT_EQ(data::WriteDivisionFiles(built2, 12, {MakeBoxer("JONES", "ROY", "", "JONES")}, {}), 1);
   const std::string heavy = dir.path() + "/HEAVY/HEAVY.RAT";
   std::filesystem::copy_file(dir.path() + "/FLY/FLY.RAT", heavy,
                              std::filesystem::copy_options::overwrite_existing);
@@ -425,13 +425,12 @@ TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
 
 TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   data::testing::ScratchDir dir;
-  data::SetProgramDirectory(dir.path());
+  data::League built3(dir.path());
   ASSERT_EQ(
       data::WriteDivisionFiles(
-          2, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
-          {}),
+          built3, 2,
+          {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")}, {}),
       1);
-  data::SetProgramDirectory("");
   auto fight = RunCli({"fight", "--division", "light heavy", "--rounds", "3", "--seed", "5",
                        "--data", dir.path(), "smith", "JONES   ROY     ()"});
   ASSERT_EQ(fight.status, 0) << fight.err;
@@ -470,13 +469,12 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
 
 TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
   data::testing::ScratchDir dir;
-  data::SetProgramDirectory(dir.path());
-  ASSERT_EQ(
-      data::WriteDivisionFiles(
-          2, {MakeBoxer("SMITH", "JOHN", "", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
-          {data::CareerLine{}, data::CareerLine{}}),
-      1);
-  data::SetProgramDirectory("");
+  data::League built4(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(
+                built4, 2,
+                {MakeBoxer("SMITH", "JOHN", "", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
+                {data::CareerLine{}, data::CareerLine{}}),
+            1);
   auto text = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
                       "--data", dir.path(), "SMITH", "JONES"});
   auto run = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--json", "--data",
@@ -531,14 +529,13 @@ TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
 TEST(CliSeason, JsonSaysTheSeasonAndTheFiguresAfterIt) {
   ::setenv("TZ", "UTC", 1);
   data::testing::ScratchDir dir;
-  data::SetProgramDirectory(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(kDivision,
+  data::League built5(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(built5, kDivision,
                                      {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
                                       MakeBoxer("JONES", "ROY", "JR.", "JONES"),
                                       MakeBoxer("BROWN", "AL", "UK", "BROWN")},
                                      {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
             1);
-  data::SetProgramDirectory("");
   auto run = RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start",
                      "2027-01-30", "--json", "--data", dir.path()});
   ASSERT_EQ(run.status, 0) << run.err;

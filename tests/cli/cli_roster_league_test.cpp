@@ -66,17 +66,17 @@ struct Career {
 // Every boxer of a division of `league` with his career and history, by shown name.
 std::map<std::string, Career> Careers(const std::string& league, int division) {
   std::map<std::string, Career> careers;
-  data::SetProgramDirectory(league);
+  data::League built(league);
   std::map<std::string, std::string> stems;
   std::vector<records::BoxerKey> keys;
-  data::ListBoxerKeys(division, keys);
+  data::ListBoxerKeys(built, division, keys);
   for (const auto& key : keys) {
     records::BoxerRecord record;
-    if (data::ReadBoxer(division, key, record)) {
+    if (data::ReadBoxer(built, division, key, record)) {
       stems[data::FormatBoxerName(key)] = data::HistoryStemOf(record);
     }
   }
-  data::ListRatings(division, 0, [&](const data::RatingsRecord& record) {
+  data::ListRatings(built, division, 0, [&](const data::RatingsRecord& record) {
     data::CareerLine line = data::ParseCareerLine(record);
     Career& c = careers[data::FormatBoxerName(data::RatingsKey(record))];
     c.wins = line.wins;
@@ -85,12 +85,11 @@ std::map<std::string, Career> Careers(const std::string& league, int division) {
     return true;
   });
   for (auto& [name, career] : careers) {
-    data::ListHistory(stems[name], [&career](const data::HistoryRecord&) {
+    data::ListHistory(built, stems[name], [&career](const data::HistoryRecord&) {
       ++career.historyLines;
       return true;
     });
   }
-  data::SetProgramDirectory("");
   return careers;
 }
 
@@ -221,14 +220,13 @@ TEST_F(RosterLeague, AKilledBuildLeavesTheOldLeagueOrTheNewOneWhole) {
   const std::string target = m_dir.path() + "/big";
   ASSERT_EQ(RunCli({"roster", "build", shipped, target}).status, 0);
   std::vector<std::size_t> counts;
-  data::SetProgramDirectory(target);
+  data::League built2(target);
   for (int division = 0; division < data::kDivisionCount; ++division) {
     std::vector<records::BoxerKey> keys;
-    data::ListBoxerKeys(division, keys);
+    data::ListBoxerKeys(built2, division, keys);
     counts.push_back(keys.size());
     ASSERT_GT(keys.size(), 0u);
   }
-  data::SetProgramDirectory("");
   std::mt19937 random(16);
   for (int run = 0; run < 12; ++run) {
     pid_t pid = ::fork();
@@ -243,14 +241,13 @@ TEST_F(RosterLeague, AKilledBuildLeavesTheOldLeagueOrTheNewOneWhole) {
     ::usleep(std::uniform_int_distribution<int>(0, 120000)(random));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    data::SetProgramDirectory(target);
+    data::League built3(target);
     for (int division = 0; division < data::kDivisionCount; ++division) {
       std::vector<records::BoxerKey> keys;
-      data::ListBoxerKeys(division, keys);
+      data::ListBoxerKeys(built3, division, keys);
       EXPECT_EQ(keys.size(), counts[static_cast<std::size_t>(division)])
           << "run " << run << ", division " << division;
     }
-    data::SetProgramDirectory("");
   }
 }
 

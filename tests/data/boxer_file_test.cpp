@@ -46,14 +46,14 @@ class BoxerFileTest : public testing::DataDirTest {
     boxers = {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("ADAMS", "AL", "", "ADAMS"),
               MakeBoxer("JONES", "ROY", "JR", "JONES"), MakeBoxer("BAKER", "BO", "UK", "BAKER")};
     careers = {Figures(10, 2, 9), Figures(3, 9, 1), Figures(10, 0, 2), Figures(0, 0, 0)};
-    ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, careers), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, careers), 1);
   }
 
   std::vector<std::string> LastNamesAlong(int sortKey) {
     std::vector<std::string> names;
     int end = -1;
     EXPECT_EQ(ListRatings(
-                  kDivision, sortKey,
+                  league(), kDivision, sortKey,
                   [&](const RatingsRecord& r) {
                     names.push_back(LastNameOf(RatingsKey(r)));
                     return true;
@@ -72,7 +72,7 @@ TEST_F(BoxerFileTest, ListsTheDivisionsBoxersInNameOrder) {
   BoxRecorder boxes;
   std::vector<BoxerKey> keys;
   int end = -1;
-  EXPECT_EQ(ListBoxerKeys(kDivision, keys, &end), 1);
+  EXPECT_EQ(ListBoxerKeys(league(), kDivision, keys, &end), 1);
   EXPECT_EQ(end, kBtrEndOfFile);
   std::vector<std::string> shown;
   for (const auto& key : keys) shown.push_back(FormatBoxerName(key));
@@ -85,7 +85,7 @@ TEST_F(BoxerFileTest, ReadsABoxerByTheKeyParsedFromItsListItem) {
   BoxerKey key;
   ParseBoxerItem("JONES   ROY     (JR)", key);
   records::BoxerRecord record;
-  ASSERT_EQ(ReadBoxer(kDivision, key, record), 1);
+  ASSERT_EQ(ReadBoxer(league(), kDivision, key, record), 1);
   EXPECT_EQ(record.bytes, boxers[2].bytes);
   EXPECT_EQ(HistoryStemOf(record), "JONES");
 }
@@ -96,43 +96,44 @@ TEST_F(BoxerFileTest, AKeyThatIsNotThereIsReportedWithItsStatus) {
   ParseBoxerItem("", key);  // an empty list item
   records::BoxerRecord record;
   record.bytes.fill('#');
-  EXPECT_EQ(ReadBoxer(kDivision, key, record), 0);
+  EXPECT_EQ(ReadBoxer(league(), kDivision, key, record), 0);
   EXPECT_EQ(record.bytes[0], '#');
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
-  EXPECT_EQ(LastDataFailure().path, DataFilePath(kDivision, DataFileKind::BoxerFile));
+  EXPECT_EQ(LastDataFailure().path, league().divisionFilePath(kDivision, DataFileKind::BoxerFile));
   EXPECT_EQ(LastDataFailure().status, kBtrKeyNotFound);
 }
 
 TEST_F(BoxerFileTest, AnEmptyDivisionListsNothingAndReportsNothing) {
-  ASSERT_EQ(WriteDivisionFiles(0, {}, {}), 1);
+  ASSERT_EQ(WriteDivisionFiles(league(), 0, {}, {}), 1);
   BoxRecorder boxes;
   std::vector<BoxerKey> keys;
   int end = -1;
-  EXPECT_EQ(ListBoxerKeys(0, keys, &end), 1);
+  EXPECT_EQ(ListBoxerKeys(league(), 0, keys, &end), 1);
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(end, kBtrEndOfFile);
-  EXPECT_EQ(ListRatings(0, 1, [](const RatingsRecord&) { return true; }), 1);
+  EXPECT_EQ(ListRatings(league(), 0, 1, [](const RatingsRecord&) { return true; }), 1);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // A division number outside the thirteen names no file: the path it would build (the program
-// directory's own name with ".DAT") lies outside the program directory and is never opened.
+// directory's own name with ".DAT") lies outside the league folder and is never opened.
 TEST_F(BoxerFileTest, ADivisionOutsideTheThirteenOpensNothing) {
-  const std::string outside = DataFilePath(-1, DataFileKind::BoxerFile);
+  const std::string outside = league().divisionFilePath(-1, DataFileKind::BoxerFile);
   ASSERT_EQ(outside, dir() + ".DAT");
   {
-    std::ifstream in(DataFilePath(kDivision, DataFileKind::BoxerFile), std::ios::binary);
+    std::ifstream in(league().divisionFilePath(kDivision, DataFileKind::BoxerFile),
+                     std::ios::binary);
     std::ofstream out(outside, std::ios::binary);
     out << in.rdbuf();
   }
   BoxRecorder boxes;
   for (int division : {-1, 13}) {
     std::vector<BoxerKey> keys;
-    EXPECT_EQ(ListBoxerKeys(division, keys), 0) << division;
+    EXPECT_EQ(ListBoxerKeys(league(), division, keys), 0) << division;
     EXPECT_TRUE(keys.empty());
     BoxerRecord record;
-    EXPECT_EQ(ReadBoxer(division, KeyOf(boxers[0]), record), 0) << division;
-    EXPECT_EQ(ListRatings(division, 0, [](const RatingsRecord&) { return true; }), 0);
+    EXPECT_EQ(ReadBoxer(league(), division, KeyOf(boxers[0]), record), 0) << division;
+    EXPECT_EQ(ListRatings(league(), division, 0, [](const RatingsRecord&) { return true; }), 0);
   }
   std::ifstream wal(outside + "-wal");
   EXPECT_FALSE(wal.good());
@@ -157,27 +158,29 @@ TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
   bout.result = records::BoutResult::Ko;
   bout.winner = BoutWinner::First;
   bout.stoppageRound = 1;
-  for (int i = 0; i < 9; ++i) ASSERT_TRUE(PostBout(bout, 1000000 + i));  // 12 wins, 10 kos
+  for (int i = 0; i < 9; ++i)
+    ASSERT_TRUE(PostBout(league(), bout, 1000000 + i));  // 12 wins, 10 kos
   EXPECT_EQ(LastNamesAlong(1), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
   EXPECT_EQ(LastNamesAlong(4), (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "BAKER"}));
 }
 
 TEST_F(BoxerFileTest, AListingStopsWhenTheCallerRefusesALine) {
   int seen = 0;
-  EXPECT_EQ(ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++seen < 2; }), 0);
+  EXPECT_EQ(ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++seen < 2; }),
+            0);
   EXPECT_EQ(seen, 2);
-  EXPECT_EQ(ListRatings(kDivision, 3, [](const RatingsRecord&) { return true; }), 0);
+  EXPECT_EQ(ListRatings(league(), kDivision, 3, [](const RatingsRecord&) { return true; }), 0);
 }
 
 TEST_F(BoxerFileTest, ABoxerWithoutHistoryListsNothing) {
   BoxRecorder boxes;
   int calls = 0;
-  EXPECT_EQ(ListHistory("NEVER", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  EXPECT_EQ(ListHistory(league(), "NEVER", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(boxes.boxes.empty());
   // An empty history file, created but never written, ends at Get First without a report.
   ASSERT_EQ(CreateHistoryFile(dir() + "/EMPTY.REC"), 1);
-  EXPECT_EQ(ListHistory("EMPTY", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  EXPECT_EQ(ListHistory(league(), "EMPTY", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -208,7 +211,9 @@ TEST(HistoryStemOf, TakesTheFirstTokenCutToEightCharacters) {
 // nothing crashes.
 class BadFileTest : public testing::DataDirTest {
  protected:
-  std::string BoxerPath() const { return DataFilePath(kDivision, DataFileKind::BoxerFile); }
+  std::string BoxerPath() const {
+    return league().divisionFilePath(kDivision, DataFileKind::BoxerFile);
+  }
 
   void WriteBytes(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -219,9 +224,9 @@ class BadFileTest : public testing::DataDirTest {
   std::vector<int> ReportedStatuses() {
     BoxRecorder boxes;
     std::vector<BoxerKey> keys;
-    ListBoxerKeys(kDivision, keys);
+    ListBoxerKeys(league(), kDivision, keys);
     records::BoxerRecord record;
-    static_cast<void>(ReadBoxer(kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record));
+    static_cast<void>(ReadBoxer(league(), kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record));
     std::vector<int> statuses;
     for (const auto& box : boxes.boxes) {
       std::size_t at = box.text.find("Status code = ");
@@ -243,7 +248,8 @@ TEST_F(BadFileTest, NotOneOfOurFiles) {
 }
 
 TEST_F(BadFileTest, TruncatedFile) {
-  ASSERT_EQ(WriteDivisionFiles(kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  ASSERT_EQ(
+      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
   std::filesystem::resize_file(BoxerPath(), 1000);
   std::vector<int> statuses = ReportedStatuses();
   ASSERT_EQ(statuses.size(), 2u);
@@ -255,9 +261,10 @@ TEST_F(BadFileTest, TruncatedFile) {
 TEST_F(BadFileTest, ARatingsFileIsNotTakenForTheBoxerFile) {
   // A ratings file where the boxer file belongs: its label says what it is, before any of its
   // 137-byte records could be taken for boxer records.
-  ASSERT_EQ(WriteDivisionFiles(kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
-  std::filesystem::copy_file(DataFilePath(kDivision, DataFileKind::RatingsFile), BoxerPath(),
-                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(
+      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  std::filesystem::copy_file(league().divisionFilePath(kDivision, DataFileKind::RatingsFile),
+                             BoxerPath(), std::filesystem::copy_options::overwrite_existing);
   std::vector<int> statuses = ReportedStatuses();
   ASSERT_EQ(statuses.size(), 2u);
   EXPECT_EQ(statuses[0], kStatusWrongFile);

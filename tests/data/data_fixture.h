@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Helpers for the division data tests: a scratch program directory, a presenter that keeps the
+// Helpers for the division data tests: a scratch league, a presenter that keeps the
 // error boxes instead of showing them, and small division files built through the data layer.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "data/boxer_name.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
+#include "data/league.h"
 #include "data/ratings_record.h"
 #include "records/boxer_record.h"
 #include "resources/error_report.h"
@@ -60,15 +61,16 @@ inline records::BoxerRecord MakeBoxer(std::string_view last, std::string_view fi
 
 using records::KeyOf;
 
-// Sets the program directory to a scratch directory for one test and back afterwards.
+// A league over a scratch directory for one test.
 class DataDirTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetProgramDirectory(m_dir.path()); }
-  void TearDown() override { SetProgramDirectory(""); }
   const std::string& dir() const { return m_dir.path(); }
+  League& league() { return m_league; }
+  const League& league() const { return m_league; }
 
  private:
   ScratchDir m_dir;
+  League m_league{m_dir.path()};
 };
 
 }  // namespace ringwald::data::testing

@@ -53,7 +53,7 @@ class FaultSweep : public testing::DataDirTest {
     }
     boxers = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
               MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
   }
 
   FinishedBout Bout() const {
@@ -70,7 +70,7 @@ class FaultSweep : public testing::DataDirTest {
 
   std::size_t LoggedBouts() const {
     std::size_t logged = 0;
-    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+    EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
       EXPECT_EQ(e.state, BoutState::Posted);
       ++logged;
       return true;
@@ -80,7 +80,7 @@ class FaultSweep : public testing::DataDirTest {
 
   std::uint32_t Bouts(int self) const {
     std::uint32_t bouts = 0;
-    ListRatings(kDivision, 0, [&](const RatingsRecord& r) {
+    ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
       if (RatingsKey(r) == KeyOf(boxers[self])) {
         CareerLine line = ParseCareerLine(r);
         bouts = line.wins + line.losses + line.draws;
@@ -92,7 +92,7 @@ class FaultSweep : public testing::DataDirTest {
 
   std::size_t HistoryLines(int self) const {
     std::size_t lines = 0;
-    EXPECT_EQ(ListHistory(HistoryStemOf(boxers[self]),
+    EXPECT_EQ(ListHistory(league(), HistoryStemOf(boxers[self]),
                           [&](const HistoryRecord&) {
                             ++lines;
                             return true;
@@ -111,7 +111,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
   for (; writes < 400 && !posted; ++writes) {
     MakeLeague();
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = PostBout(Bout(), kWhen);
+    posted = PostBout(league(), Bout(), kWhen);
     SimulateWriteFault(SimulatedFault::None);
     if (!posted) {
       EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << "after " << writes << " writes";
@@ -120,7 +120,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
 
     ExpectEveryFileOpens(dir(), writes);
     // Opened again with room, the league holds the bout whole or not at all.
-    EXPECT_TRUE(RecoverPendingBouts()) << writes;
+    EXPECT_TRUE(RecoverPendingBouts(league())) << writes;
     const std::size_t logged = LoggedBouts();
     EXPECT_LE(logged, 1u);
     if (posted) {
@@ -131,7 +131,7 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
       EXPECT_EQ(HistoryLines(side), logged) << side << " after " << writes << " writes";
     }
     // And it takes the next bout.
-    EXPECT_TRUE(PostBout(Bout(), kWhen + 1)) << writes;
+    EXPECT_TRUE(PostBout(league(), Bout(), kWhen + 1)) << writes;
   }
   EXPECT_TRUE(posted);
   EXPECT_GT(writes, 10);
@@ -149,20 +149,21 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfTheDivisionFilesLeavesEachFileEmptyOrWho
       std::filesystem::remove_all(entry.path());
     }
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    written = WriteDivisionFiles(kDivision, boxers, {}) == 1;
+    written = WriteDivisionFiles(league(), kDivision, boxers, {}) == 1;
     SimulateWriteFault(SimulatedFault::None);
     if (!written) {
       EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << writes;
     }
     ExpectEveryFileOpens(dir(), writes);
     std::vector<records::BoxerKey> keys;
-    if (std::filesystem::exists(DataFilePath(kDivision, DataFileKind::BoxerFile))) {
-      EXPECT_EQ(ListBoxerKeys(kDivision, keys), 1) << writes;
+    if (std::filesystem::exists(league().divisionFilePath(kDivision, DataFileKind::BoxerFile))) {
+      EXPECT_EQ(ListBoxerKeys(league(), kDivision, keys), 1) << writes;
       EXPECT_TRUE(keys.empty() || keys.size() == boxers.size()) << writes;
     }
     std::size_t rows = 0;
-    if (std::filesystem::exists(DataFilePath(kDivision, DataFileKind::RatingsFile))) {
-      EXPECT_EQ(ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; }), 1);
+    if (std::filesystem::exists(league().divisionFilePath(kDivision, DataFileKind::RatingsFile))) {
+      EXPECT_EQ(
+          ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; }), 1);
       EXPECT_TRUE(rows == 0 || rows == boxers.size()) << writes;
     }
   }

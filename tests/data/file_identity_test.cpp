@@ -61,8 +61,8 @@ class FileIdentityTest : public testing::DataDirTest {
     DataDirTest::SetUp();
     heavy = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
              MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(kHeavy, heavy, {}), 1);
-    ASSERT_EQ(WriteDivisionFiles(kFly, {MakeBoxer("TINY", "TIM", "", "FLTINY")}, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kHeavy, heavy, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kFly, {MakeBoxer("TINY", "TIM", "", "FLTINY")}, {}), 1);
   }
 
   FinishedBout Bout() const {
@@ -76,14 +76,16 @@ class FileIdentityTest : public testing::DataDirTest {
     return bout;
   }
 
-  std::string Path(int division, DataFileKind kind) const { return DataFilePath(division, kind); }
+  std::string Path(int division, DataFileKind kind) const {
+    return league().divisionFilePath(division, kind);
+  }
   std::string History(const char* stem) const { return dir() + "/" + stem + ".REC"; }
 
   std::vector<records::BoxerRecord> heavy;
 };
 
 TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
-  ASSERT_TRUE(PostBout(Bout(), kWhen));
+  ASSERT_TRUE(PostBout(league(), Bout(), kWhen));
   auto boxers = ParseLabel(LabelOfFile(Path(kHeavy, DataFileKind::BoxerFile)));
   auto ratings = ParseLabel(LabelOfFile(Path(kFly, DataFileKind::RatingsFile)));
   auto history = ParseLabel(LabelOfFile(History("HEBRACKE")));
@@ -97,7 +99,7 @@ TEST_F(FileIdentityTest, EveryFileTheProgramMakesSaysWhatItIs) {
 // Each file copied over another one's name is refused by name, naming both, before anything is
 // read from it or written to it.
 TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothingIsWritten) {
-  ASSERT_TRUE(PostBout(Bout(), kWhen));
+  ASSERT_TRUE(PostBout(league(), Bout(), kWhen));
   struct Case {
     std::string from, to, detail;
     bool postingUsesIt = true;  // posting never reads the boxer file
@@ -122,13 +124,13 @@ TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothing
     ClearDataFailure();
 
     std::vector<records::BoxerKey> keys;
-    int listed = ListBoxerKeys(kHeavy, keys);
-    int ratings = ListRatings(kHeavy, 0, [](const RatingsRecord&) { return true; });
-    int history = ListHistory("HEBRACKE", [](const HistoryRecord&) { return true; });
-    const bool posted = PostBout(Bout(), kWhen + 60);
+    int listed = ListBoxerKeys(league(), kHeavy, keys);
+    int ratings = ListRatings(league(), kHeavy, 0, [](const RatingsRecord&) { return true; });
+    int history = ListHistory(league(), "HEBRACKE", [](const HistoryRecord&) { return true; });
+    const bool posted = PostBout(league(), Bout(), kWhen + 60);
     EXPECT_EQ(listed + ratings + history, 2) << "only the other kinds are read";
     EXPECT_EQ(posted, !c.postingUsesIt);
-    if (!c.postingUsesIt) ListBoxerKeys(kHeavy, keys);
+    if (!c.postingUsesIt) ListBoxerKeys(league(), kHeavy, keys);
     EXPECT_EQ(LastDataFailure().path, c.to);
     EXPECT_EQ(LastDataFailure().status, kStatusWrongFile);
     EXPECT_EQ(LastDataFailure().detail, c.detail);
@@ -157,7 +159,7 @@ TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite
   }
   const std::string before = Bytes(ratings);
   int rows = 0;
-  EXPECT_EQ(ListRatings(kHeavy, 0,
+  EXPECT_EQ(ListRatings(league(), kHeavy, 0,
                         [&](const RatingsRecord&) {
                           ++rows;
                           return true;
@@ -167,7 +169,7 @@ TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite
   EXPECT_EQ(Bytes(ratings), before) << "a read does not label the file";
   EXPECT_EQ(LabelOfFile(ratings), "");
 
-  ASSERT_TRUE(PostBout(Bout(), kWhen));
+  ASSERT_TRUE(PostBout(league(), Bout(), kWhen));
   auto label = ParseLabel(LabelOfFile(ratings));
   ASSERT_TRUE(label);
   EXPECT_EQ(Describe(*label), "the ratings file of HEAVY");

@@ -43,7 +43,7 @@ class HostileFolder : public testing::DataDirTest {
     DataDirTest::SetUp();
     boxers = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
               MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(kDivision, boxers, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
   }
 
   FinishedBout Bout() const {
@@ -57,9 +57,10 @@ class HostileFolder : public testing::DataDirTest {
     return bout;
   }
 
-  int RatingsRows() {
+  int RatingsRows() { return RatingsRows(league()); }
+  static int RatingsRows(const League& league) {
     int rows = 0;
-    ListRatings(kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; });
+    ListRatings(league, kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; });
     return rows;
   }
 
@@ -76,7 +77,7 @@ bool CompanionsBeside(const std::string& path) {
 // says why.
 TEST_F(HostileFolder, ALinkOutOfTheLeagueIsNeitherReadNorWrittenThrough) {
   testing::ScratchDir elsewhere;
-  const std::string ratings = DataFilePath(kDivision, DataFileKind::RatingsFile);
+  const std::string ratings = league().divisionFilePath(kDivision, DataFileKind::RatingsFile);
   const std::string outsideRatings = elsewhere.path() + "/HEAVY.RAT";
   fs::rename(ratings, outsideRatings);
   fs::remove(ratings + "-wal");
@@ -97,7 +98,7 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsNeitherReadNorWrittenThrough) {
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().detail, refused);
   ClearDataFailure();
-  EXPECT_FALSE(PostBout(Bout(), kWhen));
+  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, ratings);
   EXPECT_EQ(LastDataFailure().detail, refused);
@@ -108,7 +109,7 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsNeitherReadNorWrittenThrough) {
   fs::remove(ratings);
   fs::rename(outsideRatings, ratings);
   ClearDataFailure();
-  EXPECT_FALSE(PostBout(Bout(), kWhen));
+  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().path, dir() + "/HEBRACKE.REC");
   EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
@@ -128,7 +129,7 @@ TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsNeitherReadNorWrittenThrough) 
   const std::string before = Bytes(outsideRatings);
   BoxRecorder boxes;
   EXPECT_EQ(RatingsRows(), 0);
-  EXPECT_FALSE(PostBout(Bout(), kWhen));
+  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
   EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
   EXPECT_EQ(LastDataFailure().detail, "is in " + division +
                                           ", a symbolic link, and the program does not read or "
@@ -149,9 +150,9 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
         mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=400k") != 0) {
       _exit(77);
     }
-    SetProgramDirectory(mountPoint);
-    if (WriteDivisionFiles(kDivision, boxers, {}) != 1) _exit(2);
-    if (!PostBout(Bout(), kWhen)) _exit(3);
+    League mounted(mountPoint);
+    if (WriteDivisionFiles(mounted, kDivision, boxers, {}) != 1) _exit(2);
+    if (!PostBout(mounted, Bout(), kWhen)) _exit(3);
     {
       std::ofstream filler(mountPoint + "/filler", std::ios::binary);
       std::string block(4096, 'x');
@@ -160,10 +161,11 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
     }
     std::ofstream(mountPoint + "/last") << "x";
     std::vector<records::BoxerKey> keys;
-    if (ListBoxerKeys(kDivision, keys) != 1 || keys.size() != 2) _exit(4);
-    if (RatingsRows() != 2) _exit(5);
+    if (ListBoxerKeys(mounted, kDivision, keys) != 1 || keys.size() != 2) _exit(4);
+    if (RatingsRows(mounted) != 2) _exit(5);
     int lines = 0;
-    if (ListHistory("HEBRACKE", [&](const HistoryRecord&) { return ++lines > 0; }) != 1) _exit(6);
+    if (ListHistory(mounted, "HEBRACKE", [&](const HistoryRecord&) { return ++lines > 0; }) != 1)
+      _exit(6);
     _exit(lines == 1 ? 0 : 7);
   }
   int status = 0;

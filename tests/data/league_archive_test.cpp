@@ -135,33 +135,32 @@ class LeagueArchiveTest : public testing::DataDirTest {
     DataDirTest::SetUp();
     league = dir() + "/league";
     fs::create_directory(league);
-    SetProgramDirectory(league);
-    ASSERT_EQ(WriteDivisionFiles(0,
+    League files(league);
+    ASSERT_EQ(WriteDivisionFiles(files, 0,
                                  {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
                                   MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")},
                                  {}),
               1);
-    ASSERT_EQ(WriteDivisionFiles(3,
+    ASSERT_EQ(WriteDivisionFiles(files, 3,
                                  {MakeBoxer("DORSEY", "DAN", "", "MIDORSEY"),
                                   MakeBoxer("EVERETT", "ED", "", "MIEVERET")},
                                  {}),
               1);
-    ASSERT_TRUE(CreateBoutLogIfMissingForTest());
+    ASSERT_TRUE(CreateBoutLogIfMissingForTest(files));
     before = dir() + "/before.rwl";
     std::string summary, error;
-    ASSERT_TRUE(BackupLeague(league, before, false, summary, error)) << error;
+    ASSERT_TRUE(BackupLeague(files, before, false, summary, error)) << error;
     FinishedBout bout;
     bout.division = 0;
     bout.scheduledRounds = 10;
     bout.winner = BoutWinner::First;
     bout.first = MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE");
     bout.second = MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL");
-    ASSERT_TRUE(PostBout(bout, 700531200));
+    ASSERT_TRUE(PostBout(files, bout, 700531200));
     whole = dir() + "/whole.rwl";
-    ASSERT_TRUE(BackupLeague(league, whole, false, summary, error)) << error;
-    SetProgramDirectory("");
+    ASSERT_TRUE(BackupLeague(files, whole, false, summary, error)) << error;
   }
-  static bool CreateBoutLogIfMissingForTest() { return RecoverPendingBouts(); }
+  static bool CreateBoutLogIfMissingForTest(League& files) { return RecoverPendingBouts(files); }
 
   std::string league, before, whole;
 };
@@ -219,7 +218,8 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
       c.spoil(archive);
     }
     std::string summary, error;
-    EXPECT_FALSE(RestoreLeague(league, spoiled, summary, error));
+    League files(league);
+    EXPECT_FALSE(RestoreLeague(files, spoiled, summary, error));
     EXPECT_EQ(error.rfind(spoiled + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
     EXPECT_NE(error.find("nothing was restored"), std::string::npos) << error;
@@ -231,7 +231,8 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
   // The archives as written restore.
   for (const std::string& sound : {before, whole}) {
     std::string summary, error;
-    EXPECT_TRUE(RestoreLeague(league, sound, summary, error)) << sound << ": " << error;
+    League files(league);
+    EXPECT_TRUE(RestoreLeague(files, sound, summary, error)) << sound << ": " << error;
   }
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The league folder: where it is found, and how a new one is seeded from the shipped roster.
 
-#include "data/league.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
+#include "data/history_file.h"
+#include "data/league_folder.h"
+#include "data/posting.h"
+#include "data/ratings_file.h"
 #include "tests/data/data_fixture.h"
 
 namespace ringwald::data {
@@ -67,10 +70,6 @@ TEST(LeagueFolder, IsFoundFromTheOptionTheEnvironmentOrTheUsersDataFolder) {
     std::string folder, error;
     ASSERT_TRUE(ResolveLeagueFolder(c.option, folder, error)) << error;
     EXPECT_EQ(folder, c.want);
-    // Before any league is opened, the division files are looked for there too.
-    if (!c.option) {
-      EXPECT_EQ(DataFilePath(0, DataFileKind::DirectoryOnly), c.want);
-    }
   }
 }
 
@@ -80,13 +79,15 @@ TEST(LeagueFolder, AnEmptyOptionOrAFileIsRefusedAndNothingIsMade) {
   EXPECT_FALSE(ResolveLeagueFolder(std::string(), folder, error));
   EXPECT_NE(error.find("--data"), std::string::npos) << error;
 
-  LeagueOpening opening;
-  EXPECT_FALSE(OpenLeague(std::string(), true, opening));
+  LeagueOpening opening = OpenLeague(std::string(), true);
+  EXPECT_FALSE(opening.readable());
+  EXPECT_FALSE(opening.league.has_value());
   EXPECT_EQ(opening.problem, LeagueProblem::EmptyOption);
 
   const std::string file = dir.path() + "/league.txt";
   std::ofstream(file) << "not a league\n";
-  EXPECT_FALSE(OpenLeague(file, false, opening));
+  opening = OpenLeague(file, false);
+  EXPECT_FALSE(opening.readable());
   EXPECT_EQ(opening.problem, LeagueProblem::NotAFolder);
   EXPECT_NE(opening.message.find(file + ": is a file, not a folder"), std::string::npos)
       << opening.message;
@@ -99,22 +100,19 @@ class LeagueSeedTest : public ::testing::Test {
   void SetUp() override {
     m_shipped = m_dir.path() + "/share/roster";
     fs::create_directories(m_shipped);
-    SetProgramDirectory(m_shipped);
-    ASSERT_EQ(WriteDivisionFiles(3, {MakeBoxer("ANVILLE", "JO", "USA", "MIANVILL")}, {}), 1);
-    ASSERT_EQ(WriteDivisionFiles(12, {MakeBoxer("TINY", "TIM", "UK", "FLTINY")}, {}), 1);
-    SetProgramDirectory("");
+    const League shipped(m_shipped);
+    ASSERT_EQ(WriteDivisionFiles(shipped, 3, {MakeBoxer("ANVILLE", "JO", "USA", "MIANVILL")}, {}),
+              1);
+    ASSERT_EQ(WriteDivisionFiles(shipped, 12, {MakeBoxer("TINY", "TIM", "UK", "FLTINY")}, {}), 1);
   }
-  void TearDown() override { SetProgramDirectory(""); }
 
   // The boxers of a division of `folder`, by last name.
   static std::vector<std::string> Boxers(const std::string& folder, int division) {
-    SetProgramDirectory(folder);
     std::vector<records::BoxerKey> keys;
     std::vector<std::string> names;
-    if (ListBoxerKeys(division, keys)) {
+    if (ListBoxerKeys(League(folder), division, keys)) {
       for (const auto& key : keys) names.push_back(std::string(LastNameOf(key)));
     }
-    SetProgramDirectory("");
     return names;
   }
 
@@ -182,10 +180,9 @@ TEST_F(LeagueSeedTest, AnEmptyFolderInAPlaceTheUserCannotWriteIsSeededInside) {
 
 TEST_F(LeagueSeedTest, ALeagueIsNeverSeededAgain) {
   const std::string league = m_dir.path() + "/league";
-  SetProgramDirectory(league);
   fs::create_directories(league);
-  ASSERT_EQ(WriteDivisionFiles(0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}), 1);
-  SetProgramDirectory("");
+  ASSERT_EQ(WriteDivisionFiles(League(league), 0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}),
+            1);
   bool seeded = true;
   std::string error;
   ASSERT_TRUE(SeedLeague(league, m_shipped, seeded, error)) << error;
@@ -242,9 +239,8 @@ TEST_F(LeagueSeedTest, ASwapKilledAtAnyInstantLeavesBothLeaguesWholeAndNamed) {
     }
     make(c.oldAt, "old");
     make(c.newAt, "new");
-    LeagueOpening opened;
-    ASSERT_TRUE(OpenLeague(league, false, opened)) << opened.message;
-    SetProgramDirectory("");
+    const LeagueOpening opened = OpenLeague(league, false);
+    ASSERT_TRUE(opened.readable()) << opened.message;
     const std::string other = c.placed == std::string("old") ? "new" : "old";
     EXPECT_TRUE(fs::exists(league + "/" + c.placed));
     EXPECT_FALSE(fs::exists(league + "/" + other));
@@ -277,6 +273,65 @@ TEST_F(LeagueSeedTest, NoShippedRosterMeansNoLeagueAndASayingWhy) {
   EXPECT_FALSE(SeedLeague(league, m_dir.path() + "/nothing", seeded, error));
   EXPECT_NE(error.find("shipped roster is missing"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(league));
+}
+
+// Two leagues open at once in one process: each posting goes to the files of its own league, and
+// neither league sees the other's bouts.
+TEST(OpenedLeagues, TwoLeaguesOpenInOneProcessKeepTheirOwnBouts) {
+  ScratchDir dir;
+  const records::BoxerRecord smith = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
+  const records::BoxerRecord jones = MakeBoxer("JONES", "ROY", "USA", "JONES");
+  std::vector<LeagueOpening> openings;
+  for (const char* name : {"/one", "/two"}) {
+    const std::string folder = dir.path() + name;
+    fs::create_directories(folder);
+    ASSERT_TRUE(WriteDivisionFiles(League(folder), 3, {smith, jones}, {}));
+    openings.push_back(OpenLeague(folder, true));
+    ASSERT_TRUE(openings.back().league.has_value()) << openings.back().message;
+    EXPECT_EQ(openings.back().problem, LeagueProblem::None) << openings.back().message;
+  }
+  League& one = *openings[0].league;
+  League& two = *openings[1].league;
+
+  FinishedBout bout;
+  bout.division = 3;
+  bout.scheduledRounds = 10;
+  bout.result = records::BoutResult::Ko;
+  bout.stoppageRound = 4;
+  bout.first = smith;
+  bout.second = jones;
+  bout.winner = BoutWinner::First;
+  ASSERT_TRUE(PostBout(one, bout, 700531200));
+  bout.winner = BoutWinner::Second;
+  ASSERT_TRUE(PostBout(two, bout, 700531200));
+  ASSERT_TRUE(PostBout(two, bout, 700617600));
+
+  struct Seen {
+    CareerLine smith;
+    int logged = 0;
+    int histories = 0;
+  };
+  auto seen = [&](const League& league) {
+    Seen s;
+    EXPECT_TRUE(ListRatings(league, 3, 0, [&](const RatingsRecord& record) {
+      if (LastNameOf(RatingsKey(record)) == "SMITH") s.smith = ParseCareerLine(record);
+      return true;
+    }));
+    EXPECT_TRUE(ListBouts(league, [&](const LoggedBout&) { return ++s.logged > 0; }));
+    EXPECT_TRUE(
+        ListHistory(league, "SMITH", [&](const HistoryRecord&) { return ++s.histories > 0; }));
+    return s;
+  };
+  const Seen first = seen(one);
+  EXPECT_EQ(first.smith.wins, 1u);
+  EXPECT_EQ(first.smith.losses, 0u);
+  EXPECT_EQ(first.logged, 1);
+  EXPECT_EQ(first.histories, 1);
+  const Seen second = seen(two);
+  EXPECT_EQ(second.smith.wins, 0u);
+  EXPECT_EQ(second.smith.losses, 2u);
+  EXPECT_EQ(second.logged, 2);
+  EXPECT_EQ(second.histories, 2);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
   const Case& c = GetParam();
   auto boxer = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
   auto other = MakeBoxer("JONES", "ROY", "USA", "JONES");
-  ASSERT_EQ(WriteDivisionFiles(kDivision, {boxer, other}, {c.line, CareerLine{}}), 1);
+  ASSERT_EQ(WriteDivisionFiles(league(), kDivision, {boxer, other}, {c.line, CareerLine{}}), 1);
   FinishedBout bout;
   bout.division = kDivision;
   bout.first = boxer;
@@ -62,12 +62,12 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
   bout.result = c.result;
   bout.stoppageRound = 2;
   bout.scheduledRounds = 10;
-  const std::string ratings = DataFilePath(kDivision, DataFileKind::RatingsFile);
+  const std::string ratings = league().divisionFilePath(kDivision, DataFileKind::RatingsFile);
   const std::string before = Bytes(ratings) + Bytes(ratings + "-wal");
 
   BoxRecorder boxes;
   ClearDataFailure();
-  const bool posted = PostBout(bout, kWhen);
+  const bool posted = PostBout(league(), bout, kWhen);
   if (std::string(c.full).empty()) {
     EXPECT_TRUE(posted);
     return;

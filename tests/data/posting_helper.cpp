@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
   using namespace ringwald::data;
   if (argc != 4 && argc != 5) return 2;
   const bool title = argc == 5 && std::string(argv[4]) == "title";
-  SetProgramDirectory(argv[1]);
+  League league(argv[1]);
   std::time_t first = std::strtoll(argv[2], nullptr, 10);
   long count = std::strtol(argv[3], nullptr, 10);
-  if (!RecoverPendingBouts()) return 1;
+  if (!RecoverPendingBouts(league)) return 1;
 
   FinishedBout bout;
   bout.division = 3;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     bout.stoppageRound = ko ? 4 : 0;
     bout.winner = i % 2 == 0 ? BoutWinner::First : BoutWinner::Second;
     bout.seed = static_cast<std::uint16_t>(i);
-    if (!PostBout(bout, first + i)) return 1;
+    if (!PostBout(league, bout, first + i)) return 1;
     char done = '.';
     if (::write(STDOUT_FILENO, &done, 1) != 1) return 1;
   }

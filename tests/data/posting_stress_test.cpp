@@ -98,7 +98,7 @@ class PostingStressTest : public testing::DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
-    ASSERT_EQ(WriteDivisionFiles(kDivision,
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision,
                                  {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
                                   MakeBoxer("JONES", "ROY", "USA", "JONES")},
                                  {}),
@@ -109,9 +109,9 @@ class PostingStressTest : public testing::DataDirTest {
   // and checks each record; returns the two boxers' states.
   std::vector<BoxerState> Check() {
     BoxRecorder boxes;
-    EXPECT_TRUE(RecoverPendingBouts()) << LastPostingProblem();
+    EXPECT_TRUE(RecoverPendingBouts(league())) << LastPostingProblem();
     std::size_t logged = 0;
-    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+    EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
       EXPECT_EQ(e.state, BoutState::Posted) << e.number;
       EXPECT_EQ(e.number, logged + 1);
       ++logged;
@@ -119,7 +119,7 @@ class PostingStressTest : public testing::DataDirTest {
     }));
     std::vector<BoxerState> states;
     std::vector<RatingsRecord> ratings;
-    EXPECT_EQ(ListRatings(kDivision, 0,
+    EXPECT_EQ(ListRatings(league(), kDivision, 0,
                           [&](const RatingsRecord& r) {
                             ratings.push_back(r);
                             return true;
@@ -135,7 +135,7 @@ class PostingStressTest : public testing::DataDirTest {
         CareerLine line = ParseCareerLine(r);
         state.counted = line.wins + line.losses + line.draws;
       }
-      EXPECT_EQ(ListHistory(stem,
+      EXPECT_EQ(ListHistory(league(), stem,
                             [&](const HistoryRecord& h) {
                               EXPECT_TRUE(IsWellFormedHistoryRecord(h));
                               HistoryEntry e = ParseHistoryRecord(h);
@@ -211,12 +211,12 @@ TEST_F(PostingStressTest, ATitleBoutKilledAtAnyInstantLeavesTheLineageOfTheBouts
     std::vector<BoxerState> after = Check();
     ASSERT_EQ(after.size(), 2u);
     std::vector<LoggedBout> bouts;
-    ASSERT_TRUE(ListBouts([&](const LoggedBout& e) {
+    ASSERT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
       bouts.push_back(e);
       return true;
     }));
     Championships titles;
-    ASSERT_TRUE(ReadChampionships(titles));
+    ASSERT_TRUE(ReadChampionships(league(), titles));
     const DivisionTitle& title = titles.of(kDivision);
     std::size_t reigns = 0;
     int defences = 0;

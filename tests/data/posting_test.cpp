@@ -48,7 +48,7 @@ class PostingTest : public testing::DataDirTest {
     veteran.koPct = 2.0f / 3.0f;
     veteran.reserved1 = 11;
     veteran.reserved4 = 44;
-    ASSERT_EQ(WriteDivisionFiles(kDivision, {smith, jones}, {CareerLine{}, veteran}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, {smith, jones}, {CareerLine{}, veteran}), 1);
   }
 
   FinishedBout Bout(records::BoutResult result, bool smithWins) const {
@@ -69,14 +69,14 @@ class PostingTest : public testing::DataDirTest {
 
   // Smith in the first corner, Jones in the second.
   void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
-    EXPECT_TRUE(data::PostBout(Bout(result, smithWins), when))
+    EXPECT_TRUE(data::PostBout(league(), Bout(result, smithWins), when))
         << LastDataFailure().path << " operation " << LastDataFailure().operation << " status "
         << LastDataFailure().status << " " << LastPostingProblem();
   }
 
   std::vector<LoggedBout> Log() {
     std::vector<LoggedBout> entries;
-    EXPECT_TRUE(ListBouts([&](const LoggedBout& e) {
+    EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
       entries.push_back(e);
       return true;
     }));
@@ -116,7 +116,7 @@ class PostingTest : public testing::DataDirTest {
 
   RatingsRecord Ratings(const records::BoxerRecord& boxer) {
     RatingsRecord found;
-    ListRatings(kDivision, 0, [&](const RatingsRecord& r) {
+    ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
       if (RatingsKey(r) == KeyOf(boxer)) found = r;
       return true;
     });
@@ -125,7 +125,7 @@ class PostingTest : public testing::DataDirTest {
 
   std::vector<HistoryEntry> History(const records::BoxerRecord& boxer) {
     std::vector<HistoryEntry> entries;
-    EXPECT_EQ(ListHistory(HistoryStemOf(boxer),
+    EXPECT_EQ(ListHistory(league(), HistoryStemOf(boxer),
                           [&](const HistoryRecord& r) {
                             EXPECT_TRUE(IsWellFormedHistoryRecord(r));
                             entries.push_back(ParseHistoryRecord(r));
@@ -135,7 +135,9 @@ class PostingTest : public testing::DataDirTest {
     return entries;
   }
 
-  std::string RatingsPath() const { return DataFilePath(kDivision, DataFileKind::RatingsFile); }
+  std::string RatingsPath() const {
+    return league().divisionFilePath(kDivision, DataFileKind::RatingsFile);
+  }
 
   records::BoxerRecord smith;
   records::BoxerRecord jones;
@@ -237,9 +239,10 @@ TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) 
 TEST_F(PostingTest, EveryPostingIsLoggedWholeWithItsRecordsSeedAndDates) {
   RatingsRecord smithBefore = Ratings(smith);
   std::uint32_t number = 0;
-  ASSERT_TRUE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen, &number));
+  ASSERT_TRUE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen, &number));
   EXPECT_EQ(number, 1u);
-  ASSERT_TRUE(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 9, &number));
+  ASSERT_TRUE(
+      data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 9, &number));
   EXPECT_EQ(number, 2u);
   std::vector<LoggedBout> log = Log();
   ASSERT_EQ(log.size(), 2u);
@@ -272,16 +275,16 @@ TEST_F(PostingTest, ABoutIsFoundAgainByEitherBoxersHistoryDate) {
   PostBout(records::BoutResult::Ko, true);
   PostBout(records::BoutResult::Draw, true, kWhen + 5);
   LoggedBout found;
-  ASSERT_EQ(FindBoutByHistory(KeyOf(jones), static_cast<std::uint32_t>(kWhen + 5), found),
+  ASSERT_EQ(FindBoutByHistory(league(), KeyOf(jones), static_cast<std::uint32_t>(kWhen + 5), found),
             LogLookup::Found);
   EXPECT_EQ(found.number, 2u);
-  ASSERT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen), found),
+  ASSERT_EQ(FindBoutByHistory(league(), KeyOf(smith), static_cast<std::uint32_t>(kWhen), found),
             LogLookup::Found);
   EXPECT_EQ(found.number, 1u);
-  EXPECT_EQ(FindBoutByHistory(KeyOf(smith), static_cast<std::uint32_t>(kWhen + 1), found),
+  EXPECT_EQ(FindBoutByHistory(league(), KeyOf(smith), static_cast<std::uint32_t>(kWhen + 1), found),
             LogLookup::Missing);
-  EXPECT_EQ(ReadBout(2, found), LogLookup::Found);
-  EXPECT_EQ(ReadBout(3, found), LogLookup::Missing);
+  EXPECT_EQ(ReadBout(league(), 2, found), LogLookup::Found);
+  EXPECT_EQ(ReadBout(league(), 3, found), LogLookup::Missing);
 }
 
 TEST_F(PostingTest, HistoryDatesFollowTheOrderOfCountingAndMoveOnlyAsFarAsTheyMust) {
@@ -306,7 +309,7 @@ TEST_F(PostingTest, ABoxerCannotFightHimself) {
   BoxRecorder boxes;
   FinishedBout self = Bout(records::BoutResult::Ko, true);
   self.second = smith;
-  EXPECT_FALSE(data::PostBout(self, kWhen));
+  EXPECT_FALSE(data::PostBout(league(), self, kWhen));
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_NE(LastPostingProblem().find("cannot fight himself"), std::string::npos);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
@@ -317,7 +320,7 @@ TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.first = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_FALSE(data::PostBout(bout, kWhen));
+  EXPECT_FALSE(data::PostBout(league(), bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
   EXPECT_TRUE(Log().empty());
@@ -328,9 +331,9 @@ TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsCounted) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.division = 7;
-  EXPECT_FALSE(data::PostBout(bout, kWhen));
+  EXPECT_FALSE(data::PostBout(league(), bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrOpen, kBtrFileNotFound)});
-  EXPECT_EQ(LastDataFailure().path, DataFilePath(7, DataFileKind::RatingsFile));
+  EXPECT_EQ(LastDataFailure().path, league().divisionFilePath(7, DataFileKind::RatingsFile));
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(History(smith).size(), 0u);
 }
@@ -339,7 +342,7 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.first = MakeBoxer("SMITH", "JOHN", "USA", "../X");
-  EXPECT_FALSE(data::PostBout(bout, kWhen));
+  EXPECT_FALSE(data::PostBout(league(), bout, kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrCreate, kBtrInvalidFileName)});
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_TRUE(Log().empty());
@@ -348,7 +351,7 @@ TEST_F(PostingTest, AStemThatWouldLeaveTheDirectoryIsRefusedBeforeAnythingIsCoun
 TEST_F(PostingTest, ADateOutsideTheDateFieldIsRefusedBeforeAnythingIsCounted) {
   BoxRecorder boxes;
   for (std::time_t when : {std::time_t{-1}, std::time_t{4294967296}}) {
-    EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), when));
+    EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), when));
   }
   EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
@@ -379,7 +382,7 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Draw, true), kWhen));
+  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Draw, true), kWhen));
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
   EXPECT_NE(LastPostingProblem().find("SMITH"), std::string::npos) << LastPostingProblem();
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
@@ -405,12 +408,12 @@ TEST_F(PostingTest, DamageThatReadsAsSomethingElseStopsThePosting) {
          last.number = UINT32_MAX;
          BoutLogRecord record;
          FormatBoutLogRecord(last, record);
-         DataFile log(BoutLogPath(), kBoutLogRecordLength);
+         DataFile log(league().boutLogPath(), kBoutLogRecordLength);
          ASSERT_EQ(log.open(), kBtrOk);
          char key[kKeyBufferLength] = {};
          ASSERT_EQ(log.insert(record.bytes.data(), key), kBtrOk);
        },
-       BoutLogPath(), "the bout numbers are used up at 4294967295"},
+       league().boutLogPath(), "the bout numbers are used up at 4294967295"},
       {"a garbled career line",
        [&] {
          DataFile ratings(RatingsPath(), kRatingsRecordLength);
@@ -431,7 +434,7 @@ TEST_F(PostingTest, DamageThatReadsAsSomethingElseStopsThePosting) {
     const std::size_t logged = Log().size();
     BoxRecorder boxes;
     ClearDataFailure();
-    EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Decision, false), kWhen + 10));
+    EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 10));
     EXPECT_EQ(LastDataFailure().path, c.path);
     EXPECT_NE((LastDataFailure().detail + LastPostingProblem()).find(c.why), std::string::npos)
         << LastDataFailure().detail << " / " << LastPostingProblem();
@@ -451,7 +454,7 @@ TEST_F(PostingTest, AnUnusableHistoryFileRollsTheWholeBoutBack) {
     out << "not a data file";
   }
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 10));
+  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 10));
   EXPECT_EQ(LastDataFailure().path, dir() + "/JONES.REC");
   EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
   EXPECT_EQ(Ratings(jones).bytes, jonesBefore.bytes);
@@ -469,7 +472,7 @@ TEST_F(PostingTest, ALockedRatingsFileCountsNothingAndLogsNothing) {
   length = 0;
   ASSERT_EQ(BtrvCall(kBtrBeginTransaction, block, nullptr, length, nullptr, 0), 0);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen));
+  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen));
   length = kRatingsRecordLength;
   BtrvCall(kBtrClose, block, read.bytes.data(), length, path.data(), 0);
   SetBusyTimeout(5000);
@@ -485,7 +488,7 @@ TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 5));
+  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 5));
   ASSERT_FALSE(boxes.boxes.empty());
   EXPECT_EQ(LastDataFailure().path, RatingsPath());
   ::chmod((dir() + "/MIDDLE").c_str(), 0755);
@@ -498,7 +501,7 @@ TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatTo
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  const bool posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen);
+  const bool posted = data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen);
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_FALSE(posted);
   ASSERT_FALSE(boxes.boxes.empty());
@@ -509,7 +512,7 @@ TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatTo
             std::string::npos)
       << boxes.boxes[0].explanation;
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
-  EXPECT_TRUE(RecoverPendingBouts());
+  EXPECT_TRUE(RecoverPendingBouts(league()));
   ExpectAgreement(0, 4);
 }
 
@@ -520,9 +523,9 @@ TEST_F(PostingTest, AFailingDiskAtAnyWriteIsFinishedOrRolledBackByTheNextOpen) {
   bool posted = false;
   for (int writes = 0; writes < 200 && !posted; ++writes) {
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = data::PostBout(Bout(records::BoutResult::Ko, true), kWhen + 100 + writes);
+    posted = data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 100 + writes);
     SimulateWriteFault(SimulatedFault::None);
-    EXPECT_TRUE(RecoverPendingBouts()) << writes;
+    EXPECT_TRUE(RecoverPendingBouts(league())) << writes;
     EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
     ExpectAgreement(0, 4);
   }
@@ -544,7 +547,7 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
     pending.state = BoutState::Posting;
     {
       PositionBlock block;
-      std::string path = BoutLogPath();
+      std::string path = league().boutLogPath();
       BoutLogRecord record;
       std::uint16_t length = kBoutLogRecordLength;
       ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
@@ -580,7 +583,7 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
       BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
     }
     BoxRecorder boxes;
-    ASSERT_TRUE(RecoverPendingBouts());
+    ASSERT_TRUE(RecoverPendingBouts(league()));
     EXPECT_TRUE(boxes.boxes.empty());
     ExpectAgreement(0, 4);
     ASSERT_EQ(Log().size(), 1u);
@@ -590,22 +593,22 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
 }
 
 TEST_F(PostingTest, ALeagueWithoutALogGetsAnEmptyOneWhenOpened) {
-  EXPECT_FALSE(std::filesystem::exists(BoutLogPath()));
-  EXPECT_TRUE(RecoverPendingBouts());
-  EXPECT_TRUE(std::filesystem::exists(BoutLogPath()));
+  EXPECT_FALSE(std::filesystem::exists(league().boutLogPath()));
+  EXPECT_TRUE(RecoverPendingBouts(league()));
+  EXPECT_TRUE(std::filesystem::exists(league().boutLogPath()));
   EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(PostingTest, ADamagedLogIsNamedAndNothingIsPosted) {
   {
-    std::ofstream out(BoutLogPath(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(league().boutLogPath(), std::ios::binary | std::ios::trunc);
     out << "scribbled over";
   }
   BoxRecorder boxes;
-  EXPECT_FALSE(RecoverPendingBouts());
-  EXPECT_EQ(LastDataFailure().path, BoutLogPath());
-  EXPECT_FALSE(data::PostBout(Bout(records::BoutResult::Ko, true), kWhen));
-  EXPECT_EQ(LastDataFailure().path, BoutLogPath());
+  EXPECT_FALSE(RecoverPendingBouts(league()));
+  EXPECT_EQ(LastDataFailure().path, league().boutLogPath());
+  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen));
+  EXPECT_EQ(LastDataFailure().path, league().boutLogPath());
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_EQ(History(smith).size(), 0u);
 }
@@ -625,17 +628,17 @@ TEST_F(UndoTest, TheLastBoutGoesBackToTheVeryFiguresBeforeItAndAnOlderOneByItsCo
   PostBout(records::BoutResult::Draw, false, kWhen + 60);
   // The last bout: every byte of both lines as before it.
   LoggedBout undone;
-  ASSERT_EQ(UndoBout(std::nullopt, &undone), UndoOutcome::Undone);
+  ASSERT_EQ(UndoBout(league(), std::nullopt, &undone), UndoOutcome::Undone);
   EXPECT_EQ(undone.number, 2u);
   EXPECT_EQ(Ratings(smith).bytes, smithAfterOne.bytes);
   EXPECT_EQ(Ratings(jones).bytes, jonesAfterOne.bytes);
   EXPECT_EQ(History(smith).size(), 1u);
-  EXPECT_EQ(UndoBout(std::nullopt, &undone), UndoOutcome::AlreadyUndone);
-  EXPECT_EQ(UndoBout(2, &undone), UndoOutcome::AlreadyUndone);
+  EXPECT_EQ(UndoBout(league(), std::nullopt, &undone), UndoOutcome::AlreadyUndone);
+  EXPECT_EQ(UndoBout(league(), 2, &undone), UndoOutcome::AlreadyUndone);
   // An older bout with a later one counted: Smith's knockout win comes off, the decision loss
   // after it stays, the percentages recomputed as posting computes them.
   PostBout(records::BoutResult::Decision, false, kWhen + 120);
-  ASSERT_EQ(UndoBout(1, &undone), UndoOutcome::Undone);
+  ASSERT_EQ(UndoBout(league(), 1, &undone), UndoOutcome::Undone);
   CareerLine s = ParseCareerLine(Ratings(smith));
   EXPECT_EQ(s.wins, 0u);
   EXPECT_EQ(s.kos, 0u);
@@ -644,7 +647,7 @@ TEST_F(UndoTest, TheLastBoutGoesBackToTheVeryFiguresBeforeItAndAnOlderOneByItsCo
   EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
   ASSERT_EQ(History(smith).size(), 1u);
   EXPECT_EQ(History(smith)[0].date, kWhen + 120);
-  EXPECT_EQ(UndoBout(9, &undone), UndoOutcome::NoSuchBout);
+  EXPECT_EQ(UndoBout(league(), 9, &undone), UndoOutcome::NoSuchBout);
   ExpectAgreement(0, 4);
 }
 
@@ -654,9 +657,9 @@ TEST_F(UndoTest, AFailingDiskAtAnyWriteOfAnUndoIsFinishedOrRolledBackByTheNextOp
   for (int writes = 0; writes < 200 && !undone; ++writes) {
     PostBout(records::BoutResult::Ko, true, kWhen + 10 * writes);
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    undone = UndoBout(std::nullopt, nullptr) == UndoOutcome::Undone;
+    undone = UndoBout(league(), std::nullopt, nullptr) == UndoOutcome::Undone;
     SimulateWriteFault(SimulatedFault::None);
-    EXPECT_TRUE(RecoverPendingBouts()) << writes;
+    EXPECT_TRUE(RecoverPendingBouts(league())) << writes;
     ExpectAgreement(0, 4);
   }
   EXPECT_TRUE(undone);
@@ -674,9 +677,9 @@ TEST_F(UndoTest, AnEarlierBoutUndoneLeavesEveryLaterLineCountingOnlyTheBoutsThat
     PostBout(records::BoutResult::Decision, false, when += 10);
     PostBout(records::BoutResult::Draw, false, when += 10);
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    undone = UndoBout(earlier, nullptr) == UndoOutcome::Undone;
+    undone = UndoBout(league(), earlier, nullptr) == UndoOutcome::Undone;
     SimulateWriteFault(SimulatedFault::None);
-    EXPECT_TRUE(RecoverPendingBouts()) << writes;
+    EXPECT_TRUE(RecoverPendingBouts(league())) << writes;
     ExpectAgreement(0, 4);
   }
   EXPECT_TRUE(undone);

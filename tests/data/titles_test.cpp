@@ -195,19 +195,19 @@ class TitlesTest : public testing::DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
-    ASSERT_EQ(WriteDivisionFiles(kHeavy, {kAli, kFrazier, kNorton}, {}), 1);
+    ASSERT_EQ(WriteDivisionFiles(league(), kHeavy, {kAli, kFrazier, kNorton}, {}), 1);
   }
 
   std::uint32_t Post(const records::BoxerRecord& first, const records::BoxerRecord& second,
                      int winner, bool title = true) {
     FinishedBout b = Entry(0, first, second, winner, title).bout;
     std::uint32_t number = 0;
-    EXPECT_TRUE(PostBout(b, kWhen + ++m_bouts, &number)) << LastPostingProblem();
+    EXPECT_TRUE(PostBout(league(), b, kWhen + ++m_bouts, &number)) << LastPostingProblem();
     return number;
   }
 
   const Reign* Champion() {
-    EXPECT_TRUE(ReadChampionships(m_titles));
+    EXPECT_TRUE(ReadChampionships(league(), m_titles));
     return m_titles.of(kHeavy).champion();
   }
 
@@ -221,7 +221,7 @@ TEST_F(TitlesTest, UndoingTheBoutThatLostTheTitleGivesItBack) {
   ASSERT_NE(Champion(), nullptr);
   EXPECT_EQ(Champion()->champion, KeyOf(kFrazier));
   LoggedBout undone;
-  ASSERT_EQ(UndoBout(std::nullopt, &undone), UndoOutcome::Undone);
+  ASSERT_EQ(UndoBout(league(), std::nullopt, &undone), UndoOutcome::Undone);
   EXPECT_TRUE(undone.bout.title);
   ASSERT_NE(Champion(), nullptr);
   EXPECT_EQ(Champion()->champion, KeyOf(kAli));
@@ -231,21 +231,21 @@ TEST_F(TitlesTest, UndoingTheBoutThatLostTheTitleGivesItBack) {
 
 TEST_F(TitlesTest, AVacatingIsAnEntryOfItsOwnThatUndoTakesBack) {
   BoxRecorder boxes;
-  EXPECT_EQ(VacateTitle(kHeavy, kWhen), VacateOutcome::AlreadyVacant);
+  EXPECT_EQ(VacateTitle(league(), kHeavy, kWhen), VacateOutcome::AlreadyVacant);
   Post(kAli, kFrazier, 1);
   std::uint32_t number = 0;
-  ASSERT_EQ(VacateTitle(kHeavy, kWhen + 100, &number), VacateOutcome::Vacated);
+  ASSERT_EQ(VacateTitle(league(), kHeavy, kWhen + 100, &number), VacateOutcome::Vacated);
   EXPECT_EQ(number, 2u);
   EXPECT_EQ(Champion(), nullptr);
   ASSERT_EQ(m_titles.of(kHeavy).reigns.size(), 1u);
   EXPECT_EQ(m_titles.of(kHeavy).reigns[0].endedAt, kWhen + 100);
   // The bouts alone are listed as bouts; the next bout takes the next number.
   int bouts = 0;
-  EXPECT_TRUE(ListBouts([&](const LoggedBout&) { return ++bouts > 0; }));
+  EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout&) { return ++bouts > 0; }));
   EXPECT_EQ(bouts, 1);
   EXPECT_EQ(Post(kNorton, kFrazier, 1, false), 3u);
   LoggedBout undone;
-  ASSERT_EQ(UndoBout(2, &undone), UndoOutcome::Undone);
+  ASSERT_EQ(UndoBout(league(), 2, &undone), UndoOutcome::Undone);
   EXPECT_EQ(undone.kind, EntryKind::Vacated);
   ASSERT_NE(Champion(), nullptr);
   EXPECT_EQ(Champion()->champion, KeyOf(kAli));
@@ -275,7 +275,7 @@ TEST(BoutLogLayout, ATitleMarkAndAVacatingReadBackAsWritten) {
 
 TEST_F(TitlesTest, ALogOfTheFirstLayoutIsReadAsItStandsWithVacantTitlesAndUpgradedOnWriting) {
   // The log as the first releases made it: 2136-byte records with the same keys.
-  std::string path = BoutLogPath();
+  std::string path = league().boutLogPath();
   {
     auto key = [](std::uint16_t position, std::uint16_t length, std::uint16_t flags) {
       SegmentDefinition segment;
@@ -302,17 +302,17 @@ TEST_F(TitlesTest, ALogOfTheFirstLayoutIsReadAsItStandsWithVacantTitlesAndUpgrad
     BtrvCall(kBtrClose, block, record.bytes.data(), recordLength, path.data(), 0);
   }
   BoxRecorder boxes;
-  ASSERT_TRUE(RecoverPendingBouts());
+  ASSERT_TRUE(RecoverPendingBouts(league()));
   EXPECT_EQ(Champion(), nullptr);
   LoggedBout first;
-  ASSERT_EQ(ReadBout(1, first), LogLookup::Found);
+  ASSERT_EQ(ReadBout(league(), 1, first), LogLookup::Found);
   EXPECT_EQ(first.bout.first.bytes, kAli.bytes);
   EXPECT_FALSE(first.bout.title);
   // The first title bout upgrades the log; its old bout stays as it was.
   EXPECT_EQ(Post(kNorton, kFrazier, 1), 2u);
   ASSERT_NE(Champion(), nullptr);
   EXPECT_EQ(Champion()->champion, KeyOf(kNorton));
-  ASSERT_EQ(ReadBout(1, first), LogLookup::Found);
+  ASSERT_EQ(ReadBout(league(), 1, first), LogLookup::Found);
   EXPECT_EQ(first.bout.second.bytes, kFrazier.bytes);
   EXPECT_EQ(first.kind, EntryKind::Bout);
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
@@ -117,16 +119,15 @@ class RankingsFromHistories : public ::testing::Test {
     std::string data = dir.sub("data");
     std::string error;
     ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
-    data::SetProgramDirectory(data);
-    ASSERT_TRUE(LoadDivision(kMiddle, boxers, error)) << error;
+    built.emplace(data);
+    ASSERT_TRUE(LoadDivision(*built, kMiddle, boxers, error)) << error;
   }
-  void TearDown() override { data::SetProgramDirectory(""); }
 
   // Writes one record into a boxer's history by hand, as no posting ever writes one alone: a
   // league from before postings were logged may hold such records.
   void WriteHistorySide(std::size_t self, const records::BoxerKey& opponent,
                         records::Standing standing, records::BoutResult result, std::time_t when) {
-    const std::string path = *data::HistoryFilePath(data::HistoryStemOf(boxers.records[self]));
+    const std::string path = *built->historyFilePath(data::HistoryStemOf(boxers.records[self]));
     ASSERT_EQ(data::CreateHistoryFileIfMissing(path), 1);
     data::HistoryFacts facts;
     facts.date = static_cast<std::uint32_t>(when);
@@ -153,11 +154,12 @@ class RankingsFromHistories : public ::testing::Test {
         result == records::BoutResult::Decision || result == records::BoutResult::Draw ? 0 : 4;
     bout.first = boxers.records[winner];
     bout.second = boxers.records[loser];
-    ASSERT_TRUE(data::PostBout(bout, when));
+    ASSERT_TRUE(data::PostBout(*built, bout, when));
   }
 
   static constexpr int kMiddle = 3;
   ScratchDir dir;
+  std::optional<data::League> built;
   DivisionBoxers boxers;
 };
 
@@ -174,7 +176,7 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
   std::string error;
-  ASSERT_TRUE(BoutsFromHistories(kMiddle, keys, bouts, skipped, error)) << error;
+  ASSERT_TRUE(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped, error)) << error;
   EXPECT_TRUE(skipped.empty());
   ASSERT_EQ(bouts.size(), 5u);
   EXPECT_EQ(bouts[0].when, 1'700'000'000);
@@ -192,7 +194,7 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
   EXPECT_FALSE(b.inside);
 
   Rankings r;
-  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
   EXPECT_EQ(r.source, RankingSource::BoutLog);  // the log holds every bout, in posting order
   EXPECT_EQ(r.bouts, 5u);
   EXPECT_EQ(r.standings.size(), 5u);
@@ -214,7 +216,7 @@ TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
 
   Rankings r;
   std::string error;
-  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 1u);
   EXPECT_EQ(Find(r, "ANVILLE").rank, 1);
@@ -230,11 +232,11 @@ TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin)
   PostBout(1, 2, records::BoutResult::Decision, 1'700'086'400);
   PostBout(2, 0, records::BoutResult::Tko, 1'700'172'800);
   data::LoggedBout undone;
-  ASSERT_EQ(data::UndoBout(std::nullopt, &undone), data::UndoOutcome::Undone);
+  ASSERT_EQ(data::UndoBout(*built, std::nullopt, &undone), data::UndoOutcome::Undone);
 
   Rankings r;
   std::string error;
-  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
   EXPECT_EQ(r.source, RankingSource::BoutLog);
   EXPECT_EQ(r.bouts, 2u);
   EXPECT_EQ(Find(r, "CRAGHOLM").wins, 0u);  // his win was the undone bout
@@ -245,7 +247,7 @@ TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin)
                    1'600'000'000);
   WriteHistorySide(4, boxers.keys[3], records::Standing::Lost, records::BoutResult::Decision,
                    1'600'000'000);
-  ASSERT_TRUE(LoadRankings(kMiddle, r, error)) << error;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 3u);
   EXPECT_EQ(Find(r, "DELLAPORTE").wins, 1u);

@@ -33,9 +33,9 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
   const std::string league = dir.sub("data");
   std::string error;
   ASSERT_TRUE(BuildRoster(dir.path() + "/src", league, error)) << error;
-  data::SetProgramDirectory(league);
+  data::League built(league);
   DivisionBoxers boxers;
-  ASSERT_TRUE(LoadDivision(3, boxers, error)) << error;
+  ASSERT_TRUE(LoadDivision(built, 3, boxers, error)) << error;
 
   SeasonOptions options;
   options.division = 3;
@@ -43,7 +43,7 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
   options.seed = 100;
   options.start = 1'700'000'000;
   SeasonReport report;
-  SeasonPoster poster(report.postingFailures);
+  SeasonPoster poster(built, report.postingFailures);
   std::vector<std::vector<std::string>> narrated;
   auto request = std::make_unique<engine::BoutRequest>();
   request->rounds = options.rounds;
@@ -62,7 +62,7 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
   EXPECT_EQ(report.postingFailures, 0u);
 
   std::vector<data::LoggedBout> log;
-  ASSERT_TRUE(data::ListBouts([&](const data::LoggedBout& e) {
+  ASSERT_TRUE(data::ListBouts(built, [&](const data::LoggedBout& e) {
     log.push_back(e);
     return true;
   }));
@@ -78,7 +78,6 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
     }
     EXPECT_EQ(again.lines, narrated[i]) << "bout " << log[i].number;
   }
-  data::SetProgramDirectory("");
 }
 
 }  // namespace

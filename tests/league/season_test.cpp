@@ -77,7 +77,7 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   std::string data = dir.sub("data");
   std::string error;
   ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
-  data::SetProgramDirectory(data);
+  data::League built(data);
 
   SeasonOptions options;
   options.division = 3;
@@ -85,19 +85,19 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   options.seed = 1;
   options.start = *data::MomentOfIsoDate("2026-01-01", 21);
   SeasonReport report;
-  ASSERT_TRUE(RunSeason(options, report, error)) << error;
+  ASSERT_TRUE(RunSeason(built, options, report, error)) << error;
   EXPECT_EQ(report.bouts, 10u);
   EXPECT_EQ(report.postingFailures, 0u);
 
   DivisionBoxers boxers;
-  ASSERT_TRUE(LoadDivision(3, boxers, error));
+  ASSERT_TRUE(LoadDivision(built, 3, boxers, error));
   std::uint32_t wins = 0, losses = 0, draws = 0;
   for (std::size_t i = 0; i < boxers.keys.size(); ++i) {
     SCOPED_TRACE(data::FormatBoxerName(boxers.keys[i]));
     std::set<std::string> opponents;
     std::set<long> dates;
     int bouts = 0;
-    ASSERT_TRUE(data::ListHistory(data::HistoryStemOf(boxers.records[i]),
+    ASSERT_TRUE(data::ListHistory(built, data::HistoryStemOf(boxers.records[i]),
                                   [&](const data::HistoryRecord& record) {
                                     data::HistoryEntry line = data::ParseHistoryRecord(record);
                                     opponents.insert(data::KeyText(line.opponent));
@@ -110,7 +110,7 @@ TEST(Season, PostsEveryPairExactlyOnce) {
     EXPECT_EQ(opponents.count(data::KeyText(boxers.keys[i])), 0u);
     EXPECT_EQ(dates.size(), 4u);
   }
-  ASSERT_TRUE(data::ListRatings(3, 0, [&](const data::RatingsRecord& record) {
+  ASSERT_TRUE(data::ListRatings(built, 3, 0, [&](const data::RatingsRecord& record) {
     data::CareerLine line = data::ParseCareerLine(record);
     EXPECT_EQ(line.wins + line.losses + line.draws, 4u);
     wins += line.wins;
@@ -120,7 +120,6 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   }));
   EXPECT_EQ(wins, losses);
   EXPECT_EQ(wins + draws / 2, 10u);
-  data::SetProgramDirectory("");
 }
 
 }  // namespace

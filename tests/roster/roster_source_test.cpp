@@ -201,9 +201,9 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error, nullptr, true)) << error;
   EXPECT_FALSE(std::filesystem::exists(data + "/TANVILLE.REC"));
 
-  data::SetProgramDirectory(data);
+  data::League built(data);
   std::vector<records::BoxerKey> keys;
-  ASSERT_TRUE(data::ListBoxerKeys(3, keys));
+  ASSERT_TRUE(data::ListBoxerKeys(built, 3, keys));
   ASSERT_EQ(keys.size(), 5u);
   EXPECT_EQ(data::FormatBoxerName(keys[0]), "ANVILLE   ROSCO     (OHIO)");
   // What the fight card lists it can read back and fetch.
@@ -211,10 +211,10 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
     records::BoxerKey back;
     data::ParseBoxerItem(data::FormatBoxerName(key), back);
     records::BoxerRecord record;
-    EXPECT_TRUE(data::ReadBoxer(3, back, record)) << data::FormatBoxerName(key);
+    EXPECT_TRUE(data::ReadBoxer(built, 3, back, record)) << data::FormatBoxerName(key);
   }
   int careers = 0;
-  ASSERT_TRUE(data::ListRatings(3, 0, [&](const data::RatingsRecord& record) {
+  ASSERT_TRUE(data::ListRatings(built, 3, 0, [&](const data::RatingsRecord& record) {
     data::CareerLine line = data::ParseCareerLine(record);
     EXPECT_EQ(line.wins + line.losses + line.draws + line.kos, 0u);
     EXPECT_TRUE(data::IsWellFormedCareerLine(record));
@@ -228,17 +228,16 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   std::vector<records::BoxerRecord> first;
   for (const records::BoxerKey& key : keys) {
     first.emplace_back();
-    ASSERT_TRUE(data::ReadBoxer(3, key, first.back()));
+    ASSERT_TRUE(data::ReadBoxer(built, 3, key, first.back()));
   }
   std::string again = dir.sub("again");
   ASSERT_TRUE(BuildRoster(dir.path() + "/exported", again, error)) << error;
-  data::SetProgramDirectory(again);
+  data::League rebuilt(again);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     records::BoxerRecord record;
-    ASSERT_TRUE(data::ReadBoxer(3, keys[i], record));
+    ASSERT_TRUE(data::ReadBoxer(rebuilt, 3, keys[i], record));
     EXPECT_EQ(record.bytes, first[i].bytes) << data::FormatBoxerName(keys[i]);
   }
-  data::SetProgramDirectory("");
 }
 
 TEST(RosterBuild, ABadSourceWritesNothing) {

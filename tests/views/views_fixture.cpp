@@ -50,12 +50,11 @@ ProgramDirectory::ProgramDirectory() {
     m_oldTz = tz;
   }
   setenv("TZ", "UTC0", 1);
+  m_league = std::make_unique<data::League>(path());
   QVERIFY(m_dir.isValid());
-  data::SetProgramDirectory(path());
 }
 
 ProgramDirectory::~ProgramDirectory() {
-  data::SetProgramDirectory("");
   if (m_hadTz) {
     setenv("TZ", m_oldTz.c_str(), 1);
   } else {
@@ -72,11 +71,11 @@ void ProgramDirectory::writeDivision(int division, const std::vector<FixtureBoxe
     records.push_back(MakeBoxerRecord(boxer));
     careers.push_back(boxer.career);
   }
-  QCOMPARE(data::WriteDivisionFiles(division, records, careers), 1);
+  QCOMPARE(data::WriteDivisionFiles(*m_league, division, records, careers), 1);
 }
 
 void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
-  const auto historyPath = data::HistoryFilePath(historyStem);
+  const auto historyPath = m_league->historyFilePath(historyStem);
   QVERIFY(historyPath.has_value());
   QCOMPARE(data::CreateHistoryFile(*historyPath), 1);
 }
@@ -95,7 +94,7 @@ void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const 
   bout.stoppageRound = stopped ? static_cast<std::uint16_t>(round) : 0;
   bout.first = MakeBoxerRecord(winner);
   bout.second = MakeBoxerRecord(loser);
-  QVERIFY(data::PostBout(bout, when));
+  QVERIFY(data::PostBout(*m_league, bout, when));
 }
 
 }  // namespace ringwald::testing

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small division files in a temporary program directory for the Record and Statistics window
+// Small division files in a temporary league for the Record and Statistics window
 // tests, and a message presenter that records every box instead of showing it.
 
 #include <QTemporaryDir>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/league.h"
 #include "data/posting.h"
 #include "data/ratings_record.h"
 #include "records/boxer_record.h"
@@ -37,8 +39,8 @@ struct FixtureBoxer {
   data::CareerLine career;
 };
 
-// A temporary program directory, made the program directory for its lifetime, with TZ at UTC so
-// that dates show the same everywhere.
+// A league over a temporary directory for its lifetime, with TZ at UTC so that dates show the
+// same everywhere.
 class ProgramDirectory {
  public:
   ProgramDirectory();
@@ -47,6 +49,7 @@ class ProgramDirectory {
   ProgramDirectory& operator=(const ProgramDirectory&) = delete;
 
   std::string path() const;
+  data::League& league() { return *m_league; }
 
   // Writes the division's boxer and ratings files with these boxers.
   void writeDivision(int division, const std::vector<FixtureBoxer>& boxers);
@@ -60,6 +63,7 @@ class ProgramDirectory {
 
  private:
   QTemporaryDir m_dir;
+  std::unique_ptr<data::League> m_league;
   std::string m_oldTz;
   bool m_hadTz = false;
 };

@@ -50,8 +50,8 @@ QStringList PaneLines(const ui::TextPane& pane) {
 std::unique_ptr<views::ListWindow> AfterOneBout(ProgramDirectory& dir, bool statistics) {
   dir.writeDivision(kDivision, {kSmith, kJones});
   dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
-  if (statistics) return views::StatisticsWindow::Create(kDivision);
-  return views::RecordWindow::Create(RequestFor(kSmith));
+  if (statistics) return views::StatisticsWindow::Create(dir.league(), kDivision);
+  return views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
 }
 
 QString Result(const char* text) { return QString::fromLatin1(text).leftJustified(19); }
@@ -77,7 +77,7 @@ class RecordWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
     RecordingPresenter boxes;
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral(" Record - SMITH   JOHN     (USA)"));
     QCOMPARE(window->headerText(), QStringLiteral(" Date\tOpponent\tResult\tRecord"));
@@ -96,7 +96,7 @@ class RecordWindowTest : public QObject {
     dir.writeDivision(kDivision, {kSmith});
     dir.writeEmptyHistory("SMITH");
     RecordingPresenter boxes;
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     QVERIFY(window->pane()->toPlainText().isEmpty());
     QVERIFY(boxes.boxes.empty());
@@ -112,7 +112,7 @@ class RecordWindowTest : public QObject {
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(1992, 3, 14), 7);
     dir.postBout(kDivision, kSmith, kNovak, records::BoutResult::Draw, UtcTime(2003, 11, 29));
     RecordingPresenter boxes;
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     const QStringList expected = {
         "1/5/1991\tJONES   BOB     (UK)\t" + Result(" <L> Dec. - 12") + "\t0-1-0, 0 Ko's",
@@ -129,12 +129,12 @@ class RecordWindowTest : public QObject {
   void unreadableHistoryFileMakesNoWindow() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith});
-    QFile file(QString::fromStdString(*data::HistoryFilePath("SMITH")));
+    QFile file(QString::fromStdString(*dir.league().historyFilePath("SMITH")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is not a history file, it is plain text and nothing else");
     file.close();
     RecordingPresenter boxes;
-    QVERIFY(!views::RecordWindow::Create(RequestFor(kSmith)));
+    QVERIFY(!views::RecordWindow::Create(dir.league(), RequestFor(kSmith)));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
   }
 
@@ -146,7 +146,7 @@ class RecordWindowTest : public QObject {
     }
     views::ListWindow::SetPaneCapacity(130);  // two lines of about 60 characters fit
     RecordingPresenter boxes;
-    QVERIFY(!views::RecordWindow::Create(RequestFor(kSmith)));
+    QVERIFY(!views::RecordWindow::Create(dir.league(), RequestFor(kSmith)));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
     // The window that was not made cleared the flag again in its clean-up.
     QVERIFY(!resources::IsPaneOverflow());
@@ -157,7 +157,7 @@ class RecordWindowTest : public QObject {
     dir.writeDivision(kDivision, {kSmith, kJones});
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 1));
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, 2));
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     const QStringList before = PaneLines(*window->pane());
     QCOMPARE(before.size(), 2);
@@ -169,7 +169,7 @@ class RecordWindowTest : public QObject {
     QCOMPARE(PaneLines(*window->pane()), before);
     QVERIFY(resources::IsPaneOverflow());
     // While the flag stands every fill stops before its first line.
-    auto other = views::RecordWindow::Create(RequestFor(kJones));
+    auto other = views::RecordWindow::Create(dir.league(), RequestFor(kJones));
     QVERIFY(!other);
     QVERIFY(!resources::IsPaneOverflow());  // its clean-up cleared it
     window->pane()->setCapacity(ui::TextPane::kDefaultCapacity);
@@ -182,8 +182,8 @@ class RecordWindowTest : public QObject {
     dir.writeDivision(kDivision, {kSmith, kJones});
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Decision, UtcTime(2010, 6, 1), 0,
                  10);
-    auto smith = views::RecordWindow::Create(RequestFor(kSmith));
-    auto jones = views::RecordWindow::Create(RequestFor(kJones));
+    auto smith = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
+    auto jones = views::RecordWindow::Create(dir.league(), RequestFor(kJones));
     QVERIFY(smith && jones);
     dir.postBout(kDivision, kJones, kSmith, records::BoutResult::PhysicianTko, UtcTime(2010, 7, 4),
                  8);
@@ -200,7 +200,7 @@ class RecordWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith, kJones});
     dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Ko, UtcTime(2010, 6, 1));
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     const QString before = window->pane()->toPlainText();
     dir.writeDivision(kDivision, {kJones});
@@ -289,7 +289,7 @@ class RecordWindowTest : public QObject {
   void layoutPutsThePaneBelowTheHeaderStripOnEveryResize() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith});
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     const int h = window->headerLineHeight();
     QVERIFY(h > 0);
@@ -306,7 +306,7 @@ class RecordWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {kSmith});
     QMdiArea area;
-    auto window = views::RecordWindow::Create(RequestFor(kSmith));
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
     QVERIFY(window);
     ui::TextPane* pane = window->pane();
     QMdiSubWindow* sub = area.addSubWindow(window.release());

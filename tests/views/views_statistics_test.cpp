@@ -76,7 +76,7 @@ class StatisticsWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
     RecordingPresenter boxes;
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral(" Statistics - Welterweight"));
     QCOMPARE(window->headerText(),
@@ -98,7 +98,7 @@ class StatisticsWindowTest : public QObject {
   void aNarrowWindowScrollsSidewaysWithItsHeader() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     window->resize(300, 200);
     window->show();
@@ -135,7 +135,7 @@ class StatisticsWindowTest : public QObject {
     QFETCH(QStringList, order);
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     QCOMPARE(views::SortStatistics(*window, command), true);
     QCOMPARE(window->sortKey(), command - 140);
@@ -153,7 +153,7 @@ class StatisticsWindowTest : public QObject {
     QFETCH(int, command);
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     RecordingPresenter boxes;
     QCOMPARE(views::SortStatistics(*window, command), false);
@@ -168,7 +168,7 @@ class StatisticsWindowTest : public QObject {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, {});
     RecordingPresenter boxes;
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     QVERIFY(window->pane()->toPlainText().isEmpty());
     QVERIFY(boxes.boxes.empty());
@@ -177,7 +177,7 @@ class StatisticsWindowTest : public QObject {
   void missingRatingsFileMakesNoWindow() {
     ProgramDirectory dir;
     RecordingPresenter boxes;
-    QVERIFY(!views::StatisticsWindow::Create(kDivision));
+    QVERIFY(!views::StatisticsWindow::Create(dir.league(), kDivision));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgBtrieveError});
   }
 
@@ -186,14 +186,14 @@ class StatisticsWindowTest : public QObject {
     dir.writeDivision(kDivision, kBoxers);
     views::ListWindow::SetPaneCapacity(100);
     RecordingPresenter boxes;
-    QVERIFY(!views::StatisticsWindow::Create(kDivision));
+    QVERIFY(!views::StatisticsWindow::Create(dir.league(), kDivision));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
   }
 
   void fullPaneAtRefreshStopsTheListing() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     window->pane()->setCapacity(100);
     RecordingPresenter boxes;
@@ -215,7 +215,7 @@ class StatisticsWindowTest : public QObject {
     QFETCH(int, command);
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    auto window = views::StatisticsWindow::Create(kDivision);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
     QVERIFY(window);
     QCOMPARE(views::SortStatistics(*window, command), true);
     // DIAZ knocks out BAKER: DIAZ 2-9-2, 1 KO (.154, .500); BAKER 4-7-0, 4 KOs (.364, 1.000).
@@ -225,7 +225,7 @@ class StatisticsWindowTest : public QObject {
 
     // The refreshed pane is what a fresh listing along the same key shows.
     ui::TextPane fresh;
-    QCOMPARE(views::FillStatistics(fresh, kDivision, command - 140), true);
+    QCOMPARE(views::FillStatistics(fresh, dir.league(), kDivision, command - 140), true);
     const QStringList lines = PaneLines(*window->pane());
     QCOMPARE(lines, PaneLines(fresh));
     QVERIFY(lines.contains("DIAZ   DAVID     (PUR)\t2\t9\t2\t0.154\t1\t0.500"));
