@@ -134,6 +134,22 @@ inline void PatternSource::drawPattern(Boxer& boxer) {
       &kPatternTable[static_cast<std::size_t>(m_bout.random().randomBelow(kPatternCount))];
 }
 
+inline void CutHandler::cut(Boxer& a, Boxer& d) {
+  const auto place = static_cast<std::size_t>(m_bout.random().rand() % 4);
+  const bool again = d.markWound(kCutWounds[place]);
+  // The line is narration only.
+  if (!m_bout.commentary().discards()) narrate(d, place, again);
+  (void)a;
+  d.addInjuryPoints();
+}
+
+inline void FoulHandler::foul(Boxer& a) {
+  // The draw is made whatever the class; a class without a row is never warned. The warning is
+  // narration only: a silent bout needs just the draw.
+  const int column = m_bout.random().rand() % kFoulColumns;
+  if (!m_bout.commentary().discards()) warn(a, column);
+}
+
 // Low 16 bits of the current time in seconds: the seed of a bout fought from the fight card.
 std::uint16_t SeedFromClock();
 

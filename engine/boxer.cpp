@@ -157,13 +157,9 @@ void Boxer::addKnockdownPoints(std::uint16_t points) {
   }
 }
 
-void Boxer::addInjuryPoints() {
-  injuryPoints = static_cast<std::uint16_t>(injuryPoints + 2);
-  // Strictly past the threshold: reaching it is not yet enough for the physician.
-  if (injuryPoints > stoppageThreshold) {
-    bout().commentary().sayName(msg::kPhysicianStops, opponent());
-    bout().setResult(&opponent(), records::BoutResult::PhysicianTko);
-  }
+void Boxer::physicianStops() {
+  bout().commentary().sayName(msg::kPhysicianStops, opponent());
+  bout().setResult(&opponent(), records::BoutResult::PhysicianTko);
 }
 
 }  // namespace ringwald::engine

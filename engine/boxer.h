@@ -111,7 +111,11 @@ class Boxer {
   void addKnockdownPoints(std::uint16_t points);
   // Two injury points against him; passing his stoppage threshold brings in the ringside
   // physician (PhysicianTko for the opponent).
-  void addInjuryPoints();
+  void addInjuryPoints() {
+    injuryPoints = static_cast<std::uint16_t>(injuryPoints + 2);
+    // Strictly past the threshold: reaching it is not yet enough for the physician.
+    if (injuryPoints > stoppageThreshold) physicianStops();
+  }
 
   BoxerProfile profile;
   std::uint16_t scoringClass = 0;
@@ -133,6 +137,8 @@ class Boxer {
  private:
   // His round total reached the opponent's threshold: the TKO is his.
   void winByTko();
+  // His injury points passed his threshold: the physician stops the bout for the opponent.
+  void physicianStops();
 
   Bout* m_bout;
   Boxer* m_opponent = nullptr;

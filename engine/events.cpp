@@ -31,17 +31,17 @@ constexpr InjuryLetter kInjuryLetters[] = {
 };
 constexpr char kSwellingEye = 'P';
 
-// Cuts by the draw modulo 4: wound bit, first-time message, later message (0: none).
-struct CutPlace {
-  std::uint16_t wound;
+// Cuts by the draw modulo 4 (the places of kCutWounds): first-time message, later message
+// (0: none).
+struct CutMessages {
   int firstTime;
   int later;
 };
-constexpr std::array<CutPlace, 4> kCutPlaces = {{
-    {kWoundCutOverRightEye, msg::kCutOverRightEye, msg::kCutOverRightEyeVision},
-    {kWoundCutOverLeftEye, msg::kCutOverLeftEye, msg::kCutOverLeftEyeVision},
-    {kWoundCutUnderRightEye, msg::kCutUnderRightEye, 0},
-    {kWoundCutUnderLeftEye, msg::kCutUnderLeftEye, 0},
+constexpr std::array<CutMessages, 4> kCutMessages = {{
+    {msg::kCutOverRightEye, msg::kCutOverRightEyeVision},
+    {msg::kCutOverLeftEye, msg::kCutOverLeftEyeVision},
+    {msg::kCutUnderRightEye, 0},
+    {msg::kCutUnderLeftEye, 0},
 }};
 
 constexpr float kHurtAward = 9.0f;
@@ -89,19 +89,12 @@ void InjuryHandler::injure(Boxer& a, Boxer& d) {
   d.addInjuryPoints();
 }
 
-void CutHandler::cut(Boxer& a, Boxer& d) {
-  const CutPlace& place = kCutPlaces[static_cast<std::size_t>(m_bout.random().rand() % 4)];
-  const int message = d.markWound(place.wound) ? place.later : place.firstTime;
+void CutHandler::narrate(const Boxer& d, std::size_t place, bool again) {
+  const int message = again ? kCutMessages[place].later : kCutMessages[place].firstTime;
   if (message != 0) m_bout.commentary().sayName(message, d);
-  (void)a;
-  d.addInjuryPoints();
 }
 
-void FoulHandler::foul(Boxer& a) {
-  // The draw is made whatever the class; a class without a row is never warned.
-  const int column = m_bout.random().rand() % kFoulColumns;
-  // The warning is narration only: a silent bout needs just the draw.
-  if (m_bout.commentary().discards()) return;
+void FoulHandler::warn(const Boxer& a, int column) {
   const int message = FoulWarningMessage(FoulTableValue(a.profile.foulClass, column));
   if (message != 0) m_bout.commentary().sayName(message, a);
 }

@@ -4,12 +4,15 @@
 // power punches. Each handler belongs to one Bout, writes through its Commentary and ends the
 // bout through setResult. A is always the attacker of the exchange, D his opponent.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/boxer.h"
 
 namespace ringwald::engine {
 
 class Bout;
-class Boxer;
 
 // Warning values of the FoulTable: 0 low blow, 1 butting, 2 elbows, 3 holding and hitting;
 // 4 to 6 draw no warning.
@@ -31,13 +34,21 @@ class InjuryHandler {
   Bout& m_bout;
 };
 
+// The wound of a cut by the draw modulo 4: over the right eye, over the left, under the right,
+// under the left.
+inline constexpr std::array<std::uint16_t, 4> kCutWounds = {
+    kWoundCutOverRightEye, kWoundCutOverLeftEye, kWoundCutUnderRightEye, kWoundCutUnderLeftEye};
+
 class CutHandler {
  public:
   explicit CutHandler(Bout& bout) : m_bout(bout) {}
-  // One draw picks the place of the cut; then D takes injury points.
+  // One draw picks the place of the cut; then D takes injury points. (Inline, in bout.h.)
   void cut(Boxer& a, Boxer& d);
 
  private:
+  // The cut's line: a new cut, or what an old one over an eye does to his vision.
+  void narrate(const Boxer& d, std::size_t place, bool again);
+
   Bout& m_bout;
 };
 
@@ -45,9 +56,12 @@ class FoulHandler {
  public:
   explicit FoulHandler(Bout& bout) : m_bout(bout) {}
   // One draw picks the column of A's foul class; the warning (if any) is all a foul does.
+  // (Inline, in bout.h.)
   void foul(Boxer& a);
 
  private:
+  void warn(const Boxer& a, int column);
+
   Bout& m_bout;
 };
 
