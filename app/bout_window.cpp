@@ -12,6 +12,7 @@
 #include "app/wait_cursor.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/desktop_session.h"
 #include "ui/pane_font.h"
 #include "ui/qt_text.h"
 #include "ui/text_pane.h"
@@ -22,9 +23,7 @@ namespace {
 using resources::IsPaneOverflow;
 using resources::ShowMessage;
 
-std::optional<std::uint16_t> g_testSeed;
 std::optional<std::uint16_t> g_previousSeed;  // of this program's last bout from the fight card
-int g_paneCapacity = 0;
 
 // Narration lines go into the pane one after another, each with its own line break.
 class PaneLineSink final : public engine::LineSink {
@@ -60,9 +59,6 @@ QString BoutTitle(const QString& first, const QString& second, int n) {
 }
 
 }  // namespace
-
-void BoutWindow::SetSeedForTesting(std::optional<std::uint16_t> seed) { g_testSeed = seed; }
-void BoutWindow::SetPaneCapacityForTesting(int characters) { g_paneCapacity = characters; }
 
 BoutWindow::BoutWindow(const engine::BoutRequest& request) {
   setObjectName(QStringLiteral("Bout"));
@@ -107,7 +103,7 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   WaitCursor wait;
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
-  if (g_paneCapacity > 0) m_pane->setCapacity(g_paneCapacity);
+  if (ui::Session().paneCapacity > 0) m_pane->setCapacity(ui::Session().paneCapacity);
   connect(m_pane, &ui::TextPane::errSpace, this, &BoutWindow::paneOutOfSpace);
   setFocusProxy(m_pane);
 
@@ -116,7 +112,7 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   if (replaySeed) {
     seed = *replaySeed;
   } else {
-    seed = g_testSeed ? *g_testSeed : engine::NextBoutSeed(g_previousSeed);
+    seed = ui::Session().boutSeed ? *ui::Session().boutSeed : engine::NextBoutSeed(g_previousSeed);
     g_previousSeed = seed;
   }
   m_seed = seed;

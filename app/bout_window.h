@@ -40,12 +40,6 @@ class BoutWindow : public ui::MdiChild {
   // The seed the bout was fought with.
   std::uint16_t seed() const { return m_seed; }
 
-  // The seed of the next bouts: the clock's unless a test fixes one (nullopt: the clock again).
-  static void SetSeedForTesting(std::optional<std::uint16_t> seed);
-  // The capacity of the next Bout windows' panes in characters (0: the pane's default), so tests
-  // can drive the overflow path.
-  static void SetPaneCapacityForTesting(int characters);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -14,6 +14,7 @@
 #include "app/frame.h"
 #include "data/data_path.h"
 #include "engine/bout_length.h"
+#include "ui/desktop_session.h"
 
 namespace ringwald::app {
 namespace {
@@ -29,8 +30,6 @@ constexpr char kRoundsKey[] = "fightCard/rounds";
 
 constexpr int kLongestSetupPart = 64 * 1024;  // a device mode is a few hundred bytes
 constexpr int kSetupKinds = 3;                // plain, device mode, environment
-
-QString g_testPath;
 
 // An int entry, nullopt when it is missing or not a number.
 std::optional<int> IntEntry(const QSettings& file, const char* key) {
@@ -66,12 +65,10 @@ std::optional<ui::SetupBlock> PrinterEntry(const QSettings& file) {
 }  // namespace
 
 QString DesktopSettingsPath() {
-  if (!g_testPath.isEmpty()) return g_testPath;
+  if (!ui::Session().settingsPath.isEmpty()) return ui::Session().settingsPath;
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/ringwald/ringwald.conf");
 }
-
-void SetDesktopSettingsPathForTesting(const QString& path) { g_testPath = path; }
 
 DesktopSettings ReadDesktopSettings() {
   DesktopSettings settings;

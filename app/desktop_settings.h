@@ -25,10 +25,8 @@ struct DesktopSettings {
   std::optional<int> rounds;                  // 3, 6, 10, 12 or 15
 };
 
-// The settings file's path (the user's, unless a test set another).
+// The settings file's path: the user's, unless the session names another (ui::Session()).
 QString DesktopSettingsPath();
-// For tests: the file to read and write instead of the user's; empty restores the user's.
-void SetDesktopSettingsPathForTesting(const QString& path);
 
 // The settings in the file, each one checked; whatever is missing or wrong is left unset.
 DesktopSettings ReadDesktopSettings();

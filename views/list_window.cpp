@@ -12,6 +12,7 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/colors.h"
+#include "ui/desktop_session.h"
 #include "ui/pane_font.h"
 #include "ui/printing.h"
 #include "ui/qt_text.h"
@@ -24,8 +25,6 @@ constexpr int kHeaderMaxLength = 128;
 constexpr int kStripInset = 2;      // the strip's outline stands 2 pixels inside the window
 constexpr int kHeaderTextX = 3;     // the header text and its tab origin
 constexpr int kStripBottomPad = 4;  // the strip ends 4 pixels below the text line's height
-
-int g_paneCapacity = 0;
 
 }  // namespace
 
@@ -52,7 +51,7 @@ ListWindow::~ListWindow() {
 
 void ListWindow::createPane() {
   m_pane = new ui::TextPane(this);
-  if (g_paneCapacity > 0) m_pane->setCapacity(g_paneCapacity);
+  if (ui::Session().paneCapacity > 0) m_pane->setCapacity(ui::Session().paneCapacity);
   ui::SetPaneFont(m_pane);
   const std::vector<int> stops = paneTabStops();
   m_pane->setTabStops(stops);
@@ -146,8 +145,6 @@ int ListWindow::headerLineHeight() const {
   const QFontMetrics metrics(headerFont());
   return metrics.height() + std::max(0, metrics.leading());
 }
-
-void ListWindow::SetPaneCapacity(int characters) { g_paneCapacity = characters; }
 
 bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
   if (resources::IsPaneOverflow()) return false;

@@ -67,10 +67,6 @@ class ListWindow : public ui::MdiChild {
   // h: the height of a line of the header's font plus its external leading.
   int headerLineHeight() const;
 
-  // The capacity given to the panes of list windows made from now on; 0 keeps the pane's own.
-  // Lets a test drive a fill into a full pane without writing megabytes of records.
-  static void SetPaneCapacity(int characters);
-
   // Appends one line (its own "\r\n" included) at the pane's caret. False, and nothing appended,
   // while the pane-overflow flag is set; false too when this append filled the pane.
   static bool AppendLine(ui::TextPane& pane, std::string_view line);

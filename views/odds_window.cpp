@@ -15,6 +15,7 @@
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/colors.h"
+#include "ui/desktop_session.h"
 #include "ui/pane_font.h"
 #include "ui/printing.h"
 #include "ui/qt_text.h"
@@ -46,8 +47,6 @@ constexpr int kStrWinsChart = 2228;
 constexpr int kStrRoundsChart = 2229;
 constexpr int kStrRoundAxis = 2233;  // "Round"
 constexpr int kPollMs = 10;
-
-unsigned g_threads = 0;
 
 // The printf-style texts of the table take their arguments in order; %% stays a per-cent sign.
 QString Fill(QString format, const QStringList& args) {
@@ -90,8 +89,6 @@ constexpr Ending kEndings[] = {
 };
 
 }  // namespace
-
-void OddsWindow::SetThreadsForTesting(unsigned threads) { g_threads = threads; }
 
 OddsWindow::OddsWindow(const engine::BoutRequest& request) : m_request(request) {
   setObjectName(QStringLiteral("Odds"));
@@ -191,7 +188,7 @@ std::unique_ptr<OddsWindow> OddsWindow::Create(const engine::BoutRequest& reques
   window->m_status->setText(Fill(ui::LoadText(kStrFighting), {QString::number(roster::kAllSeeds)}));
   window->m_sweep = std::make_unique<roster::SeedSweep>();
   OddsWindow* self = window.get();
-  window->m_sweep->start(request, g_threads,
+  window->m_sweep->start(request, ui::Session().oddsThreads,
                          [self](const roster::BoutTally& tally, bool) { self->m_partial = tally; });
   window->m_poll.start();
   return window;

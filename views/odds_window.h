@@ -58,9 +58,6 @@ class OddsWindow : public ui::MdiChild {
   // Draws both charts into `area`, one above the other (screen, paper, clipboard).
   void drawCharts(QPainter& painter, const QRect& area) const;
 
-  // Threads the windows made from now on fight on (0: every core).
-  static void SetThreadsForTesting(unsigned threads);
-
  signals:
   void finished(bool complete);
 

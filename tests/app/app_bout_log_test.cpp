@@ -46,27 +46,21 @@ class BoutLogTest : public QObject {
 
  private slots:
   void init() {
-    m_dir = std::make_unique<AppProgramDirectory>();
-    QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame(m_dir->league());
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    ui::Session().boutSeed = 4711;
+    QVERIFY(m_session->league().writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_session->showFrame();
     app::InstallWindowHooks();
-    app::BoutWindow::SetSeedForTesting(4711);
   }
 
-  void cleanup() {
-    app::BoutWindow::SetSeedForTesting(std::nullopt);
-    m_frame.reset();
-    testing::FlushDeletes();
-    m_dir.reset();
-    app::Hooks() = app::FrameHooks{};
-  }
+  void cleanup() { m_session.reset(); }
 
   void aRecordLineFightsItsBoutAgainAndUndoGoesBackToTheFiguresBefore() {
-    QMdiArea* area = m_frame->mdiArea();
+    QMdiArea* area = m_session->frame()->mdiArea();
     const auto boxers = testing::Heavyweights();
     const CardBoxer& first = boxers[2];
     const CardBoxer& second = boxers[3];
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     ui::MdiChild* statistics = app::ActiveChild(area);
     QVERIFY(statistics);
     const QString statisticsBefore = statistics->pane()->toPlainText();
@@ -107,7 +101,7 @@ class BoutLogTest : public QObject {
       } else if (way == 1) {
         QTest::keyClick(record->pane(), Qt::Key_Return);
       } else {
-        m_frame->dispatchCommand(resources::kCmdReplayBout);
+        m_session->frame()->dispatchCommand(resources::kCmdReplayBout);
       }
       const auto bouts = ChildrenOfKind(area, ui::ChildKind::Bout);
       QCOMPARE(bouts.size(), before + 1);
@@ -115,7 +109,7 @@ class BoutLogTest : public QObject {
       QVERIFY(replay && replay->info().kind == ui::ChildKind::Bout);
       QCOMPARE(replay->windowTitle(), title + QStringLiteral(" (replay)"));
       QCOMPARE(replay->pane()->toPlainText(), narration);
-      QVERIFY(m_frame->statusLine()->text().contains(QStringLiteral("seed 4711")));
+      QVERIFY(m_session->frame()->statusLine()->text().contains(QStringLiteral("seed 4711")));
       QCOMPARE(statistics->pane()->toPlainText(), statisticsAfter);
       QCOMPARE(record->pane()->toPlainText(), recordAfter);
       replay->parentWidget()->close();
@@ -130,12 +124,12 @@ class BoutLogTest : public QObject {
       asked = question;
       return answer;
     };
-    m_frame->dispatchCommand(resources::kCmdUndoLastBout);
+    m_session->frame()->dispatchCommand(resources::kCmdUndoLastBout);
     QVERIFY(asked.contains(QStringLiteral("bout 1, ")));
     QVERIFY(asked.contains(QString::fromStdString(first.last)));
     QCOMPARE(statistics->pane()->toPlainText(), statisticsAfter);
     answer = true;
-    m_frame->dispatchCommand(resources::kCmdUndoLastBout);
+    m_session->frame()->dispatchCommand(resources::kCmdUndoLastBout);
     QCOMPARE(statistics->pane()->toPlainText(), statisticsBefore);
     QVERIFY(record->pane()->toPlainText().isEmpty());
     data::LoggedBout logged;
@@ -155,8 +149,7 @@ class BoutLogTest : public QObject {
   }
 
  private:
-  std::unique_ptr<AppProgramDirectory> m_dir;
-  std::unique_ptr<app::Frame> m_frame;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
 };
 
 QTEST_MAIN(BoutLogTest)

@@ -89,36 +89,27 @@ class BoutWindowTest : public QObject {
 
  private:
   QMdiSubWindow* fight(int first, int second, int roundsItem = 2);
-  app::FightCard& card() { return *m_frame->fightCard(); }
-  QMdiArea* area() { return m_frame->mdiArea(); }
+  app::FightCard& card() { return *m_session->frame()->fightCard(); }
+  QMdiArea* area() { return m_session->frame()->mdiArea(); }
 
-  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
   std::unique_ptr<MessageRecorder> m_boxes;
-  std::unique_ptr<app::Frame> m_frame;
 };
 
 void BoutWindowTest::init() {
-  resources::SetPaneOverflow(false);
-  app::BoutWindow::SetSeedForTesting(1234);
-  app::BoutWindow::SetPaneCapacityForTesting(0);
-  m_dir = std::make_unique<AppProgramDirectory>();
-  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
-  QVERIFY(m_dir->writeDivision(1, {{"CRUZ", "CARLOS", "MEXICO", "CRCRUZ"},
-                                   {"DIAZ", "DAVID", "SPAIN", "CRDIAZ"},
-                                   {"EVANS", "ED", "WALES", "CREVANS"}}));
+  m_session = std::make_unique<testing::DesktopTestSession>();
+  ui::Session().boutSeed = 1234;
+  QVERIFY(m_session->league().writeDivision(0, testing::Heavyweights()));
+  QVERIFY(m_session->league().writeDivision(1, {{"CRUZ", "CARLOS", "MEXICO", "CRCRUZ"},
+                                                {"DIAZ", "DAVID", "SPAIN", "CRDIAZ"},
+                                                {"EVANS", "ED", "WALES", "CREVANS"}}));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame(m_dir->league());
+  m_session->showFrame();
 }
 
 void BoutWindowTest::cleanup() {
-  m_frame.reset();
-  testing::FlushDeletes();
+  m_session.reset();
   m_boxes.reset();
-  m_dir.reset();
-  app::Hooks() = app::FrameHooks{};
-  app::BoutWindow::SetSeedForTesting(std::nullopt);
-  app::BoutWindow::SetPaneCapacityForTesting(0);
-  resources::SetPaneOverflow(false);
 }
 
 QMdiSubWindow* BoutWindowTest::fight(int first, int second, int roundsItem) {
@@ -148,7 +139,7 @@ void BoutWindowTest::boutIsNarratedPostedAndTitled() {
   QCOMPARE(HistoryCount("HESTONE"), 1);
   QCOMPARE(HistoryCount("HEADAMS"), 1);
   QCOMPARE(HistoryCount("HEMILLER"), 0);
-  QCOMPARE(m_frame->currentMenuId(), 81);
+  QCOMPARE(m_session->frame()->currentMenuId(), 81);
   QVERIFY(m_boxes->boxes.empty());
   // The pane fills the window.
   QCOMPARE(bout->pane()->geometry(), bout->rect());
@@ -163,7 +154,7 @@ void BoutWindowTest::titleNumbering() {
   card().weightClassList()->setCurrentIndex(1);
   QCOMPARE(fight(0, 1)->windowTitle(), QStringLiteral("CRUZ vs. DIAZ "));
   card().weightClassList()->setCurrentIndex(0);
-  m_frame->dispatchCommand(298);
+  m_session->frame()->dispatchCommand(298);
   QCOMPARE(fight(kAdams, kStone)->windowTitle(), QStringLiteral("ADAMS vs. STONE "));
 }
 
@@ -202,11 +193,11 @@ void BoutWindowTest::failedStatisticsRefreshShows348AndLeavesTheResults() {
   QCOMPARE(area()->subWindowList().size(), 1);
   QCOMPARE(HistoryCount("HEMILLER"), 1);
   QCOMPARE(HistoryCount("HEBAKER"), 1);
-  QCOMPARE(m_frame->currentMenuId(), 83);
+  QCOMPARE(m_session->frame()->currentMenuId(), 83);
 }
 
 void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
-  app::BoutWindow::SetPaneCapacityForTesting(300);
+  ui::Session().paneCapacity = 300;
   QVERIFY(!fight(kStone, kAdams, 4));
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgPaneFull});
   QCOMPARE(m_boxes->boxes[0].text,
@@ -216,8 +207,8 @@ void BoutWindowTest::overflowShows329PostsNothingAndLeavesNoWindow() {
   QCOMPARE(HistoryCount("HEADAMS"), 0);
   // The abandoned window cleared the flag again; the next bout is fought.
   QVERIFY(!resources::IsPaneOverflow());
-  QCOMPARE(m_frame->currentMenuId(), 80);
-  app::BoutWindow::SetPaneCapacityForTesting(0);
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
+  ui::Session().paneCapacity = 0;
   QVERIFY(fight(kStone, kAdams));
   QCOMPARE(HistoryCount("HESTONE"), 1);
 }
@@ -247,7 +238,7 @@ void BoutWindowTest::escapeClosesTheWindowAndTheFrameMenuComesBack() {
   QPointer<QMdiSubWindow> guard(window);
   QTest::keyClick(bout->pane(), Qt::Key_Escape);
   QTRY_VERIFY(guard.isNull());
-  QCOMPARE(m_frame->currentMenuId(), 80);
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
   QVERIFY(card().isAncestorOf(QApplication::focusWidget()));
 }
 

@@ -58,29 +58,24 @@ class FightCardTest : public QObject {
   void noFileOutsideTheLeagueIsOpened();
 
  private:
-  app::FightCard& card() { return *m_frame->fightCard(); }
+  app::FightCard& card() { return *m_session->frame()->fightCard(); }
   void choose(int firstIndex, int secondIndex);
 
-  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
   std::unique_ptr<MessageRecorder> m_boxes;
-  std::unique_ptr<app::Frame> m_frame;
 };
 
 void FightCardTest::init() {
-  resources::SetPaneOverflow(false);
-  m_dir = std::make_unique<AppProgramDirectory>();
-  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
-  QVERIFY(m_dir->writeDivision(1, {}));
+  m_session = std::make_unique<testing::DesktopTestSession>();
+  QVERIFY(m_session->league().writeDivision(0, testing::Heavyweights()));
+  QVERIFY(m_session->league().writeDivision(1, {}));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame(m_dir->league());
+  m_session->showFrame();
 }
 
 void FightCardTest::cleanup() {
-  m_frame.reset();
-  testing::FlushDeletes();
+  m_session.reset();
   m_boxes.reset();
-  m_dir.reset();
-  app::Hooks() = app::FrameHooks{};
 }
 
 void FightCardTest::choose(int firstIndex, int secondIndex) {
@@ -119,7 +114,7 @@ void FightCardTest::controlsTextsAndDefaults() {
       QString::fromStdString(data::FormatBoxerName(testing::CardKey(testing::Heavyweights()[1]))));
   QCOMPARE(QApplication::focusWidget(), bar.firstBoxerList());
   // The separator lies right below the bar, and the MDI area one border lower.
-  QCOMPARE(m_frame->mdiArea()->geometry().top(), bar.height() + 1);
+  QCOMPARE(m_session->frame()->mdiArea()->geometry().top(), bar.height() + 1);
 }
 
 void FightCardTest::tabOrderCyclesThroughTheTabStops() {
@@ -240,15 +235,15 @@ void FightCardTest::secondRecordRequestActivatesTheOpenWindow() {
   card().firstBoxerList()->setFocus();
   QTest::mouseClick(card().recordButton(), Qt::LeftButton);
   QCOMPARE(made, 1);
-  QMdiSubWindow* record = m_frame->mdiArea()->currentSubWindow();
+  QMdiSubWindow* record = m_session->frame()->mdiArea()->currentSubWindow();
   QVERIFY(record);
   testing::AddStandIn(new testing::StandInChild(ui::ChildKind::Statistics, 0, {}));
-  QVERIFY(m_frame->mdiArea()->currentSubWindow() != record);
+  QVERIFY(m_session->frame()->mdiArea()->currentSubWindow() != record);
   card().firstBoxerList()->setFocus();
   QTest::mouseClick(card().recordButton(), Qt::LeftButton);
   QCOMPARE(made, 1);
-  QCOMPARE(m_frame->mdiArea()->currentSubWindow(), record);
-  QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 2);
+  QCOMPARE(m_session->frame()->mdiArea()->currentSubWindow(), record);
+  QCOMPARE(m_session->frame()->mdiArea()->subWindowList().size(), 2);
 }
 
 // Enter in a list starts a bout only with two different boxers chosen; otherwise nothing is read
@@ -273,12 +268,12 @@ void FightCardTest::enterIsRefusedWithAHintUnlessTwoBoxersAreChosen() {
   QVERIFY(!card().fightButton()->isEnabled());
   card().secondBoxerList()->setFocus();
   QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
-  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
   QVERIFY(m_boxes->boxes.empty());
-  QCOMPARE(m_frame->statusLine()->text(), hint);
+  QCOMPARE(m_session->frame()->statusLine()->text(), hint);
   // The same for the Fight action however it is reached.
   card().fightAction();
-  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
   QVERIFY(m_boxes->boxes.empty());
 }
 
@@ -286,7 +281,7 @@ void FightCardTest::enterFightsTwoDifferentBoxers() {
   choose(3, 0);
   card().secondBoxerList()->setFocus();
   QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
-  QMdiSubWindow* bout = m_frame->mdiArea()->currentSubWindow();
+  QMdiSubWindow* bout = m_session->frame()->mdiArea()->currentSubWindow();
   QVERIFY(bout);
   QCOMPARE(bout->windowTitle(), QStringLiteral("STONE vs. ADAMS "));
   QCOMPARE(card().boutRequest().rounds, std::uint16_t{10});
@@ -316,12 +311,12 @@ void FightCardTest::fightWithNoBoxerChosenOpensNothing() {
   card().weightClassList()->setCurrentIndex(1);
   card().fightAction();
   QVERIFY(m_boxes->boxes.empty());
-  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
 }
 
 void FightCardTest::acceleratorsDoNothingInTheBar() {
   QAction* f1 = nullptr;
-  for (QAction* action : m_frame->acceleratorActions()) {
+  for (QAction* action : m_session->frame()->acceleratorActions()) {
     if (action->shortcut() == QKeySequence(Qt::Key_F1)) f1 = action;
   }
   QVERIFY(f1);
@@ -330,14 +325,14 @@ void FightCardTest::acceleratorsDoNothingInTheBar() {
   QTest::keyClick(card().firstBoxerList(), Qt::Key_F1);
   QCOMPARE(triggered.count(), 0);
   // Disconnected from help, so that the test opens no window when the key does reach it.
-  f1->disconnect(m_frame.get());
-  m_frame->setFocus();
-  QTest::keyClick(m_frame.get(), Qt::Key_F1);
+  f1->disconnect(m_session->frame());
+  m_session->frame()->setFocus();
+  QTest::keyClick(m_session->frame(), Qt::Key_F1);
   QCOMPARE(triggered.count(), 1);
 }
 
 void FightCardTest::focusHintsOfTheControls() {
-  ui::StatusLine* line = m_frame->statusLine();
+  ui::StatusLine* line = m_session->frame()->statusLine();
   card().weightClassList()->setFocus();
   QCOMPARE(line->text(), QStringLiteral(" Choose weightclass."));
   card().roundsList()->setFocus();
@@ -371,16 +366,16 @@ void FightCardTest::activationHintOutlivesTheListThatStartedTheBout() {
     card().firstBoxerList()->setFocus();
     QTest::keyClick(card().firstBoxerList(), Qt::Key_G, Qt::AltModifier);
   }
-  QVERIFY(m_frame->mdiArea()->currentSubWindow());
+  QVERIFY(m_session->frame()->mdiArea()->currentSubWindow());
   QCoreApplication::processEvents();
-  QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" <Esc> closes window"));
+  QCOMPARE(m_session->frame()->statusLine()->text(), QStringLiteral(" <Esc> closes window"));
 }
 
 void FightCardTest::f6MovesTheFocusToTheFirstBoxerList() {
   choose(0, 1);
   card().secondBoxerList()->setFocus();
   QTest::keyClick(card().secondBoxerList(), Qt::Key_Return);
-  QMdiSubWindow* bout = m_frame->mdiArea()->currentSubWindow();
+  QMdiSubWindow* bout = m_session->frame()->mdiArea()->currentSubWindow();
   QVERIFY(bout);
   QWidget* pane = QApplication::focusWidget();
   QVERIFY(bout->isAncestorOf(pane));
@@ -393,10 +388,10 @@ void FightCardTest::f6MovesTheFocusToTheFirstBoxerList() {
 }
 
 void FightCardTest::startupWithMissingDivisionFile() {
-  m_frame.reset();
+  m_session->closeFrame();
   m_boxes->boxes.clear();
   AppProgramDirectory empty;  // no division files at all
-  m_frame = testing::MakeShownFrame(empty.league());
+  m_session->showFrame(empty.league());
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
   QVERIFY(m_boxes->boxes[0].text.find("Status code = 12") != std::string::npos);
   QCOMPARE(m_boxes->boxes[0].caption, std::string("Ringwald Error"));
@@ -407,8 +402,8 @@ void FightCardTest::startupWithMissingDivisionFile() {
   QCOMPARE(card().firstBoxerList()->count(), 0);
   QCOMPARE(card().secondBoxerList()->count(), 0);
   QVERIFY(!card().fightButton()->isEnabled());
-  QCOMPARE(m_frame->currentMenuId(), 80);
-  m_frame.reset();
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
+  m_session->closeFrame();
 }
 
 // A division whose boxer file is missing or damaged shows its error and empty lists; the other
@@ -421,9 +416,9 @@ void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable_data() {
 
 void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable() {
   QFETCH(QString, fault);
-  m_frame.reset();
-  QVERIFY(m_dir->writeDivision(3, testing::Heavyweights()));
-  const QString heavy = QString::fromStdString(m_dir->path()) + "/HEAVY/HEAVY.DAT";
+  m_session->closeFrame();
+  QVERIFY(m_session->league().writeDivision(3, testing::Heavyweights()));
+  const QString heavy = QString::fromStdString(m_session->league().path()) + "/HEAVY/HEAVY.DAT";
   if (fault == "missing") {
     QVERIFY(QFile::remove(heavy));
   } else {
@@ -433,7 +428,7 @@ void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable() {
     file.write(QByteArray(4096, '\x5a'));
   }
   m_boxes->boxes.clear();
-  m_frame = testing::MakeShownFrame(m_dir->league());
+  m_session->showFrame();
   QCOMPARE(m_boxes->ids(), std::vector<int>{resources::kMsgBtrieveError});
   QCOMPARE(card().weightClassList()->count(), 13);
   QCOMPARE(card().roundsList()->count(), 5);
@@ -454,14 +449,15 @@ void FightCardTest::unreadableDivisionFileLeavesTheOtherDivisionsUsable() {
   m_boxes->boxes.clear();
   card().fightAction();
   QVERIFY(m_boxes->boxes.empty());
-  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
 }
 
 // A weight-class list without a selection names no division: nothing is opened, in particular
 // not the file that the league folder's own name with ".DAT" would give.
 void FightCardTest::noFileOutsideTheLeagueIsOpened() {
-  const QString outside = QString::fromStdString(m_dir->path()) + ".DAT";
-  QVERIFY(QFile::copy(QString::fromStdString(m_dir->path()) + "/HEAVY/HEAVY.DAT", outside));
+  const QString outside = QString::fromStdString(m_session->league().path()) + ".DAT";
+  QVERIFY(QFile::copy(QString::fromStdString(m_session->league().path()) + "/HEAVY/HEAVY.DAT",
+                      outside));
   const auto removeOutside = qScopeGuard([&outside] {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
       QFile::remove(outside + suffix);
@@ -471,7 +467,7 @@ void FightCardTest::noFileOutsideTheLeagueIsOpened() {
   card().fightAction();
   card().firstBoxerList()->setFocus();
   card().recordAction();
-  QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+  QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
   QVERIFY(!QFile::exists(outside + "-wal"));
   QVERIFY(!QFile::exists(outside + "-shm"));
   for (const auto& box : m_boxes->boxes)

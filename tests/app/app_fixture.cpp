@@ -115,4 +115,22 @@ void FlushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+DesktopTestSession::DesktopTestSession() { app::Hooks() = app::FrameHooks{}; }
+
+DesktopTestSession::~DesktopTestSession() {
+  closeFrame();
+  FlushDeletes();
+  app::Hooks() = app::FrameHooks{};
+}
+
+app::Frame& DesktopTestSession::showFrame() { return showFrame(m_league.league()); }
+
+app::Frame& DesktopTestSession::showFrame(data::League& league) {
+  closeFrame();
+  m_frame = MakeShownFrame(league);
+  return *m_frame;
+}
+
+void DesktopTestSession::closeFrame() { m_frame.reset(); }
+
 }  // namespace ringwald::testing

@@ -14,6 +14,7 @@
 #include "app/resource_probe.h"
 #include "data/league.h"
 #include "records/boxer_record.h"
+#include "tests/support/session_scope.h"
 #include "ui/mdi_child.h"
 
 class QMdiSubWindow;
@@ -94,12 +95,38 @@ class FixedProbe final : public app::ResourceProbe {
   app::ResourceProbe* m_previous = nullptr;
 };
 
-// A frame over `league`, shown and active. Hooks (and the Record window's
-// replay) are cleared first, so no printer or view library is involved unless the test sets a
-// hook or calls app::InstallWindowHooks().
+// A frame over `league`, shown and active. The hooks are cleared first, so no printer or view
+// library is involved unless the test sets a hook or calls app::InstallWindowHooks().
 std::unique_ptr<app::Frame> MakeShownFrame(data::League& league);
 
 // Lets deferred deletions (closed windows) happen.
 void FlushDeletes();
+
+// One case of the desktop program: a scratch league (write its divisions before showing the
+// frame), the frame's hooks cleared, and the session (pane capacity, bout seed,
+// Odds threads, settings file) and pane-overflow flag at the program's defaults. When it ends the
+// frame is closed and its windows deleted, the hooks cleared, the session and the flag put back
+// and the league removed, whatever the case changed.
+class DesktopTestSession {
+ public:
+  DesktopTestSession();
+  ~DesktopTestSession();
+  DesktopTestSession(const DesktopTestSession&) = delete;
+  DesktopTestSession& operator=(const DesktopTestSession&) = delete;
+
+  AppProgramDirectory& league() { return m_league; }
+  // A frame over the session's league (or `league`), shown and active, in place of the one before
+  // (MakeShownFrame: the hooks are cleared again).
+  app::Frame& showFrame();
+  app::Frame& showFrame(data::League& league);
+  // The frame shown, nullptr before showFrame and after closeFrame.
+  app::Frame* frame() const { return m_frame.get(); }
+  void closeFrame();
+
+ private:
+  SessionScope m_scope;
+  AppProgramDirectory m_league;
+  std::unique_ptr<app::Frame> m_frame;
+};
 
 }  // namespace ringwald::testing

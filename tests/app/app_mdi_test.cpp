@@ -94,27 +94,22 @@ class MdiTest : public QObject {
  private:
   StandInChild* add(ui::ChildKind kind, int division = 0, const records::BoxerKey& first = {},
                     const records::BoxerKey& second = {});
-  QMdiArea* area() { return m_frame->mdiArea(); }
+  QMdiArea* area() { return m_session->frame()->mdiArea(); }
 
-  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
   std::unique_ptr<MessageRecorder> m_boxes;
-  std::unique_ptr<app::Frame> m_frame;
 };
 
 void MdiTest::init() {
-  resources::SetPaneOverflow(false);
-  m_dir = std::make_unique<AppProgramDirectory>();
-  QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
+  m_session = std::make_unique<testing::DesktopTestSession>();
+  QVERIFY(m_session->league().writeDivision(0, testing::Heavyweights()));
   m_boxes = std::make_unique<MessageRecorder>();
-  m_frame = testing::MakeShownFrame(m_dir->league());
+  m_session->showFrame();
 }
 
 void MdiTest::cleanup() {
-  m_frame.reset();
-  testing::FlushDeletes();
+  m_session.reset();
   m_boxes.reset();
-  m_dir.reset();
-  app::Hooks() = app::FrameHooks{};
 }
 
 StandInChild* MdiTest::add(ui::ChildKind kind, int division, const records::BoxerKey& first,
@@ -125,10 +120,10 @@ StandInChild* MdiTest::add(ui::ChildKind kind, int division, const records::Boxe
 }
 
 void MdiTest::frameMenuAndTable() {
-  QCOMPARE(m_frame->windowTitle(), QStringLiteral(" Ringwald "));
-  QCOMPARE(m_frame->currentMenuId(), 80);
-  QCOMPARE(m_frame->currentAcceleratorId(), 70);
-  const std::vector<QMenu*> popups = m_frame->currentPopups();
+  QCOMPARE(m_session->frame()->windowTitle(), QStringLiteral(" Ringwald "));
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
+  QCOMPARE(m_session->frame()->currentAcceleratorId(), 70);
+  const std::vector<QMenu*> popups = m_session->frame()->currentPopups();
   // The League popup stands before Help, which is last.
   QCOMPARE(Titles(popups), (QStringList{"&File", "&League", "&Help"}));
   QCOMPARE(Texts(popups[0]),
@@ -144,7 +139,7 @@ void MdiTest::frameMenuAndTable() {
   }
   QCOMPARE(statistics->actions()[4]->text(), QStringLiteral("&Jr. Middleweight"));
   QList<QKeySequence> keys;
-  for (QAction* action : m_frame->acceleratorActions()) keys << action->shortcut();
+  for (QAction* action : m_session->frame()->acceleratorActions()) keys << action->shortcut();
   QCOMPARE(keys, (QList<QKeySequence>{QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_F12)}));
 }
 
@@ -171,9 +166,9 @@ void MdiTest::childMenus() {
   QFETCH(QStringList, ownItems);
   QFETCH(int, printCommand);
   add(static_cast<ui::ChildKind>(kind));
-  QCOMPARE(m_frame->currentMenuId(), menu);
-  QCOMPARE(m_frame->currentAcceleratorId(), table);
-  const std::vector<QMenu*> popups = m_frame->currentPopups();
+  QCOMPARE(m_session->frame()->currentMenuId(), menu);
+  QCOMPARE(m_session->frame()->currentAcceleratorId(), table);
+  const std::vector<QMenu*> popups = m_session->frame()->currentPopups();
   QCOMPARE(Titles(popups),
            (QStringList{"&File", ownPopup, "&Edit", "&Window", "&League", "&Help"}));
   QCOMPARE(Texts(popups[0]),
@@ -189,7 +184,7 @@ void MdiTest::childMenus() {
     QCOMPARE(sortCommands, (QStringList{"140", "145", "146", "141", "142", "144"}));
   }
   std::vector<std::pair<QKeySequence, int>> entries;
-  for (QAction* action : m_frame->acceleratorActions())
+  for (QAction* action : m_session->frame()->acceleratorActions())
     entries.emplace_back(action->shortcut(), action->data().toInt());
   const std::vector<std::pair<QKeySequence, int>> expected = {
       {QKeySequence(Qt::Key_F1), 100},
@@ -202,23 +197,23 @@ void MdiTest::childMenus() {
 void MdiTest::menuFollowsTheActiveChildAndComesBackWithTheLast() {
   StandInChild* bout = add(ui::ChildKind::Bout);
   StandInChild* stats = add(ui::ChildKind::Statistics);
-  QCOMPARE(m_frame->currentMenuId(), 83);
+  QCOMPARE(m_session->frame()->currentMenuId(), 83);
   area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(bout->parentWidget()));
-  QCOMPARE(m_frame->currentMenuId(), 81);
-  QCOMPARE(m_frame->currentAcceleratorId(), 71);
+  QCOMPARE(m_session->frame()->currentMenuId(), 81);
+  QCOMPARE(m_session->frame()->currentAcceleratorId(), 71);
   // Deactivation alone changes no menu.
   area()->setActiveSubWindow(nullptr);
-  QCOMPARE(m_frame->currentMenuId(), 81);
+  QCOMPARE(m_session->frame()->currentMenuId(), 81);
   // Closing one of two leaves the other's menu; closing the last brings menu 80 back, with the
   // focus in the bar.
   qobject_cast<QMdiSubWindow*>(bout->parentWidget())->close();
   testing::FlushDeletes();
-  QCOMPARE(m_frame->currentMenuId(), 83);
+  QCOMPARE(m_session->frame()->currentMenuId(), 83);
   qobject_cast<QMdiSubWindow*>(stats->parentWidget())->close();
   testing::FlushDeletes();
-  QCOMPARE(m_frame->currentMenuId(), 80);
-  QCOMPARE(m_frame->currentAcceleratorId(), 70);
-  QVERIFY(m_frame->fightCard()->isAncestorOf(QApplication::focusWidget()));
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
+  QCOMPARE(m_session->frame()->currentAcceleratorId(), 70);
+  QVERIFY(m_session->frame()->fightCard()->isAncestorOf(QApplication::focusWidget()));
 }
 
 void MdiTest::roomCheckRefusesAChild_data() {
@@ -272,11 +267,11 @@ void MdiTest::statisticsCommandActivatesTheOpenWindow() {
     ++made;
     return new StandInChild(ui::ChildKind::Statistics, division, {});
   };
-  m_frame->dispatchCommand(125);
+  m_session->frame()->dispatchCommand(125);
   QMdiSubWindow* welter = area()->currentSubWindow();
-  m_frame->dispatchCommand(126);
+  m_session->frame()->dispatchCommand(126);
   QCOMPARE(made, 2);
-  m_frame->dispatchCommand(125);
+  m_session->frame()->dispatchCommand(125);
   QCOMPARE(made, 2);
   QCOMPARE(area()->currentSubWindow(), welter);
   QCOMPARE(app::ChildOf(welter)->info().division, std::uint16_t{5});
@@ -344,10 +339,10 @@ void MdiTest::closeAllDestroysIconicChildrenToo() {
   add(ui::ChildKind::Bout);
   add(ui::ChildKind::Record)->parentWidget()->showMinimized();
   add(ui::ChildKind::Statistics);
-  m_frame->dispatchCommand(298);
+  m_session->frame()->dispatchCommand(298);
   QVERIFY(area()->subWindowList().isEmpty());
   QVERIFY(area()->isVisible());
-  QCOMPARE(m_frame->currentMenuId(), 80);
+  QCOMPARE(m_session->frame()->currentMenuId(), 80);
 }
 
 void MdiTest::tileVertically_data() {
@@ -374,7 +369,7 @@ void MdiTest::tileVertically() {
   area()->resize(area()->width(), 5 * caption * roomForRows + 2 + frameExtra);
   const int height = area()->viewport()->height();
   const int width = area()->viewport()->width();
-  m_frame->dispatchCommand(299);
+  m_session->frame()->dispatchCommand(299);
 
   QVERIFY(!subs.back()->isMaximized());
   const int rows = static_cast<int>(perRow.size());
@@ -394,7 +389,7 @@ void MdiTest::tileVerticallyWithOnlyIcons() {
   QMdiSubWindow* b = qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget());
   a->showMinimized();
   b->showMinimized();
-  m_frame->dispatchCommand(299);
+  m_session->frame()->dispatchCommand(299);
   QVERIFY(a->isMinimized());
   QVERIFY(b->isMinimized());
   // Lined up along the bottom of the area.
@@ -406,32 +401,32 @@ void MdiTest::editPopupFollowsThePane() {
   StandInChild* child = add(ui::ChildKind::Bout);
   child->pane()->appendAtCaret(QStringLiteral("Round 1\r\n"));
   child->pane()->setSelection(0, 0);
-  QMenu* edit = m_frame->currentPopups()[2];
-  m_frame->initMenuPopup(edit);
-  QVERIFY(!m_frame->menuAction(182)->isEnabled());
-  QVERIFY(m_frame->menuAction(185)->isEnabled());
+  QMenu* edit = m_session->frame()->currentPopups()[2];
+  m_session->frame()->initMenuPopup(edit);
+  QVERIFY(!m_session->frame()->menuAction(182)->isEnabled());
+  QVERIFY(m_session->frame()->menuAction(185)->isEnabled());
   child->pane()->setSelection(0, 5);
-  m_frame->initMenuPopup(edit);
-  QVERIFY(m_frame->menuAction(182)->isEnabled());
+  m_session->frame()->initMenuPopup(edit);
+  QVERIFY(m_session->frame()->menuAction(182)->isEnabled());
   child->parentWidget()->showMinimized();
-  m_frame->initMenuPopup(edit);
-  QVERIFY(!m_frame->menuAction(182)->isEnabled());
-  QVERIFY(!m_frame->menuAction(185)->isEnabled());
+  m_session->frame()->initMenuPopup(edit);
+  QVERIFY(!m_session->frame()->menuAction(182)->isEnabled());
+  QVERIFY(!m_session->frame()->menuAction(185)->isEnabled());
   QVERIFY(m_boxes->boxes.empty());
 }
 
 void MdiTest::boutPopupGraysPrintForAnIconicChild() {
   StandInChild* child = add(ui::ChildKind::Bout);
-  QMenu* bout = m_frame->currentPopups()[1];
-  m_frame->initMenuPopup(bout);
-  QVERIFY(m_frame->menuAction(192)->isEnabled());
+  QMenu* bout = m_session->frame()->currentPopups()[1];
+  m_session->frame()->initMenuPopup(bout);
+  QVERIFY(m_session->frame()->menuAction(192)->isEnabled());
   child->parentWidget()->showMinimized();
-  m_frame->initMenuPopup(bout);
-  QVERIFY(!m_frame->menuAction(192)->isEnabled());
+  m_session->frame()->initMenuPopup(bout);
+  QVERIFY(!m_session->frame()->menuAction(192)->isEnabled());
   // With no child left active, opening the popup is an internal error of the frame.
   area()->setActiveSubWindow(nullptr);
   area()->removeSubWindow(child->parentWidget());
-  m_frame->initMenuPopup(bout);
+  m_session->frame()->initMenuPopup(bout);
   QCOMPARE(m_boxes->ids(), std::vector<int>{266});
   QVERIFY(m_boxes->boxes[0].text.find("File: MAIN") != std::string::npos);
   delete child->parentWidget();
@@ -440,16 +435,16 @@ void MdiTest::boutPopupGraysPrintForAnIconicChild() {
 void MdiTest::windowListActivatesByCommand() {
   StandInChild* first = add(ui::ChildKind::Bout);
   add(ui::ChildKind::Record);
-  QMenu* window = m_frame->currentPopups()[3];
-  m_frame->initMenuPopup(window);
+  QMenu* window = m_session->frame()->currentPopups()[3];
+  m_session->frame()->initMenuPopup(window);
   QStringList listed;
   for (QAction* action : window->actions()) {
     if (action->data().toInt() >= 300) listed << QString::number(action->data().toInt());
   }
   QCOMPARE(listed, (QStringList{"300", "301"}));
-  m_frame->dispatchCommand(300);
+  m_session->frame()->dispatchCommand(300);
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), first);
-  QCOMPARE(m_frame->currentMenuId(), 81);
+  QCOMPARE(m_session->frame()->currentMenuId(), 81);
 }
 
 // Cascaded children keep a large share of the MDI area, each one caption lower and further right
@@ -467,14 +462,14 @@ void MdiTest::cascadeKeepsEveryChildLarge_data() {
 void MdiTest::cascadeKeepsEveryChildLarge() {
   QFETCH(int, windows);
   QFETCH(bool, tiledFirst);
-  m_frame->resize(900, 650);
+  m_session->frame()->resize(900, 650);
   QCoreApplication::processEvents();
   std::vector<QMdiSubWindow*> subs;
   for (int i = 0; i < windows; ++i)
     subs.push_back(qobject_cast<QMdiSubWindow*>(add(ui::ChildKind::Bout)->parentWidget()));
-  if (tiledFirst) m_frame->dispatchCommand(295);
+  if (tiledFirst) m_session->frame()->dispatchCommand(295);
   QMdiSubWindow* active = area()->currentSubWindow();
-  m_frame->dispatchCommand(296);
+  m_session->frame()->dispatchCommand(296);
 
   const QSize room = area()->viewport()->size();
   const int caption = area()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs[0]);
@@ -525,7 +520,7 @@ void MdiTest::scrollBarsAppearWhenAChildSticksOut() {
   QCoreApplication::processEvents();
   QVERIFY(!area()->horizontalScrollBar()->isVisible());
   // The frame made smaller: the child's right part and caption buttons stay reachable.
-  m_frame->resize(m_frame->width() / 2, m_frame->height() / 2);
+  m_session->frame()->resize(m_session->frame()->width() / 2, m_session->frame()->height() / 2);
   QCoreApplication::processEvents();
   QVERIFY(sub->width() > area()->viewport()->width());
   QVERIFY(area()->horizontalScrollBar()->isVisible());
@@ -544,8 +539,8 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
     children.back()->setWindowTitle(QStringLiteral("child %1").arg(i + 1));
   }
   const auto windowList = [&] {
-    QMenu* window = m_frame->currentPopups()[3];
-    m_frame->initMenuPopup(window);
+    QMenu* window = m_session->frame()->currentPopups()[3];
+    m_session->frame()->initMenuPopup(window);
     QStringList listed;
     for (QAction* action : window->actions()) {
       if (action->data().toInt() < 300) continue;
@@ -560,7 +555,7 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
   QCOMPARE(listed[7], QStringLiteral("&8 child 8"));
   QCOMPARE(listed[8], QStringLiteral("* &9 child 14"));
   QCOMPARE(listed.back(), QStringLiteral("&More Windows..."));
-  m_frame->dispatchCommand(302);
+  m_session->frame()->dispatchCommand(302);
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), children[2]);
   listed = windowList();
   QCOMPARE(listed[2], QStringLiteral("* &3 child 3"));
@@ -576,7 +571,7 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
     list->setCurrentRow(10);
     QTest::keyClick(list, Qt::Key_Return);
   });
-  m_frame->dispatchCommand(309);
+  m_session->frame()->dispatchCommand(309);
   QCOMPARE(shown.size(), 14);
   QCOMPARE(shown[10], QStringLiteral("child 11"));
   QCOMPARE(app::ChildOf(area()->currentSubWindow()), children[10]);
@@ -591,8 +586,8 @@ void MdiTest::windowListShowsNineThenMoreWindows() {
 // Alt+F opens File with its first item highlighted: the line shows that item's hint, from the
 // fight card's focus (no child open) and from a child alike.
 void MdiTest::altFShowsTheHintOfTheFirstItem() {
-  ui::StatusLine* line = m_frame->statusLine();
-  QMenu* file = m_frame->currentPopups()[0];
+  ui::StatusLine* line = m_session->frame()->statusLine();
+  QMenu* file = m_session->frame()->currentPopups()[0];
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
   QTRY_VERIFY(file->isVisible());
   QCOMPARE(file->activeAction(), file->actions().front());
@@ -600,14 +595,14 @@ void MdiTest::altFShowsTheHintOfTheFirstItem() {
   // Under X the menu takes the keyboard from the frame: the boxer list that had the focus
   // loses it while the item's hint stands, and that hint stays.
   QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QCoreApplication::sendEvent(m_frame->fightCard()->firstBoxerList(), &lost);
+  QCoreApplication::sendEvent(m_session->frame()->fightCard()->firstBoxerList(), &lost);
   QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
   QTest::keyClick(file, Qt::Key_Escape);
   QTRY_VERIFY(!file->isVisible());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
   add(ui::ChildKind::Bout)->pane()->setFocus();
-  file = m_frame->currentPopups()[0];
+  file = m_session->frame()->currentPopups()[0];
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
   QTRY_VERIFY(file->isVisible());
   QCOMPARE(line->text(), QStringLiteral(" Change printer setup parameters"));
@@ -618,11 +613,11 @@ void MdiTest::altFShowsTheHintOfTheFirstItem() {
 // moves: the line keeps what it showed.
 void MdiTest::movingToThePopupWithoutHintKeepsTheLine() {
   add(ui::ChildKind::Record)->pane()->setFocus();
-  QCOMPARE(m_frame->currentMenuId(), 84);
-  ui::StatusLine* line = m_frame->statusLine();
-  QMenuBar* bar = m_frame->menuBar();
-  QMenu* record = m_frame->currentPopups()[1];
-  QMenu* edit = m_frame->currentPopups()[2];
+  QCOMPARE(m_session->frame()->currentMenuId(), 84);
+  ui::StatusLine* line = m_session->frame()->statusLine();
+  QMenuBar* bar = m_session->frame()->menuBar();
+  QMenu* record = m_session->frame()->currentPopups()[1];
+  QMenu* edit = m_session->frame()->currentPopups()[2];
   bar->setActiveAction(edit->menuAction());
   QTRY_VERIFY(edit->isVisible());
   const QString shown = line->text();
@@ -641,7 +636,7 @@ void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
   child->pane()->appendAtCaret(QStringLiteral("Round 1\r\nRound 2\r\n"));
   child->pane()->setFocus();
   QCOMPARE(QApplication::focusWidget(), child->pane());
-  m_frame->dispatchCommand(185);
+  m_session->frame()->dispatchCommand(185);
   QCOMPARE(child->pane()->selection().start, 0);
   QCOMPARE(child->pane()->selection().end, child->pane()->length());
   QApplication::clipboard()->clear();
@@ -652,14 +647,14 @@ void MdiTest::copyAndSelectAllWorkOnTheFocusedPane() {
 
 void MdiTest::layoutFollowsTheFrame() {
   for (QSize size : {QSize(700, 500), QSize(900, 420)}) {
-    m_frame->resize(size);
+    m_session->frame()->resize(size);
     QCoreApplication::processEvents();
-    const QWidget* client = m_frame->centralWidget();
-    const ui::StatusLine* line = m_frame->statusLine();
+    const QWidget* client = m_session->frame()->centralWidget();
+    const ui::StatusLine* line = m_session->frame()->statusLine();
     QCOMPARE(line->geometry(), QRect(0, client->height() - line->lineHeight() + 1, client->width(),
                                      line->lineHeight()));
     const QRect mdi = area()->geometry();
-    QCOMPARE(mdi.top(), m_frame->fightCard()->height() + 1);
+    QCOMPARE(mdi.top(), m_session->frame()->fightCard()->height() + 1);
     QCOMPARE(mdi.width(), client->width());
     QCOMPARE(mdi.bottom() + 1, client->height() - (line->lineHeight() - 2));
   }

@@ -28,24 +28,18 @@ class PrintingTest : public QObject {
 
  private slots:
   void init() {
-    resources::SetPaneOverflow(false);
-    m_dir = std::make_unique<testing::AppProgramDirectory>();
-    QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame(m_dir->league());
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    QVERIFY(m_session->league().writeDivision(0, testing::Heavyweights()));
+    m_session->showFrame();
     app::InstallWindowHooks();
     app::Hooks().printBoutPane = [](QWidget* frame, ui::TextPane& pane, const QString& title,
                                     const ui::SetupBlock* setup) {
       ui::PrintBoutPane(frame, &pane, title, setup);
     };
-    m_frame->setSetup(
+    m_session->frame()->setSetup(
         std::make_unique<ui::SetupBlock>(testing::PdfBlock(m_out.filePath("printed.pdf"))));
   }
-  void cleanup() {
-    m_frame.reset();
-    testing::FlushDeletes();
-    m_dir.reset();
-    app::Hooks() = app::FrameHooks{};
-  }
+  void cleanup() { m_session.reset(); }
 
   void focusStaysInTheWindowThatPrinted_data() {
     QTest::addColumn<bool>("bout");
@@ -55,13 +49,13 @@ class PrintingTest : public QObject {
   void focusStaysInTheWindowThatPrinted() {
     QFETCH(bool, bout);
     if (bout) {
-      m_frame->fightCard()->firstBoxerList()->setCurrentIndex(0);
-      m_frame->fightCard()->secondBoxerList()->setCurrentIndex(1);
-      m_frame->fightCard()->fightAction();
+      m_session->frame()->fightCard()->firstBoxerList()->setCurrentIndex(0);
+      m_session->frame()->fightCard()->secondBoxerList()->setCurrentIndex(1);
+      m_session->frame()->fightCard()->fightAction();
     } else {
-      m_frame->dispatchCommand(resources::kCmdStatisticsFirst);
+      m_session->frame()->dispatchCommand(resources::kCmdStatisticsFirst);
     }
-    QMdiSubWindow* window = m_frame->mdiArea()->currentSubWindow();
+    QMdiSubWindow* window = m_session->frame()->mdiArea()->currentSubWindow();
     QVERIFY(window);
     ui::TextPane* pane = app::ChildOf(window)->pane();
     pane->setFocus();
@@ -74,18 +68,17 @@ class PrintingTest : public QObject {
     QVERIFY(QFile::exists(answers.file));
     QVERIFY(boxes.boxes.empty());
     QTRY_COMPARE(QApplication::focusWidget(), pane);
-    QCOMPARE(m_frame->mdiArea()->currentSubWindow(), window);
+    QCOMPARE(m_session->frame()->mdiArea()->currentSubWindow(), window);
 
     // The next key acts in that window: Escape closes it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     testing::FlushDeletes();
-    QTRY_VERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+    QTRY_VERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
   }
 
  private:
   QTemporaryDir m_out;
-  std::unique_ptr<testing::AppProgramDirectory> m_dir;
-  std::unique_ptr<app::Frame> m_frame;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
 };
 
 QTEST_MAIN(PrintingTest)

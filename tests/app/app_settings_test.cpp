@@ -28,17 +28,12 @@ class SettingsTest : public QObject {
     QVERIFY(m_config.isValid());
     m_path = m_config.filePath("ringwald/ringwald.conf");
     QFile::remove(m_path);
-    app::SetDesktopSettingsPathForTesting(m_path);
-    m_dir = std::make_unique<AppProgramDirectory>();
-    QVERIFY(m_dir->writeDivision(0, testing::Heavyweights()));
-    QVERIFY(m_dir->writeDivision(7, testing::Heavyweights()));
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    ui::Session().settingsPath = m_path;
+    QVERIFY(m_session->league().writeDivision(0, testing::Heavyweights()));
+    QVERIFY(m_session->league().writeDivision(7, testing::Heavyweights()));
   }
-  void cleanup() {
-    testing::FlushDeletes();
-    m_dir.reset();
-    app::SetDesktopSettingsPathForTesting(QString());
-    app::Hooks() = app::FrameHooks{};
-  }
+  void cleanup() { m_session.reset(); }
 
   // One run chooses a printer, a weight class and a length and moves the frame; the next run
   // starts with all of them.
@@ -46,7 +41,7 @@ class SettingsTest : public QObject {
     const QString pdf = m_config.filePath("report.pdf");
     QRect geometry;
     {
-      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
+      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_session->league().league());
       frame->setGeometry(40, 50, 720, 510);
       QCoreApplication::processEvents();
       geometry = frame->geometry();
@@ -60,7 +55,7 @@ class SettingsTest : public QObject {
     QVERIFY(QFile::exists(m_path));
 
     MessageRecorder boxes;
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_session->league().league());
     app::ApplyDesktopSettings(*frame, app::ReadDesktopSettings());
     QCoreApplication::processEvents();
     QCOMPARE(frame->geometry().size(), geometry.size());
@@ -82,13 +77,13 @@ class SettingsTest : public QObject {
     const QRect available = screen->availableGeometry();
     QByteArray kept;
     {
-      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
+      std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_session->league().league());
       frame->setGeometry(available.right() - 100, available.bottom() - 50, available.width() + 400,
                          available.height() + 300);
       QCoreApplication::processEvents();
       kept = frame->saveGeometry();
     }
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_session->league().league());
     app::DesktopSettings settings;
     settings.frameGeometry = kept;
     app::ApplyDesktopSettings(*frame, settings);
@@ -147,7 +142,7 @@ class SettingsTest : public QObject {
       file.write(content);
     }
     MessageRecorder boxes;
-    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_dir->league());
+    std::unique_ptr<app::Frame> frame = testing::MakeShownFrame(m_session->league().league());
     const QRect defaultGeometry = frame->geometry();
     const app::DesktopSettings settings = app::ReadDesktopSettings();
     QVERIFY(!settings.printer);
@@ -167,7 +162,7 @@ class SettingsTest : public QObject {
  private:
   QTemporaryDir m_config;
   QString m_path;
-  std::unique_ptr<AppProgramDirectory> m_dir;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
 };
 
 QTEST_MAIN(SettingsTest)

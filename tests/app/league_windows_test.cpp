@@ -120,22 +120,16 @@ class LeagueWindowsTest : public QObject {
 
  private slots:
   void init() {
-    m_dir = std::make_unique<AppProgramDirectory>();
-    QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame(m_dir->league());
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    QVERIFY(m_session->league().writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_session->showFrame();
     app::InstallWindowHooks();
-    app::FightCard* card = m_frame->fightCard();
+    app::FightCard* card = m_session->frame()->fightCard();
     card->firstBoxerList()->setCurrentIndex(0);
     card->secondBoxerList()->setCurrentIndex(1);
   }
 
-  void cleanup() {
-    views::OddsWindow::SetThreadsForTesting(0);
-    m_frame.reset();
-    testing::FlushDeletes();
-    m_dir.reset();
-    app::Hooks() = app::FrameHooks{};
-  }
+  void cleanup() { m_session.reset(); }
 
   void theMenusOfTheFirstProgramKeepTheirPopups() {
     const QStringList file = {
@@ -157,12 +151,12 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
                                      league, help}));
     // The Window popup of every child menu is still the one that takes the window list.
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
-    QVERIFY(m_frame->menuAction(resources::kCmdTileHorizontally));
-    QCOMPARE(m_frame->currentPopups().size(), std::size_t{6});
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    QVERIFY(m_session->frame()->menuAction(resources::kCmdTileHorizontally));
+    QCOMPARE(m_session->frame()->currentPopups().size(), std::size_t{6});
     // League stands before Help, which is last.
-    QCOMPARE(m_frame->currentPopups().back()->title(), QStringLiteral("&Help"));
-    QCOMPARE(m_frame->currentPopups()[4]->title(), QStringLiteral("&League"));
+    QCOMPARE(m_session->frame()->currentPopups().back()->title(), QStringLiteral("&Help"));
+    QCOMPARE(m_session->frame()->currentPopups()[4]->title(), QStringLiteral("&League"));
   }
 
   void theLeagueCommandsShowTheirHints_data() {
@@ -178,34 +172,35 @@ class LeagueWindowsTest : public QObject {
   void theLeagueCommandsShowTheirHints() {
     QFETCH(int, command);
     QFETCH(QString, hint);
-    QAction* action = m_frame->menuAction(command);
+    QAction* action = m_session->frame()->menuAction(command);
     QVERIFY(action);
-    m_frame->statusLine()->actionHighlighted(action);
-    QCOMPARE(m_frame->statusLine()->text(), hint);
+    m_session->frame()->statusLine()->actionHighlighted(action);
+    QCOMPARE(m_session->frame()->statusLine()->text(), hint);
     // The League popup, the one before Help.
-    m_frame->statusLine()->popupHighlighted(
-        m_frame->currentPopups()[m_frame->currentPopups().size() - 2]);
+    m_session->frame()->statusLine()->popupHighlighted(
+        m_session->frame()->currentPopups()[m_session->frame()->currentPopups().size() - 2]);
     QCOMPARE(
-        m_frame->statusLine()->text(),
+        m_session->frame()->statusLine()->text(),
         QStringLiteral(
             " See the odds of a bout, rank a weight class, fight a season, undo the last bout"));
     // The first program's hints are as they were.
-    m_frame->statusLine()->actionHighlighted(m_frame->menuAction(resources::kCmdExit));
-    QCOMPARE(m_frame->statusLine()->text(), QStringLiteral(" Quit Ringwald"));
+    m_session->frame()->statusLine()->actionHighlighted(
+        m_session->frame()->menuAction(resources::kCmdExit));
+    QCOMPARE(m_session->frame()->statusLine()->text(), QStringLiteral(" Quit Ringwald"));
   }
 
   void oddsWindowShowsTheCliFigures() {
-    m_frame->fightCard()->roundsList()->setCurrentIndex(3);  // 12 rounds
-    m_frame->dispatchCommand(resources::kCmdOdds);
-    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    m_session->frame()->fightCard()->roundsList()->setCurrentIndex(3);  // 12 rounds
+    m_session->frame()->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_session->frame()->mdiArea());
     QVERIFY(odds);
-    QCOMPARE(m_frame->currentMenuId(), resources::kMenuOdds);
+    QCOMPARE(m_session->frame()->currentMenuId(), resources::kMenuOdds);
     QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
     QCOMPARE(odds->runningThreads(), 0u);
     const roster::BoutTally& t = *odds->tally();
 
     const auto boxers = testing::Heavyweights();
-    const QJsonObject cli = CliJson(QString::fromStdString(m_dir->path()),
+    const QJsonObject cli = CliJson(QString::fromStdString(m_session->league().path()),
                                     {QStringLiteral("odds"), QStringLiteral("--division"),
                                      QStringLiteral("0"), QStringLiteral("--rounds"),
                                      QStringLiteral("12"), Name(boxers[0]), Name(boxers[1])})
@@ -235,7 +230,7 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(table.contains(QStringLiteral("Round 12\t%1\t").arg(t.stoppageRound[12])));
     QVERIFY(!odds->grab().isNull());
     // Copy Window puts the table and a picture of the window on the clipboard.
-    m_frame->dispatchCommand(resources::kCmdCopyWindow);
+    m_session->frame()->dispatchCommand(resources::kCmdCopyWindow);
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Total\t")));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
   }
@@ -266,8 +261,8 @@ class LeagueWindowsTest : public QObject {
 
   void theWindowsPrintTheirTablesThenTheirCharts() {
     QTemporaryDir dir;
-    m_frame->dispatchCommand(resources::kCmdOdds);
-    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    m_session->frame()->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_session->frame()->mdiArea());
     QVERIFY(odds);
     QTRY_VERIFY_WITH_TIMEOUT(odds->isComplete(), 30000);
     const QString oddsPdf = dir.filePath(QStringLiteral("odds.pdf"));
@@ -277,9 +272,9 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(testing::PdfPageText(oddsPdf, 1).contains(QStringLiteral("Referee TKO")));
     QVERIFY(testing::PdfPageText(oddsPdf, 2).contains(QStringLiteral("How each boxer wins")));
 
-    m_frame->fightCard()->fightAction();
-    m_frame->dispatchCommand(resources::kCmdRankings);
-    auto* rankings = ActiveOf<views::RankingsWindow>(m_frame->mdiArea());
+    m_session->frame()->fightCard()->fightAction();
+    m_session->frame()->dispatchCommand(resources::kCmdRankings);
+    auto* rankings = ActiveOf<views::RankingsWindow>(m_session->frame()->mdiArea());
     QVERIFY(rankings);
     const QString rankingsPdf = dir.filePath(QStringLiteral("rankings.pdf"));
     answers.file = rankingsPdf;
@@ -291,17 +286,17 @@ class LeagueWindowsTest : public QObject {
 
   void oddsAreRefusedWithoutTwoDifferentBoxers() {
     Recorder recorder;
-    m_frame->fightCard()->secondBoxerList()->setCurrentIndex(0);
-    m_frame->dispatchCommand(resources::kCmdOdds);
+    m_session->frame()->fightCard()->secondBoxerList()->setCurrentIndex(0);
+    m_session->frame()->dispatchCommand(resources::kCmdOdds);
     QCOMPARE(recorder.ids, std::vector<int>{resources::kMsgOddsNeedTwoBoxers});
-    QVERIFY(m_frame->mdiArea()->subWindowList().isEmpty());
+    QVERIFY(m_session->frame()->mdiArea()->subWindowList().isEmpty());
   }
 
   void aCancelledOrClosedOddsRunLeavesNoThread() {
     const int before = ThreadCount();
-    views::OddsWindow::SetThreadsForTesting(3);
-    m_frame->dispatchCommand(resources::kCmdOdds);
-    auto* odds = ActiveOf<views::OddsWindow>(m_frame->mdiArea());
+    ui::Session().oddsThreads = 3;
+    m_session->frame()->dispatchCommand(resources::kCmdOdds);
+    auto* odds = ActiveOf<views::OddsWindow>(m_session->frame()->mdiArea());
     QVERIFY(odds);
     QVERIFY(odds->isRunning());
     QVERIFY(ThreadCount() > before);
@@ -315,25 +310,25 @@ class LeagueWindowsTest : public QObject {
     QTRY_COMPARE(ThreadCount(), before);
 
     // Closing a window in the middle of its run ends its workers with it.
-    m_frame->dispatchCommand(resources::kCmdOdds);
-    QVERIFY(ActiveOf<views::OddsWindow>(m_frame->mdiArea())->isRunning());
-    app::CloseAllChildren(m_frame->mdiArea());
+    m_session->frame()->dispatchCommand(resources::kCmdOdds);
+    QVERIFY(ActiveOf<views::OddsWindow>(m_session->frame()->mdiArea())->isRunning());
+    app::CloseAllChildren(m_session->frame()->mdiArea());
     testing::FlushDeletes();
     QTRY_COMPARE(ThreadCount(), before);
   }
 
   void rankingsFollowEveryBoutOfTheDivision() {
-    m_frame->dispatchCommand(resources::kCmdRankings);
-    auto* rankings = ActiveOf<views::RankingsWindow>(m_frame->mdiArea());
+    m_session->frame()->dispatchCommand(resources::kCmdRankings);
+    auto* rankings = ActiveOf<views::RankingsWindow>(m_session->frame()->mdiArea());
     QVERIFY(rankings);
     QCOMPARE(rankings->windowTitle(), QStringLiteral(" Rankings - Heavyweight"));
-    QCOMPARE(m_frame->currentMenuId(), resources::kMenuRankings);
+    QCOMPARE(m_session->frame()->currentMenuId(), resources::kMenuRankings);
     for (const roster::Standing& s : rankings->rankings().standings) QCOMPARE(s.rank, 0);
     // Asking again activates the same window.
-    m_frame->dispatchCommand(resources::kCmdRankings);
-    QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 1);
+    m_session->frame()->dispatchCommand(resources::kCmdRankings);
+    QCOMPARE(m_session->frame()->mdiArea()->subWindowList().size(), 1);
 
-    m_frame->fightCard()->fightAction();
+    m_session->frame()->fightCard()->fightAction();
     const auto& standings = rankings->rankings().standings;
     QCOMPARE(rankings->rankings().bouts, std::size_t{1});
     QCOMPARE(standings[0].rank, 1);
@@ -341,7 +336,7 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(standings[0].rating + standings[1].rating, 3000.0);
     QCOMPARE(standings[0].wins + standings[0].draws, 1u);
     // What the window lists is what ringwald-cli rankings prints for the same files.
-    const QJsonArray cli = CliJson(QString::fromStdString(m_dir->path()),
+    const QJsonArray cli = CliJson(QString::fromStdString(m_session->league().path()),
                                    {QStringLiteral("rankings"), QStringLiteral("0")})
                                .object()["boxers"]
                                .toArray();
@@ -361,7 +356,7 @@ class LeagueWindowsTest : public QObject {
     rankings->pane()->setTextCursor(cursor);
     QCOMPARE(rankings->selectedBoxer(), 0);
     rankings->selectBoxer(1);
-    m_frame->fightCard()->fightAction();
+    m_session->frame()->fightCard()->fightAction();
     QCOMPARE(rankings->rankings().bouts, std::size_t{2});
     QCOMPARE(
         rankings->rankings().standings[static_cast<std::size_t>(rankings->selectedBoxer())].name,
@@ -370,7 +365,7 @@ class LeagueWindowsTest : public QObject {
   }
 
   void aSeasonPostsEveryPairOnce() {
-    views::SeasonDialog dialog(m_frame.get(), m_frame->league(), kHeavyweight, 10);
+    views::SeasonDialog dialog(m_session->frame(), m_session->frame()->league(), kHeavyweight, 10);
     dialog.numberSeeds()->setChecked(true);
     dialog.seedBox()->setValue(77);
     QVERIFY(dialog.startSeason());
@@ -397,8 +392,8 @@ class LeagueWindowsTest : public QObject {
       });
       return views::RunSeasonDialog(frame, app::TheFrame()->league(), division, rounds);
     };
-    m_frame->dispatchCommand(resources::kCmdSeason);
-    QMdiArea* area = m_frame->mdiArea();
+    m_session->frame()->dispatchCommand(resources::kCmdSeason);
+    QMdiArea* area = m_session->frame()->mdiArea();
     QCOMPARE(area->subWindowList().size(), 2);
     bool found = false;
     QCOMPARE(app::FindStatisticsChild(area, kHeavyweight, app::FindMode::Activate, found), true);
@@ -409,7 +404,7 @@ class LeagueWindowsTest : public QObject {
   }
 
   void cancelStopsTheSeasonBetweenBouts() {
-    views::SeasonDialog dialog(m_frame.get(), m_frame->league(), kHeavyweight, 6);
+    views::SeasonDialog dialog(m_session->frame(), m_session->frame()->league(), kHeavyweight, 6);
     QVERIFY(dialog.startSeason());
     dialog.fightOneBout();
     dialog.fightOneBout();
@@ -435,24 +430,23 @@ class LeagueWindowsTest : public QObject {
   }
 
   void theSortPopupChecksTheCurrentOrder() {
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
-    m_frame->dispatchCommand(resources::kCmdSortByWins);
-    QAction* wins = m_frame->menuAction(resources::kCmdSortByWins);
-    QAction* name = m_frame->menuAction(resources::kCmdSortByName);
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_session->frame()->dispatchCommand(resources::kCmdSortByWins);
+    QAction* wins = m_session->frame()->menuAction(resources::kCmdSortByWins);
+    QAction* name = m_session->frame()->menuAction(resources::kCmdSortByName);
     QMenu* sort = qobject_cast<QMenu*>(wins->parent());
     QVERIFY(sort);
-    m_frame->initMenuPopup(sort);
+    m_session->frame()->initMenuPopup(sort);
     QVERIFY(wins->isChecked());
     QVERIFY(!name->isChecked());
-    m_frame->dispatchCommand(resources::kCmdSortByName);
-    m_frame->initMenuPopup(sort);
+    m_session->frame()->dispatchCommand(resources::kCmdSortByName);
+    m_session->frame()->initMenuPopup(sort);
     QVERIFY(name->isChecked());
     QVERIFY(!wins->isChecked());
   }
 
  private:
-  std::unique_ptr<AppProgramDirectory> m_dir;
-  std::unique_ptr<app::Frame> m_frame;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
 };
 
 QTEST_MAIN(LeagueWindowsTest)

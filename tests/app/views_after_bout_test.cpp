@@ -126,30 +126,29 @@ class AfterBoutTest : public QObject {
 
  private slots:
   void init() {
-    m_dir = std::make_unique<AppProgramDirectory>();
-    QVERIFY(m_dir->writeDivision(kHeavyweight, testing::Heavyweights()));
-    m_frame = testing::MakeShownFrame(m_dir->league());
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    ui::Session().boutSeed = 4711;
+    QVERIFY(m_session->league().writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_session->showFrame();
     app::InstallWindowHooks();
-    app::BoutWindow::SetSeedForTesting(4711);
   }
 
   void cleanup() {
-    app::BoutWindow::SetSeedForTesting(std::nullopt);
-    m_frame.reset();
+    m_session->closeFrame();
     testing::FlushDeletes();
-    m_dir.reset();
     QVERIFY(!resources::IsPaneOverflow());
+    m_session.reset();
   }
 
   void atMostOneWindowPerDivisionAndPerBoxer() {
-    QMdiArea* area = m_frame->mdiArea();
+    QMdiArea* area = m_session->frame()->mdiArea();
     const auto boxers = testing::Heavyweights();
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     OpenRecord(area, boxers[0]);
     OpenRecord(area, boxers[1]);
     QCOMPARE(area->subWindowList().size(), 3);
     // Asking again activates the open window.
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     QVERIFY(app::ActiveChild(area)->info().kind == ui::ChildKind::Statistics);
     OpenRecord(area, boxers[0]);
     QCOMPARE(app::ActiveChild(area), RecordWindowOf(area, boxers[0]));
@@ -157,26 +156,26 @@ class AfterBoutTest : public QObject {
     QCOMPARE(ChildrenOfKind(area, ui::ChildKind::Statistics).size(), std::size_t{1});
     QCOMPARE(ChildrenOfKind(area, ui::ChildKind::Record).size(), std::size_t{2});
     // The windows carry their kind's menu while active.
-    QCOMPARE(m_frame->currentMenuId(), 84);
-    QCOMPARE(m_frame->currentAcceleratorId(), 74);
-    QCOMPARE(m_frame->statusLine()->text(),
+    QCOMPARE(m_session->frame()->currentMenuId(), 84);
+    QCOMPARE(m_session->frame()->currentAcceleratorId(), 74);
+    QCOMPARE(m_session->frame()->statusLine()->text(),
              QStringLiteral(" <Enter> fights the selected bout again, <Esc> closes window"));
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
-    QCOMPARE(m_frame->currentMenuId(), 83);
-    QCOMPARE(m_frame->currentAcceleratorId(), 73);
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    QCOMPARE(m_session->frame()->currentMenuId(), 83);
+    QCOMPARE(m_session->frame()->currentAcceleratorId(), 73);
     // The last list window gone, the frame's own menu comes back.
     app::CloseAllChildren(area);
     testing::FlushDeletes();
-    QCOMPARE(m_frame->currentMenuId(), 80);
-    QCOMPARE(m_frame->currentAcceleratorId(), 70);
+    QCOMPARE(m_session->frame()->currentMenuId(), 80);
+    QCOMPARE(m_session->frame()->currentAcceleratorId(), 70);
   }
 
   void theHelpCommandsOpenTheHelpWindow() {
-    m_frame->dispatchCommand(resources::kCmdHelpIndex);
+    m_session->frame()->dispatchCommand(resources::kCmdHelpIndex);
     app::HelpViewer* viewer = app::ActiveHelpViewer();
     QVERIFY(viewer);
     QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("index.html"));
-    m_frame->dispatchCommand(resources::kCmdHelpOnHelp);
+    m_session->frame()->dispatchCommand(resources::kCmdHelpOnHelp);
     QCOMPARE(app::ActiveHelpViewer(), viewer);
     QCOMPARE(QFileInfo(viewer->currentPage()).fileName(), QStringLiteral("helponhelp.html"));
     viewer->close();
@@ -200,9 +199,9 @@ class AfterBoutTest : public QObject {
       owner = modal->parentWidget();
       QTest::keyClick(modal, Qt::Key_Escape);
     });
-    m_frame->dispatchCommand(command);
+    m_session->frame()->dispatchCommand(command);
     QCOMPARE(seen, dialog);
-    QCOMPARE(owner, static_cast<QWidget*>(m_frame.get()));
+    QCOMPARE(owner, static_cast<QWidget*>(m_session->frame()));
     QVERIFY(!QApplication::activeModalWidget());
   }
 
@@ -214,15 +213,15 @@ class AfterBoutTest : public QObject {
   }
   void theWindowsShowTheBoutWhenTheBoutWindowAppears() {
     QFETCH(int, sortCommand);
-    QMdiArea* area = m_frame->mdiArea();
+    QMdiArea* area = m_session->frame()->mdiArea();
     const auto boxers = testing::Heavyweights();
     const CardBoxer& first = boxers[2];
     const CardBoxer& second = boxers[3];
 
-    m_frame->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
+    m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     ui::MdiChild* statistics = app::ActiveChild(area);
     QVERIFY(statistics && statistics->info().kind == ui::ChildKind::Statistics);
-    m_frame->dispatchCommand(sortCommand);
+    m_session->frame()->dispatchCommand(sortCommand);
     QCOMPARE(int(statistics->info().sortIndex()), sortCommand - 140);
     OpenRecord(area, first);
     OpenRecord(area, second);
@@ -262,7 +261,7 @@ class AfterBoutTest : public QObject {
     QCOMPARE(firstSeen, firstHistory);
     QCOMPARE(secondSeen, FreshHistory(second));
     // The terminal program shows the same figures.
-    const QString dir = QString::fromStdString(m_dir->path());
+    const QString dir = QString::fromStdString(m_session->league().path());
     QCOMPARE(Cli(dir, {"stats", "0", "--sort", SortName(sortCommand)}),
              QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n") + statisticsSeen);
     QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(first.last)}),
@@ -277,8 +276,7 @@ class AfterBoutTest : public QObject {
   }
 
  private:
-  std::unique_ptr<AppProgramDirectory> m_dir;
-  std::unique_ptr<app::Frame> m_frame;
+  std::unique_ptr<testing::DesktopTestSession> m_session;
 };
 
 QTEST_MAIN(AfterBoutTest)

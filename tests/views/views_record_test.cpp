@@ -11,10 +11,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
+#include <optional>
 
 #include "data/data_path.h"
 #include "resources/error_report.h"
 #include "tests/support/print_fixture.h"
+#include "tests/support/session_scope.h"
 #include "tests/views/views_fixture.h"
 #include "ui/text_pane.h"
 #include "views/record_window.h"
@@ -62,15 +64,13 @@ class RecordWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    resources::SetPaneOverflow(false);
-    views::ListWindow::SetPaneCapacity(0);
-  }
+  void init() { m_session.emplace(); }
 
   void cleanup() {
     QVERIFY(!resources::IsPaneOverflow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_session.reset();
   }
 
   void neverFoughtShowsTitleHeaderAndEmptyPane() {
@@ -144,7 +144,7 @@ class RecordWindowTest : public QObject {
     for (int day = 1; day <= 3; ++day) {
       dir.postBout(kDivision, kSmith, kJones, records::BoutResult::Tko, UtcTime(2000, 1, day));
     }
-    views::ListWindow::SetPaneCapacity(130);  // two lines of about 60 characters fit
+    ui::Session().paneCapacity = 130;  // two lines of about 60 characters fit
     RecordingPresenter boxes;
     QVERIFY(!views::RecordWindow::Create(dir.league(), RequestFor(kSmith)));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
@@ -322,6 +322,9 @@ class RecordWindowTest : public QObject {
     // Inside the header strip, away from its text, the window shows its light gray.
     QCOMPARE(image.pixelColor(image.width() - 10, 4), QColor(192, 192, 192));
   }
+
+ private:
+  std::optional<testing::SessionScope> m_session;
 };
 
 QTEST_MAIN(RecordWindowTest)

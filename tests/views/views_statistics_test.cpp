@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QtTest>
+#include <optional>
 
 #include "data/boxer_name.h"
 #include "resources/error_report.h"
+#include "tests/support/session_scope.h"
 #include "tests/views/views_fixture.h"
 #include "ui/text_pane.h"
 #include "views/statistics_window.h"
@@ -62,14 +64,12 @@ class StatisticsWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    resources::SetPaneOverflow(false);
-    views::ListWindow::SetPaneCapacity(0);
-  }
+  void init() { m_session.emplace(); }
 
   void cleanup() {
     QVERIFY(!resources::IsPaneOverflow());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_session.reset();
   }
 
   void opensByNameWithTitleHeaderAndLineFormat() {
@@ -184,7 +184,7 @@ class StatisticsWindowTest : public QObject {
   void fullPaneAtCreationMakesNoWindow() {
     ProgramDirectory dir;
     dir.writeDivision(kDivision, kBoxers);
-    views::ListWindow::SetPaneCapacity(100);
+    ui::Session().paneCapacity = 100;
     RecordingPresenter boxes;
     QVERIFY(!views::StatisticsWindow::Create(dir.league(), kDivision));
     QCOMPARE(boxes.ids(), std::vector<int>{resources::kMsgPaneFull});
@@ -231,6 +231,9 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(lines.contains("DIAZ   DAVID     (PUR)\t2\t9\t2\t0.154\t1\t0.500"));
     QVERIFY(lines.contains("BAKER   BEN     (UK)\t4\t7\t0\t0.364\t4\t1.000"));
   }
+
+ private:
+  std::optional<testing::SessionScope> m_session;
 };
 
 QTEST_MAIN(StatisticsWindowTest)
