@@ -59,6 +59,7 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
   AddDataOptions(restoreCommand, restore->data, false);
   restoreCommand->footer("Example:\n  ringwald-cli restore ~/ringwald-1991.rwl");
   restoreCommand->callback([restore, &result] {
+    ShowWaitsOnStderr();
     std::string folder, error;
     if (!data::ResolveLeagueFolder(restore->data.dataDir, folder, error)) {
       std::cerr << "restore: " << error << '\n';

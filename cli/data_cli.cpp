@@ -11,6 +11,8 @@
 #include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
+#include "data/league.h"
+#include "data/league_archive.h"
 #include "data/league_folder.h"
 #include "data/posting.h"
 
@@ -29,6 +31,7 @@ void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
 
 DataSession::DataSession(const DataOptions& options, bool forWriting)
     : m_previous(resources::SetMessagePresenter(this)) {
+  ShowWaitsOnStderr();
   data::ClearDataFailure();
   data::LeagueOpening league = data::OpenLeague(options.dataDir, forWriting);
   const bool readable = league.readable();
@@ -60,6 +63,10 @@ void DataSession::present(const resources::MessageBox& box) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   // The explanation follows from FailedOnData, with the command's name.
   std::cerr << text << '\n';
+}
+
+void ShowWaitsOnStderr() {
+  data::SetWaitNotice([](const std::string& text) { std::cerr << text << std::endl; });
 }
 
 int FailedOnData(std::string_view command) {

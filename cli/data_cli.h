@@ -52,6 +52,10 @@ class DataSession final : public resources::MessagePresenter {
   int m_exitStatus = 0;
 };
 
+// A wait for another program that changes the league is told on stderr once it has lasted a
+// second ("waiting for another Ringwald program (pid N) that is posting a bout...").
+void ShowWaitsOnStderr();
+
 // After a failed data operation (its box already on stderr): a line naming the file and what is
 // wrong with it and, where the user can do something, what to do: "command: PATH: access denied;
 // the folder or the file is read-only: choose another league folder with --data or

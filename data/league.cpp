@@ -1,14 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/league.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "data/bout_log.h"
 
 namespace ringwald::data {
 
+int LeagueWaitMs() {
+  if (const char* text = std::getenv("RINGWALD_LOCK_WAIT"); text && *text) {
+    char* end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    if (*end == '\0' && seconds >= 0 && seconds <= 24 * 3600) {
+      return static_cast<int>(seconds) * 1000;
+    }
+  }
+  return kLeagueLockWaitMs;
+}
+
 League::League(std::string folder, int lockWaitMs)
-    : m_folder(std::move(folder)), m_lockWaitMs(lockWaitMs) {
+    : m_folder(std::move(folder)), m_lockWaitMs(lockWaitMs < 0 ? LeagueWaitMs() : lockWaitMs) {
   while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
 }
 

@@ -18,14 +18,18 @@
 
 namespace ringwald::data {
 
-// How long a posting, a backup or a restore waits for the league lock that another program holds.
-inline constexpr int kLeagueLockWaitMs = 10000;
+// How long a program that changes the league waits for another one before it gives up: a
+// posting for another program's posting, backup or restore; a backup or a restore for the
+// postings under way. RINGWALD_LOCK_WAIT (a whole number of seconds) sets another
+// (LeagueWaitMs).
+inline constexpr int kLeagueLockWaitMs = 30000;
+int LeagueWaitMs();
 
 class League {
  public:
   // The league of `folder` as it stands: nothing is made, seeded or checked (trailing '/' are
-  // dropped). `lockWaitMs`: see kLeagueLockWaitMs.
-  explicit League(std::string folder, int lockWaitMs = kLeagueLockWaitMs);
+  // dropped). `lockWaitMs`: see kLeagueLockWaitMs; LeagueWaitMs() when negative.
+  explicit League(std::string folder, int lockWaitMs = -1);
   // One league is one set of files: it is moved, never copied, so that whatever it comes to keep
   // open for its files stays with one owner.
   League(League&&) noexcept = default;

@@ -6,6 +6,7 @@
 // between two bouts. The archive is itself an SQLite database with one row per file and a
 // checksum of each.
 
+#include <functional>
 #include <string>
 
 #include "data/league.h"
@@ -31,24 +32,42 @@ namespace ringwald::data {
 [[nodiscard]] bool RestoreLeague(League& league, const std::string& archive, std::string& summary,
                                  std::string& error);
 
+// Shows `text` ("waiting for another Ringwald program (pid N) that is posting a bout...") once a
+// wait for another program has lasted a second. The terminal program writes it on stderr; by
+// default nothing is shown. NoticeWait is the data layer's own call.
+void SetWaitNotice(std::function<void(const std::string&)> notice);
+void NoticeWait(const std::string& text);
+
 // Holds the league lock of a folder for the length of a scope: shared by every posting (many at
 // once), exclusive for a backup or a restore (alone; postings that would start meanwhile wait
-// for it). Waits up to `timeoutMs` for it. A folder whose lock file cannot be opened for writing
-// (read-only) is taken as unlocked: no posting can go on there.
+// for it). Waits up to `timeoutMs` for it (LeagueWaitMs() when negative), saying so after a
+// second (NoticeWait). A folder whose lock file cannot be made for lack of rights (read-only) is
+// taken as unlocked: no posting can go on there. A lock file that is not a plain file (a folder,
+// a link) is never taken as unlocked: the lock is not held, and why() says so.
 class LeagueLock {
  public:
   enum class Mode { Shared, Exclusive };
-  LeagueLock(const std::string& folder, Mode mode, int timeoutMs = kLeagueLockWaitMs);
+  LeagueLock(const std::string& folder, Mode mode, int timeoutMs = -1);
   ~LeagueLock();
   LeagueLock(const LeagueLock&) = delete;
   LeagueLock& operator=(const LeagueLock&) = delete;
-  // False when another program held the lock for the whole wait.
+  // False when another program held the lock for the whole wait, or the lock file is unusable.
   bool held() const { return m_held; }
+  // True when the lock file itself is unusable (not merely held by another program).
+  bool unusable() const { return m_unusable; }
+  // Why the lock is not held: one line naming the lock file, what holds it and what to do.
+  const std::string& why() const { return m_why; }
 
  private:
   int m_fd = -1;
   bool m_held = false;
+  bool m_unusable = false;
+  std::string m_why;
 };
+
+// The pid that a program holding the posting turn (BOUTS.LCK) or the league exclusively
+// (LEAGUE.LCK) wrote into that lock file; 0 when none can be read.
+long LockHolder(const std::string& lockFile);
 
 // The name of the lock file in every league folder.
 inline constexpr const char* kLeagueLockFile = "LEAGUE.LCK";

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "data/bout_log.h"
@@ -151,44 +153,117 @@ std::string HistoryPathOf(const League& league, const Corner& corner) {
 
 // Postings and undos of every program on one league take turns: each holds an exclusive lock on
 // BOUTS.LCK of the league folder from before it reads the figures it counts until its entry is
-// done. The system drops the lock of a killed program, so an entry found being posted under the
-// lock belongs to nobody any more. Each also holds the league lock shared, so that a backup or a
-// restore of the league waits for it, and it for them.
+// done, and writes its pid there for those that wait. The system drops the lock of a killed
+// program, so an entry found being posted under the lock belongs to nobody any more. Each also
+// holds the league lock shared, so that a backup or a restore of the league waits for it, and it
+// for them.
+//
+// A program waits its turn at most the league's lock wait, saying so after a second. While it waits
+// it holds a shared lock on the first byte of BOUTS.LCK; a program ending its turn that sees one
+// pauses before its next, so that one posting bout after bout cannot keep the turn for good.
 class PostingTurn {
  public:
+  enum class Outcome { Held, Busy, Failed };
+
   explicit PostingTurn(const League& league)
       : m_folder(league.folder()), m_waitMs(league.lockWaitMs()) {}
   ~PostingTurn() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    const bool waited = OthersWaiting(m_fd);
+    ::close(m_fd);  // the turn ends
+    if (waited) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   PostingTurn(const PostingTurn&) = delete;
   PostingTurn& operator=(const PostingTurn&) = delete;
 
-  bool acquire() {
-    m_league.emplace(m_folder, LeagueLock::Mode::Shared, m_waitMs);
+  // Held: the turn is this program's. Busy (only without `wait`): another program has it, and
+  // nothing was reported. Failed: reported.
+  Outcome acquire(bool wait = true) {
+    m_league.emplace(m_folder, LeagueLock::Mode::Shared, wait ? m_waitMs : 0);
+    if (!m_league->held()) {
+      if (!wait && !m_league->unusable()) return Outcome::Busy;
+      ReportDataFailure(m_folder + '/' + kLeagueLockFile, kBtrOpen, kBtrFileLocked,
+                        m_league->why().substr(m_league->why().find(": ") + 2));
+      return Outcome::Failed;
+    }
     const std::string path = m_folder + '/' + kPostingTurnName;
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (m_fd < 0) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      const int error = fd < 0 ? errno : EISDIR;
+      if (fd >= 0) ::close(fd);
       ReportDataFailure(path, kBtrOpen,
-                        errno == EACCES || errno == EROFS ? kBtrAccessDenied : kBtrIoError);
-      return false;
+                        error == EACCES || error == EROFS ? kBtrAccessDenied : kBtrIoError,
+                        error == EACCES || error == EROFS
+                            ? std::string()
+                            : "is not the league's posting lock; remove it so that bouts can "
+                              "be posted");
+      return Outcome::Failed;
     }
-    // A blocked wait rather than polling: a program posting bout after bout would otherwise win
-    // the lock again and again. Postings hold it for one bout, each of whose writes gives up
-    // after the record manager's busy timeout, so the wait is bounded by the other's posting.
-    int rc = 0;
-    while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(m_waitMs);
+    bool waiting = false, noticed = false;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || !wait) {
+        ::close(fd);
+        if (errno == EWOULDBLOCK) return Outcome::Busy;
+        ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
+        return Outcome::Failed;
+      }
+      if (!waiting) waiting = MarkWaiting(fd, true);
+      const auto now = std::chrono::steady_clock::now();
+      const std::string holder =
+          "another Ringwald program" + PidText(LockHolder(path)) + " that is posting a bout";
+      if (now > deadline) {
+        ::close(fd);
+        ReportDataFailure(path, kBtrOpen, kBtrFileLocked,
+                          holder + " kept the league for " + std::to_string(m_waitMs / 1000) +
+                              " seconds, so nothing was written; try again when it has finished "
+                              "(a program that was stopped must be resumed or ended first)");
+        return Outcome::Failed;
+      }
+      if (!noticed && now - start >= std::chrono::seconds(1)) {
+        noticed = true;
+        NoticeWait("waiting for " + holder + "...");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (rc != 0) {
-      ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
-      return false;
+    if (waiting) MarkWaiting(fd, false);
+    m_fd = fd;
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, pid.data(), pid.size(), 0) < 0) {
+      // The pid only makes another program's waiting message more precise.
     }
-    return true;
+    return Outcome::Held;
   }
 
  private:
   std::string m_folder;
   int m_waitMs;
+  static std::string PidText(long pid) {
+    return pid > 0 ? " (pid " + std::to_string(pid) + ")" : "";
+  }
+
+  // The waiting room: a shared lock on the first byte, taken or let go.
+  static bool MarkWaiting(int fd, bool on) {
+    struct flock lock {};
+    lock.l_type = on ? F_RDLCK : F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  }
+
+  static bool OthersWaiting(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  }
+
   std::optional<LeagueLock> m_league;
   int m_fd = -1;
 };
@@ -463,12 +538,18 @@ bool HasPending(DataFile& log, bool& pending) {
   return true;
 }
 
-// Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
-  if (!lock.acquire()) return false;
+// Opens the log (made when missing, brought to the current layout) and resolves what a crash
+// left. Called with the posting turn held.
+bool OpenTheLog(const League& league, DataFile& log) {
   if (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league)) return false;
   if (log.open() != kBtrOk) return false;
   return ResolvePending(league, log);
+}
+
+// Takes the league lock, opens the log (made when missing) and resolves what a crash left.
+bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
+  if (lock.acquire() != PostingTurn::Outcome::Held) return false;
+  return OpenTheLog(league, log);
 }
 
 std::uint32_t LastNumber(DataFile& log, int& status) {
@@ -707,9 +788,20 @@ bool RecoverPendingBouts(League& league) {
     if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
   }
   if (!pending) return true;
+  // Another program that has the turn is posting (or was stopped while it posted): the entry is
+  // finished when the turn can be had, by it or by the next posting, and meanwhile the league is
+  // read as it was last committed. Nothing waits for it here.
   PostingTurn lock(league);
+  switch (lock.acquire(false)) {
+    case PostingTurn::Outcome::Busy:
+      return true;
+    case PostingTurn::Outcome::Failed:
+      return false;
+    case PostingTurn::Outcome::Held:
+      break;
+  }
   DataFile log(league.boutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(league, lock, log)) return false;
+  if (!OpenTheLog(league, log)) return false;
   return log.close() == kBtrOk;
 }
 

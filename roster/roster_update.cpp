@@ -258,6 +258,10 @@ bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool
   if (!dryRun) {
     // A backup waits for the whole update, as it waits for a posting.
     data::LeagueLock lock(league.folder(), data::LeagueLock::Mode::Shared, league.lockWaitMs());
+    if (!lock.held()) {
+      error = lock.why();
+      return false;
+    }
     for (const DivisionPlan& plan : plans) {
       data::ClearDataFailure();
       if (plan.exists ? !ApplyToDivision(league, plan) : !AddDivision(league, plan, error)) {

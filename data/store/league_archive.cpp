@@ -331,31 +331,89 @@ bool LockByte(int fd, off_t byte, short type, bool wait) {
   return true;
 }
 
-// Tries the lock until the deadline.
-bool LockByteBefore(int fd, off_t byte, short type,
-                    std::chrono::steady_clock::time_point deadline) {
-  while (!LockByte(fd, byte, type, false)) {
-    if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+}  // namespace
+
+namespace {
+
+std::function<void(const std::string&)>& WaitNoticeHook() {
+  static std::function<void(const std::string&)> notice;
+  return notice;
 }
+
+// Where an exclusive holder of the league lock writes its pid (past the two locked bytes).
+constexpr off_t kHolderOffset = 16;
+
+std::string KindOfLockFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0)
+    return "cannot be opened: " + std::string(std::strerror(errno));
+  return "is " + KindOf(st) + ", not the league's lock file; remove it so that bouts can be posted";
+}
+
+std::string Holder(long pid) { return pid > 0 ? " (pid " + std::to_string(pid) + ")" : ""; }
 
 }  // namespace
 
+void SetWaitNotice(std::function<void(const std::string&)> notice) {
+  WaitNoticeHook() = std::move(notice);
+}
+
+void NoticeWait(const std::string& text) {
+  if (WaitNoticeHook()) WaitNoticeHook()(text);
+}
+
+long LockHolder(const std::string& lockFile) {
+  int fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;
+  char text[24] = {};
+  const off_t at = lockFile.ends_with(kLeagueLockFile) ? kHolderOffset : 0;
+  ssize_t n = ::pread(fd, text, sizeof text - 1, at);
+  ::close(fd);
+  if (n <= 0) return 0;
+  return std::strtol(text, nullptr, 10);
+}
+
 LeagueLock::LeagueLock(const std::string& folder, Mode mode, int timeoutMs) {
-  std::string path = folder + "/" + kLeagueLockFile;
-  m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (m_fd < 0) {
+  const std::string path = folder + "/" + kLeagueLockFile;
+  m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  struct stat st {};
+  if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     m_held = true;  // no lock file and none to be made: nobody posts in this folder
     return;
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    m_unusable = true;
+    m_why = path + ": " + KindOfLockFile(path);
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return;
+  }
+  if (timeoutMs < 0) timeoutMs = LeagueWaitMs();
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+  const std::string turn = folder + "/BOUTS.LCK";
+  auto what = [&] {
+    return mode == Mode::Shared
+               ? "another Ringwald program" + Holder(LockHolder(path)) +
+                     " that is backing up or restoring the league"
+               : "another Ringwald program" + Holder(LockHolder(turn)) + " that is posting a bout";
+  };
+  bool noticed = false;
+  auto take = [&](off_t byte, short type) {
+    while (!LockByte(m_fd, byte, type, false)) {
+      if (errno != EAGAIN && errno != EACCES) return false;
+      const auto now = std::chrono::steady_clock::now();
+      if (now > deadline) return false;
+      if (!noticed && now - start >= std::chrono::seconds(1)) {
+        noticed = true;
+        NoticeWait("waiting for " + what() + "...");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  };
   if (mode == Mode::Shared) {
-    m_held = LockByteBefore(m_fd, kGateByte, F_RDLCK, deadline) &&
-             LockByteBefore(m_fd, kLeagueByte, F_RDLCK, deadline);
+    m_held = take(kGateByte, F_RDLCK) && take(kLeagueByte, F_RDLCK);
     struct flock open {};
     open.l_type = F_UNLCK;
     open.l_whence = SEEK_SET;
@@ -363,8 +421,18 @@ LeagueLock::LeagueLock(const std::string& folder, Mode mode, int timeoutMs) {
     open.l_len = 1;
     ::fcntl(m_fd, F_OFD_SETLK, &open);
   } else {
-    m_held = LockByteBefore(m_fd, kGateByte, F_WRLCK, deadline) &&
-             LockByteBefore(m_fd, kLeagueByte, F_WRLCK, deadline);
+    m_held = take(kGateByte, F_WRLCK) && take(kLeagueByte, F_WRLCK);
+    if (m_held) {
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::pwrite(m_fd, pid.data(), pid.size(), kHolderOffset) < 0) {
+        // The pid only makes the waiting message more precise.
+      }
+    }
+  }
+  if (!m_held) {
+    m_why = path + ": " + what() + " held the league for " + std::to_string(timeoutMs / 1000) +
+            " seconds, so nothing was done; try again when it has finished (a program that was " +
+            "stopped must be resumed or ended first)";
   }
 }
 
@@ -402,38 +470,43 @@ bool BackupLeague(const League& league, const std::string& archive, bool replace
   Stmt insert(raw);
   std::size_t files = 0, bytes = 0;
   std::vector<std::string> names;
+  std::vector<std::vector<unsigned char>> contents;
   {
-    // Between two bouts: no posting runs while the files are copied.
+    // Between two bouts: no posting runs while the files are copied, into memory, so that the
+    // lock is held for the copy alone and not while a slow disk takes the archive.
     LeagueLock lock(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
     if (!lock.held()) {
-      error = folder + ": a bout is being posted for too long; try the backup again";
+      error = lock.why();
       out.reset();
       ::unlink(partial.c_str());
       return false;
     }
     names = LeagueFiles(folder);
     for (const std::string& name : names) {
-      std::vector<unsigned char> content;
-      if (!CopyLeagueFile(folder + "/" + name, content, error)) {
+      contents.emplace_back();
+      if (!CopyLeagueFile(folder + "/" + name, contents.back(), error)) {
         out.reset();
         ::unlink(partial.c_str());
         return false;
       }
-      sqlite3_reset(insert.get());
-      sqlite3_bind_text(insert.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_blob64(insert.get(), 2, content.data(), content.size(), SQLITE_STATIC);
-      sqlite3_bind_int64(insert.get(), 3,
-                         static_cast<sqlite3_int64>(Checksum(content.data(), content.size())));
-      if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-        error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
-        insert.reset();
-        out.reset();
-        ::unlink(partial.c_str());
-        return false;
-      }
-      ++files;
-      bytes += content.size();
     }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::vector<unsigned char>& content = contents[i];
+    sqlite3_reset(insert.get());
+    sqlite3_bind_text(insert.get(), 1, names[i].c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(insert.get(), 2, content.data(), content.size(), SQLITE_STATIC);
+    sqlite3_bind_int64(insert.get(), 3,
+                       static_cast<sqlite3_int64>(Checksum(content.data(), content.size())));
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+      error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
+      insert.reset();
+      out.reset();
+      ::unlink(partial.c_str());
+      return false;
+    }
+    ++files;
+    bytes += content.size();
   }
   insert.reset();
   // What the league held, so that an archive that lost members is not taken for a smaller one.
@@ -607,7 +680,7 @@ bool RestoreLeague(League& league, const std::string& archive, std::string& summ
     std::unique_ptr<LeagueLock> lock;
     if (fs::is_directory(folder, ec)) {
       lock = std::make_unique<LeagueLock>(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
-      if (!lock->held()) return fail(folder + ": a bout is being posted for too long; try again");
+      if (!lock->held()) return fail(lock->why());
     }
     if (!SwapInFolder(built, folder, backup, error)) return fail(error);
   }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -297,6 +298,82 @@ TEST_F(RosterLeague, ABackupTakenWhileBoutsArePostedRestoresAConsistentLeague) {
     bouts = lines;
   }
   EXPECT_GT(bouts, 0u) << "the season had posted no bout by the last backup";
+}
+
+// A program stopped while it posts (SIGSTOP, as a terminal's Ctrl+Z does) holds up no reading
+// command; a command that writes says after a second that it waits, for which program, and gives
+// up after the wait RINGWALD_LOCK_WAIT sets, naming the lock and what to do.
+TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveUp) {
+  const std::string shipped = std::string(std::getenv("RINGWALD_SOURCE_DIR")) + "/roster";
+  const std::string busy = m_dir.path() + "/busy";
+  ASSERT_EQ(RunCli({"roster", "build", shipped, busy}).status, 0);
+  CliRun middle = RunCli({"boxers", "middle", "--csv", "--data", busy});
+  ASSERT_EQ(middle.status, 0) << middle.err;
+  std::vector<std::string> names;
+  for (std::size_t at = middle.out.find('\n') + 1; names.size() < 2 && at < middle.out.size();
+       at = middle.out.find('\n', at) + 1) {
+    names.push_back(middle.out.substr(at, middle.out.find(',', at) - at));
+  }
+  ASSERT_EQ(names.size(), 2u);
+  pid_t season = ::fork();
+  if (season == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execl(RINGWALD_CLI, RINGWALD_CLI, "season", "--division", "heavy", "--rounds", "3", "--seed",
+            "1", "--data", busy.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Stopped while it holds the posting turn.
+  bool holding = false;
+  for (int attempt = 0; attempt < 400 && !holding; ++attempt) {
+    ::usleep(20000);
+    ::kill(season, SIGSTOP);
+    ::usleep(5000);
+    int fd = ::open((busy + "/BOUTS.LCK").c_str(), O_RDWR | O_CLOEXEC);
+    holding = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) ::close(fd);
+    if (!holding) ::kill(season, SIGCONT);
+  }
+  ASSERT_TRUE(holding) << "the season was never caught posting";
+
+  ::setenv("RINGWALD_LOCK_WAIT", "3", 1);
+  for (const std::vector<std::string>& reading :
+       {std::vector<std::string>{"bouts", "--data", busy},
+        {"stats", "heavy", "--data", busy},
+        {"boxers", "heavy", "--data", busy},
+        {"record", "--division", "middle", "--data", busy, names[0]}}) {
+    CliRun read = RunCli(reading, 20);
+    EXPECT_EQ(read.status, 0) << reading[0] << ": " << read.err;
+    EXPECT_EQ(read.err.find("waiting"), std::string::npos) << reading[0] << ": " << read.err;
+  }
+  const std::string waiting = "waiting for another Ringwald program (pid " +
+                              std::to_string(season) + ") that is posting a bout...\n";
+  for (const std::vector<std::string>& writing :
+       {std::vector<std::string>{"fight", "--division", "middle", "--rounds", "3", "--seed", "1",
+                                 "--data", busy, names[0], names[1]},
+        {"undo", "--data", busy},
+        {"backup", m_dir.path() + "/busy.rwl", "--data", busy}}) {
+    CliRun write = RunCli(writing, 20);
+    EXPECT_EQ(write.status, 1) << writing[0] << ": " << write.err;
+    EXPECT_EQ(write.err.rfind(waiting, 0), 0u) << writing[0] << ": " << write.err;
+    EXPECT_NE(write.err.find(" for 3 seconds, so nothing was"), std::string::npos)
+        << writing[0] << ": " << write.err;
+    EXPECT_NE(write.err.find("stopped must be resumed or ended first"), std::string::npos)
+        << writing[0] << ": " << write.err;
+  }
+  EXPECT_FALSE(fs::exists(m_dir.path() + "/busy.rwl"));
+  ::unsetenv("RINGWALD_LOCK_WAIT");
+
+  // Resumed and killed: the next command finishes or rolls back its bout, and every career has
+  // its history.
+  ::kill(season, SIGCONT);
+  ::kill(season, SIGKILL);
+  ::waitpid(season, nullptr, 0);
+  ASSERT_EQ(RunCli({"bouts", "--data", busy}, 20).status, 0);
+  for (const auto& [name, career] : Careers(busy, 0)) {
+    EXPECT_EQ(career.wins + career.losses + career.draws, career.historyLines) << name;
+  }
 }
 
 TEST_F(RosterLeague, RestoringADamagedArchiveChangesNothing) {

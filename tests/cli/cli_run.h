@@ -19,7 +19,9 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun RunCli(const std::vector<std::string>& args) {
+// With `alarmSeconds`, a program still running after that long is ended by SIGALRM (its status
+// then -14), so that a program that hangs fails the test instead of holding it up.
+inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds = 0) {
   CliRun run;
   int outPipe[2];
   int errPipe[2];
@@ -30,6 +32,7 @@ inline CliRun RunCli(const std::vector<std::string>& args) {
     ::dup2(errPipe[1], STDERR_FILENO);
     ::close(outPipe[0]);
     ::close(errPipe[0]);
+    if (alarmSeconds > 0) ::alarm(alarmSeconds);
     std::vector<char*> argv;
     std::string program = RINGWALD_CLI;
     argv.push_back(program.data());

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -136,6 +137,36 @@ TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsNeitherReadNorWrittenThrough) 
                                           "write through links");
   EXPECT_EQ(Bytes(outsideRatings), before);
   EXPECT_FALSE(CompanionsBeside(outsideRatings));
+}
+
+// A lock file that is no plain file would let postings run beside a backup: it is refused.
+TEST_F(HostileFolder, ALockFileThatIsAFolderOrALinkStopsEveryPosting) {
+  testing::ScratchDir elsewhere;
+  const std::string lock = dir() + "/LEAGUE.LCK";
+  const std::string ratings = league().divisionFilePath(kDivision, DataFileKind::RatingsFile);
+  const std::string before = Bytes(ratings);
+  struct Case {
+    const char* kind;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(lock); }},
+      {"a symbolic link", [&] { fs::create_symlink(elsewhere.path() + "/lock", lock); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(lock);
+    c.make();
+    BoxRecorder boxes;
+    ClearDataFailure();
+    EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
+    EXPECT_EQ(LastDataFailure().path, lock);
+    EXPECT_EQ(LastDataFailure().detail, std::string("is ") + c.kind +
+                                            ", not the league's lock file; remove it so that "
+                                            "bouts can be posted");
+    EXPECT_EQ(Bytes(ratings), before);
+    EXPECT_FALSE(fs::exists(elsewhere.path() + "/lock"));
+  }
 }
 
 // On a disk without a byte free, the reading commands' listings still read every file. Needs a
