@@ -91,6 +91,11 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   return window.release();
 }
 
+std::optional<ui::PrintContent> BoutWindow::printContent() const {
+  if (pane() == nullptr) return std::nullopt;
+  return ui::BoutContent(pane(), windowTitle());
+}
+
 BoutWindow* BoutWindow::CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
                                      std::uint16_t seed) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));

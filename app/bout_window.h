@@ -37,6 +37,8 @@ class BoutWindow : public ui::MdiChild {
                                   std::uint16_t seed);
 
   ui::TextPane* pane() const override;
+  // The narration with the window's title (the frame prints and previews it).
+  std::optional<ui::PrintContent> printContent() const override;
   // The seed the bout was fought with.
   std::uint16_t seed() const { return m_seed; }
 

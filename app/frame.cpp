@@ -29,6 +29,7 @@
 #include "ui/colors.h"
 #include "ui/mdi_child.h"
 #include "ui/pane_font.h"
+#include "ui/printing.h"
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
@@ -525,6 +526,17 @@ void Frame::dispatchCommand(int command) {
           active->print(*m_setup);
         } else {
           active->print(ui::SetupBlock{});
+        }
+      }
+      return;
+    case kCmdPrintPreview:
+      if (active) {
+        if (const std::optional<ui::PrintContent> content = active->printContent()) {
+          // A Bout window's job belongs to the frame, as its printing does.
+          QWidget* owner = active;
+          if (active->info().kind == ui::ChildKind::Bout) owner = this;
+          const ui::SetupBlock none;
+          ui::PreviewContent(owner, *content, m_setup ? m_setup.get() : &none);
         }
       }
       return;

@@ -53,7 +53,8 @@ inline constexpr int kCmdUndoLastBout = 153;  // "&Undo last bout..."
 constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdUndoLastBout; }
 
 // The Record window's popup: the chosen history line's bout fought again.
-inline constexpr int kCmdReplayBout = 198;  // "Re&play Bout"
+inline constexpr int kCmdReplayBout = 198;    // "Re&play Bout"
+inline constexpr int kCmdPrintPreview = 199;  // "Print Pre&view..." of every window that prints
 
 // The Odds and Rankings windows' own popups: print, and copy the whole window (table and charts).
 inline constexpr int kCmdPrintOdds = 195;      // "&Print Odds...\tCtrl+P"

@@ -33,9 +33,8 @@ constexpr MenuItem kFrameFile[] = {
     Command(kCmdExit, "&Exit Ringwald"),
 };
 constexpr MenuItem kChildFile[] = {
-    Command(kCmdPrinterSetup, "Printer &Setup..."),
-    Popup("&Statistics", kStatisticsItems),
-    Separator(),
+    Command(kCmdPrinterSetup, "Printer &Setup..."), Command(kCmdPrintPreview, "Print Pre&view..."),
+    Popup("&Statistics", kStatisticsItems),         Separator(),
     Command(kCmdExit, "&Exit Ringwald..."),
 };
 

@@ -52,6 +52,7 @@ constexpr StringEntry kStrings[] = {
     {2244, "Rating after each bout"},
     {2242, "Select a boxer to see his rating over time."},
     {2245, "Bouts"},
+    {2248, " Show the pages the active window prints, and print them"},
     {2246, "Rating"},
     {2247, "%s has no bouts yet."},
     {2243, "Elo rating, start 1500, K 32: %u bouts"},

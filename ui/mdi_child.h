@@ -5,8 +5,10 @@
 // MDI bookkeeping reach every child through this base.
 
 #include <QWidget>
+#include <optional>
 
 #include "ui/child_info.h"
+#include "ui/printing.h"
 
 namespace ringwald::ui {
 
@@ -29,8 +31,16 @@ class MdiChild : public QWidget {
   // nothing. Returns false when the fill failed or stopped on a full pane.
   [[nodiscard]] virtual bool refresh() { return true; }
 
-  // The kind's own print command (192, 193, 194) with the frame's printer setup.
-  virtual void print(const SetupBlock& setup) { (void)setup; }
+  // What the window prints (and Print Preview shows); nullopt when it has nothing to print yet.
+  virtual std::optional<PrintContent> printContent() const { return std::nullopt; }
+
+  // The kind's own print command (193 to 196) with the frame's printer setup: the print content
+  // on that printer, the window owning the job. Bout windows are printed by the frame (192).
+  virtual void print(const SetupBlock& setup) {
+    if (const std::optional<PrintContent> content = printContent()) {
+      PrintContentOn(this, *content, &setup);
+    }
+  }
 
   // "Copy &Window" of the Odds and Rankings windows: the table as text and the whole window as a
   // picture on the clipboard. Other kinds have no such command.

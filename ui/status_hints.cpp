@@ -72,11 +72,12 @@ constexpr PopupHintRow kPopupHints[] = {
     {ids::kCmdCopy, 1154, true},       {ids::kCmdTileHorizontally, 1155, false},
 };
 
-// The League popup and the Odds and Rankings windows' commands, searched after the table above.
+// The League popup, the Odds and Rankings windows' commands and the commands added since,
+// searched after the table above.
 constexpr MenuHintRow kLeagueMenuHints[] = {
     {ids::kCmdOdds, 2200},         {ids::kCmdRankings, 2201},      {ids::kCmdSeason, 2202},
     {ids::kCmdPrintOdds, 2203},    {ids::kCmdPrintRankings, 2204}, {ids::kCmdCopyWindow, 2205},
-    {ids::kCmdUndoLastBout, 2278}, {ids::kCmdReplayBout, 2277},
+    {ids::kCmdUndoLastBout, 2278}, {ids::kCmdReplayBout, 2277},    {ids::kCmdPrintPreview, 2248},
 };
 // Their popups, tested after the rows above (none of those commands is in these popups).
 constexpr PopupHintRow kLeaguePopupHints[] = {

@@ -2,6 +2,7 @@
 #include "views/list_window.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -146,16 +147,39 @@ int ListWindow::headerLineHeight() const {
   return metrics.height() + std::max(0, metrics.leading());
 }
 
+int ListWindow::headerColumnAt(int x) const {
+  const std::vector<int> positions = headerLabelPositions();
+  const QFontMetrics metrics(headerFont());
+  const QStringList segments = headerText().split(QLatin1Char('\t'));
+  for (std::size_t i = positions.size(); i-- > 0;) {
+    // A label reaches from where it is drawn to the next label (the last one to its text's end).
+    const int end =
+        i + 1 < positions.size()
+            ? positions[i + 1]
+            : positions[i] + metrics.horizontalAdvance(segments[static_cast<qsizetype>(i)]);
+    if (x >= positions[i] && x < end) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ListWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton &&
+      event->position().y() <= headerLineHeight() + kStripBottomPad) {
+    const int column = headerColumnAt(qRound(event->position().x()));
+    if (column >= 0) headerClicked(column);
+  }
+  ui::MdiChild::mousePressEvent(event);
+}
+
 bool ListWindow::AppendLine(ui::TextPane& pane, std::string_view line) {
   if (resources::IsPaneOverflow()) return false;
   pane.appendAtCaret(ui::FromUtf8(line));
   return !resources::IsPaneOverflow();
 }
 
-void ListWindow::print(const ui::SetupBlock& setup) {
-  if (m_pane == nullptr) return;
-  ui::PrintTabbedPane(this, m_definition.headerString, m_definition.columns, m_pane, windowTitle(),
-                      &setup);
+std::optional<ui::PrintContent> ListWindow::printContent() const {
+  if (m_pane == nullptr) return std::nullopt;
+  return ui::TabbedContent(m_definition.headerString, m_definition.columns, m_pane, windowTitle());
 }
 
 void ListWindow::layoutPane() {
@@ -201,6 +225,17 @@ void ListWindow::paintEvent(QPaintEvent* /*event*/) {
   const QStringList segments = headerText().split(QLatin1Char('\t'));
   for (qsizetype i = 0; i < segments.size(); ++i) {
     painter.drawText(positions[static_cast<std::size_t>(i)], baseline, segments[i]);
+  }
+  // The column the lines are ordered by: its label underlined.
+  const int sorted = sortedColumn();
+  if (sorted >= 0 && sorted < segments.size()) {
+    const QString label = segments[sorted].trimmed();
+    const int blanks = static_cast<int>(segments[sorted].indexOf(label));
+    const int x = positions[static_cast<std::size_t>(sorted)] +
+                  metrics.horizontalAdvance(segments[sorted].left(blanks));
+    const int y = baseline + std::max(1, metrics.descent() / 2);
+    painter.setPen(QPen(Qt::black, std::max(1, metrics.lineWidth())));
+    painter.drawLine(x, y, x + metrics.horizontalAdvance(label), y);
   }
 }
 

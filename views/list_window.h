@@ -42,7 +42,7 @@ class ListWindow : public ui::MdiChild {
   ui::TextPane* pane() const override { return m_pane; }
 
   // Prints the pane with the window's title and the column header on the printer of `setup`.
-  void print(const ui::SetupBlock& setup) override;
+  std::optional<ui::PrintContent> printContent() const override;
 
   const ListWindowDefinition& definition() const { return m_definition; }
 
@@ -64,6 +64,11 @@ class ListWindow : public ui::MdiChild {
   // The width the window needs to show every column whole, its last column's label and the
   // pane's widest line included, with the pane's frame and scroll bar.
   int fullWidth() const;
+  // The header label under window x `x` (its segment of the header text, from 0), -1 when none.
+  int headerColumnAt(int x) const;
+  // The column whose label the header marks as the order of the lines, -1 for none.
+  virtual int sortedColumn() const { return -1; }
+
   // h: the height of a line of the header's font plus its external leading.
   int headerLineHeight() const;
 
@@ -78,6 +83,10 @@ class ListWindow : public ui::MdiChild {
   void createPane();
 
   void paintEvent(QPaintEvent* event) override;
+  // A click on a header label sorts by its column where the window kind can (Statistics,
+  // Rankings); the base does nothing.
+  void mousePressEvent(QMouseEvent* event) override;
+  virtual void headerClicked(int column) { (void)column; }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

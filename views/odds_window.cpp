@@ -290,11 +290,11 @@ void OddsWindow::drawCharts(QPainter& painter, const QRect& area) const {
   painter.restore();
 }
 
-void OddsWindow::print(const ui::SetupBlock& setup) {
-  if (!m_tally) return;
+std::optional<ui::PrintContent> OddsWindow::printContent() const {
+  if (!m_tally) return std::nullopt;
   const OddsWindow* self = this;
-  ui::PrintTabbedPaneWithDrawing(
-      this, 0, m_columns, m_pane, windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
+  return ui::TabbedContent(
+      0, m_columns, m_pane, windowTitle(), [self](QPainter& p, const QRect& r) {
         self->drawCharts(p, QRect(r.left(), r.top(), r.width(), std::min(r.height(), r.width())));
       });
 }

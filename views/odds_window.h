@@ -44,7 +44,7 @@ class OddsWindow : public ui::MdiChild {
   ~OddsWindow() override;
 
   ui::TextPane* pane() const override { return m_pane; }
-  void print(const ui::SetupBlock& setup) override;
+  std::optional<ui::PrintContent> printContent() const override;
   void copyWindow() override;
 
   // The sweep: running until finished or cancelled; the tally of a finished one.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <algorithm>
 #include <cstring>
 
 #include "resources/string_ids.h"
@@ -32,6 +33,41 @@ constexpr int kShares = 5;
 
 const ListWindowDefinition kRankingsDefinition = {
     ui::ChildKind::Rankings, kStrRankingsHeader, kRankingsColumns, 1, kModule, kLayoutErrorLine};
+
+// The header's columns: Rank, Name, Rating, Record, KO's, Last 5, Streak.
+enum RankingsColumn { kRankColumn, kNameColumn, kRatingColumn, kRecordColumn, kKosColumn };
+
+bool IsRankingsSortColumn(int column) { return column >= kRankColumn && column <= kKosColumn; }
+
+void orderStandings(std::vector<roster::Standing>& standings, int column) {
+  const auto byRank = [](const roster::Standing& a, const roster::Standing& b) {
+    // The unranked (rank 0) after the ranked.
+    if ((a.rank == 0) != (b.rank == 0)) return b.rank == 0;
+    return a.rank < b.rank;
+  };
+  std::stable_sort(standings.begin(), standings.end(), byRank);
+  switch (column) {
+    case kNameColumn:
+      std::stable_sort(standings.begin(), standings.end(),
+                       [](const auto& a, const auto& b) { return a.key < b.key; });
+      break;
+    case kRatingColumn:
+      std::stable_sort(standings.begin(), standings.end(),
+                       [](const auto& a, const auto& b) { return a.rating > b.rating; });
+      break;
+    case kRecordColumn:
+      std::stable_sort(standings.begin(), standings.end(), [](const auto& a, const auto& b) {
+        return a.wins != b.wins ? a.wins > b.wins : a.losses < b.losses;
+      });
+      break;
+    case kKosColumn:
+      std::stable_sort(standings.begin(), standings.end(),
+                       [](const auto& a, const auto& b) { return a.kos > b.kos; });
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -71,6 +107,7 @@ bool RankingsWindow::fill() {
   if (hadSelection) selectedKey = m_rankings.standings[static_cast<std::size_t>(m_selected)].key;
   m_rankings = std::move(rankings);
   m_selected = -1;
+  orderStandings(m_rankings.standings, m_sortColumn);
 
   m_filling = true;
   pane()->setPaneText(QString());
@@ -100,6 +137,13 @@ bool RankingsWindow::fill() {
 }
 
 bool RankingsWindow::refresh() { return fill(); }
+
+void RankingsWindow::sortByColumn(int column) {
+  if (!IsRankingsSortColumn(column) || column == m_sortColumn) return;
+  m_sortColumn = column;
+  (void)fill();
+  update();
+}
 
 void RankingsWindow::selectBoxer(int index) {
   if (index < 0 || index >= static_cast<int>(m_rankings.standings.size())) return;
@@ -160,14 +204,14 @@ void RankingsWindow::resizeEvent(QResizeEvent* event) {
                        std::max(0, table.height() - tableHeight - 2));
 }
 
-void RankingsWindow::print(const ui::SetupBlock& setup) {
-  if (!pane()) return;
+std::optional<ui::PrintContent> RankingsWindow::printContent() const {
+  if (!pane()) return std::nullopt;
   const RankingsWindow* self = this;
-  ui::PrintTabbedPaneWithDrawing(this, definition().headerString, definition().columns, pane(),
-                                 windowTitle(), &setup, [self](QPainter& p, const QRect& r) {
-                                   self->drawChart(p, QRect(r.left(), r.top(), r.width(),
-                                                            std::min(r.height(), r.width() / 2)));
-                                 });
+  return ui::TabbedContent(definition().headerString, definition().columns, pane(), windowTitle(),
+                           [self](QPainter& p, const QRect& r) {
+                             self->drawChart(p, QRect(r.left(), r.top(), r.width(),
+                                                      std::min(r.height(), r.width() / 2)));
+                           });
 }
 
 void RankingsWindow::copyWindow() {

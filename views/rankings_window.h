@@ -33,7 +33,7 @@ class RankingsWindow : public ListWindow {
 
   // Reads the results again and refills the table, keeping the selected boxer.
   bool refresh() override;
-  void print(const ui::SetupBlock& setup) override;
+  std::optional<ui::PrintContent> printContent() const override;
   void copyWindow() override;
 
   // The boxer whose chart is shown (index into rankings().standings), -1 for none; selecting
@@ -43,8 +43,15 @@ class RankingsWindow : public ListWindow {
 
   void drawChart(QPainter& painter, const QRect& area) const;
 
+  // The order of the lines: by the header column clicked last (Rank at first): Rank, Name,
+  // Rating (highest first), Record (most wins first) or KO's (most first); the unranked boxers
+  // after the ranked ones in the Rank order. Last 5 and Streak give no order.
+  int sortedColumn() const override { return m_sortColumn; }
+  void sortByColumn(int column);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void headerClicked(int column) override { sortByColumn(column); }
 
  private:
   RankingsWindow(const data::League& league, records::Division division, QWidget* parent);
@@ -56,6 +63,7 @@ class RankingsWindow : public ListWindow {
   roster::Rankings m_rankings;
   ChartView* m_chart = nullptr;
   int m_selected = -1;
+  int m_sortColumn = 0;
   bool m_filling = false;
 };
 

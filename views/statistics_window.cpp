@@ -67,6 +67,34 @@ int StatisticsWindow::FullWidth() {
          2 * style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + w;
 }
 
+namespace {
+// The sort command of each header column (Name, Win, Loss, Draw, WL Pct., KO's, KO Pct.); 0: none.
+constexpr int kColumnSortCommands[] = {
+    resources::kCmdSortByName,       resources::kCmdSortByWins, resources::kCmdSortByLosses, 0,
+    resources::kCmdSortByWinLossPct, resources::kCmdSortByKos,  resources::kCmdSortByKoPct};
+}  // namespace
+
+int StatisticsWindow::SortCommandOfColumn(int column) {
+  if (column < 0 || column >= static_cast<int>(std::size(kColumnSortCommands))) return 0;
+  return kColumnSortCommands[column];
+}
+
+int StatisticsWindow::sortedColumn() const {
+  for (int column = 0; column < static_cast<int>(std::size(kColumnSortCommands)); ++column) {
+    if (kColumnSortCommands[column] == kSortCommandBase + sortKey()) return column;
+  }
+  return -1;
+}
+
+void StatisticsWindow::headerClicked(int column) {
+  const int command = SortCommandOfColumn(column);
+  if (command == 0 || command == kSortCommandBase + sortKey()) return;
+  pane()->setRedraw(false);
+  (void)SortStatistics(*this, command);
+  pane()->setRedraw(true);
+  update();
+}
+
 bool StatisticsWindow::refresh() { return SortStatistics(*this, kSortCommandBase + sortKey()); }
 
 bool FillStatistics(ui::TextPane& pane, const data::League& league, records::Division division,

@@ -48,6 +48,14 @@ class StatisticsWindow : public ListWindow {
   // caller turns the pane's painting off around it.
   bool refresh() override;
 
+  // The header's columns and the orders they give: Name, Win, Loss, WL Pct., KO's and KO Pct. sort
+  // as the Sort menu's six commands do; Draw has no order.
+  static int SortCommandOfColumn(int column);
+  int sortedColumn() const override;
+
+ protected:
+  void headerClicked(int column) override;
+
  private:
   StatisticsWindow(const data::League& league, records::Division division, QWidget* parent);
 

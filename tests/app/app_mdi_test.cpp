@@ -171,8 +171,8 @@ void MdiTest::childMenus() {
   const std::vector<QMenu*> popups = m_session->frame()->currentPopups();
   QCOMPARE(Titles(popups),
            (QStringList{"&File", ownPopup, "&Edit", "&Window", "&League", "&Help"}));
-  QCOMPARE(Texts(popups[0]),
-           (QStringList{"Printer &Setup...", "&Statistics", "-", "&Exit Ringwald..."}));
+  QCOMPARE(Texts(popups[0]), (QStringList{"Printer &Setup...", "Print Pre&view...", "&Statistics",
+                                          "-", "&Exit Ringwald..."}));
   QCOMPARE(Texts(popups[1]), ownItems);
   QCOMPARE(Texts(popups[2]), (QStringList{"&Copy\tCtrl+Ins", "&Select All"}));
   QCOMPARE(Texts(popups[3]).mid(0, 5), (QStringList{"Tile &Vertically", "Tile &Horizontally",

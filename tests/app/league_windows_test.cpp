@@ -132,23 +132,25 @@ class LeagueWindowsTest : public QObject {
   void cleanup() { m_session.reset(); }
 
   void theMenusOfTheFirstProgramKeepTheirPopups() {
+    // The children's File popups add Print Preview (199).
     const QStringList file = {
-        QStringLiteral("&File: 190 120 121 122 123 124 125 126 127 128 129 130 131 132 - 111")};
+        QStringLiteral("&File: 190 120 121 122 123 124 125 126 127 128 129 130 131 132 - 111"),
+        QStringLiteral("&File: 190 199 120 121 122 123 124 125 126 127 128 129 130 131 132 - 111")};
     const QString edit = QStringLiteral("&Edit: 182 185");
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
     const QString league = QStringLiteral("&League: 150 151 152 153");
     QCOMPARE(Shape(80), (QStringList{file[0], league, help}));
     QCOMPARE(Shape(81),
-             (QStringList{file[0], QStringLiteral("&Bout: 192"), edit, window, league, help}));
+             (QStringList{file[1], QStringLiteral("&Bout: 192"), edit, window, league, help}));
     QCOMPARE(Shape(83),
-             (QStringList{file[0], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
+             (QStringList{file[1], QStringLiteral("&Statistics: 193 140 145 146 141 142 144"), edit,
                           window, league, help}));
-    QCOMPARE(Shape(84), (QStringList{file[0], QStringLiteral("&Record: 194 198"), edit, window,
+    QCOMPARE(Shape(84), (QStringList{file[1], QStringLiteral("&Record: 194 198"), edit, window,
                                      league, help}));
     QCOMPARE(Shape(85),
-             (QStringList{file[0], QStringLiteral("&Odds: 195 197"), edit, window, league, help}));
-    QCOMPARE(Shape(86), (QStringList{file[0], QStringLiteral("&Rankings: 196 197"), edit, window,
+             (QStringList{file[1], QStringLiteral("&Odds: 195 197"), edit, window, league, help}));
+    QCOMPARE(Shape(86), (QStringList{file[1], QStringLiteral("&Rankings: 196 197"), edit, window,
                                      league, help}));
     // The Window popup of every child menu is still the one that takes the window list.
     m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -449,6 +451,37 @@ class PrintPaneTest : public QObject {
     QVERIFY(boxes.boxes.empty());
     QVERIFY(m_owner->isEnabled());
     QVERIFY(!FindTopLevel("PrintAbortDialog"));
+  }
+
+  // The preview shows the pages the job prints, the drawing's page included; its Print button
+  // prints them.
+  void previewShowsThePagesOfTheJob() {
+    const QString out = m_dir.filePath("previewed.pdf");
+    const ui::SetupBlock block = testing::PdfBlock(out);
+    auto printer = ui::CreatePrinterDC(&block);
+    const int perPage = ui::ComputeJobValues(*printer).linesPerPage;
+    auto pane = testing::PaneOf(perPage + 10);
+    const ui::PrintContent content =
+        ui::TabbedContent(kStatsHeaderId, kStatsTabs, pane.get(), " Odds - A vs. B",
+                          [](QPainter& p, const QRect& r) { p.drawText(r.center(), "CHART"); });
+    const int pages = ui::PageCount(perPage + 10, ui::kTabbedHeaderLines, perPage) + 1;
+    MessageRecorder boxes;
+    testing::FilePromptAnswers answers(out);
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog && dialog->objectName() == "PrintPreview");
+      auto* view = dialog->findChild<QPrintPreviewWidget*>("pages");
+      QVERIFY(view);
+      QTRY_VERIFY(view->pageCount() > 0);
+      shown = view->pageCount();
+      dialog->findChild<QPushButton*>("print")->click();
+    });
+    ui::PreviewContent(m_owner.get(), content, &block);
+    QCOMPARE(shown, pages);
+    QCOMPARE(testing::PdfPages(out), pages);
+    QVERIFY(testing::PdfPageText(out, pages).contains("CHART"));
+    QVERIFY(boxes.boxes.empty());
   }
 
   void proposedFileName_data() {

@@ -143,6 +143,43 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(LastNames(*window->pane()), order);
   }
 
+  // A click on a header label sorts by its column as the Sort menu's command does, and the
+  // header marks that column; Draw gives no order, so a click on it changes nothing.
+  void headerClicksSortAsTheMenuDoes_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("sortKey");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("Name") << 0 << 0 << QStringList{"ADAMS", "BAKER", "CRUZ", "DIAZ"};
+    QTest::newRow("Win") << 1 << 1 << QStringList{"ADAMS", "CRUZ", "BAKER", "DIAZ"};
+    QTest::newRow("Draw") << 3 << 2 << QStringList{"DIAZ", "BAKER", "ADAMS", "CRUZ"};
+    QTest::newRow("WL Pct.") << 4 << 5 << QStringList{"CRUZ", "ADAMS", "BAKER", "DIAZ"};
+    QTest::newRow("KO's") << 5 << 4 << QStringList{"CRUZ", "BAKER", "ADAMS", "DIAZ"};
+    QTest::newRow("KO Pct.") << 6 << 6 << QStringList{"BAKER", "CRUZ", "ADAMS", "DIAZ"};
+  }
+  void headerClicksSortAsTheMenuDoes() {
+    QFETCH(int, column);
+    QFETCH(int, sortKey);
+    QFETCH(QStringList, order);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kBoxers);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
+    QVERIFY(window);
+    window->resize(views::StatisticsWindow::FullWidth(), 300);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Sorted by losses from the menu first: the header marks Loss.
+    QVERIFY(views::SortStatistics(*window, 142));
+    QCOMPARE(window->sortedColumn(), 2);
+    const std::vector<int> labels = window->headerLabelPositions();
+    QCOMPARE(window->headerColumnAt(labels[static_cast<std::size_t>(column)] + 4), column);
+    QTest::mouseClick(
+        window.get(), Qt::LeftButton, {},
+        QPoint(labels[static_cast<std::size_t>(column)] + 4, window->headerLineHeight() / 2 + 2));
+    QCOMPARE(window->sortKey(), sortKey);
+    QCOMPARE(LastNames(*window->pane()), order);
+    QCOMPARE(window->sortedColumn(), column == 3 ? 2 : column);
+  }
+
   void aSortKeyNoCommandGivesIsAnInternalError_data() {
     QTest::addColumn<int>("command");
     QTest::newRow("143 draws") << 143;
