@@ -10,6 +10,7 @@
 
 #include "resources/string_table.h"
 #include "ui/ascii_case.h"
+#include "ui/desktop_session.h"
 #include "ui/setup_block.h"
 
 namespace ringwald::ui {
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kStrPdfDevice = 1720;
 constexpr int kStrPdfDriver = 1721;
-
-std::optional<PrinterCatalogue>& TestCatalogue() {
-  static std::optional<PrinterCatalogue> catalogue;
-  return catalogue;
-}
 
 // The device address of every queue CUPS knows, by queue name. Queues without one (some
 // discovered network printers) are missing and keep their queue name as port.
@@ -94,13 +90,8 @@ CataloguePrinter PdfPrinter() {
 }
 
 PrinterCatalogue ReadPrinterCatalogue() {
-  if (TestCatalogue()) return *TestCatalogue();
+  if (Session().printers) return *Session().printers;
   return ReadSystemCatalogue();
-}
-
-void SetPrinterCatalogueForTesting(std::optional<PrinterCatalogue> catalogue) {
-  TestCatalogue() = std::move(catalogue);
-  emit CatalogueNotifier::instance().changed();
 }
 
 const CataloguePrinter* FindPrinter(const PrinterCatalogue& catalogue, std::string_view device,

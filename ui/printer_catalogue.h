@@ -37,14 +37,10 @@ struct PrinterCatalogue {
   bool operator==(const PrinterCatalogue&) const = default;
 };
 
-// The catalogue as the print system reports it now (or the one installed for tests). Printers
+// The catalogue as the print system reports it now (or the session's, when it holds one). Printers
 // whose name holds "=" or "," or does not fit the 64-byte device field cannot be named in a
 // setup block and are left out; a "," in a make and model reads as ";".
 PrinterCatalogue ReadPrinterCatalogue();
-
-// Replaces the print system's catalogue (tests); nullopt goes back to the print system.
-// Announces the change through CatalogueNotifier.
-void SetPrinterCatalogueForTesting(std::optional<PrinterCatalogue> catalogue);
 
 // The built-in PDF printer's catalogue entry.
 CataloguePrinter PdfPrinter();

@@ -31,6 +31,7 @@
 
 #include "resources/error_report.h"
 #include "resources/string_table.h"
+#include "ui/desktop_session.h"
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
 
@@ -127,8 +128,7 @@ class PrintAbortDialog final : public QDialog {
   std::function<void()> m_onCancel;
 };
 
-// A slow printer for tests, and the pages of the current or last job that reached their end.
-int g_pageDelayMs = 0;
+// The pages of the current or last job that reached their end.
 int g_pagesSent = 0;
 
 // `text` cut at the end so that drawn from x it ends at `right` at the latest.
@@ -341,10 +341,10 @@ class PrintJob {
   bool endPage() {
     ++g_pagesSent;
     if (!m_cancelled) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (g_pageDelayMs > 0 && !m_cancelled) {
+    if (Session().pageDelayMs > 0 && !m_cancelled) {
       QElapsedTimer page;
       page.start();
-      while (!m_cancelled && page.elapsed() < g_pageDelayMs) {
+      while (!m_cancelled && page.elapsed() < Session().pageDelayMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
       }
     }
@@ -581,8 +581,7 @@ int PageCount(int lineCount, int headerLines, int linesPerPage) {
 
 bool IsPrinting() { return PrintJob::Running(); }
 
-void SetPageDelayForTesting(int milliseconds) { g_pageDelayMs = std::max(0, milliseconds); }
-int PagesSentForTesting() { return g_pagesSent; }
+int PagesSent() { return g_pagesSent; }
 
 QString ProposedFileName(const QString& title) {
   QString name = title.simplified();

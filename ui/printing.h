@@ -99,11 +99,9 @@ QString ProposedFileName(const QString& title);
 // True while a job runs; a second print command then does nothing and returns 0.
 bool IsPrinting();
 
-// For tests: every page of a job takes at least this long (0: as long as it takes), with the
-// program's events answered meanwhile, as a slow printer queue would; and the pages of the
-// current or last job that have reached their end.
-void SetPageDelayForTesting(int milliseconds);
-int PagesSentForTesting();
+// The pages of the current or last job that have reached their end (the session's pageDelayMs
+// slows each one down).
+int PagesSent();
 
 // The job values, in the printer's device units, with the printer's default font.
 struct PrintJobValues {

@@ -103,10 +103,9 @@ std::unique_ptr<app::Frame> MakeShownFrame(data::League& league);
 void FlushDeletes();
 
 // One case of the desktop program: a scratch league (write its divisions before showing the
-// frame), the frame's hooks cleared, and the session (pane capacity, bout seed,
-// Odds threads, settings file) and pane-overflow flag at the program's defaults. When it ends the
-// frame is closed and its windows deleted, the hooks cleared, the session and the flag put back
-// and the league removed, whatever the case changed.
+// frame), the frame's hooks cleared, and the session (ui::Session()) and pane-overflow flag at the
+// program's defaults. When it ends the frame is closed and its windows deleted, the hooks cleared,
+// the session and the flag put back and the league removed, whatever the case changed.
 class DesktopTestSession {
  public:
   DesktopTestSession();

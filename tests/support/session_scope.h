@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop session (ui::Session(): pane capacity, bout seed, Odds threads, settings file) and
-// the pane-overflow flag at the program's defaults for the scope's lifetime; whatever was there
-// before is put back when it ends, whatever the test set.
+// The desktop session (ui::Session(): pane capacity, bout seed, Odds threads, settings file,
+// printers on offer, page delay) and the pane-overflow flag at the program's defaults for the
+// scope's lifetime; whatever was there before is put back when it ends, whatever the test set.
 
 #include "resources/error_report.h"
 #include "ui/desktop_session.h"

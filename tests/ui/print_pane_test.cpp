@@ -19,6 +19,8 @@
 #include "resources/string_table.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/print_fixture.h"
+#include "tests/support/session_scope.h"
+#include "ui/desktop_session.h"
 #include "ui/printing.h"
 
 using namespace ringwald;
@@ -372,19 +374,19 @@ class PrintPaneTest : public QObject {
     const ui::SetupBlock block = testing::PdfBlock(out);
     testing::FilePromptAnswers answers(out);
     auto pane = testing::PaneOf(600);
-    ui::SetPageDelayForTesting(80);
-    const auto restore = qScopeGuard([] { ui::SetPageDelayForTesting(0); });
+    const testing::SessionScope session;
+    ui::Session().pageDelayMs = 80;
     MessageRecorder boxes;
     int pagesWhenCancelled = -1;
     bool exposed = false;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, [&] {
       QWidget* dialog = FindTopLevel("PrintAbortDialog");
-      if (!dialog || ui::PagesSentForTesting() < 3) return;
+      if (!dialog || ui::PagesSent() < 3) return;
       watcher.stop();
       exposed = QTest::qWaitForWindowExposed(dialog);
       QVERIFY(!m_owner->isEnabled());
-      pagesWhenCancelled = ui::PagesSentForTesting();
+      pagesWhenCancelled = ui::PagesSent();
       QTest::mouseClick(dialog->findChild<QPushButton*>("2"), Qt::LeftButton);
     });
     watcher.start(20);
@@ -397,7 +399,7 @@ class PrintPaneTest : public QObject {
     const int pages =
         ui::PageCount(600, ui::kBoutHeaderLines, ui::ComputeJobValues(*printer).linesPerPage);
     QVERIFY2(pagesWhenCancelled < pages, qPrintable(QString::number(pages)));
-    QCOMPARE(ui::PagesSentForTesting(), pagesWhenCancelled);
+    QCOMPARE(ui::PagesSent(), pagesWhenCancelled);
     QVERIFY(boxes.boxes.empty());
     QVERIFY(m_owner->isEnabled());
     QVERIFY(!FindTopLevel("PrintAbortDialog"));

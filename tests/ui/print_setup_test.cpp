@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/session_scope.h"
 #include "ui/ascii_case.h"
 #include "ui/printer_catalogue.h"
 #include "ui/printer_settings_dialog.h"
@@ -72,15 +74,24 @@ void OnModal(const QString& name, std::function<void(QWidget*)> action) {
   timer->start();
 }
 
+// The printers the session offers from now on, announced as the print system's changes are.
+void OfferPrinters(ui::PrinterCatalogue catalogue) {
+  ui::Session().printers = std::move(catalogue);
+  emit ui::CatalogueNotifier::instance().changed();
+}
+
 }  // namespace
 
 class PrintSetupTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { ui::SetPrinterCatalogueForTesting(Catalogue()); }
+  void init() {
+    m_session.emplace();
+    OfferPrinters(Catalogue());
+  }
   void cleanup() {
-    ui::SetPrinterCatalogueForTesting(std::nullopt);
+    m_session.reset();
     QTRY_VERIFY(!QApplication::activeModalWidget());
   }
 
@@ -151,7 +162,7 @@ class PrintSetupTest : public QObject {
     QCOMPARE(block->port, std::string("lpd://basement.test/q"));
     QCOMPARE(block->kind, ui::Stored(ui::SetupKind::Plain));
     QCOMPARE(block->variable.size(), ui::kPlainVariableSize);
-    ui::SetPrinterCatalogueForTesting(Catalogue(false));
+    OfferPrinters(Catalogue(false));
     QVERIFY(!ui::CreateDefaultSetup());
   }
 
@@ -215,7 +226,7 @@ class PrintSetupTest : public QObject {
     QFETCH(QString, device);
     QFETCH(QString, port);
     QFETCH(bool, withDefault);
-    ui::SetPrinterCatalogueForTesting(Catalogue(withDefault));
+    OfferPrinters(Catalogue(withDefault));
     const ui::SetupBlock block = PlainBlock(device.toStdString(), port.toStdString());
     ui::PrinterSetupBox box(nullptr, ui::kSetupModeHideNullPort,
                             device.isEmpty() ? nullptr : &block);
@@ -289,7 +300,7 @@ class PrintSetupTest : public QObject {
       const QSignalBlocker quiet(&ui::CatalogueNotifier::instance());
       ui::PrinterCatalogue fewer = Catalogue();
       fewer.printers.erase(fewer.printers.begin());
-      ui::SetPrinterCatalogueForTesting(fewer);
+      OfferPrinters(fewer);
     }
     box.findChild<QPushButton*>("1")->click();
     QCOMPARE(QString::fromStdString(boxes.boxes.back().text),
@@ -390,7 +401,7 @@ class PrintSetupTest : public QObject {
   }
 
   void noPrintersEndsAsCancel() {
-    ui::SetPrinterCatalogueForTesting(ui::PrinterCatalogue{});
+    OfferPrinters(ui::PrinterCatalogue{});
     MessageRecorder boxes;
     std::unique_ptr<ui::SetupBlock> chosen;
     QCOMPARE(ui::PrinterSetupDialog(nullptr, ui::kSetupModeHideNullPort, nullptr, chosen),
@@ -408,18 +419,21 @@ class PrintSetupTest : public QObject {
     SelectVisible(box, "PDF file on FILE:");
     ui::PrinterCatalogue more = Catalogue();
     more.printers.push_back({"Annex", "Acme Plotter", {"socket://annex.test:9100"}, false});
-    ui::SetPrinterCatalogueForTesting(more);
+    OfferPrinters(more);
     QVERIFY(Visible(box).contains("Annex on socket://annex.test:9100"));
     QCOMPARE(Current(box), QString("Office on ipp://office.test/ipp"));
 
     // The poll sees a change that nobody announced.
     {
       const QSignalBlocker quiet(&ui::CatalogueNotifier::instance());
-      ui::SetPrinterCatalogueForTesting(Catalogue());
+      OfferPrinters(Catalogue());
     }
     box.poll();
     QVERIFY(!Visible(box).contains("Annex on socket://annex.test:9100"));
   }
+
+ private:
+  std::optional<testing::SessionScope> m_session;
 };
 
 QTEST_MAIN(PrintSetupTest)
