@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
+#include "cli/output.h"
 #include "cli/suggest.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
@@ -15,6 +17,9 @@ namespace {
 
 // Divisions up to this size have their boxers listed in a "no such boxer" message.
 constexpr std::size_t kListedBoxersMax = 20;
+constexpr const char* kDivisionHelp =
+    "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"";
+constexpr const char* kRoundsChoices = "{3,6,10,12,15}";
 
 }  // namespace
 
@@ -27,9 +32,29 @@ std::optional<int> DivisionArgument(std::string_view command, std::string_view t
       names.push_back(choice.name);
       stems.push_back(choice.stem);
     }
-    std::cerr << command << ": " << NotAChoice(text, "division", names, true, stems) << '\n';
+    std::cerr << Said(command) << NotAChoice(text, "division", names, true, stems) << '\n';
   }
   return division;
+}
+
+void AddDivisionArguments(CLI::App* command, DivisionWords& division) {
+  command->add_option("DIVISION", division.word, kDivisionHelp)->type_name("");
+  command->add_option("--division", division.option, "The division, as DIVISION")
+      ->type_name("DIVISION");
+}
+
+std::optional<int> DivisionArgument(std::string_view command, const DivisionWords& division) {
+  if (!division.word.empty() && !division.option.empty()) {
+    std::cerr << Said(command) << "give the division once, as DIVISION or as --division, not "
+              << data::Echoed(division.word) << " and " << data::Echoed(division.option) << '\n';
+    return std::nullopt;
+  }
+  if (division.word.empty() && division.option.empty()) {
+    std::cerr << Said(command) << "give the division: " << command << " DIVISION, or --division "
+              << "DIVISION (0 to 12 or a name such as heavyweight)\n";
+    return std::nullopt;
+  }
+  return DivisionArgument(command, division.word.empty() ? division.option : division.word);
 }
 
 std::string BoxerNotFound(int division, std::string_view name,
@@ -63,7 +88,7 @@ std::string BoxerNotFound(int division, std::string_view name,
 bool TwoBoxersArgument(std::string_view command, const records::BoxerKey& first,
                        const records::BoxerKey& second) {
   if (first != second) return true;
-  std::cerr << command << ": " << data::FormatBoxerName(first)
+  std::cerr << Said(command) << data::FormatBoxerName(first)
             << " cannot fight himself; name two different boxers\n";
   return false;
 }
@@ -76,15 +101,31 @@ std::optional<std::uint16_t> BoutLengthArgument(std::string_view command, std::s
   return static_cast<std::uint16_t>(rounds);
 }
 
+CLI::Validator Choices(std::string kind, std::vector<std::string> choices) {
+  std::string shown;
+  for (const std::string& choice : choices) shown += (shown.empty() ? "{" : ",") + choice;
+  shown += "}";
+  return CLI::Validator(
+      [kind, choices](std::string& value) {
+        if (std::find(choices.begin(), choices.end(), value) != choices.end()) return std::string();
+        return NotAChoice(value, kind, choices);
+      },
+      shown);
+}
+
 CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds) {
+  // The lengths are shown (and completed) as choices; BoutLengthArgument refuses the others in
+  // the words every command uses.
   return command
       ->add_option("--rounds", rounds, "Bout length: " + std::string(engine::kBoutLengthsText))
-      ->required();
+      ->required()
+      ->type_name("NUMBER")
+      ->check(CLI::Validator([](std::string&) { return std::string(); }, kRoundsChoices));
 }
 
 bool BoutLengthArgument(std::string_view command, long rounds, std::string_view shown) {
   if (engine::IsBoutLength(rounds)) return true;
-  std::cerr << command << ": --rounds must be " << engine::kBoutLengthsText << ", not "
+  std::cerr << Said(command) << "--rounds must be " << engine::kBoutLengthsText << ", not "
             << data::Echoed(shown.empty() ? std::to_string(rounds) : std::string(shown)) << '\n';
   return false;
 }

@@ -19,6 +19,19 @@ namespace ringwald::cli {
 // "<command>: 'TEXT' is not a division; did you mean 'Heavyweight'?" and the list of divisions.
 std::optional<int> DivisionArgument(std::string_view command, std::string_view text);
 
+// The division of a command that takes it as its first word or as --division: one of the two.
+struct DivisionWords {
+  std::string word;    // DIVISION
+  std::string option;  // --division DIVISION
+};
+
+// Adds the positional DIVISION and --division.
+void AddDivisionArguments(CLI::App* command, DivisionWords& division);
+
+// The division given once, either way (DivisionArgument), or nullopt after a message saying why
+// not: given twice, not given, or not a division.
+std::optional<int> DivisionArgument(std::string_view command, const DivisionWords& division);
+
 // True for a bout length; false after "<command>: --rounds must be 3, 6, 10, 12 or 15, not 'N'"
 // (`shown` is the value as typed, when the command kept it).
 [[nodiscard]] bool BoutLengthArgument(std::string_view command, long rounds,
@@ -28,6 +41,11 @@ std::optional<int> DivisionArgument(std::string_view command, std::string_view t
 // fights takes the length as typed, so that "x", "7" and "012x" get the same words.
 [[nodiscard]] std::optional<std::uint16_t> BoutLengthArgument(std::string_view command,
                                                               std::string_view typed);
+
+// Checks an option's value against its choices: "'win' is not an order; did you mean 'wins'?"
+// and the choices (`kind` names them). The help shows them as {a,b,c}, which the completion
+// offers.
+CLI::Validator Choices(std::string kind, std::vector<std::string> choices);
 
 // Adds the required --rounds option of a command that fights, read by BoutLengthArgument.
 CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds);

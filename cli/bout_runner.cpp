@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "data/echoed_text.h"
 #include "engine/line_sink.h"
 
@@ -47,18 +48,18 @@ std::string ResultLine(const engine::Bout& bout) {
 
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
                     data::BoutPoster* poster, bool showSeed, std::ostream& out,
-                    const std::string& heading) {
+                    const std::string& heading, bool resultLine) {
   StreamLineSink sink(out);
   if (!heading.empty()) sink.writeLine(heading);
   {
     engine::Bout bout(request, sink, poster, seed);
     if (!bout.run() || !bout.finished()) {
-      std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
+      std::cerr << Said("fight") << "the bout stopped before its end (narration overflow)\n";
       return kExitFailure;
     }
-    out << ResultLine(bout) << '\n';
+    if (resultLine) out << ResultLine(bout) << '\n';
   }  // posted here
-  out.flush();
+  if (&out == &std::cout) FlushStdout();
   // On stderr, so that the narration on stdout stays the bout alone.
   if (showSeed) {
     std::cerr << "BOUT ";

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Fights one bout for the terminal: the narration, one pane line per output line, then a
-// machine-readable result line
+// Fights one bout for the terminal: the narration, one pane line per output line, then, for a
+// bout of raw records (`resultLine`), a machine-readable result line
 //   RESULT code=<0-4> winner=<first|second|none> stoppageRound=<n|->
-// Posting (when a poster is given) happens as the bout is destroyed, after the result line; with
+// Posting (when a poster is given) happens as the bout is destroyed, after the narration; with
 // `showSeed` a line on stderr names the bout's log number (once posted) and its seed:
 //   BOUT number=<n> seed=<s>      or      BOUT seed=<s>
 
@@ -20,7 +20,7 @@ namespace ringwald::cli {
 // stderr). A `heading` (a title bout's) is the narration's first line.
 int RunNarratedBout(const engine::BoutRequest& request, std::uint16_t seed,
                     data::BoutPoster* poster, bool showSeed, std::ostream& out,
-                    const std::string& heading = {});
+                    const std::string& heading = {}, bool resultLine = false);
 
 // The result line of a finished bout, without line break.
 std::string ResultLine(const engine::Bout& bout);

@@ -22,6 +22,7 @@
 #include "cli/data_cli.h"
 #include "cli/fight_json.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
@@ -248,7 +249,7 @@ std::optional<std::uint32_t> BoutNumber(std::string_view command, const std::str
   long value = 0;
   std::string error = ParseBoundedNumber(text, "the bout number", 1, 4294967295L, value);
   if (!error.empty()) {
-    std::cerr << command << ": " << error << '\n';
+    std::cerr << Said(command) << error << '\n';
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
@@ -262,12 +263,12 @@ int RunReplay(const BoutNumberOptions& options) {
   data::LoggedBout e;
   const data::LogLookup read = data::ReadBout(session.league(), *number, e);
   if (read == data::LogLookup::Missing) {
-    std::cerr << "replay: the bout log holds no bout " << *number << '\n';
+    std::cerr << Said("replay") << "the bout log holds no bout " << *number << '\n';
     return kExitFailure;
   }
   if (read == data::LogLookup::Failed) return FailedOnData("replay");
   if (e.kind == data::EntryKind::Vacated) {
-    std::cerr << "replay: entry " << *number << " of the bout log is the vacating of the "
+    std::cerr << Said("replay") << "entry " << *number << " of the bout log is the vacating of the "
               << data::DivisionName(e.bout.division) << " title, not a bout\n";
     return kExitFailure;
   }
@@ -312,14 +313,14 @@ int RunUndo(const BoutNumberOptions& options) {
       return kExitOk;
     case data::UndoOutcome::NoSuchBout:
       if (number) {
-        std::cerr << "undo: the bout log holds no bout " << *number << '\n';
+        std::cerr << Said("undo") << "the bout log holds no bout " << *number << '\n';
       } else {
-        std::cerr << "undo: the bout log holds no bout to undo\n";
+        std::cerr << Said("undo") << "the bout log holds no bout to undo\n";
       }
       return kExitFailure;
     case data::UndoOutcome::AlreadyUndone:
-      std::cerr << "undo: " << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ") << e.number
-                << (number ? "" : ", the last in the log,") << " was undone already";
+      std::cerr << Said("undo") << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ")
+                << e.number << (number ? "" : ", the last in the log,") << " was undone already";
       // Undo takes the last entry only; an earlier one is undone by its number.
       if (!number) std::cerr << "; to undo an earlier bout give its number, as 'bouts' lists it";
       std::cerr << '\n';
@@ -335,10 +336,12 @@ int RunUndo(const BoutNumberOptions& options) {
 void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
   auto bouts = std::make_shared<BoutsOptions>();
   CLI::App* list = app.add_subcommand("bouts", "List the league's posted bouts, oldest first");
-  list->add_option("--division", bouts->division, "Only bouts of this division: 0 to 12 or a name");
+  list->add_option("--division", bouts->division, "Only bouts of this division: 0 to 12 or a name")
+      ->type_name("DIVISION");
   list->add_option("--boxer", bouts->boxer,
                    "Only bouts of this boxer: his name as the fight card shows it, or the start "
-                   "of his last name");
+                   "of his last name")
+      ->type_name("NAME");
   AddDataOptions(list, bouts->data);
   SetExamples(list, {"bouts --division heavyweight --json"});
   list->callback([bouts, &result] { result.status = RunBouts(*bouts); });
@@ -346,7 +349,9 @@ void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
   auto replay = std::make_shared<BoutNumberOptions>();
   CLI::App* again = app.add_subcommand(
       "replay", "Fight a logged bout again from its records and seed; nothing is posted");
-  again->add_option("number", replay->number, "The bout's number in the log")->required();
+  again->add_option("NUMBER", replay->number, "The bout's number in the log")
+      ->type_name("")
+      ->required();
   AddDataOptions(again, replay->data, false);
   again->add_flag("--json", replay->data.json,
                   "Print the bout as one JSON document, as fight --json does");
@@ -356,7 +361,7 @@ void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
   auto undo = std::make_shared<BoutNumberOptions>();
   CLI::App* back = app.add_subcommand(
       "undo", "Take a posted bout off both boxers' records and histories (default: the last)");
-  back->add_option("number", undo->number, "The bout's number in the log");
+  back->add_option("NUMBER", undo->number, "The bout's number in the log")->type_name("");
   AddDataOptions(back, undo->data, false);
   SetExamples(back, {"undo", "undo 3"});
   back->callback([undo, &result] { result.status = RunUndo(*undo); });

@@ -21,7 +21,7 @@ namespace {
 
 struct BoxersOptions {
   DataOptions data;
-  std::string division;
+  DivisionWords division;
 };
 
 int RunBoxers(const BoxersOptions& options) {
@@ -72,10 +72,7 @@ void RegisterBoxersCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<BoxersOptions>();
   CLI::App* boxers =
       app.add_subcommand("boxers", "List a division's boxers as the fight card shows them");
-  boxers
-      ->add_option("division,--division", options->division,
-                   "Division: 0 to 12 or a name such as heavyweight or \"jr. welterweight\"")
-      ->required();
+  AddDivisionArguments(boxers, options->division);
   AddDataOptions(boxers, options->data);
   SetExamples(boxers, {"boxers heavyweight", "boxers \"jr. welterweight\" --json"});
   boxers->callback([options, &result] { result.status = RunBoxers(*options); });

@@ -13,6 +13,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/output.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
 #include "league/calibration.h"
@@ -24,7 +25,7 @@ namespace {
 
 struct CalibrateOptions {
   std::string division;
-  std::vector<long> rounds;
+  std::vector<std::string> rounds;
   std::uint32_t seeds = 0;
   unsigned threads = 0;
   DataOptions data;
@@ -39,10 +40,13 @@ int RunCalibrate(const CalibrateOptions& o) {
     if (!division) return kExitUsage;
     divisions.push_back(*division);
   }
-  std::vector<long> lengths = o.rounds.empty() ? std::vector<long>{10, 12} : o.rounds;
-  for (long r : lengths) {
-    if (!BoutLengthArgument("calibrate", r)) return kExitUsage;
+  std::vector<long> lengths;
+  for (const std::string& typed : o.rounds) {
+    const std::optional<std::uint16_t> rounds = BoutLengthArgument("calibrate", typed);
+    if (!rounds) return kExitUsage;
+    lengths.push_back(*rounds);
   }
+  if (lengths.empty()) lengths = {10, 12};
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::SeedSample seeds = roster::EvenSample(o.seeds);
@@ -55,7 +59,7 @@ int RunCalibrate(const CalibrateOptions& o) {
       if (!roster::CalibrateDivision(session.league(), division, static_cast<std::uint16_t>(rounds),
                                      seeds, o.threads, c, error)) {
         if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
-        std::cerr << "calibrate: " << error << '\n';
+        std::cerr << Said("calibrate") << error << '\n';
         return kExitFailure;
       }
       std::cout << roster::FormatCalibration(c) << std::flush;
@@ -75,13 +79,17 @@ void RegisterCalibrateCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<CalibrateOptions>();
   CLI::App* calibrate = app.add_subcommand(
       "calibrate", "How the roster's bouts end: stoppages, draws, cuts, favourites, mirror bouts");
-  calibrate->add_option("--division", options->division, "One division (default: all thirteen)");
-  calibrate->add_option("--rounds", options->rounds,
-                        "Bout length, may be repeated (default: 10 and 12)");
+  calibrate->add_option("--division", options->division, "One division (default: all thirteen)")
+      ->type_name("DIVISION");
+  calibrate
+      ->add_option("--rounds", options->rounds, "Bout length, may be repeated (default: 10 and 12)")
+      ->type_name("NUMBER");
   calibrate
       ->add_option("--seeds", options->seeds, "Seeds per pair, spread evenly (default: all 65,536)")
+      ->type_name("NUMBER")
       ->check(CLI::Range(1u, 65536u));
   calibrate->add_option("--threads", options->threads, "Threads (default: every core)")
+      ->type_name("NUMBER")
       ->check(CLI::Range(1u, 1024u));
   AddDataOptions(calibrate, options->data, false);
   SetExamples(calibrate, {"calibrate --division heavyweight --rounds 12 --seeds 1024"});

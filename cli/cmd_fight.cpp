@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/fight_division.h"
 #include "cli/fight_json.h"
+#include "cli/output.h"
 
 namespace ringwald::cli {
 namespace {
@@ -28,7 +29,7 @@ struct FightOptions {
 };
 
 int UsageError(const std::string& what) {
-  std::cerr << "fight: " << what << '\n';
+  std::cerr << Said("fight") << what << '\n';
   return kExitUsage;
 }
 
@@ -66,7 +67,8 @@ int RunFight(const FightOptions& options) {
     return RunBoutAsJson(*request, static_cast<std::uint16_t>(seed), nullptr, std::nullopt,
                          std::cout);
   }
-  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, true, std::cout);
+  return RunNarratedBout(*request, static_cast<std::uint16_t>(seed), nullptr, true, std::cout, {},
+                         true);
 }
 
 }  // namespace
@@ -77,12 +79,14 @@ void RegisterFightCommand(CLI::App& app, CommandResult& result) {
   fight->add_flag("--raw", options->raw,
                   "FIRST and SECOND are files holding one boxer record "
                   "as text: the 43 key bytes, then the profile text");
-  fight->add_option("FIRST", options->first, "The first boxer")->required();
-  fight->add_option("SECOND", options->second, "The second boxer")->required();
+  fight->add_option("FIRST", options->first, "The first boxer")->type_name("NAME")->required();
+  fight->add_option("SECOND", options->second, "The second boxer")->type_name("NAME")->required();
   AddRoundsOption(fight, options->rounds);
   CLI::Option* seed =
-      fight->add_option("--seed", options->seed,
-                        "Seed of the bout's random sequence, 0 to 65535 (default: the clock)");
+      fight
+          ->add_option("--seed", options->seed,
+                       "Seed of the bout's random sequence, 0 to 65535 (default: the clock)")
+          ->type_name("NUMBER");
   AddDivisionFightOptions(fight, options->division);
   fight->add_flag("--json", options->division.json,
                   "Print the bout as JSON: the result as outcome, method and round, the seed, the "

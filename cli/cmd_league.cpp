@@ -4,12 +4,17 @@
 //                                        posted; --force replaces an archive already there
 //   restore FILE [--data DIR]   replaces the league with FILE's, keeping the old one as a backup
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/output.h"
 #include "data/data_path.h"
 #include "data/league_archive.h"
 #include "data/league_folder.h"
@@ -23,18 +28,51 @@ struct ArchiveOptions {
   DataOptions data;
 };
 
+// backup -: the archive is written whole to a scratch file first (an archive is made beside its
+// name and renamed into place), then copied to stdout; what was written is said on stderr.
+int BackupToStdout(const data::League& league) {
+  std::error_code ignored;
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path(ignored) /
+                                        ("ringwald-backup-" + std::to_string(::getpid()) + ".rwl");
+  std::string summary, error;
+  if (!data::BackupLeague(league, scratch.string(), false, summary, error)) {
+    std::cerr << Said("backup") << error << '\n';
+    std::filesystem::remove(scratch, ignored);
+    return kExitFailure;
+  }
+  std::ifstream in(scratch, std::ios::binary);
+  std::cout << in.rdbuf();
+  const bool read = !in.bad();
+  in.close();
+  std::filesystem::remove(scratch, ignored);
+  if (!read) {
+    std::cerr << Said("backup") << scratch.string() << ": cannot read the archive back\n";
+    return kExitFailure;
+  }
+  // The summary names the scratch file: the archive went to stdout.
+  if (std::size_t at = summary.find(scratch.string()); at != std::string::npos) {
+    summary.replace(at, scratch.string().size(), "standard output");
+  }
+  std::cerr << summary << '\n';
+  return kExitOk;
+}
+
 }  // namespace
 
 void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
   auto backup = std::make_shared<ArchiveOptions>();
   CLI::App* backupCommand = app.add_subcommand(
       "backup", "Write the whole league (careers, histories, bout log) to one archive file");
-  backupCommand->add_option("FILE", backup->file, "The archive to write (outside the league)")
+  backupCommand
+      ->add_option("FILE", backup->file,
+                   "The archive to write (outside the league), or - for stdout")
+      ->type_name("")
       ->required();
   backupCommand->add_flag("--force", backup->force,
                           "Replace FILE when it is an archive already (nothing else is replaced)");
   AddDataOptions(backupCommand, backup->data, false);
-  backupCommand->footer("Example:\n  ringwald-cli backup ~/ringwald-1991.rwl");
+  SetExamples(backupCommand,
+              {"backup ~/ringwald-1991.rwl", "backup - | ssh host 'cat > league.rwl'"});
   backupCommand->callback([backup, &result] {
     DataSession session(backup->data);
     if (!session.ok()) {
@@ -42,8 +80,12 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       return;
     }
     std::string summary, error;
+    if (backup->file == "-") {
+      result.status = BackupToStdout(session.league());
+      return;
+    }
     if (!data::BackupLeague(session.league(), backup->file, backup->force, summary, error)) {
-      std::cerr << "backup: " << error << '\n';
+      std::cerr << Said("backup") << error << '\n';
       result.status = kExitFailure;
       return;
     }
@@ -55,21 +97,23 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       "restore",
       "Replace the league with the one in an archive file; the replaced league is "
       "kept in a dated backup folder");
-  restoreCommand->add_option("FILE", restore->file, "The archive to restore")->required();
+  restoreCommand->add_option("FILE", restore->file, "The archive to restore")
+      ->type_name("")
+      ->required();
   AddDataOptions(restoreCommand, restore->data, false);
   restoreCommand->footer("Example:\n  ringwald-cli restore ~/ringwald-1991.rwl");
   restoreCommand->callback([restore, &result] {
     ShowWaitsOnStderr();
     std::string folder, error;
-    if (!data::ResolveLeagueFolder(restore->data.dataDir, folder, error)) {
-      std::cerr << "restore: " << error << '\n';
+    if (!data::ResolveLeagueFolder(LeagueFolder(restore->data), folder, error)) {
+      std::cerr << Said("restore") << error << '\n';
       result.status = kExitUsage;
       return;
     }
     std::string summary;
     data::League league(folder);
     if (!data::RestoreLeague(league, restore->file, summary, error)) {
-      std::cerr << "restore: " << error << '\n';
+      std::cerr << Said("restore") << error << '\n';
       result.status = kExitFailure;
       return;
     }

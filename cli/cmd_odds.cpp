@@ -14,6 +14,8 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/output.h"
+#include "cli/text_table.h"
 #include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
@@ -73,6 +75,30 @@ void PrintText(const std::string& division, const std::string& first, const std:
   if (ms >= 0.0) std::printf("\nFought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
 }
 
+// Piped: what was fought on stderr, and on stdout one tab-separated table of every count, a
+// line for each way the bout can end and for each round a stoppage can come in.
+void PrintTable(const std::string& division, const std::string& first, const std::string& second,
+                long rounds, const roster::BoutTally& t, double ms, unsigned threads) {
+  std::fprintf(stderr, "%s, %ld rounds, all %u seeds\nFirst:  %s\nSecond: %s\n", division.c_str(),
+               rounds, t.bouts, first.c_str(), second.c_str());
+  auto row = [&t](const std::string& what, std::uint32_t n) {
+    std::printf("%s\t%u\t%.2f\n", what.c_str(), n, Pct(n, t.bouts));
+  };
+  std::printf("Result\tBouts\t%%\n");
+  for (const auto& e : kEndings)
+    row(std::string("First boxer wins by ") + e.label, t.wins[static_cast<std::size_t>(e.result)]);
+  for (const auto& e : kEndings)
+    row(std::string("First boxer loses by ") + e.label,
+        t.losses[static_cast<std::size_t>(e.result)]);
+  row("Draw", t.draws);
+  for (long r = 1; r <= rounds; ++r) {
+    row("Stopped in round " + std::to_string(r), t.stoppageRound[static_cast<std::size_t>(r)]);
+  }
+  if (t.unfinished) row("Not fought to the end", t.unfinished);
+  if (ms >= 0.0)
+    std::fprintf(stderr, "Fought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
+}
+
 void PrintJson(const std::string& division, const std::string& first, const std::string& second,
                long rounds, const roster::BoutTally& t, double ms, unsigned threads) {
   nlohmann::ordered_json out;
@@ -120,7 +146,7 @@ int RunOdds(const OddsOptions& o) {
   for (auto [name, index] : {std::pair{&o.first, &first}, std::pair{&o.second, &second}}) {
     const data::BoxerMatch match = data::FindBoxerByName(boxers.keys, *name);
     if (!match.found()) {
-      std::cerr << "odds: " << BoxerNotFound(division, *name, boxers.keys, match) << '\n';
+      std::cerr << Said("odds") << BoxerNotFound(division, *name, boxers.keys, match) << '\n';
       return kExitUsage;
     }
     *index = match.fits.front();
@@ -143,8 +169,10 @@ int RunOdds(const OddsOptions& o) {
   std::string secondName = data::FormatBoxerName(boxers.keys[second]);
   if (o.json) {
     PrintJson(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
-  } else {
+  } else if (StdoutIsTerminal()) {
     PrintText(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
+  } else {
+    PrintTable(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
   }
   return kExitOk;
 }
@@ -155,18 +183,22 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<OddsOptions>();
   CLI::App* odds = app.add_subcommand(
       "odds", "Fight a pair over all 65,536 seeds and print the exact distribution of results");
-  odds->add_option("--division", options->division, "Division by number or name")->required();
+  odds->add_option("--division", options->division, "Division by number or name")
+      ->type_name("DIVISION")
+      ->required();
   AddRoundsOption(odds, options->rounds);
   odds->add_flag("--json", options->json, "Print the figures as JSON");
   AddDataOptions(odds, options->data, false);
   odds->add_flag("--timings", options->timings,
                  "Also print how long the bouts took, and on how many threads");
   odds->add_option("--threads", options->threads, "Threads to fight on (default: every core)")
+      ->type_name("NUMBER")
       ->check(CLI::Range(1u, 1024u));
   odds->add_option("FIRST", options->first,
                    "First boxer: his name as listed, or a last-name prefix")
+      ->type_name("NAME")
       ->required();
-  odds->add_option("SECOND", options->second, "Second boxer")->required();
+  odds->add_option("SECOND", options->second, "Second boxer")->type_name("NAME")->required();
   SetExamples(odds, {"odds --division heavyweight --rounds 12 BORYSENKO KENMAN"});
   odds->callback([options, &result] { result.status = RunOdds(*options); });
 }

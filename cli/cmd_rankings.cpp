@@ -12,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/data_failure.h"
 #include "data/division_name.h"
@@ -24,7 +25,7 @@ constexpr const char* kTextHeader = "Rank\tName\tRating\tRecord\tKO's\tLast 5\tS
 
 struct RankingsOptions {
   DataOptions data;
-  std::string division;
+  DivisionWords division;
 };
 
 const char* SourceName(roster::RankingSource source) {
@@ -47,16 +48,17 @@ int RunRankings(const RankingsOptions& options) {
   std::string error;
   if (!roster::LoadRankings(session.league(), division, rankings, error)) {
     if (data::LastDataFailure().status != 0) return FailedOnData("rankings");
-    std::cerr << "rankings: " << error << '\n';
+    std::cerr << Said("rankings") << error << '\n';
     return kExitFailure;
   }
-  for (const std::string& note : rankings.skipped) std::cerr << "rankings: " << note << '\n';
+  for (const std::string& note : rankings.skipped) std::cerr << Said("rankings") << note << '\n';
 
   switch (options.data.format()) {
     case OutputFormat::Text:
-      std::cout << data::DivisionName(division) << ": " << rankings.bouts
+      // What the table is over, on stderr: stdout is the table alone.
+      std::cerr << data::DivisionName(division) << ": " << rankings.bouts
                 << " bouts rated (Elo, start " << roster::kEloStart << ", K " << roster::kEloK
-                << ")\n\n";
+                << ")\n";
       {
         TextTable table(std::cout);
         table.add(kTextHeader);
@@ -113,8 +115,7 @@ void RegisterRankingsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<RankingsOptions>();
   CLI::App* rankings = app.add_subcommand(
       "rankings", "Rank a division's boxers by an Elo rating over their posted results");
-  rankings->add_option("division,--division", options->division, "Division: 0 to 12 or a name")
-      ->required();
+  AddDivisionArguments(rankings, options->division);
   AddDataOptions(rankings, options->data);
   SetExamples(rankings, {"rankings heavyweight"});
   rankings->callback([options, &result] { result.status = RunRankings(*options); });

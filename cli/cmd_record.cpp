@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli record: one boxer's fight history as the Record window shows it, oldest first.
-//   record --division D BOXER [--csv | --json] [--data DIR]
+//   record DIVISION BOXER [--csv | --json] [--data FOLDER]   (or --division DIVISION BOXER)
 
 #include <algorithm>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
@@ -29,11 +30,20 @@ namespace {
 
 struct RecordOptions {
   DataOptions data;
-  std::string division;
+  DivisionWords division;
   std::string boxer;
 };
 
-int RunRecord(const RecordOptions& options) {
+int RunRecord(RecordOptions options) {
+  // With --division, the one word is the boxer.
+  if (!options.division.option.empty() && options.boxer.empty()) {
+    std::swap(options.boxer, options.division.word);
+  }
+  if (options.boxer.empty() &&
+      (!options.division.word.empty() || !options.division.option.empty())) {
+    std::cerr << Said("record") << "give the division and the boxer: record DIVISION BOXER\n";
+    return kExitUsage;
+  }
   const std::optional<int> divisionFound = DivisionArgument("record", options.division);
   if (!divisionFound) return kExitUsage;
   const int division = *divisionFound;
@@ -44,7 +54,7 @@ int RunRecord(const RecordOptions& options) {
   if (int status = FindBoxer(session.league(), division, options.boxer, key, error);
       status != kExitOk) {
     if (status == kExitUsage) {
-      std::cerr << "record: " << error << '\n';
+      std::cerr << Said("record") << error << '\n';
       return kExitUsage;
     }
     return FailedOnData("record");
@@ -116,14 +126,13 @@ void RegisterRecordCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<RecordOptions>();
   CLI::App* record =
       app.add_subcommand("record", "Show a boxer's fight history as the Record window does");
-  record->add_option("--division", options->division, "The boxer's division: 0 to 12 or a name")
-      ->required();
+  AddDivisionArguments(record, options->division);
   record
-      ->add_option("boxer", options->boxer,
+      ->add_option("BOXER", options->boxer,
                    "The boxer as the fight card shows him, or a unique start of his last name")
-      ->required();
+      ->type_name("NAME");
   AddDataOptions(record, options->data);
-  SetExamples(record, {"record --division heavyweight BORYSENKO"});
+  SetExamples(record, {"record heavyweight BORYSENKO", "record --division heavyweight BORYSENKO"});
   record->callback([options, &result] { result.status = RunRecord(*options); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/output.h"
 #include "data/league_folder.h"
 #include "roster/roster_build.h"
 #include "roster/roster_update.h"
@@ -32,15 +33,18 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   CLI::App* buildCommand = roster->add_subcommand(
       "build", "Make DATA a new league of the sources in SRC (a league there is refused)");
   buildCommand->add_option("SRC", build->from, "Folder of the .toml sources, one per division")
+      ->type_name("FOLDER")
       ->required();
-  buildCommand->add_option("DATA", build->to, "Folder to make the new league in")->required();
+  buildCommand->add_option("DATA", build->to, "Folder to make the new league in")
+      ->type_name("FOLDER")
+      ->required();
   buildCommand->add_flag("--reset", build->reset,
                          "Replace a league in DATA: it is moved whole to a dated backup folder");
   buildCommand->footer("Example:\n  ringwald-cli roster build roster ~/leagues/new");
   buildCommand->callback([build, &result] {
     std::string error, summary;
     if (!roster::BuildRoster(build->from, build->to, error, &summary, build->reset)) {
-      std::cerr << "roster build: " << error << '\n';
+      std::cerr << Said("roster build") << error << '\n';
       result.status = kExitFailure;
       return;
     }
@@ -58,9 +62,11 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       "Merge the sources in SRC into the league: new boxers at 0-0-0, changed profiles "
       "rewritten, careers and histories kept");
   update->from = data::ShippedDataFolder() + "/roster-sources";
-  updateCommand->add_option("SRC", update->from,
-                            "Folder of the .toml sources, one per division (default: the "
-                            "shipped roster's sources, share/ringwald/roster-sources)");
+  updateCommand
+      ->add_option("SRC", update->from,
+                   "Folder of the .toml sources, one per division (default: the "
+                   "shipped roster's sources, share/ringwald/roster-sources)")
+      ->type_name("FOLDER");
   updateCommand->add_flag("--dry-run", update->dryRun, "Say what would change, write nothing");
   AddDataOptions(updateCommand, update->data, false);
   SetExamples(updateCommand, {"roster update --dry-run", "roster update ~/my-roster"});
@@ -72,7 +78,7 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
     }
     std::string error, report;
     if (!roster::UpdateRoster(session.league(), update->from, update->dryRun, report, error)) {
-      std::cerr << "roster update: " << error << '\n';
+      std::cerr << Said("roster update") << error << '\n';
       result.status = kExitFailure;
       return;
     }
@@ -82,15 +88,17 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
   auto exported = std::make_shared<Paths>();
   CLI::App* exportCommand =
       roster->add_subcommand("export", "Write the divisions of DATA back as sources into DIR");
-  exportCommand->add_option("DATA", exported->from, "Program directory holding the divisions")
+  exportCommand->add_option("DATA", exported->from, "League folder holding the divisions")
+      ->type_name("FOLDER")
       ->required();
   exportCommand->add_option("DIR", exported->to, "Folder to write the .toml sources into")
+      ->type_name("FOLDER")
       ->required();
   SetExamples(exportCommand, {"roster export ~/.local/share/ringwald sources"});
   exportCommand->callback([exported, &result] {
     std::string error, summary;
     if (!roster::ExportRoster(exported->from, exported->to, error, &summary)) {
-      std::cerr << "roster export: " << error << '\n';
+      std::cerr << Said("roster export") << error << '\n';
       result.status = kExitFailure;
       return;
     }

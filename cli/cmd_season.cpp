@@ -12,9 +12,11 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/text_table.h"
 #include "data/data_failure.h"
@@ -37,12 +39,11 @@ constexpr int kFightHour = 21;  // bouts are posted at nine in the evening, loca
 // A season longer than this is fought only with --yes: a few minutes of fighting, and a division
 // of 142 boxers.
 constexpr std::uint64_t kBoutsWithoutYes = 10000;
-constexpr int kExitInterrupted = 130;
 
 struct SeasonCommandOptions {
   std::string division;
   std::string rounds;
-  long seed = -1;
+  std::string seed;  // empty: each bout's posting time
   std::string start;
   bool yes = false;
   DataOptions data;
@@ -54,7 +55,7 @@ class SeasonWatch final : public roster::SeasonObserver {
   explicit SeasonWatch(bool yes) : m_yes(yes) {}
   bool starting(std::size_t boxers, std::uint64_t bouts) override {
     if (bouts > kBoutsWithoutYes && !m_yes) {
-      std::cerr << "season: " << Grouped(boxers) << " boxers fight " << Grouped(bouts)
+      std::cerr << Said("season") << Grouped(boxers) << " boxers fight " << Grouped(bouts)
                 << " bouts, more than " << Grouped(kBoutsWithoutYes)
                 << "; give --yes to fight them all\n";
       refused = true;
@@ -85,11 +86,19 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   const std::optional<std::uint16_t> rounds = BoutLengthArgument("season", o.rounds);
   if (!rounds) return kExitUsage;
   options.rounds = *rounds;
-  if (o.seed >= 0) options.seed = static_cast<std::uint16_t>(o.seed);
+  if (!o.seed.empty()) {
+    long seed = 0;
+    if (std::string error = ParseBoundedNumber(o.seed, "--seed", 0, 65535, seed); !error.empty()) {
+      std::cerr << Said("season") << error << '\n';
+      return kExitUsage;
+    }
+    options.seed = static_cast<std::uint16_t>(seed);
+  }
   std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
   auto when = data::MomentOfIsoDate(start, kFightHour);
   if (!when) {
-    std::cerr << "season: --start must be a date YYYY-MM-DD, not " << data::Echoed(start) << '\n';
+    std::cerr << Said("season") << "--start must be a date YYYY-MM-DD, not " << data::Echoed(start)
+              << '\n';
     return kExitUsage;
   }
   options.start = *when;
@@ -97,9 +106,11 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   DataSession session(o.data, true);
   if (!session.ok()) return session.exitStatus();
   if (options.seed) {
-    std::cerr << "season: bout k (from 0) has seed " << *options.seed << " + k, modulo 65536\n";
+    std::cerr << Said("season") << "bout k (from 0) has seed " << *options.seed
+              << " + k, modulo 65536\n";
   } else {
-    std::cerr << "season: each bout's seed is its posting time in seconds, modulo 65536\n";
+    std::cerr << Said("season")
+              << "each bout's seed is its posting time in seconds, modulo 65536\n";
   }
   roster::SeasonReport report;
   std::string error;
@@ -112,14 +123,14 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   }
   if (!ran) {
     if (data::LastDataFailure().status != 0) return FailedOnData("season");
-    std::cerr << "season: " << error << '\n';
+    std::cerr << Said("season") << error << '\n';
     return kExitFailure;
   }
   if (watch.refused) return kExitUsage;
   if (report.stopped) {
-    std::cerr << "season: stopped after " << Grouped(report.tally.bouts) << " of "
+    std::cerr << Said("season") << "stopped after " << Grouped(report.tally.bouts) << " of "
               << Grouped(report.scheduled) << " bouts; every bout fought is posted whole\n";
-    return kExitInterrupted;
+    return StopOnInterrupt::ExitStatus();
   }
   const std::int64_t last = roster::SeasonBoutDate(options, report.scheduled - 1);
   bool listed = false;
@@ -141,9 +152,10 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     document["boxers"] = std::move(boxers);
     if (listed) PrintJson(document);
   } else {
-    std::cout << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
+    // What was fought, on stderr: stdout is the division's table alone.
+    std::cerr << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
               << options.rounds << " rounds, " << data::IsoDate(options.start) << " to "
-              << data::IsoDate(last) << "\n\n";
+              << data::IsoDate(last) << '\n';
     TextTable table(std::cout);
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
     listed = data::ListRatings(session.league(), options.division, kSortByWins,
@@ -154,7 +166,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   }
   if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
     if (report.postingFailures > 0) {
-      std::cerr << "season: " << report.postingFailures << " postings failed\n";
+      std::cerr << Said("season") << report.postingFailures << " postings failed\n";
     }
     return kExitFailure;
   }
@@ -167,15 +179,18 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<SeasonCommandOptions>();
   CLI::App* season = app.add_subcommand(
       "season", "Every pair of a division fights once, posted a day apart; then its statistics");
-  season->add_option("--division", options->division, "Division by number or name")->required();
+  season->add_option("--division", options->division, "Division by number or name")
+      ->type_name("DIVISION")
+      ->required();
   AddRoundsOption(season, options->rounds);
   season
       ->add_option("--seed", options->seed,
-                   "Seed of the first bout (the next get the following seeds); default: each "
-                   "bout's posting time, as the fight card does")
-      ->check(CLI::Range(0L, 65535L));
-  season->add_option("--start", options->start,
-                     "Date of the first bout, YYYY-MM-DD (default today)");
+                   "Seed of the first bout, 0 to 65535 (the next get the following seeds); "
+                   "default: each bout's posting time, as the fight card does")
+      ->type_name("NUMBER");
+  season
+      ->add_option("--start", options->start, "Date of the first bout, YYYY-MM-DD (default today)")
+      ->type_name("DATE");
   season->add_flag("--yes", options->yes,
                    "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);

@@ -9,11 +9,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
@@ -33,7 +35,7 @@ const std::map<std::string, int> kSortKeys = {{"name", 0}, {"wins", 1},   {"loss
 
 struct StatsOptions {
   DataOptions data;
-  std::string division;
+  DivisionWords division;
   std::string sort = "name";
 };
 
@@ -91,10 +93,10 @@ void RegisterStatsCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<StatsOptions>();
   CLI::App* stats =
       app.add_subcommand("stats", "Show a division's career figures as the Statistics window does");
-  stats->add_option("division,--division", options->division, "Division: 0 to 12 or a name")
-      ->required();
+  AddDivisionArguments(stats, options->division);
   stats->add_option("--sort", options->sort, "Order: name, wins, losses, kos, winpct or kopct")
-      ->check(CLI::IsMember({"name", "wins", "losses", "kos", "winpct", "kopct"}));
+      ->type_name("ORDER")
+      ->check(Choices("order", {"name", "wins", "losses", "kos", "winpct", "kopct"}));
   AddDataOptions(stats, options->data);
   SetExamples(stats, {"stats heavyweight --sort wins"});
   stats->callback([options, &result] { result.status = RunStats(*options); });

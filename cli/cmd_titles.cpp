@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/division_name.h"
 #include "data/local_date.h"
@@ -177,7 +178,7 @@ int RunVacate(const VacateOptions& options, const DataOptions& data) {
       return kExitOk;
     }
     case data::VacateOutcome::AlreadyVacant:
-      std::cerr << "titles vacate: the " << data::DivisionName(*division)
+      std::cerr << Said("titles vacate") << "the " << data::DivisionName(*division)
                 << " title is vacant already\n";
       return kExitFailure;
     case data::VacateOutcome::Failed:
@@ -192,8 +193,10 @@ void RegisterTitlesCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<TitlesOptions>();
   CLI::App* titles = app.add_subcommand(
       "titles", "Show every weight class's champion, or one class's lineage with --division");
-  titles->add_option("--division", options->division,
-                     "Only this weight class, with its lineage: 0 to 12 or a name");
+  titles
+      ->add_option("--division", options->division,
+                   "Only this weight class, with its lineage: 0 to 12 or a name")
+      ->type_name("DIVISION");
   AddDataOptions(titles, options->data, false);
   titles->add_flag("--json", options->data.json,
                    "Print one JSON object per weight class: division, champion (or null), since "
@@ -203,7 +206,9 @@ void RegisterTitlesCommand(CLI::App& app, CommandResult& result) {
   auto vacate = std::make_shared<VacateOptions>();
   CLI::App* give = titles->add_subcommand(
       "vacate", "Vacate a weight class's title: its champion gives it up (undo takes it back)");
-  give->add_option("DIVISION", vacate->division, "The weight class: 0 to 12 or a name")->required();
+  give->add_option("DIVISION", vacate->division, "The weight class: 0 to 12 or a name")
+      ->type_name("")
+      ->required();
   give->fallthrough();  // --data after the division is the titles command's
   SetExamples(give, {"titles vacate heavyweight --data ~/ringwald-1991"});
 

@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
@@ -18,10 +19,17 @@
 
 namespace ringwald::cli {
 
+std::optional<std::string>& LeagueFolderOption() {
+  static std::optional<std::string> folder;
+  return folder;
+}
+
+std::optional<std::string> LeagueFolder(const DataOptions& options) {
+  return options.dataDir ? options.dataDir : LeagueFolderOption();
+}
+
 void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
-  command->add_option("--data", options.dataDir,
-                      "League folder holding the division files (default: $RINGWALD_DATA, else "
-                      "$XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)");
+  command->add_option("--data", options.dataDir, kDataOptionHelp)->type_name("FOLDER");
   if (formats) {
     CLI::Option* csv = command->add_flag("--csv", options.csv, "Print comma-separated values");
     CLI::Option* json = command->add_flag("--json", options.json, "Print JSON");
@@ -33,7 +41,7 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
     : m_previous(resources::SetMessagePresenter(this)) {
   ShowWaitsOnStderr();
   data::ClearDataFailure();
-  data::LeagueOpening league = data::OpenLeague(options.dataDir, forWriting);
+  data::LeagueOpening league = data::OpenLeague(LeagueFolder(options), forWriting);
   const bool readable = league.readable();
   if (league.seeded) {
     std::cerr << "made a new league in " << league.folder;
@@ -72,7 +80,7 @@ void ShowWaitsOnStderr() {
 int FailedOnData(std::string_view command) {
   const data::DataFailure& failure = data::LastDataFailure();
   if (failure.status != 0) {
-    std::cerr << command << ": " << data::DescribeDataFailure(failure);
+    std::cerr << Said(command) << data::DescribeDataFailure(failure);
     if (!data::LastPostingProblem().empty()) std::cerr << " (" << data::LastPostingProblem() << ")";
     std::cerr << '\n';
   }

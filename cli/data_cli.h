@@ -26,7 +26,17 @@ struct DataOptions {
   }
 };
 
-// Adds --data DIR and, when `formats`, the mutually exclusive --csv and --json.
+// What --data says in every command's help, and the program's own --data (before the command),
+// which a command's DataOptions falls back on.
+inline constexpr const char* kDataOptionHelp =
+    "League folder holding the division files (default: $RINGWALD_DATA, else "
+    "$XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)";
+std::optional<std::string>& LeagueFolderOption();
+
+// The league folder a command was given: its own --data, else the program's, else none.
+std::optional<std::string> LeagueFolder(const DataOptions& options);
+
+// Adds --data FOLDER and, when `formats`, the mutually exclusive --csv and --json.
 void AddDataOptions(CLI::App* command, DataOptions& options, bool formats = true);
 
 // For the length of one command: the league of --data opened (made and seeded on first use), and

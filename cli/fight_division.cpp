@@ -8,6 +8,7 @@
 #include "cli/bout_runner.h"
 #include "cli/commands.h"
 #include "cli/fight_json.h"
+#include "cli/output.h"
 #include "data/bout_poster.h"
 #include "data/boxer_file.h"
 #include "data/titles.h"
@@ -16,9 +17,11 @@
 namespace ringwald::cli {
 
 void AddDivisionFightOptions(CLI::App* fight, DivisionFightOptions& options) {
-  fight->add_option("--division", options.division,
-                    "FIRST and SECOND are boxers of this division (0 to 12 or a name), named as "
-                    "the fight card shows them or by a unique start of the last name");
+  fight
+      ->add_option("--division", options.division,
+                   "FIRST and SECOND are boxers of this division (0 to 12 or a name), named as "
+                   "the fight card shows them or by a unique start of the last name")
+      ->type_name("DIVISION");
   fight->add_flag("--no-post", options.noPost,
                   "Do not post the result to the boxers' records (with --division)");
   fight->add_flag("--title", options.title,
@@ -49,7 +52,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
     std::string error;
     int found = FindBoxer(session.league(), division, *names[side], key, error);
     if (found == kExitUsage) {
-      std::cerr << "fight: " << error << '\n';
+      std::cerr << Said("fight") << error << '\n';
       return kExitUsage;
     }
     if (found != kExitOk || !data::ReadBoxer(session.league(), division, key, *records[side])) {
@@ -60,7 +63,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   data::BoutPoster poster(session.league());
   if (options.title) {
     if (options.noPost) {
-      std::cerr << "fight: a title bout is posted: give --title or --no-post, not both\n";
+      std::cerr << Said("fight") << "a title bout is posted: give --title or --no-post, not both\n";
       return kExitUsage;
     }
     data::Championships titles;
@@ -68,7 +71,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
     const std::string refusal =
         data::TitleBoutRefusal(titles.of(division), keys[0], keys[1], rounds);
     if (!refusal.empty()) {
-      std::cerr << "fight: " << refusal << '\n';
+      std::cerr << Said("fight") << refusal << '\n';
       return kExitUsage;
     }
     poster.setTitle(true);

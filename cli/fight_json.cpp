@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "data/titles.h"
@@ -50,7 +51,7 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
   {
     engine::Bout bout(request, sink, poster, seed);
     if (!bout.run() || !bout.finished()) {
-      std::cerr << "fight: the bout stopped before its end (narration overflow)\n";
+      std::cerr << Said("fight") << "the bout stopped before its end (narration overflow)\n";
       return kExitFailure;
     }
     const bool draw = bout.result() == records::BoutResult::Draw;
@@ -75,7 +76,7 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
       loggedNumber ? nlohmann::ordered_json(*loggedNumber) : nlohmann::ordered_json();
   document["narration"] = sink.lines;
   out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
+  if (&out == &std::cout) FlushStdout();
   return out ? kExitOk : kExitFailure;
 }
 

@@ -17,7 +17,7 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
 
-void RequestStop(int) { g_stopRequested = 1; }
+void RequestStop(int signal) { g_stopRequested = signal; }
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -81,5 +81,7 @@ StopOnInterrupt::~StopOnInterrupt() {
 }
 
 bool StopOnInterrupt::StopRequested() { return g_stopRequested != 0; }
+
+int StopOnInterrupt::ExitStatus() { return 128 + static_cast<int>(g_stopRequested); }
 
 }  // namespace ringwald::cli

@@ -40,6 +40,9 @@ class StopOnInterrupt {
   StopOnInterrupt(const StopOnInterrupt&) = delete;
   StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
   static bool StopRequested();
+  // The status of a program stopped by the signal that was caught: 130 for SIGINT, 143 for
+  // SIGTERM, as a shell reports a program the signal ended.
+  static int ExitStatus();
 };
 
 // A count with thousands separators: 49,995,000.

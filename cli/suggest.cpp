@@ -51,7 +51,10 @@ std::vector<std::string> NearestChoices(std::string_view typed,
 std::string NotAChoice(std::string_view typed, std::string_view kind,
                        const std::vector<std::string>& choices, bool listChoices,
                        const std::vector<std::string>& aliases) {
-  std::string message = data::Echoed(typed) + " is not a " + std::string(kind);
+  const bool vowel =
+      !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  std::string message =
+      data::Echoed(typed) + (vowel ? " is not an " : " is not a ") + std::string(kind);
   // Every accepted spelling is compared; each near one stands for its choice, named once.
   std::vector<std::string> spellings = choices;
   std::vector<std::size_t> owner(choices.size());

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kColumnGap = 2;
 
-// Cells lose their leading and trailing blanks when they are padded: the window's lines start a
+// Cells lose their leading and trailing blanks, padded or piped: the window's lines start a
 // header with a blank and end some cells with blanks for the window's own layout.
 std::string Trimmed(const std::string& cell) {
   const std::size_t begin = cell.find_first_not_of(' ');
@@ -34,17 +34,23 @@ TextTable::TextTable(std::ostream& out, bool aligned) : m_out(out), m_aligned(al
 TextTable::~TextTable() { print(); }
 
 void TextTable::add(const std::string& line) {
-  if (!m_aligned) {
-    m_out << line << '\n';
-    return;
-  }
   std::vector<std::string> cells;
   std::size_t start = 0;
   for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
     cells.push_back(Trimmed(line.substr(start, tab - start)));
   }
   cells.push_back(Trimmed(line.substr(start)));
-  m_rows.push_back(std::move(cells));
+  if (m_aligned) {
+    m_rows.push_back(std::move(cells));
+    return;
+  }
+  // Piped: the cells as they are, tab-separated, without the window's blanks.
+  std::string joined;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0) joined += '\t';
+    joined += cells[c];
+  }
+  m_out << joined << '\n';
 }
 
 void TextTable::print() {

@@ -2,7 +2,8 @@
 #pragma once
 // The terminal program's text tables: lines of tab-separated cells, as the desktop windows keep
 // them. On a terminal the columns are padded to their widest cell, so that they line up; piped,
-// the lines go out as they are, tab-separated, for `cut` and `awk`.
+// each line goes out at once as tab-separated cells without blanks at their ends, for `cut` and
+// `awk`.
 
 #include <ostream>
 #include <string>

@@ -38,9 +38,12 @@ class Help:
             match = SECTION.match(line)
             if match:
                 title = match.group(1)
+                # The commands are listed in groups, each under a heading ending in "commands".
+                if title.endswith(" commands"):
+                    title = "Subcommands"
                 if title in ("Positionals", "Options", "Subcommands"):
                     section = ("entries", title)
-                    self.entries[title] = []
+                    self.entries.setdefault(title, [])
                 else:
                     section = ("free", title)
                     self.free.append((title, []))
@@ -96,7 +99,7 @@ def roff(text):
 def option_names(names):
     """'--sort TEXT:{a,b}' -> ('--sort', 'TEXT:{a,b}'); CLI11's 'Excludes:' notes dropped."""
     names = re.sub(r"\s+(Excludes|Needs):.*$", "", names)
-    names = re.sub(r"\s+REQUIRED\b", "", names)  # the synopsis shows what is required
+    names = re.sub(r"\s+(REQUIRED\b|\(required\))", "", names)  # the synopsis shows what is required
     parts = names.split(None, 1)
     return parts[0], (parts[1] if len(parts) > 1 else "")
 
@@ -175,8 +178,12 @@ def make_completion(program, name, out_path):
         key = " ".join(path)
         words = help_.subcommands()
         values = []
-        if any(n.split()[0] == "division" for n, _ in help_.entries.get("Positionals", [])):
+        positionals = [n.split()[0] for n, _ in help_.entries.get("Positionals", [])]
+        if any(n.lower() == "division" for n in positionals):
             words += divisions.split()
+        # A command that takes a file or a folder completes the paths too.
+        paths = any(n in ("FILE", "SRC", "DATA", "DIR") or "FOLDER" in names or "FILE" in names
+                    for n, (names, _) in zip(positionals, help_.entries.get("Positionals", [])))
         for names, description in help_.entries.get("Options", []):
             flag, value = option_names(names)
             for f in flag.split(","):
@@ -189,13 +196,15 @@ def make_completion(program, name, out_path):
                 elif value:
                     path_like = re.search(r"folder|directory|file", description.lower())
                     values.append(f"      {f}) reply={'FILE' if path_like else 'NONE'} ;;")
-        cases.append(f'    "{key}")\n      words="{" ".join(words)}"\n      case $prev in\n'
+        cases.append(f'    "{key}")\n      words="{" ".join(words)}"\n'
+                     + ('      files=yes\n' if paths else '')
+                     + '      case $prev in\n'
                      + "\n".join(values + ["      *) ;;"]) + "\n      esac ;;")
     script = f"""# bash completion for {name}: its commands, their options and the choices of each option.
 # Made from `{name} --help`.
 {function}() {{
   local cur=${{COMP_WORDS[COMP_CWORD]}} prev=${{COMP_WORDS[COMP_CWORD-1]}}
-  local path="" words="" reply="" i w
+  local path="" words="" reply="" files="" i w
   # The command path typed so far: the leading words that name commands.
   for ((i = 1; i < COMP_CWORD; i++)); do
     w=${{COMP_WORDS[i]}}
@@ -213,6 +222,8 @@ def make_completion(program, name, out_path):
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   elif [[ -n $reply ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$reply" -- "$cur")
+  elif [[ -n $files && $cur != -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur"; compgen -f -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
   fi

@@ -2,74 +2,55 @@
 # Made from `ringwald-cli --help`.
 _ringwald_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local path="" words="" reply="" i w
+  local path="" words="" reply="" files="" i w
   # The command path typed so far: the leading words that name commands.
   for ((i = 1; i < COMP_CWORD; i++)); do
     w=${COMP_WORDS[i]}
     case "${path:+$path }$w" in
       "fight") path="fight" ;;
+      "odds") path="odds" ;;
+      "season") path="season" ;;
+      "boxers") path="boxers" ;;
+      "record") path="record" ;;
+      "stats") path="stats" ;;
+      "rankings") path="rankings" ;;
+      "titles") path="titles" ;;
+      "titles vacate") path="titles vacate" ;;
+      "bouts") path="bouts" ;;
+      "replay") path="replay" ;;
+      "undo") path="undo" ;;
+      "backup") path="backup" ;;
+      "restore") path="restore" ;;
       "roster") path="roster" ;;
       "roster build") path="roster build" ;;
       "roster update") path="roster update" ;;
       "roster export") path="roster export" ;;
-      "odds") path="odds" ;;
-      "season") path="season" ;;
       "calibrate") path="calibrate" ;;
-      "boxers") path="boxers" ;;
-      "record") path="record" ;;
-      "stats") path="stats" ;;
-      "bouts") path="bouts" ;;
-      "replay") path="replay" ;;
-      "undo") path="undo" ;;
-      "rankings") path="rankings" ;;
-      "titles") path="titles" ;;
-      "titles vacate") path="titles vacate" ;;
-      "backup") path="backup" ;;
-      "restore") path="restore" ;;
+      "help") path="help" ;;
       *) [[ $w == -* ]] || [[ -n $path ]] || break ;;
     esac
   done
   case $path in
     "")
-      words="fight roster odds season calibrate boxers record stats bouts replay undo rankings titles backup restore -h --help --version"
+      words="fight odds season boxers record stats rankings titles bouts replay undo backup restore roster calibrate help -h --help --version --data"
       case $prev in
+      --data) reply=FILE ;;
       *) ;;
       esac ;;
     "fight")
       words="-h --help --raw --rounds --seed --division --no-post --title --data --json"
       case $prev in
-      --rounds) reply=NONE ;;
+      --rounds) reply="3 6 10 12 15" ;;
       --seed) reply=NONE ;;
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "roster")
-      words="build update export -h --help"
-      case $prev in
-      *) ;;
-      esac ;;
-    "roster build")
-      words="-h --help --reset"
-      case $prev in
-      *) ;;
-      esac ;;
-    "roster update")
-      words="-h --help --dry-run --data"
-      case $prev in
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "roster export")
-      words="-h --help"
-      case $prev in
       *) ;;
       esac ;;
     "odds")
       words="-h --help --division --rounds --json --data --timings --threads"
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --rounds) reply=NONE ;;
+      --rounds) reply="3 6 10 12 15" ;;
       --data) reply=FILE ;;
       --threads) reply=NONE ;;
       *) ;;
@@ -78,19 +59,9 @@ _ringwald_cli() {
       words="-h --help --division --rounds --seed --start --yes --data --json"
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --rounds) reply=NONE ;;
+      --rounds) reply="3 6 10 12 15" ;;
       --seed) reply=NONE ;;
       --start) reply=NONE ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "calibrate")
-      words="-h --help --division --rounds --seeds --threads --data"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --rounds) reply=NONE ;;
-      --seeds) reply=NONE ;;
-      --threads) reply=NONE ;;
       --data) reply=FILE ;;
       *) ;;
       esac ;;
@@ -102,7 +73,7 @@ _ringwald_cli() {
       *) ;;
       esac ;;
     "record")
-      words="-h --help --division --data --csv --json"
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --data) reply=FILE ;;
@@ -114,6 +85,25 @@ _ringwald_cli() {
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --sort) reply="name wins losses kos winpct kopct" ;;
       --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "rankings")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles")
+      words="vacate -h --help --division --data --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles vacate")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help"
+      case $prev in
       *) ;;
       esac ;;
     "bouts")
@@ -136,35 +126,57 @@ _ringwald_cli() {
       --data) reply=FILE ;;
       *) ;;
       esac ;;
-    "rankings")
-      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "titles")
-      words="vacate -h --help --division --data --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "titles vacate")
-      words="-h --help"
-      case $prev in
-      *) ;;
-      esac ;;
     "backup")
       words="-h --help --force --data"
+      files=yes
       case $prev in
       --data) reply=FILE ;;
       *) ;;
       esac ;;
     "restore")
       words="-h --help --data"
+      files=yes
       case $prev in
       --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "roster")
+      words="build update export -h --help"
+      case $prev in
+      *) ;;
+      esac ;;
+    "roster build")
+      words="-h --help --reset"
+      files=yes
+      case $prev in
+      *) ;;
+      esac ;;
+    "roster update")
+      words="-h --help --dry-run --data"
+      files=yes
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "roster export")
+      words="-h --help"
+      files=yes
+      case $prev in
+      *) ;;
+      esac ;;
+    "calibrate")
+      words="-h --help --division --rounds --seeds --threads --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --rounds) reply=NONE ;;
+      --seeds) reply=NONE ;;
+      --threads) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "help")
+      words="-h --help"
+      case $prev in
       *) ;;
       esac ;;
   esac
@@ -174,6 +186,8 @@ _ringwald_cli() {
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   elif [[ -n $reply ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$reply" -- "$cur")
+  elif [[ -n $files && $cur != -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur"; compgen -f -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
   fi

@@ -74,7 +74,7 @@ QString FreshHistory(const CardBoxer& boxer) {
   return text;
 }
 
-// What ringwald-cli prints for the same files: the window's header, then its lines.
+// What ringwald-cli prints for the same files: the window's header, then its lines (Piped).
 QString Cli(const QString& programDirectory, const QStringList& arguments) {
   QProcess cli;
   cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ringwald-cli"),
@@ -84,6 +84,18 @@ QString Cli(const QString& programDirectory, const QStringList& arguments) {
     return QStringLiteral("ringwald-cli failed: ") + QString::fromUtf8(cli.readAllStandardError());
   }
   return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
+// The window's lines as the terminal program pipes them: each tab-separated cell without the
+// blanks the window pads it with.
+QString Piped(const QString& lines) {
+  QStringList out;
+  for (const QString& line : lines.split(QLatin1Char('\n'))) {
+    QStringList cells = line.split(QLatin1Char('\t'));
+    for (QString& cell : cells) cell = cell.trimmed();
+    out << cells.join(QLatin1Char('\t'));
+  }
+  return out.join(QLatin1Char('\n'));
 }
 
 QString SortName(int command) {
@@ -262,12 +274,13 @@ class AfterBoutTest : public QObject {
     QCOMPARE(secondSeen, FreshHistory(second));
     // The terminal program shows the same figures.
     const QString dir = QString::fromStdString(m_session->league().path());
-    QCOMPARE(Cli(dir, {"stats", "0", "--sort", SortName(sortCommand)}),
-             QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n") + statisticsSeen);
+    QCOMPARE(
+        Cli(dir, {"stats", "0", "--sort", SortName(sortCommand)}),
+        Piped(QStringLiteral(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n") + statisticsSeen));
     QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(first.last)}),
-             QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + firstSeen);
+             Piped(QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + firstSeen));
     QCOMPARE(Cli(dir, {"record", "--division", "0", QString::fromStdString(second.last)}),
-             QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + secondSeen);
+             Piped(QStringLiteral(" Date\tOpponent\tResult\tRecord\n") + secondSeen));
     // The two lines tell the same bout from both sides.
     QVERIFY(firstSeen.contains(
         QString::fromStdString(data::FormatBoxerName(testing::CardKey(second)))));

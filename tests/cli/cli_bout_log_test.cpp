@@ -90,8 +90,7 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   EXPECT_EQ(doc["division"], "Middleweight");
   std::string narration;
   for (const auto& line : doc["narration"]) narration += line.get<std::string>() + '\n';
-  EXPECT_EQ(fight.out.substr(0, narration.size()), narration);  // the text then says its RESULT
-  EXPECT_EQ(fight.out.compare(narration.size(), 7, "RESULT "), 0) << fight.out;
+  EXPECT_EQ(fight.out, narration);
   EXPECT_NE(Figures(0, 1), before) << "a replay posts nothing";
 
   CliRun undo = Run({"undo"});
@@ -101,11 +100,12 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
 
   CliRun again = Run({"undo", "2"});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "undo: bout 2 was undone already\n");
+  EXPECT_EQ(again.err, "ringwald-cli undo: bout 2 was undone already\n");
   EXPECT_EQ(Run({"undo"}).err,
-            "undo: bout 2, the last in the log, was undone already; to undo an earlier bout give "
+            "ringwald-cli undo: bout 2, the last in the log, was undone already; to undo an "
+            "earlier bout give "
             "its number, as 'bouts' lists it\n");
-  EXPECT_EQ(Run({"undo", "9"}).err, "undo: the bout log holds no bout 9\n");
+  EXPECT_EQ(Run({"undo", "9"}).err, "ringwald-cli undo: the bout log holds no bout 9\n");
   EXPECT_EQ(Run({"replay", "9"}).status, 1);
   // An undone bout stays in the log, marked, and can still be watched again.
   CliRun list = Run({"bouts"});
@@ -151,7 +151,7 @@ TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {
   EXPECT_EQ(list.out.rfind("-\t", 0), 0u) << list.out;
   EXPECT_NE(list.out.find("\tnot replayable\n"), std::string::npos) << list.out;
   EXPECT_TRUE(fs::exists(m_league + "/BOUTS.DAT")) << "an empty log is made when it is opened";
-  EXPECT_EQ(Run({"replay", "1"}).err, "replay: the bout log holds no bout 1\n");
+  EXPECT_EQ(Run({"replay", "1"}).err, "ringwald-cli replay: the bout log holds no bout 1\n");
   // New bouts are logged from 1 on.
   CliRun fight = Fight(2, 3, "3", "12");
   EXPECT_EQ(fight.err, "BOUT number=1 seed=12\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,7 @@ TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
   }
   // Every command reads --division alike.
   auto season = RunCli(With({"season", "--division", "Jr, Welterweight", "--rounds", "7"}));
-  EXPECT_EQ(season.err, "season: --rounds must be 3, 6, 10, 12 or 15, not '7'\n");
+  EXPECT_EQ(season.err, "ringwald-cli season: --rounds must be 3, 6, 10, 12 or 15, not '7'\n");
   // ...and --rounds, whatever is typed after it.
   for (const char* command : {"fight", "odds", "season"}) {
     for (const char* rounds : {"x", "7", "12x", "-3"}) {
@@ -121,8 +122,8 @@ TEST_F(CliDataTest, DivisionsByNumberNameOrStem) {
       }
       auto run = RunCli(With(args));
       EXPECT_EQ(run.status, 2) << command << " " << rounds;
-      EXPECT_EQ(run.err, std::string(command) + ": --rounds must be 3, 6, 10, 12 or 15, not '" +
-                             rounds + "'\n");
+      EXPECT_EQ(run.err, "ringwald-cli " + std::string(command) +
+                             ": --rounds must be 3, 6, 10, 12 or 15, not '" + rounds + "'\n");
     }
   }
 }
@@ -147,9 +148,9 @@ TEST_F(CliDataTest, BoxersForScripts) {
 
 TEST_F(CliDataTest, RecordShowsTheRecordWindowsHeaderAndLines) {
   const std::string expected =
-      " Date\tOpponent\tResult\tRecord\n"
-      "3/14/1992\tJONES   ROY     (JR)\t <W> KO -7         \t1-0-0, 1 Ko's\n"
-      "4/13/1992\tJONES   ROY     (JR)\t <L> Dec. - 12     \t1-1-0, 1 Ko's\n";
+      "Date\tOpponent\tResult\tRecord\n"
+      "3/14/1992\tJONES   ROY     (JR)\t<W> KO -7\t1-0-0, 1 Ko's\n"
+      "4/13/1992\tJONES   ROY     (JR)\t<L> Dec. - 12\t1-1-0, 1 Ko's\n";
   for (const char* name : {"SMITH   JOHN     (USA)", "smith john (usa)", "SMITH"}) {
     auto run = RunCli(With({"record", "--division", "jr. welterweight", name}));
     EXPECT_EQ(run.status, 0) << name << ": " << run.err;
@@ -157,15 +158,15 @@ TEST_F(CliDataTest, RecordShowsTheRecordWindowsHeaderAndLines) {
   }
   auto jones = RunCli(With({"record", "--division", "6", "jo"}));
   EXPECT_EQ(jones.out,
-            " Date\tOpponent\tResult\tRecord\n"
-            "3/14/1992\tSMITH   JOHN     (USA)\t <L> KO -7         \t3-2-0, 2 Ko's\n"
-            "4/13/1992\tSMITH   JOHN     (USA)\t <W> Dec. - 12     \t4-2-0, 2 Ko's\n");
+            "Date\tOpponent\tResult\tRecord\n"
+            "3/14/1992\tSMITH   JOHN     (USA)\t<L> KO -7\t3-2-0, 2 Ko's\n"
+            "4/13/1992\tSMITH   JOHN     (USA)\t<W> Dec. - 12\t4-2-0, 2 Ko's\n");
 }
 
 TEST_F(CliDataTest, RecordOfABoxerWhoNeverFoughtIsTheHeaderAlone) {
   auto run = RunCli(With({"record", "--division", "6", "SMITHSON"}));
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, " Date\tOpponent\tResult\tRecord\n");
+  EXPECT_EQ(run.out, "Date\tOpponent\tResult\tRecord\n");
 }
 
 TEST_F(CliDataTest, RecordForScripts) {
@@ -193,7 +194,7 @@ TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
   auto none = RunCli(With({"record", "--division", "6", "ALI"}));
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err,
-            "record: no boxer of Jr. Welterweight is named 'ALI'\n"
+            "ringwald-cli record: no boxer of Jr. Welterweight is named 'ALI'\n"
             "Boxers of Jr. Welterweight:\n"
             "  JONES   ROY     (JR)\n"
             "  SMITH   JOHN     (USA)\n"
@@ -201,15 +202,16 @@ TEST_F(CliDataTest, ABoxerNameThatFitsNoneOrSeveralIsAUsageError) {
   auto mistyped =
       RunCli(With({"fight", "--division", "jr welter", "--rounds", "3", "SMTIH", "JONES"}));
   EXPECT_EQ(mistyped.status, 2);
-  EXPECT_EQ(mistyped.err.rfind("fight: no boxer of Jr. Welterweight is named 'SMTIH'; did you mean "
-                               "'SMITH   JOHN     (USA)'?\n",
-                               0),
+  EXPECT_EQ(mistyped.err.rfind(
+                "ringwald-cli fight: no boxer of Jr. Welterweight is named 'SMTIH'; did you mean "
+                "'SMITH   JOHN     (USA)'?\n",
+                0),
             0u)
       << mistyped.err;
   auto several = RunCli(With({"record", "--division", "6", "SMI"}));
   EXPECT_EQ(several.status, 2);
   EXPECT_EQ(several.err,
-            "record: 'SMI' fits more than one boxer of Jr. Welterweight:\n"
+            "ringwald-cli record: 'SMI' fits more than one boxer of Jr. Welterweight:\n"
             "  SMITH   JOHN     (USA)\n"
             "  SMITHSON   AL     (UK)\n");
   EXPECT_EQ(RunCli(With({"record", "SMITH"})).status, 2);  // no --division
@@ -232,7 +234,7 @@ TEST_F(CliDataTest, AMistypedDivisionGetsTheNearestAndTheList) {
   for (const char* command : {"boxers", "stats", "rankings"}) {
     auto run = RunCli(With({command, "jr welterwieght"}));
     EXPECT_EQ(run.status, 2) << command;
-    EXPECT_EQ(run.err.rfind(std::string(command) +
+    EXPECT_EQ(run.err.rfind("ringwald-cli " + std::string(command) +
                                 ": 'jr welterwieght' is not a division; did you mean 'Jr. "
                                 "Welterweight' or 'Welterweight'?\nDivisions: Heavyweight, ",
                             0),
@@ -260,7 +262,8 @@ TEST_F(CliDataTest, ABoxerIsRefusedAsHisOwnOpponentAndNothingIsPosted) {
     auto run = RunCli(With(args));
     EXPECT_EQ(run.status, 2) << args[0];
     EXPECT_EQ(run.err,
-              args[0] + ": JONES   ROY     (JR) cannot fight himself; name two different boxers\n");
+              "ringwald-cli " + args[0] +
+                  ": JONES   ROY     (JR) cannot fight himself; name two different boxers\n");
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
   auto stats = RunCli(With({"stats", "6", "--csv"}));
@@ -268,7 +271,7 @@ TEST_F(CliDataTest, ABoxerIsRefusedAsHisOwnOpponentAndNothingIsPosted) {
 }
 
 TEST_F(CliDataTest, StatsListsAlongTheChosenKey) {
-  const std::string header = " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n";
+  const std::string header = "Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n";
   const std::string jones = "JONES   ROY     (JR)\t4\t2\t0\t0.667\t2\t0.500\n";
   const std::string smith = "SMITH   JOHN     (USA)\t1\t1\t0\t0.500\t1\t1.000\n";
   const std::string smithson = "SMITHSON   AL     (UK)\t0\t0\t0\t0.000\t0\t0.000\n";
@@ -328,7 +331,7 @@ TEST_F(CliDataTest, EveryCommandsJsonHasOneStyle) {
 TEST_F(CliDataTest, TablesLineUpOnATerminalAndAreTabSeparatedWhenPiped) {
   auto piped = RunCli(With({"stats", "6"}));
   EXPECT_EQ(piped.out.substr(0, piped.out.find('\n')),
-            " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.");
+            "Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.");
   auto shown = testing::RunCliOnTerminal(With({"stats", "6"}));
   ASSERT_EQ(shown.status, 0) << shown.out;
   EXPECT_EQ(shown.out.find('\t'), std::string::npos) << shown.out;
@@ -372,16 +375,16 @@ const std::string kMissingRemedy =
 TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
   auto run = RunCli(With({"stats", "heavyweight"}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, " Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n");
+  EXPECT_EQ(run.out, "Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n");
   EXPECT_EQ(run.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
-            "stats: " +
+            "ringwald-cli stats: " +
                 Dir() + "/HEAVY/HEAVY.RAT: file not found" + kMissingRemedy);
   auto boxers = RunCli(With({"boxers", "0"}));
   EXPECT_EQ(boxers.status, 1);
   EXPECT_EQ(boxers.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
-            "boxers: " +
+            "ringwald-cli boxers: " +
                 Dir() + "/HEAVY/HEAVY.DAT: file not found" + kMissingRemedy);
 }
 
@@ -395,7 +398,7 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "Btrieve Error   (Operation = 0 Status code = 30)\n"
-            "boxers: " +
+            "ringwald-cli boxers: " +
                 path +
                 ": not a Ringwald data file; the file is damaged or not one of the league's: "
                 "restore the league from a backup (ringwald-cli restore FILE)\n");
@@ -417,7 +420,7 @@ TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
                              std::filesystem::copy_options::overwrite_existing);
   auto run = RunCli({"stats", "heavy", "--data", dir.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("stats: " + heavy +
+  EXPECT_NE(run.err.find("ringwald-cli stats: " + heavy +
                          ": this is the ratings file of FLY, not the ratings file of HEAVY"),
             std::string::npos)
       << run.err;
@@ -434,26 +437,20 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   auto fight = RunCli({"fight", "--division", "light heavy", "--rounds", "3", "--seed", "5",
                        "--data", dir.path(), "smith", "JONES   ROY     ()"});
   ASSERT_EQ(fight.status, 0) << fight.err;
-  std::size_t last = fight.out.rfind("RESULT code=");
-  ASSERT_NE(last, std::string::npos) << fight.out;
-  std::string result = fight.out.substr(last);
-  bool draw = result.find("winner=none") != std::string::npos;
-  bool smithWon = result.find("winner=first") != std::string::npos;
+  // The narration alone: the machine-readable result line belongs to --raw.
+  EXPECT_EQ(fight.out.find("RESULT code="), std::string::npos) << fight.out;
+  auto record = RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()});
+  EXPECT_EQ(std::count(record.out.begin(), record.out.end(), '\n'), 2) << record.out;
+  const bool draw = record.out.find(",draw,") != std::string::npos;
+  const bool smithWon = record.out.find(",win,") != std::string::npos;
+  EXPECT_TRUE(draw || smithWon || record.out.find(",loss,") != std::string::npos) << record.out;
 
   auto stats = RunCli({"stats", "2", "--csv", "--data", dir.path()});
   EXPECT_EQ(stats.status, 0) << stats.err;
   const std::string jonesLine = draw       ? "JONES   ROY     (),0,0,1,"
                                 : smithWon ? "JONES   ROY     (),0,1,0,"
                                            : "JONES   ROY     (),1,0,0,";
-  EXPECT_NE(stats.out.find(jonesLine), std::string::npos) << result << "\n" << stats.out;
-  auto record = RunCli({"record", "--division", "2", "SMITH", "--csv", "--data", dir.path()});
-  EXPECT_EQ(std::count(record.out.begin(), record.out.end(), '\n'), 2) << record.out;
-  EXPECT_NE(record.out.find(",JONES   ROY     ()," + std::string(draw       ? "draw"
-                                                                 : smithWon ? "win"
-                                                                            : "loss")),
-            std::string::npos)
-      << result << "\n"
-      << record.out;
+  EXPECT_NE(stats.out.find(jonesLine), std::string::npos) << record.out << "\n" << stats.out;
 
   // The same bout without posting leaves both records as they are.
   auto again = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
@@ -485,20 +482,15 @@ TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
   EXPECT_EQ(bout["seed"], 5);
   EXPECT_EQ(bout["rounds"], 3);
   EXPECT_EQ(bout["number"], 1);  // posted: the bout log's first
-  // The narration is the text mode's, line for line, up to its result line.
+  // The narration is the text mode's, line for line.
   std::string lines;
   for (const auto& line : bout["narration"]) lines += line.get<std::string>() + "\n";
-  EXPECT_EQ(lines, text.out.substr(0, text.out.rfind("RESULT code=")));
-  const std::string result = text.out.substr(text.out.rfind("RESULT code="));
+  EXPECT_EQ(lines, text.out);
   const std::string outcome = bout["outcome"];
-  EXPECT_EQ(result.find(outcome == "draw"  ? "winner=none"
-                        : outcome == "win" ? "winner=first"
-                                           : "winner=second"),
-            result.find("winner="))
-      << result << bout.dump();
-  const std::string method = bout["method"];
-  EXPECT_TRUE(method == "ko" || method == "tko" || method == "physician_tko" ||
-              method == "decision");
+  EXPECT_EQ(bout["winner"], outcome == "draw"  ? nlohmann::json()
+                            : outcome == "win" ? bout["first"]
+                                               : bout["second"])
+      << bout.dump();
   EXPECT_GE(bout["round"].get<int>(), 1);
   EXPECT_LE(bout["round"].get<int>(), 3);
   auto stats = RunCli({"stats", "2", "--json", "--data", dir.path()});
@@ -521,7 +513,7 @@ TEST_F(CliDataTest, AMissingDivisionOfALeagueIsReportedByName) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err,
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
-            "fight: " +
+            "ringwald-cli fight: " +
                 Dir() + "/HEAVY/HEAVY.DAT: file not found" + kMissingRemedy);
   EXPECT_EQ(RunCli({"fight", "--division", "99", "--rounds", "10", "A", "B"}).status, 2);
 }
@@ -553,6 +545,103 @@ TEST(CliSeason, JsonSaysTheSeasonAndTheFiguresAfterIt) {
   }
   EXPECT_EQ(results, 6) << "each of the three bouts counts for both boxers";
   EXPECT_GE(doc["boxers"][0]["wins"], doc["boxers"][2]["wins"]) << "most wins first";
+}
+
+}  // namespace
+}  // namespace ringwald::cli
+
+namespace ringwald::cli {
+namespace {
+
+// What each command writes to stdout goes somewhere or the command says it did not: a full disk
+// is an error naming the command, a reader that went away ends the program as SIGPIPE does.
+TEST_F(CliDataTest, OutputThatCannotBeWrittenIsAFailureAndAClosedPipeIsQuiet) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"boxers", "6"},
+      {"boxers", "6", "--json"},
+      {"stats", "6", "--csv"},
+      {"record", "6", "SMITH"},
+      {"rankings", "6", "--json"},
+      {"bouts"},
+      {"bouts", "--json"},
+      {"fight", "--division", "6", "--rounds", "3", "--seed", "2", "--no-post", "SMITH", "JONES"},
+      {"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"},
+      {"help", "fight"},
+  };
+  for (const auto& command : commands) {
+    auto args = command[0] == "help" ? command : With(command);
+    auto full = RunCli(args, {"/dev/full"});
+    EXPECT_EQ(full.status, 1) << command[0] << ": " << full.err;
+    EXPECT_NE(full.err.find("ringwald-cli " + command[0] +
+                            ": cannot write the output: No space left on device\n"),
+              std::string::npos)
+        << command[0] << ": " << full.err;
+    auto closed = RunCli(args, {"", true});
+    EXPECT_EQ(closed.status, -SIGPIPE) << command[0] << ": " << closed.err;
+    EXPECT_EQ(closed.err.find("ringwald-cli"), std::string::npos) << command[0] << closed.err;
+  }
+}
+
+// Piped, a listing is tab-separated cells with nothing around them; what it is about goes to
+// stderr.
+TEST_F(CliDataTest, APipedListingIsCleanTabSeparatedValues) {
+  const std::vector<std::vector<std::string>> listings = {
+      {"boxers", "6"},
+      {"stats", "6"},
+      {"record", "6", "SMITH"},
+      {"rankings", "6"},
+      {"bouts"},
+      {"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"}};
+  for (const auto& listing : listings) {
+    auto run = RunCli(With(listing));
+    ASSERT_EQ(run.status, 0) << listing[0] << ": " << run.err;
+    std::istringstream lines(run.out);
+    std::size_t columns = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_FALSE(line.empty()) << listing[0] << ":\n" << run.out;
+      std::size_t cells = 1;
+      std::size_t start = 0;
+      for (std::size_t end = 0; end != std::string::npos; start = end + 1, ++cells) {
+        end = line.find('\t', start);
+        const std::string cell = line.substr(start, end == std::string::npos ? end : end - start);
+        EXPECT_TRUE(cell.empty() || (cell.front() != ' ' && cell.back() != ' '))
+            << listing[0] << ": '" << cell << "' in\n"
+            << line;
+        if (end == std::string::npos) break;
+      }
+      if (columns == 0) columns = cells;
+      if (listing[0] != "bouts") {
+        EXPECT_EQ(cells, columns) << listing[0] << ": " << line;
+      }
+    }
+  }
+  auto rankings = RunCli(With({"rankings", "6"}));
+  EXPECT_EQ(rankings.out.rfind("Rank\tName\t", 0), 0u) << rankings.out;
+  EXPECT_NE(rankings.err.find("Jr. Welterweight: 2 bouts rated"), std::string::npos);
+  auto odds = RunCli(With({"odds", "--division", "6", "--rounds", "3", "SMITH", "JONES"}));
+  EXPECT_EQ(odds.out.rfind("Result\tBouts\t%\nFirst boxer wins by KO\t", 0), 0u) << odds.out;
+  EXPECT_NE(odds.out.find("\nStopped in round 3\t"), std::string::npos) << odds.out;
+  EXPECT_EQ(odds.err.rfind("Jr. Welterweight, 3 rounds, all 65536 seeds\n", 0), 0u) << odds.err;
+}
+
+// --data before the command, the division as the first word or as --division: one grammar.
+TEST_F(CliDataTest, TheLeagueAndTheDivisionAreGivenAlikeEverywhere) {
+  const std::string expected = RunCli(With({"record", "--division", "6", "SMITH"})).out;
+  ASSERT_NE(expected.find("JONES"), std::string::npos);
+  EXPECT_EQ(RunCli(With({"record", "6", "SMITH"})).out, expected);
+  EXPECT_EQ(RunCli({"--data", Dir(), "record", "SMITH", "--division", "jrwelter"}).out, expected);
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"record", "SMITH"}, "ringwald-cli record: give the division and the boxer"},
+      {{"stats"}, "ringwald-cli stats: give the division: stats DIVISION, or --division"},
+      {{"boxers", "6", "--division", "7"},
+       "ringwald-cli boxers: give the division once, as DIVISION or as --division, not '6' and "
+       "'7'"},
+  };
+  for (const auto& [args, said] : refused) {
+    auto run = RunCli(With(args));
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
+  }
 }
 
 }  // namespace

@@ -620,3 +620,23 @@ TEST_F(RosterLeague, ALeagueReachedThroughALinkIsReplacedWhereItLiesAndTheLinkSt
 
 }  // namespace
 }  // namespace ringwald::cli
+
+namespace ringwald::cli {
+namespace {
+
+TEST_F(RosterLeague, BackupToStdoutWritesTheArchiveThereAndSaysSoOnStderr) {
+  const std::string archive = m_dir.path() + "/piped.rwl";
+  CliRun backup = RunCli({"backup", "-", "--data", league()}, {archive});
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  EXPECT_NE(backup.err.find("into standard output"), std::string::npos) << backup.err;
+  const std::string copy = m_dir.path() + "/copy";
+  CliRun restore = RunCli({"restore", archive, "--data", copy});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_EQ(RunCli({"stats", "3", "--data", copy}).out,
+            RunCli({"stats", "3", "--data", league()}).out);
+  EXPECT_EQ(RunCli({"bouts", "--data", copy}).out, RunCli({"bouts", "--data", league()}).out);
+  EXPECT_EQ(RunCli({"backup", "-", "--data", league()}, {"/dev/full"}).status, 1);
+}
+
+}  // namespace
+}  // namespace ringwald::cli

@@ -19,15 +19,29 @@ struct CliRun {
   std::string err;
 };
 
+// Where the program's stdout goes: a pipe the test reads, a file (such as /dev/full), or a pipe
+// whose reader has gone.
+struct Stdout {
+  std::string file;     // when not empty, stdout is this file, opened for writing
+  bool closed = false;  // a pipe nobody reads
+};
+
 // With `alarmSeconds`, a program still running after that long is ended by SIGALRM (its status
 // then -14), so that a program that hangs fails the test instead of holding it up.
-inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds = 0) {
+inline CliRun RunCli(const std::vector<std::string>& args, const Stdout& to = {},
+                     unsigned alarmSeconds = 0) {
   CliRun run;
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return run;
+  if (to.closed) ::close(outPipe[0]);
   pid_t pid = ::fork();
   if (pid == 0) {
+    if (!to.file.empty()) {
+      int file = ::open(to.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) ::_exit(127);
+      ::dup2(file, outPipe[1]);
+    }
     ::dup2(outPipe[1], STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
     ::close(outPipe[0]);
@@ -44,8 +58,9 @@ inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  if (to.closed) outPipe[0] = -1;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  int open = 2;
+  int open = to.closed ? 1 : 2;
   while (open > 0) {
     if (::poll(fds, 2, -1) < 0) break;
     for (int i = 0; i < 2; ++i) {
@@ -65,6 +80,10 @@ inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   return run;
+}
+
+inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds) {
+  return RunCli(args, Stdout{}, alarmSeconds);
 }
 
 // Runs ringwald-cli with stdout and stderr on a pseudo-terminal, as in a terminal window; both

@@ -146,10 +146,10 @@ TEST_F(CliTitles, ATitleBoutIsRefusedForItsLengthWithoutTheChampionOrUnposted) {
   };
   const std::vector<Refusal> vacant = {
       {{"fight", "--division", "heavy", "--rounds", "10", "--title", names[0], names[1]},
-       "fight: a title bout is 12 or 15 rounds, not 10\n"},
+       "ringwald-cli fight: a title bout is 12 or 15 rounds, not 10\n"},
       {{"fight", "--division", "heavy", "--rounds", "12", "--title", "--no-post", names[0],
         names[1]},
-       "fight: a title bout is posted: give --title or --no-post, not both\n"},
+       "ringwald-cli fight: a title bout is posted: give --title or --no-post, not both\n"},
   };
   for (const Refusal& r : vacant) {
     CliRun run = Run(r.args);
@@ -160,7 +160,7 @@ TEST_F(CliTitles, ATitleBoutIsRefusedForItsLengthWithoutTheChampionOrUnposted) {
   ASSERT_EQ(TitleBout(0, 1, SeedFor(0, 1, "win")).status, 0);
   CliRun without = TitleBout(1, 2, "5");
   EXPECT_EQ(without.status, 2);
-  EXPECT_EQ(without.err, "fight: " + Shown(names[0]) +
+  EXPECT_EQ(without.err, "ringwald-cli fight: " + Shown(names[0]) +
                              " holds the Heavyweight title: a title bout must have the champion "
                              "in it\n");
   EXPECT_EQ(nlohmann::json::parse(Run({"bouts", "--json"}).out)["bouts"].size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(CliTitles, ATitleBoutIsRefusedForItsLengthWithoutTheChampionOrUnposted) {
 TEST_F(CliTitles, AVacatedTitleComesBackByUndoAndByRestoringABackup) {
   CliRun none = Run({"titles", "vacate", "heavy"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "titles vacate: the Heavyweight title is vacant already\n");
+  EXPECT_EQ(none.err, "ringwald-cli titles vacate: the Heavyweight title is vacant already\n");
   ASSERT_EQ(TitleBout(0, 1, SeedFor(0, 1, "win")).status, 0);
   const std::string archive = m_dir.path() + "/league.rwl";
   ASSERT_EQ(Run({"backup", archive}).status, 0);

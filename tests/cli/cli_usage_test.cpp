@@ -22,12 +22,24 @@ struct UsageCase {
 
 TEST(CliUsage, MistypedCommandsGetTheNearestAndTheList) {
   const UsageCase cases[] = {
-      {{"figt"}, {"'figt' is not a command; did you mean 'fight'?", "Commands: fight, roster,"}},
+      {{"figt"},
+       {"'figt' is not a command; did you mean 'fight'?", "Commands: fight, odds, season,"}},
       {{"stat", "heavy"}, {"did you mean 'stats'?"}},
       {{"roster", "bild", "a", "b"},
        {"ringwald-cli roster: 'bild' is not a command; did you mean 'build'?",
         "Commands: build, update, export"}},
       {{"xyzzy"}, {"'xyzzy' is not a command\nCommands: fight"}},
+      {{"help", "figt"}, {"ringwald-cli help: 'figt' is not a command; did you mean 'fight'?"}},
+      // Options and their values get the nearest too, and the parser's own refusals the
+      // command's name.
+      {{"stats", "heavy", "--srot", "wins"},
+       {"ringwald-cli stats: '--srot' is not an option; did you mean '--sort'?\n"
+        "Run 'ringwald-cli stats --help' for more.\n"}},
+      {{"stats", "heavy", "--sort", "win"},
+       {"ringwald-cli stats: --sort: 'win' is not an order; did you mean 'wins'?\n"}},
+      {{"boxers", "--json", "--csv", "heavy"}, {"ringwald-cli boxers: --csv excludes --json"}},
+      {{"bouts", "--dtaa", "x"},
+       {"ringwald-cli bouts: '--dtaa' is not an option; did you mean '--data'?"}},
   };
   for (const UsageCase& c : cases) {
     testing::CliRun run = RunCli(c.args);
@@ -50,15 +62,20 @@ TEST(CliUsage, ALongOrOddWordIsEchoedCutAndPrintable) {
   EXPECT_NE(run.err.find("'fi\\xFF\\x1B[2J' is not a command"), std::string::npos) << run.err;
 }
 
-// The commands a --help text lists under "Subcommands:".
+// The commands a --help text lists under "Subcommands:" or a heading that ends in "commands:".
 std::vector<std::string> ListedCommands(const std::string& help) {
   std::vector<std::string> commands;
-  std::size_t at = help.find("\nSubcommands:\n");
-  if (at == std::string::npos) return commands;
-  std::istringstream lines(help.substr(at + 14));
-  std::string line;
-  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
-    commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  std::istringstream lines(help);
+  bool listing = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "Subcommands:" ||
+        (line.size() > 10 && line.substr(line.size() - 10) == " commands:")) {
+      listing = true;
+    } else if (listing && line.rfind("  ", 0) == 0) {
+      commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    } else {
+      listing = false;
+    }
   }
   return commands;
 }
@@ -85,6 +102,26 @@ TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
         << help.out;
   }
   EXPECT_GT(paths.size(), 10u);
+}
+
+TEST(CliUsage, HelpIsACommandToo) {
+  for (const std::vector<std::string>& path :
+       {std::vector<std::string>{}, {"fight"}, {"roster", "build"}}) {
+    std::vector<std::string> help = {"help"};
+    help.insert(help.end(), path.begin(), path.end());
+    std::vector<std::string> option = path;
+    option.push_back("--help");
+    testing::CliRun asked = RunCli(help);
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.out, RunCli(option).out) << help.back();
+  }
+  // The program's help groups the commands and ends with examples, the exit statuses and where
+  // the documents are.
+  const std::string top = RunCli({"--help"}).out;
+  for (const char* part : {"\nBout commands:\n  fight ", "\nBout log commands:\n  bouts ",
+                           "\nExamples:\n  ringwald-cli ", "130", "143", "json.md"}) {
+    EXPECT_NE(top.find(part), std::string::npos) << part << " in\n" << top;
+  }
 }
 
 TEST(CliUsage, VersionAndHelpNameTheProgram) {

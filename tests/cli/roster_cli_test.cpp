@@ -98,7 +98,8 @@ TEST_F(RosterCli, SeasonPostsAndPrintsTheStatistics) {
   EXPECT_NE(season.out.find("Middleweight: 10 bouts of 10 rounds, 2026-05-01 to 2026-05-10"),
             std::string::npos)
       << season.out;
-  EXPECT_NE(season.out.find(" Name\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct."), std::string::npos);
+  EXPECT_NE(season.out.find("\nName\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n"),
+            std::string::npos);
   CliRun record = Cli("record --data '" + data() + "' --division middleweight ANVILLE");
   ASSERT_EQ(record.status, 0) << record.out;
 }
@@ -204,37 +205,41 @@ TEST_F(RosterCli, ALargeSeasonAsksForYesAndPostsNothingWithout) {
   EXPECT_EQ(PostedResults(league), 0u);
 }
 
-TEST_F(RosterCli, CtrlCStopsASeasonBetweenBoutsWithEveryPostedBoutWhole) {
+TEST_F(RosterCli, CtrlCOrSigtermStopsASeasonBetweenBoutsWithEveryPostedBoutWhole) {
   std::string league = BigDivision(m_dir, 150);
   std::string errors = m_dir.path() + "/season.err";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(err, STDERR_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::execl(RINGWALD_CLI, RINGWALD_CLI, "season", "--data", league.c_str(), "--division",
-            "middleweight", "--rounds", "3", "--seed", "1", "--yes", nullptr);
-    ::_exit(127);
+  // The status a shell gives a program the signal ended: 128 + the signal.
+  for (auto [signal, exitStatus] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    const std::uint64_t before = PostedResults(league);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(err, STDERR_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::execl(RINGWALD_CLI, RINGWALD_CLI, "season", "--data", league.c_str(), "--division",
+              "middleweight", "--rounds", "3", "--seed", "1", "--yes", nullptr);
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status)) << said.str();
+    EXPECT_EQ(WEXITSTATUS(status), exitStatus) << said.str();
+    // "season: stopped after N of 11,175 bouts; ...": both corners of each of the N bouts posted.
+    const std::string stopped = "ringwald-cli season: stopped after ";
+    std::size_t at = said.str().find(stopped);
+    ASSERT_NE(at, std::string::npos) << said.str();
+    std::string count = said.str().substr(at + stopped.size());
+    count = count.substr(0, count.find(' '));
+    std::erase(count, ',');
+    EXPECT_NE(said.str().find(" of 11,175 bouts; every bout fought is posted whole"),
+              std::string::npos);
+    EXPECT_EQ(PostedResults(league), before + 2 * std::stoull(count)) << said.str();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ::kill(pid, SIGINT);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  std::stringstream said;
-  said << std::ifstream(errors).rdbuf();
-  ASSERT_TRUE(WIFEXITED(status)) << said.str();
-  EXPECT_EQ(WEXITSTATUS(status), 130) << said.str();
-  // "season: stopped after N of 11,175 bouts; ...": both corners of each of the N bouts posted.
-  const std::string stopped = "season: stopped after ";
-  std::size_t at = said.str().find(stopped);
-  ASSERT_NE(at, std::string::npos) << said.str();
-  std::string count = said.str().substr(at + stopped.size());
-  count = count.substr(0, count.find(' '));
-  std::erase(count, ',');
-  EXPECT_NE(said.str().find(" of 11,175 bouts; every bout fought is posted whole"),
-            std::string::npos);
-  EXPECT_EQ(PostedResults(league), 2 * std::stoull(count)) << said.str();
   CliRun record = Cli("record --data '" + league + "' --division middleweight KAAAA --json");
   EXPECT_EQ(record.status, 0) << record.out;
 }

@@ -159,6 +159,11 @@ PY
     [ "$(complete_words ringwald-cli fight --division jrw)" = jrwelterweight ] ||
       fail "--division does not offer the divisions: $(complete_words ringwald-cli fight --division jrw)"
     [ "$(complete_words ringwald-cli stats fly)" = flyweight ] || fail "stats does not offer the divisions"
+    [ "$(complete_words ringwald-cli fight --rounds 1)" = "$(printf '10\n12\n15')" ] ||
+      fail "--rounds does not offer the lengths: $(complete_words ringwald-cli fight --rounds 1)"
+    touch "$scratch/league-1991.rwl"
+    [ "$(complete_words ringwald-cli backup "$scratch/league-19")" = "$scratch/league-1991.rwl" ] ||
+      fail "backup does not complete a path: $(complete_words ringwald-cli backup "$scratch/league-19")"
     ;;
   package)
     need cpack
