@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
                  qPrintable(*unknown));
     return 2;
   }
+  // The name is the class of the window (WM_CLASS "ringwald", "Ringwald"), which the desktop
+  // entry names as StartupWMClass; the entry's own name ties the window to it on Wayland.
   QApplication::setApplicationName(QStringLiteral("Ringwald"));
-  // The window belongs to the installed desktop entry (its icon and name in the task bar).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.ringwald.Ringwald"));
   QApplication::setQuitOnLastWindowClosed(true);
 
