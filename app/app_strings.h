@@ -11,6 +11,7 @@ inline constexpr int kStrStatisticsClass = 281;
 // The League popup's windows.
 inline constexpr int kStrOddsClass = 2210;
 inline constexpr int kStrRankingsClass = 2211;
+inline constexpr int kStrChampionshipsClass = 2282;
 
 // Bout lengths 410 to 414 (the weight classes are resources::kStrFirstDivisionName and on).
 inline constexpr int kStrFirstRounds = 410;
@@ -23,13 +24,14 @@ inline constexpr int kStrVersus = 2003;             // "vs."
 inline constexpr int kStrBoutTitle = 2004;          // "%s vs. %s "
 inline constexpr int kStrBoutTitleNumbered = 2005;  // "%s vs. %s %d"
 // The bout log in the desktop program.
-inline constexpr int kStrReplayTitle = 2270;    // " (replay)", after the bout's own title
-inline constexpr int kStrReplayStatus = 2271;   // " Bout %s": the log number and the seed
-inline constexpr int kStrUndoQuestion = 2272;   // " Take bout %s off both boxers' records?"
-inline constexpr int kStrNotReplayable = 2273;  // a history line from before the log
-inline constexpr int kStrUndoCaption = 2274;    // " Undo last bout"
-inline constexpr int kStrUndoneAlready = 2275;  // " That bout was undone already"
-inline constexpr int kStrNothingToUndo = 2276;  // " The league has no bout to undo"
+inline constexpr int kStrReplayTitle = 2270;     // " (replay)", after the bout's own title
+inline constexpr int kStrReplayStatus = 2271;    // " Bout %s": the log number and the seed
+inline constexpr int kStrUndoQuestion = 2272;    // " Take bout %s off both boxers' records?"
+inline constexpr int kStrNotReplayable = 2273;   // a history line from before the log
+inline constexpr int kStrUndoCaption = 2274;     // " Undo last bout"
+inline constexpr int kStrUndoneAlready = 2275;   // " That bout was undone already"
+inline constexpr int kStrNothingToUndo = 2276;   // " The league has no bout to undo"
+inline constexpr int kStrTitleBoutTitle = 2279;  // " (title bout)", after a title bout's title
 // Status-line hints of the fight-card bar when Enter or "Fi&ght" cannot start a bout.
 inline constexpr int kStrHintSameBoxer = 2050;
 inline constexpr int kStrHintChooseBoxers = 2051;

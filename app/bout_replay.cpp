@@ -13,6 +13,7 @@
 #include "data/boxer_name.h"
 #include "data/file_identity.h"
 #include "data/posting.h"
+#include "data/titles.h"
 #include "engine/bout.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
@@ -43,6 +44,8 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
       data::FindBoutByHistory(window.league(), window.boxerKey(), *date, e);
   if (found == data::LogLookup::Missing) resources::ShowMessage(resources::kMsgNotReplayable);
   if (found != data::LogLookup::Found) return;
+  data::Championships titles;
+  if (!data::ReadChampionships(window.league(), titles)) return;
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
   request->second = e.bout.second;
@@ -51,6 +54,7 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   ChildParam param;
   param.bout = request.get();
   param.replaySeed = e.bout.seed;
+  param.title = titles.isTitleBout(e.number);
   if (QMdiSubWindow* opened = CreateChild(kStrBoutClass, param)) {
     ui::ShowHintFor(kStrReplayStatus,
                     Naming(e) + QStringLiteral(", seed ") + QString::number(e.bout.seed));

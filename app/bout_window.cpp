@@ -10,6 +10,7 @@
 #include "app/app_strings.h"
 #include "app/mdi.h"
 #include "app/wait_cursor.h"
+#include "data/titles.h"
 #include "resources/error_report.h"
 #include "resources/string_table.h"
 #include "ui/desktop_session.h"
@@ -71,10 +72,10 @@ BoutWindow::BoutWindow(const engine::BoutRequest& request) {
 ui::TextPane* BoutWindow::pane() const { return m_pane; }
 
 BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& request,
-                               records::ResultPoster* poster) {
+                               records::ResultPoster* poster, bool title) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
   // A bout stops short only when its pane runs full, which has told the user so.
-  if (!window->buildBout(request, poster, area)) return nullptr;
+  if (!window->buildBout(request, poster, area, title)) return nullptr;
   // The results are posted; the open windows of the division and the two boxers show them now.
   bool found = false;
   if (!FindStatisticsChild(area, request.division, FindMode::Refresh, found)) {
@@ -88,6 +89,8 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   if (IsPaneOverflow()) return nullptr;
   FindRankingsChild(area, request.division, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;
+  FindChampionshipsChild(area, FindMode::Refresh, found);
+  if (IsPaneOverflow()) return nullptr;
   return window.release();
 }
 
@@ -97,14 +100,14 @@ std::optional<ui::PrintContent> BoutWindow::printContent() const {
 }
 
 BoutWindow* BoutWindow::CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
-                                     std::uint16_t seed) {
+                                     std::uint16_t seed, bool title) {
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
-  if (!window->buildBout(request, nullptr, area, seed)) return nullptr;
+  if (!window->buildBout(request, nullptr, area, title, seed)) return nullptr;
   return window.release();
 }
 
 bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
-                           QMdiArea* area, std::optional<std::uint16_t> replaySeed) {
+                           QMdiArea* area, bool title, std::optional<std::uint16_t> replaySeed) {
   WaitCursor wait;
   m_pane = new ui::TextPane(this);
   ui::SetPaneFont(m_pane);
@@ -113,6 +116,7 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   setFocusProxy(m_pane);
 
   PaneLineSink sink(*m_pane);
+  if (title) sink.writeLine(data::TitleBoutHeading(request.division));
   std::uint16_t seed = 0;
   if (replaySeed) {
     seed = *replaySeed;
@@ -127,12 +131,13 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   // Numbered when the same pair of the division is on screen already.
   const int n = CountMatchingBouts(area, request.division, records::KeyOf(request.first),
                                    records::KeyOf(request.second));
-  QString title = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
-  if (replaySeed) title += ui::LoadText(kStrReplayTitle);
+  QString shown = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
+  if (title) shown += ui::LoadText(kStrTitleBoutTitle);
+  if (replaySeed) shown += ui::LoadText(kStrReplayTitle);
   // Destroying the Bout posts both results, unless the pane ran full.
   bout.reset();
   if (IsPaneOverflow()) return false;
-  setWindowTitle(title);
+  setWindowTitle(shown);
   return true;
 }
 

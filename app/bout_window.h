@@ -28,13 +28,14 @@ class BoutWindow : public ui::MdiChild {
   // when the creation was abandoned: the pane or the Bout could not be made (message 348), the
   // pane ran full (message 329 shown during the bout, nothing posted), or the Statistics refresh
   // failed (message 348, the results stay posted). `poster` receives the two results (nullptr
-  // posts nothing).
+  // posts nothing). A `title` bout's window title ends in " (title bout)" and its narration opens
+  // with the title bout's heading ("Heavyweight title bout").
   static BoutWindow* Create(QMdiArea* area, const engine::BoutRequest& request,
-                            records::ResultPoster* poster);
+                            records::ResultPoster* poster, bool title = false);
   // Fights a logged bout again with its seed: titled as the bout was, plus " (replay)"; nothing
   // is posted and no other window is refilled. nullptr as above.
   static BoutWindow* CreateReplay(QMdiArea* area, const engine::BoutRequest& request,
-                                  std::uint16_t seed);
+                                  std::uint16_t seed, bool title = false);
 
   ui::TextPane* pane() const override;
   // The narration with the window's title (the frame prints and previews it).
@@ -51,7 +52,7 @@ class BoutWindow : public ui::MdiChild {
  private:
   explicit BoutWindow(const engine::BoutRequest& request);
   [[nodiscard]] bool buildBout(const engine::BoutRequest& request, records::ResultPoster* poster,
-                               QMdiArea* area,
+                               QMdiArea* area, bool title,
                                std::optional<std::uint16_t> replaySeed = std::nullopt);
   void paneOutOfSpace();
 

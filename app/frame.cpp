@@ -407,6 +407,9 @@ void Frame::onSubWindowActivated(QMdiSubWindow* window) {
     case ui::ChildKind::Rankings:
       SetChildMenu(kAcceleratorsRankings, kMenuRankings);
       break;
+    case ui::ChildKind::Championships:
+      SetChildMenu(kAcceleratorsChampionships, kMenuChampionships);
+      break;
     default:
       break;
   }
@@ -481,6 +484,23 @@ void Frame::runSeason() {
   openRankings(division);
 }
 
+void Frame::openChampionships() {
+  bool found = false;
+  if (FindChampionshipsChild(m_mdiArea, FindMode::Activate, found) && !found) {
+    CreateChild(kStrChampionshipsClass, ChildParam{});
+  }
+}
+
+void Frame::fightTitleBout() {
+  if (!Hooks().chooseTitleBout) return;
+  std::unique_ptr<engine::BoutRequest> request = Hooks().chooseTitleBout(this, leagueDivision());
+  if (!request) return;
+  ChildParam param;
+  param.bout = request.get();
+  param.title = true;
+  CreateChild(kStrBoutClass, param);
+}
+
 void Frame::printerSetup() {
   if (!Hooks().printerSetup) return;
   std::unique_ptr<ui::SetupBlock> block = Hooks().printerSetup(this, m_setup.get());
@@ -520,6 +540,7 @@ void Frame::dispatchCommand(int command) {
     case kCmdPrintRecord:
     case kCmdPrintOdds:
     case kCmdPrintRankings:
+    case kCmdPrintChampionships:
       if (active) {
         // A frame without printer hands the child an empty block, which cannot print.
         if (m_setup) {
@@ -554,6 +575,12 @@ void Frame::dispatchCommand(int command) {
       return;
     case kCmdUndoLastBout:
       UndoLastBout(league(), this, m_mdiArea);
+      return;
+    case kCmdTitleBout:
+      fightTitleBout();
+      return;
+    case kCmdChampionships:
+      openChampionships();
       return;
     case kCmdReplayBout:
       if (auto* record = qobject_cast<views::RecordWindow*>(active)) record->replayCurrentLine();

@@ -67,6 +67,12 @@ struct FrameHooks {
   // The Season dialog over `frame`, opened on the fight card's division and length. Returns the
   // division whose bouts were posted (some or all of them), or -1 when none was.
   std::function<int(QWidget* frame, records::Division division, int rounds)> runSeason;
+  // The Championships window, filled, or nullptr (as the factories above).
+  std::function<ui::MdiChild*()> createChampionshipsWindow;
+  // The Title Bout dialog over `frame`, opened on `division`: the bout chosen, or nullptr when
+  // it was cancelled.
+  std::function<std::unique_ptr<engine::BoutRequest>(QWidget* frame, records::Division division)>
+      chooseTitleBout;
   // Prints a Bout window's pane with its title on the block's printer (block may be nullptr).
   std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
                      const ui::SetupBlock* setup)>
@@ -152,6 +158,8 @@ class Frame : public QMainWindow {
   void openOdds();
   void openRankings(records::Division division);
   void runSeason();
+  void openChampionships();
+  void fightTitleBout();
   // The division the League commands work on: the active list window's, else the fight card's.
   int leagueDivision() const;
   void printerSetup();

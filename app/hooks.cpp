@@ -14,11 +14,13 @@
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/text_pane.h"
+#include "views/championships_window.h"
 #include "views/odds_window.h"
 #include "views/rankings_window.h"
 #include "views/record_window.h"
 #include "views/season_dialog.h"
 #include "views/statistics_window.h"
+#include "views/title_bout_dialog.h"
 
 namespace ringwald::app {
 
@@ -42,6 +44,9 @@ void InstallWindowHooks() {
   };
   hooks.createRankingsWindow = [](records::Division division) -> ui::MdiChild* {
     return views::RankingsWindow::Create(TheFrame()->league(), division).release();
+  };
+  hooks.createChampionshipsWindow = []() -> ui::MdiChild* {
+    return views::ChampionshipsWindow::Create(TheFrame()->league()).release();
   };
 }
 
@@ -70,6 +75,12 @@ void InstallDefaultHooks() {
   };
   hooks.runSeason = [](QWidget* frame, records::Division division, int rounds) {
     return views::RunSeasonDialog(frame, TheFrame()->league(), division, rounds);
+  };
+  hooks.chooseTitleBout = [](QWidget* frame,
+                             records::Division division) -> std::unique_ptr<engine::BoutRequest> {
+    views::TitleBoutDialog dialog(frame, TheFrame()->league(), division);
+    if (!dialog.ok() || dialog.exec() != QDialog::Accepted || !dialog.request()) return nullptr;
+    return std::make_unique<engine::BoutRequest>(*dialog.request());
   };
 }
 

@@ -162,6 +162,10 @@ QIcon ChildIcon(ui::ChildKind kind) {
       static const QIcon icon = Tile({QColor(110, 40, 140), QStringLiteral("K")});
       return icon;
     }
+    case ui::ChildKind::Championships: {
+      static const QIcon icon = Tile({QColor(170, 130, 30), QStringLiteral("C")});
+      return icon;
+    }
   }
   return ApplicationIcon();
 }

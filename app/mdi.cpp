@@ -62,10 +62,12 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
     case kStrBoutClass: {
       if (!param.bout) return nullptr;
       if (param.replaySeed) {
-        return BoutWindow::CreateReplay(TheFrame()->mdiArea(), *param.bout, *param.replaySeed);
+        return BoutWindow::CreateReplay(TheFrame()->mdiArea(), *param.bout, *param.replaySeed,
+                                        param.title);
       }
       data::BoutPoster poster(TheFrame()->league());
-      return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster);
+      poster.setTitle(param.title);
+      return BoutWindow::Create(TheFrame()->mdiArea(), *param.bout, &poster, param.title);
     }
     case kStrRecordClass:
       if (!param.record || !hooks.createRecordWindow) return nullptr;
@@ -79,6 +81,9 @@ ui::MdiChild* MakeChild(int stringId, const ChildParam& param) {
     case kStrRankingsClass:
       if (!hooks.createRankingsWindow) return nullptr;
       return hooks.createRankingsWindow(param.division);
+    case kStrChampionshipsClass:
+      if (!hooks.createChampionshipsWindow) return nullptr;
+      return hooks.createChampionshipsWindow();
     default:
       return nullptr;
   }
@@ -117,7 +122,8 @@ QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
   }
   if (resources::LoadString(stringId).empty()) return nullptr;
   if (stringId != kStrBoutClass && stringId != kStrRecordClass && stringId != kStrStatisticsClass &&
-      stringId != kStrOddsClass && stringId != kStrRankingsClass) {
+      stringId != kStrOddsClass && stringId != kStrRankingsClass &&
+      stringId != kStrChampionshipsClass) {
     ReportInternalError(kModule, __LINE__);
     return nullptr;
   }
@@ -206,10 +212,17 @@ bool FindRankingsChild(QMdiArea* area, records::Division division, FindMode mode
   return FindDivisionChild(area, ui::ChildKind::Rankings, division, mode, found);
 }
 
+bool FindChampionshipsChild(QMdiArea* area, FindMode mode, bool& found) {
+  return FindChild(area, mode, found, [](const ui::ChildInfo& info) {
+    return info.kind == ui::ChildKind::Championships;
+  });
+}
+
 bool RefreshDivisionChildren(QMdiArea* area, records::Division division) {
   bool found = false;
   const bool statistics = FindStatisticsChild(area, division, FindMode::Refresh, found);
   const bool rankings = FindRankingsChild(area, division, FindMode::Refresh, found);
+  const bool titles = FindChampionshipsChild(area, FindMode::Refresh, found);
   // A Record window does not say its division; a season may have touched any of them.
   bool records = true;
   for (QMdiSubWindow* window : ChildrenTopDown(area)) {
@@ -217,7 +230,7 @@ bool RefreshDivisionChildren(QMdiArea* area, records::Division division) {
     if (child && child->info().kind == ui::ChildKind::Record && !RefreshChild(*child))
       records = false;
   }
-  return statistics && rankings && records;
+  return statistics && rankings && titles && records;
 }
 
 bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, records::Division division,

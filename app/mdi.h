@@ -43,6 +43,7 @@ struct ChildParam {
   const views::RecordRequest* record = nullptr;
   records::Division division = 0;
   std::optional<std::uint16_t> replaySeed;  // a Bout window fighting a logged bout again
+  bool title = false;                       // a Bout window of a title bout
 };
 
 // The child widget of a subwindow, nullptr for anything else.
@@ -84,8 +85,11 @@ bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, records::Divi
 // The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
 bool FindRankingsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found);
 
-// After bouts of the division were posted: its Statistics and Rankings windows and every Record
-// window refilled. Returns false when a refill failed.
+// The Championships window: activated, or refilled from the bout log; as FindStatisticsChild.
+bool FindChampionshipsChild(QMdiArea* area, FindMode mode, bool& found);
+
+// After bouts of the division were posted: its Statistics and Rankings windows, every Record
+// window and the Championships window refilled. Returns false when a refill failed.
 bool RefreshDivisionChildren(QMdiArea* area, records::Division division);
 
 // 1 + the number of open children of the division that show the same two boxers, in either

@@ -72,19 +72,19 @@ int RunRecord(RecordOptions options) {
   TextTable table(std::cout);
   if (format == OutputFormat::Text)
     table.add(std::string(resources::LoadString(resources::kStrRecordHeader)));
-  int listed = data::ListHistory(session.league(), data::HistoryStemOf(boxer),
-                                 [&](const data::HistoryRecord& r) {
-                                   data::HistoryEntry entry = data::ParseHistoryRecord(r);
-                                   if (format == OutputFormat::Text) {
-                                     std::string line = data::FormatHistoryLine(entry);
-                                     if (isTitle(static_cast<std::uint32_t>(entry.date)))
-                                       line += "\ttitle bout";
-                                     table.add(line);
-                                   } else {
-                                     bouts.push_back(entry);
-                                   }
-                                   return true;
-                                 });
+  int listed = data::ListHistory(
+      session.league(), data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
+        data::HistoryEntry entry = data::ParseHistoryRecord(r);
+        if (format == OutputFormat::Text) {
+          std::string line = data::FormatHistoryLine(entry);
+          if (isTitle(static_cast<std::uint32_t>(entry.date)))
+            line += '\t' + std::string(resources::LoadString(resources::kStrTitleBoutMark));
+          table.add(line);
+        } else {
+          bouts.push_back(entry);
+        }
+        return true;
+      });
 
   table.print();
   if (format == OutputFormat::Csv) {

@@ -33,19 +33,6 @@ struct VacateOptions {
 
 using data::ChampionName;
 
-// "KO in round 4", "TKO in round 9", "decision".
-std::string HowWords(records::BoutResult result, std::uint16_t round) {
-  switch (result) {
-    case records::BoutResult::Ko:
-      return "KO in round " + std::to_string(round);
-    case records::BoutResult::Tko:
-    case records::BoutResult::PhysicianTko:
-      return "TKO in round " + std::to_string(round);
-    default:
-      return "decision";
-  }
-}
-
 // The method and round of a won bout in the commands' one vocabulary.
 nlohmann::ordered_json MethodFields(records::BoutResult result, std::uint16_t round,
                                     std::uint16_t rounds) {
@@ -97,35 +84,19 @@ nlohmann::ordered_json TitleJson(const data::DivisionTitle& title, bool lineage)
   return out;
 }
 
-std::string Defences(int count) {
-  return std::to_string(count) + (count == 1 ? " defence" : " defences");
-}
-
 // "Heavyweight  SMITH JOHN (USA)  since 1992-03-14  2 defences", or "Heavyweight  vacant".
 std::string TitleLine(const data::DivisionTitle& title) {
   const data::Reign* reign = title.champion();
   std::string line = data::DivisionName(title.division) + '\t';
   if (!reign) return line + "vacant";
   return line + ChampionName(reign->champion) + "\tsince " + data::IsoDate(reign->wonAt) + '\t' +
-         Defences(reign->defences);
+         data::DefencesWords(reign->defences);
 }
 
 // One reign of a lineage: who, how it was won, the defences, how it ended.
 std::string ReignLine(const data::Reign& r) {
-  std::string line = ChampionName(r.champion) + "\twon " + data::IsoDate(r.wonAt) + ", bout " +
-                     std::to_string(r.wonIn) + (r.wonVacant ? ", vacant title, " : ", ") +
-                     HowWords(r.wonBy, r.wonInRound) + " over " + ChampionName(r.beaten) + '\t' +
-                     Defences(r.defences) + '\t';
-  switch (r.end) {
-    case data::ReignEnd::Holding:
-      return line + "champion";
-    case data::ReignEnd::Vacated:
-      return line + "vacated " + data::IsoDate(r.endedAt) + ", entry " + std::to_string(r.endedIn);
-    case data::ReignEnd::Lost:
-      break;
-  }
-  return line + "lost " + data::IsoDate(r.endedAt) + ", bout " + std::to_string(r.endedIn) +
-         ", to " + ChampionName(r.lostTo) + " by " + HowWords(r.lostBy, r.lostInRound);
+  return ChampionName(r.champion) + '\t' + data::HowWonWords(r) + '\t' +
+         data::DefencesWords(r.defences) + '\t' + data::HowEndedWords(r);
 }
 
 int RunTitles(const TitlesOptions& options) {

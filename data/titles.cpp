@@ -6,6 +6,7 @@
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "data/file_identity.h"
+#include "data/local_date.h"
 
 namespace ringwald::data {
 namespace {
@@ -137,6 +138,48 @@ std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey
            " title: a title bout must have the champion in it";
   }
   return {};
+}
+
+namespace {
+
+// "KO in round 4", "TKO in round 9", "decision".
+std::string HowWords(records::BoutResult result, std::uint16_t round) {
+  switch (result) {
+    case records::BoutResult::Ko:
+      return "KO in round " + std::to_string(round);
+    case records::BoutResult::Tko:
+    case records::BoutResult::PhysicianTko:
+      return "TKO in round " + std::to_string(round);
+    case records::BoutResult::Decision:
+    case records::BoutResult::Draw:
+      break;
+  }
+  return "decision";
+}
+
+}  // namespace
+
+std::string HowWonWords(const Reign& r) {
+  return "won " + IsoDate(r.wonAt) + ", bout " + std::to_string(r.wonIn) +
+         (r.wonVacant ? ", vacant title, " : ", ") + HowWords(r.wonBy, r.wonInRound) + " over " +
+         ChampionName(r.beaten);
+}
+
+std::string HowEndedWords(const Reign& r) {
+  switch (r.end) {
+    case ReignEnd::Holding:
+      return "champion";
+    case ReignEnd::Vacated:
+      return "vacated " + IsoDate(r.endedAt) + ", entry " + std::to_string(r.endedIn);
+    case ReignEnd::Lost:
+      break;
+  }
+  return "lost " + IsoDate(r.endedAt) + ", bout " + std::to_string(r.endedIn) + ", to " +
+         ChampionName(r.lostTo) + " by " + HowWords(r.lostBy, r.lostInRound);
+}
+
+std::string DefencesWords(int count) {
+  return std::to_string(count) + (count == 1 ? " defence" : " defences");
 }
 
 std::string TitleBoutHeading(int division) { return DivisionName(division) + " title bout"; }

@@ -96,6 +96,14 @@ TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& entry);
 std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey& first,
                              const records::BoxerKey& second, int rounds);
 
+// A reign in words, as the listings show it: how it was won ("won 1992-03-14, bout 3, vacant
+// title, KO in round 4 over FRAZIER JOE (USA)") and how it ended ("champion", "vacated
+// 1993-01-02, entry 9", "lost 1993-05-01, bout 12, to NORTON KEN (USA) by decision").
+std::string HowWonWords(const Reign& reign);
+std::string HowEndedWords(const Reign& reign);
+// "1 defence", "2 defences".
+std::string DefencesWords(int defences);
+
 // The line that opens a title bout's narration: "Heavyweight title bout".
 std::string TitleBoutHeading(int division);
 

@@ -43,6 +43,12 @@ constexpr Accelerator kRankingsKeys[] = {
     {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
     {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
 };
+constexpr Accelerator kChampionshipsKeys[] = {
+    {AcceleratorType::VirtualKey, kVkF1, false, kCmdHelpIndex},
+    {AcceleratorType::Character, kCharCtrlP, false, kCmdPrintChampionships},
+    {AcceleratorType::VirtualKey, kVkInsert, true, kCmdCopy},
+    {AcceleratorType::VirtualKey, kVkF12, false, kCmdRatingSheet},
+};
 
 }  // namespace
 
@@ -60,6 +66,8 @@ std::span<const Accelerator> FindAcceleratorTable(int id) {
       return kOddsKeys;
     case kAcceleratorsRankings:
       return kRankingsKeys;
+    case kAcceleratorsChampionships:
+      return kChampionshipsKeys;
     default:
       return {};
   }

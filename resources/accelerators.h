@@ -15,6 +15,7 @@ inline constexpr int kAcceleratorsRecord = 74;
 // The Odds and Rankings windows: as the other child tables, with their own print command.
 inline constexpr int kAcceleratorsOdds = 75;
 inline constexpr int kAcceleratorsRankings = 76;
+inline constexpr int kAcceleratorsChampionships = 77;
 
 inline constexpr int kVkInsert = 0x2D;
 inline constexpr int kVkF1 = 0x70;

@@ -46,11 +46,13 @@ inline constexpr int kCmdPrintStats = 193;     // "&Print Stats report...\tCtrl+
 inline constexpr int kCmdPrintRecord = 194;    // "&Print Record...\tCtrl+P"
 
 // The League popup, after the program's own popups in every menu.
-inline constexpr int kCmdOdds = 150;          // "&Odds..."
-inline constexpr int kCmdRankings = 151;      // "&Rankings"
-inline constexpr int kCmdSeason = 152;        // "&Season..."
-inline constexpr int kCmdUndoLastBout = 153;  // "&Undo last bout..."
-constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdUndoLastBout; }
+inline constexpr int kCmdOdds = 150;           // "&Odds..."
+inline constexpr int kCmdRankings = 151;       // "&Rankings"
+inline constexpr int kCmdSeason = 152;         // "&Season..."
+inline constexpr int kCmdUndoLastBout = 153;   // "&Undo last bout..."
+inline constexpr int kCmdTitleBout = 154;      // "&Title Bout..."
+inline constexpr int kCmdChampionships = 155;  // "&Championships"
+constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdChampionships; }
 
 // The Record window's popup: the chosen history line's bout fought again.
 inline constexpr int kCmdReplayBout = 198;    // "Re&play Bout"
@@ -60,6 +62,8 @@ inline constexpr int kCmdPrintPreview = 199;  // "Print Pre&view..." of every wi
 inline constexpr int kCmdPrintOdds = 195;      // "&Print Odds...\tCtrl+P"
 inline constexpr int kCmdPrintRankings = 196;  // "&Print Rankings...\tCtrl+P"
 inline constexpr int kCmdCopyWindow = 197;     // "Copy &Window"
+// The Championships window's popup: print it (and Copy Window as above).
+inline constexpr int kCmdPrintChampionships = 200;  // "&Print Championships...\tCtrl+P"
 
 // Hint-only ids (no menu item carries them): the hints of a list window's Print/Sort popup
 // ("Print or sort data in %s window") and of its Sort popup.

@@ -84,6 +84,8 @@ constexpr MenuItem kLeague[] = {
     Command(kCmdRankings, "&Rankings"),
     Command(kCmdSeason, "&Season..."),
     Command(kCmdUndoLastBout, "&Undo last bout..."),
+    Command(kCmdTitleBout, "&Title Bout..."),
+    Command(kCmdChampionships, "&Championships"),
 };
 
 constexpr MenuItem kOdds[] = {
@@ -92,6 +94,10 @@ constexpr MenuItem kOdds[] = {
 };
 constexpr MenuItem kRankings[] = {
     Command(kCmdPrintRankings, "&Print Rankings...\tCtrl+P"),
+    Command(kCmdCopyWindow, "Copy &Window"),
+};
+constexpr MenuItem kChampionships[] = {
+    Command(kCmdPrintChampionships, "&Print Championships...\tCtrl+P"),
     Command(kCmdCopyWindow, "Copy &Window"),
 };
 
@@ -121,6 +127,11 @@ constexpr MenuItem kRankingsMenu[] = {
     Popup("&File", kChildFile), Popup("&Rankings", kRankings), Popup("&Edit", kEdit),
     Popup("&Window", kWindow),  Popup("&League", kLeague),     Popup("\b&Help", kHelp),
 };
+constexpr MenuItem kChampionshipsMenu[] = {
+    Popup("&File", kChildFile), Popup("&Championships", kChampionships),
+    Popup("&Edit", kEdit),      Popup("&Window", kWindow),
+    Popup("&League", kLeague),  Popup("\b&Help", kHelp),
+};
 
 }  // namespace
 
@@ -138,6 +149,8 @@ std::span<const MenuItem> FindMenu(int id) {
       return kOddsMenu;
     case kMenuRankings:
       return kRankingsMenu;
+    case kMenuChampionships:
+      return kChampionshipsMenu;
     default:
       return {};
   }

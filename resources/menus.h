@@ -18,6 +18,7 @@ inline constexpr int kMenuRecord = 84;
 // The Odds and Rankings windows' menus.
 inline constexpr int kMenuOdds = 85;
 inline constexpr int kMenuRankings = 86;
+inline constexpr int kMenuChampionships = 87;
 
 inline constexpr char kMenuRightJustify = '\b';
 

@@ -9,6 +9,8 @@ namespace ringwald::resources {
 inline constexpr int kStrStatisticsHeader = 284;
 // " Date\tOpponent\tResult\tRecord": a Record listing's header.
 inline constexpr int kStrRecordHeader = 285;
+// "Title bout": after the figures of a title bout's line in the Record window and `record`.
+inline constexpr int kStrTitleBoutMark = 2293;
 // "Heavyweight" to "Flyweight": the weight class of division d is kStrFirstDivisionName + d.
 inline constexpr int kStrFirstDivisionName = 390;
 inline constexpr int kStrLastDivisionName = 402;

@@ -36,6 +36,22 @@ constexpr StringEntry kStrings[] = {
     {2276, " The league has no bout to undo"},
     {2277, " Fight the chosen bout of this history again; nothing is posted"},
     {2278, " Take the league's last bout off both boxers' records and histories"},
+    {2279, " (title bout)"},
+    {2280, " Fight for the title of a weight class: the champion against a challenger"},
+    {2281, " Show every weight class's champion and the lineage of its title"},
+    {2282, "Championships"},
+    {2283, " Championships"},
+    {2284, " Weight class\tChampion\tSince\tDefences"},
+    {2285, "Title Bout"},
+    {2286, "vacant"},
+    {2287, "Lineage of the %s title"},
+    {2288, "The %s title has had no champion yet."},
+    {2289, " <Esc> closes window"},
+    {2290, "Champion:"},
+    {2291, "&Challenger:"},
+    {2292, "&Opponent:"},
+    {2293, "Title bout"},
+    {2294, "Champion"},
 };
 
 }  // namespace

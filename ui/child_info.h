@@ -15,7 +15,8 @@ enum class ChildKind : std::uint16_t {
   Record = 1,
   Statistics = 3,
   Odds = 4,
-  Rankings = 5
+  Rankings = 5,
+  Championships = 6
 };
 
 inline constexpr std::size_t kChildKeyLength = 43;

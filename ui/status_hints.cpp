@@ -75,9 +75,12 @@ constexpr PopupHintRow kPopupHints[] = {
 // The League popup, the Odds and Rankings windows' commands and the commands added since,
 // searched after the table above.
 constexpr MenuHintRow kLeagueMenuHints[] = {
-    {ids::kCmdOdds, 2200},         {ids::kCmdRankings, 2201},      {ids::kCmdSeason, 2202},
-    {ids::kCmdPrintOdds, 2203},    {ids::kCmdPrintRankings, 2204}, {ids::kCmdCopyWindow, 2205},
-    {ids::kCmdUndoLastBout, 2278}, {ids::kCmdReplayBout, 2277},    {ids::kCmdPrintPreview, 2248},
+    {ids::kCmdOdds, 2200},          {ids::kCmdRankings, 2201},
+    {ids::kCmdSeason, 2202},        {ids::kCmdPrintOdds, 2203},
+    {ids::kCmdPrintRankings, 2204}, {ids::kCmdCopyWindow, 2205},
+    {ids::kCmdUndoLastBout, 2278},  {ids::kCmdReplayBout, 2277},
+    {ids::kCmdPrintPreview, 2248},  {ids::kCmdTitleBout, 2280},
+    {ids::kCmdChampionships, 2281}, {ids::kCmdPrintChampionships, 2204},
 };
 // Their popups, tested after the rows above (none of those commands is in these popups).
 constexpr PopupHintRow kLeaguePopupHints[] = {
@@ -126,6 +129,8 @@ std::optional<int> ActivationHint(ChildKind kind) {
       return kHintOddsActive;
     case ChildKind::Rankings:
       return kHintRankingsActive;
+    case ChildKind::Championships:
+      return kHintChampionshipsActive;
   }
   return std::nullopt;
 }

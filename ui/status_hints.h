@@ -20,6 +20,7 @@ inline constexpr int kHintStatisticsActive = 497;  // " <Esc> closes window"
 inline constexpr int kHintRecordActive = 498;      // " <Enter> fights the selected bout again, ..."
 inline constexpr int kHintOddsActive = 2208;       // " <Esc> closes window"
 inline constexpr int kHintRankingsActive = 2209;   // " <Esc> closes window"
+inline constexpr int kHintChampionshipsActive = 2289;  // " <Esc> closes window"
 inline constexpr int kHintWeightClass = 499;
 inline constexpr int kHintBoxerList = 501;
 inline constexpr int kHintRounds = 503;

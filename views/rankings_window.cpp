@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/titles.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "ui/colors.h"
@@ -20,12 +21,13 @@ namespace {
 
 constexpr char kModule[] = "RANKS";
 constexpr int kLayoutErrorLine = 60;
-constexpr int kStrChartTitle = 2241;  // "Rating of %s after each bout"
-constexpr int kStrChartEmpty = 2242;  // "Select a boxer to see his rating over time."
-constexpr int kStrChartNone = 2244;   // "Rating after each bout"
-constexpr int kStrBoutsAxis = 2245;   // "Bouts"
-constexpr int kStrRatingAxis = 2246;  // "Rating"
-constexpr int kStrNoBouts = 2247;     // "%s has no bouts yet."
+constexpr int kStrChartTitle = 2241;    // "Rating of %s after each bout"
+constexpr int kStrChartEmpty = 2242;    // "Select a boxer to see his rating over time."
+constexpr int kStrChartNone = 2244;     // "Rating after each bout"
+constexpr int kStrBoutsAxis = 2245;     // "Bouts"
+constexpr int kStrRatingAxis = 2246;    // "Rating"
+constexpr int kStrNoBouts = 2247;       // "%s has no bouts yet."
+constexpr int kStrChampionMark = 2294;  // "Champion"
 constexpr int kTitleMaxLength = 128;
 // The table takes three fifths of the window below the header strip, the chart the rest.
 constexpr int kTableShare = 3;
@@ -112,8 +114,15 @@ bool RankingsWindow::fill() {
   m_filling = true;
   pane()->setPaneText(QString());
   bool result = true;
+  // The division's champion is marked after his figures.
+  data::Championships titles;
+  const data::Reign* champion = nullptr;
+  if (data::ReadChampionships(*m_league, titles)) champion = titles.of(division()).champion();
+  const std::string mark(resources::LoadString(kStrChampionMark));
   for (const roster::Standing& s : m_rankings.standings) {
-    if (!AppendLine(*pane(), roster::FormatRankingLine(s) + "\r\n")) {
+    std::string line = roster::FormatRankingLine(s);
+    if (champion && champion->champion == s.key) line += '\t' + mark;
+    if (!AppendLine(*pane(), line + "\r\n")) {
       result = false;
       break;
     }

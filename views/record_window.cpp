@@ -11,10 +11,13 @@
 #include "data/boxer_name.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/titles.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "ui/text_pane.h"
 
 namespace ringwald::views {
+
 namespace {
 
 constexpr char kModule[] = "RECORD";
@@ -115,12 +118,21 @@ ui::MdiChild* CreateRecordChild(const data::League& league, const RecordRequest&
 bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   ui::TextPane* pane = window.pane();
   if (pane == nullptr) return false;
-  return data::ListHistory(
-      window.league(), data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
-        const data::HistoryEntry entry = data::ParseHistoryRecord(r);
-        window.noteLineDate(static_cast<std::uint32_t>(entry.date));
-        return ListWindow::AppendLine(*pane, data::FormatHistoryLine(entry) + "\r\n");
-      });
+  // A title bout's line says so after its figures.
+  std::vector<std::uint32_t> titleDates;
+  if (!data::TitleBoutDates(window.league(), records::KeyOf(record), titleDates))
+    titleDates.clear();
+  const std::string mark(resources::LoadString(resources::kStrTitleBoutMark));
+  return data::ListHistory(window.league(), data::HistoryStemOf(record),
+                           [&](const data::HistoryRecord& r) {
+                             const data::HistoryEntry entry = data::ParseHistoryRecord(r);
+                             const auto date = static_cast<std::uint32_t>(entry.date);
+                             window.noteLineDate(date);
+                             std::string line = data::FormatHistoryLine(entry);
+                             if (std::binary_search(titleDates.begin(), titleDates.end(), date))
+                               line += '\t' + mark;
+                             return ListWindow::AppendLine(*pane, line + "\r\n");
+                           });
 }
 
 }  // namespace ringwald::views

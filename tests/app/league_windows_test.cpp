@@ -139,7 +139,7 @@ class LeagueWindowsTest : public QObject {
     const QString edit = QStringLiteral("&Edit: 182 185");
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
-    const QString league = QStringLiteral("&League: 150 151 152 153");
+    const QString league = QStringLiteral("&League: 150 151 152 153 154 155");
     QCOMPARE(Shape(80), (QStringList{file[0], league, help}));
     QCOMPARE(Shape(81),
              (QStringList{file[1], QStringLiteral("&Bout: 192"), edit, window, league, help}));
@@ -152,6 +152,8 @@ class LeagueWindowsTest : public QObject {
              (QStringList{file[1], QStringLiteral("&Odds: 195 197"), edit, window, league, help}));
     QCOMPARE(Shape(86), (QStringList{file[1], QStringLiteral("&Rankings: 196 197"), edit, window,
                                      league, help}));
+    QCOMPARE(Shape(87), (QStringList{file[1], QStringLiteral("&Championships: 200 197"), edit,
+                                     window, league, help}));
     // The Window popup of every child menu is still the one that takes the window list.
     m_session->frame()->dispatchCommand(resources::StatisticsCommand(kHeavyweight));
     QVERIFY(m_session->frame()->menuAction(resources::kCmdTileHorizontally));
@@ -170,6 +172,12 @@ class LeagueWindowsTest : public QObject {
                               << " Rank the boxers of the chosen weightclass by their results";
     QTest::newRow("season") << resources::kCmdSeason
                             << " Fight every pair of a weightclass once, one bout a day";
+    QTest::newRow("title bout")
+        << resources::kCmdTitleBout
+        << " Fight for the title of a weight class: the champion against a challenger";
+    QTest::newRow("championships")
+        << resources::kCmdChampionships
+        << " Show every weight class's champion and the lineage of its title";
   }
   void theLeagueCommandsShowTheirHints() {
     QFETCH(int, command);
@@ -183,9 +191,9 @@ class LeagueWindowsTest : public QObject {
         m_session->frame()->currentPopups()[m_session->frame()->currentPopups().size() - 2]);
     QCOMPARE(
         m_session->frame()->statusLine()->text(),
-        QStringLiteral(
-            " See the odds of a bout, rank a weight class, fight a season, undo the last bout"));
-    // The first program's hints are as they were.
+        QStringLiteral(" See the odds of a bout, rank a weight class, fight a season or a title "
+                       "bout, see the champions, undo the last bout"));  // The first program's
+                                                                         // hints are as they were.
     m_session->frame()->statusLine()->actionHighlighted(
         m_session->frame()->menuAction(resources::kCmdExit));
     QCOMPARE(m_session->frame()->statusLine()->text(), QStringLiteral(" Quit Ringwald"));

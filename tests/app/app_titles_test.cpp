@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The championships inside the desktop program: League > Title Bout... fights for a vacant
+// heavyweight title, the Bout window says it is a title bout, the Championships window, the
+// Rankings window and the Record window show the champion and his title bouts; the title is
+// defended and lost, and undoing the loss gives it back.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "app/app_strings.h"
+#include "app/bout_window.h"
+#include "app/frame.h"
+#include "app/mdi.h"
+#include "app_fixture.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
+#include "data/titles.h"
+#include "engine/bout.h"
+#include "resources/command_ids.h"
+#include "resources/menus.h"
+#include "ui/desktop_session.h"
+#include "ui/text_pane.h"
+#include "views/championships_window.h"
+#include "views/rankings_window.h"
+#include "views/record_window.h"
+#include "views/title_bout_dialog.h"
+
+using namespace ringwald;
+
+namespace {
+
+constexpr int kHeavyweight = 0;
+
+QString Shown(const records::BoxerKey& key) {
+  return QString::fromLatin1(data::FormatBoxerName(key));
+}
+
+std::optional<records::BoxerKey> Champion(const data::League& league) {
+  data::Championships titles;
+  if (!data::ReadChampionships(league, titles)) return std::nullopt;
+  const data::Reign* reign = titles.of(kHeavyweight).champion();
+  return reign ? std::optional(reign->champion) : std::nullopt;
+}
+
+}  // namespace
+
+class TitlesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_session = std::make_unique<testing::DesktopTestSession>();
+    QVERIFY(m_session->league().writeDivision(kHeavyweight, testing::Heavyweights()));
+    m_frame = &m_session->showFrame();
+    app::InstallWindowHooks();
+    // The dialog as the program opens it, chosen as the test says.
+    app::Hooks().chooseTitleBout = [this](QWidget* frame, records::Division division) {
+      views::TitleBoutDialog dialog(frame, m_frame->league(), division);
+      std::unique_ptr<engine::BoutRequest> request;
+      if (!dialog.ok()) return request;
+      m_champion = dialog.championLabel()->text();
+      m_firstChoices = dialog.firstList()->count();
+      m_firstEnabled = dialog.firstList()->isEnabled();
+      dialog.challengerList()->setCurrentIndex(m_challenger);
+      if (dialog.fight()) request = std::make_unique<engine::BoutRequest>(*dialog.request());
+      return request;
+    };
+  }
+
+  void cleanup() {
+    m_frame = nullptr;
+    m_session.reset();
+  }
+
+  void aVacantTitleIsWonDefendedLostAndGivenBackByUndo() {
+    QMdiArea* area = m_frame->mdiArea();
+    m_frame->dispatchCommand(resources::kCmdChampionships);
+    auto* titles = qobject_cast<views::ChampionshipsWindow*>(app::ActiveChild(area));
+    QVERIFY(titles);
+    QCOMPARE(m_frame->currentMenuId(), resources::kMenuChampionships);
+    QCOMPARE(titles->pane()->document()->findBlockByNumber(kHeavyweight).text(),
+             QStringLiteral(" Heavyweight\tvacant"));
+    QCOMPARE(titles->lineagePane()->toPlainText(),
+             QStringLiteral("The Heavyweight title has had no champion yet."));
+
+    // The vacant title: any two boxers, chosen in both lists.
+    ui::Session().boutSeed = 4711;
+    m_challenger = 1;
+    m_frame->dispatchCommand(resources::kCmdTitleBout);
+    QCOMPARE(m_champion, QStringLiteral("vacant"));
+    QVERIFY(m_firstEnabled);
+    ui::MdiChild* bout = app::ActiveChild(area);
+    QVERIFY(bout && bout->info().kind == ui::ChildKind::Bout);
+    QVERIFY(bout->windowTitle().endsWith(QStringLiteral(" (title bout)")));
+    QVERIFY(bout->pane()->toPlainText().startsWith(QStringLiteral("Heavyweight title bout\n")));
+    const std::optional<records::BoxerKey> first = Champion(m_frame->league());
+    QVERIFY(first);
+    QVERIFY(
+        titles->pane()->toPlainText().contains(QString::fromLatin1(data::ChampionName(*first))));
+
+    // Held: the champion alone in the first corner against a challenger of the others, until
+    // the title changes hands.
+    std::optional<records::BoxerKey> second = first;
+    int defences = 0;
+    for (std::uint16_t seed = 1; seed < 40 && second == first; ++seed) {
+      ui::Session().boutSeed = seed;
+      m_challenger = seed % 3;
+      m_frame->dispatchCommand(resources::kCmdTitleBout);
+      QCOMPARE(m_champion, Shown(*first));
+      QCOMPARE(m_firstChoices, 1);
+      QVERIFY(!m_firstEnabled);
+      second = Champion(m_frame->league());
+      QVERIFY(second);
+      if (second == first) ++defences;
+    }
+    QVERIFY(second != first);
+    QVERIFY(titles->lineagePane()->toPlainText().contains(QStringLiteral("lost ")));
+
+    // The Rankings window marks the champion, the Record window the title bouts.
+    m_frame->dispatchCommand(resources::kCmdRankings);
+    auto* rankings = qobject_cast<views::RankingsWindow*>(app::ActiveChild(area));
+    QVERIFY(rankings);
+    int marked = 0;
+    for (const QString& line : rankings->pane()->toPlainText().split('\n')) {
+      if (!line.trimmed().endsWith(QStringLiteral("\tChampion"))) continue;
+      ++marked;
+      QVERIFY(line.contains(Shown(*second)));
+    }
+    QCOMPARE(marked, 1);
+    views::RecordRequest request;
+    QVERIFY(data::ReadBoxer(m_frame->league(), kHeavyweight, *first, request.record));
+    request.division = kHeavyweight;
+    app::ChildParam param;
+    param.record = &request;
+    QVERIFY(app::CreateChild(app::kStrRecordClass, param));
+    auto* record = qobject_cast<views::RecordWindow*>(app::ActiveChild(area));
+    QVERIFY(record);
+    QCOMPARE(record->pane()->toPlainText().count(QStringLiteral("\tTitle bout")), defences + 2);
+
+    // Undoing the loss gives the title back, in every open window.
+    app::Hooks().confirm = [](QWidget*, const QString&) { return true; };
+    m_frame->dispatchCommand(resources::kCmdUndoLastBout);
+    QCOMPARE(Champion(m_frame->league()), first);
+    QVERIFY(
+        titles->pane()->toPlainText().contains(QString::fromLatin1(data::ChampionName(*first))));
+    QVERIFY(titles->lineagePane()->toPlainText().endsWith(QStringLiteral("; champion")));
+    QCOMPARE(record->pane()->toPlainText().count(QStringLiteral("\tTitle bout")), defences + 1);
+
+    // Copy Window takes the table and the lineage.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(titles->parentWidget()));
+    m_frame->dispatchCommand(resources::kCmdCopyWindow);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains(QStringLiteral("Lineage of the Heavyweight title")));
+    QVERIFY(copied.contains(QStringLiteral("Weight class\tChampion")));
+  }
+
+  void theDialogRefusesAPairThatCannotFightForTheTitle() {
+    views::TitleBoutDialog dialog(m_frame, m_frame->league(), kHeavyweight);
+    QVERIFY(dialog.ok());
+    dialog.firstList()->setCurrentIndex(0);
+    dialog.challengerList()->setCurrentIndex(0);
+    QVERIFY(!dialog.fightButton()->isEnabled());
+    QCOMPARE(dialog.refusalLabel()->text(), QStringLiteral("a title bout needs two boxers"));
+    QVERIFY(!dialog.fight());
+    dialog.challengerList()->setCurrentIndex(2);
+    QVERIFY(dialog.fightButton()->isEnabled());
+    QVERIFY(dialog.refusalLabel()->text().isEmpty());
+    QCOMPARE(dialog.lengthList()->count(), 2);
+  }
+
+ private:
+  std::unique_ptr<testing::DesktopTestSession> m_session;
+  app::Frame* m_frame = nullptr;
+  int m_challenger = 0;
+  QString m_champion;
+  int m_firstChoices = 0;
+  bool m_firstEnabled = false;
+};
+
+QTEST_MAIN(TitlesTest)
+#include "app_titles_test.moc"

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/championships_window.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextBlock>
+
+#include "data/division_name.h"
+#include "data/local_date.h"
+#include "resources/string_table.h"
+#include "ui/printing.h"
+#include "ui/qt_text.h"
+#include "ui/text_pane.h"
+#include "views/charts.h"
+
+namespace ringwald::views {
+namespace {
+
+constexpr char kModule[] = "TITLES";
+constexpr int kLayoutErrorLine = 40;
+constexpr int kStrVacant = 2286;      // "vacant"
+constexpr int kStrLineage = 2287;     // "Lineage of the %s title"
+constexpr int kStrNoChampion = 2288;  // "The %s title has had no champion yet."
+// The table takes the upper half of the window below the header strip, the lineage the rest.
+constexpr int kTableShare = 1;
+constexpr int kShares = 2;
+
+const ListWindowDefinition kChampionshipsDefinition = {ui::ChildKind::Championships,
+                                                       kStrChampionshipsHeader,
+                                                       kChampionshipsColumns,
+                                                       1,
+                                                       kModule,
+                                                       kLayoutErrorLine};
+
+std::string TitleLine(const data::DivisionTitle& title) {
+  const data::Reign* reign = title.champion();
+  std::string line = ' ' + data::DivisionName(title.division) + '\t';
+  if (!reign) return line + std::string(resources::LoadString(kStrVacant)) + "\r\n";
+  return line + data::ChampionName(reign->champion) + '\t' + data::IsoDate(reign->wonAt) + '\t' +
+         std::to_string(reign->defences) + "\r\n";
+}
+
+}  // namespace
+
+ChampionshipsWindow::ChampionshipsWindow(const data::League& league, QWidget* parent)
+    : ListWindow(kChampionshipsDefinition, parent), m_league(&league) {
+  setObjectName(QStringLiteral("Championships"));
+}
+
+std::unique_ptr<ChampionshipsWindow> ChampionshipsWindow::Create(const data::League& league,
+                                                                 QWidget* parent) {
+  std::unique_ptr<ChampionshipsWindow> window(new ChampionshipsWindow(league, parent));
+  window->createPane();
+  window->m_lineage = new QPlainTextEdit(window.get());
+  window->m_lineage->setObjectName(QStringLiteral("lineage"));
+  window->m_lineage->setReadOnly(true);
+  window->m_lineage->setLineWrapMode(QPlainTextEdit::NoWrap);
+  window->m_lineage->setFont(window->pane()->font());
+  window->setWindowTitle(ui::LoadText(kStrChampionshipsTitle).trimmed());
+  connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),
+          &ChampionshipsWindow::onCaretMoved);
+  if (!window->fill()) return nullptr;
+  return window;
+}
+
+bool ChampionshipsWindow::fill() {
+  data::Championships titles;
+  if (!data::ReadChampionships(*m_league, titles)) return false;
+  m_titles = std::move(titles);
+  m_filling = true;
+  pane()->setPaneText(QString());
+  bool result = true;
+  for (const data::DivisionTitle& title : m_titles.titles) {
+    if (!AppendLine(*pane(), TitleLine(title))) {
+      result = false;
+      break;
+    }
+  }
+  m_filling = false;
+  selectDivision(m_selected);
+  return result;
+}
+
+bool ChampionshipsWindow::refresh() { return fill(); }
+
+void ChampionshipsWindow::selectDivision(int division) {
+  if (!data::IsDivision(division)) return;
+  m_selected = division;
+  m_filling = true;
+  pane()->setTextCursor(QTextCursor(pane()->document()->findBlockByNumber(division)));
+  m_filling = false;
+  showLineage();
+}
+
+void ChampionshipsWindow::onCaretMoved() {
+  if (m_filling) return;
+  const int line = pane()->textCursor().blockNumber();
+  if (!data::IsDivision(line) || line == m_selected) return;
+  m_selected = line;
+  showLineage();
+}
+
+QString ChampionshipsWindow::lineageText() const {
+  const data::DivisionTitle& title = m_titles.of(m_selected);
+  const std::string name = data::DivisionName(m_selected);
+  if (title.reigns.empty()) {
+    return ui::LoadText(kStrNoChampion).replace(QStringLiteral("%s"), ui::FromLatin1(name));
+  }
+  QString text = ui::LoadText(kStrLineage).replace(QStringLiteral("%s"), ui::FromLatin1(name));
+  int n = 0;
+  for (const data::Reign& r : title.reigns) {
+    text += QStringLiteral("\n%1. ").arg(++n) +
+            ui::FromLatin1(data::ChampionName(r.champion) + ": " + data::HowWonWords(r) + "; " +
+                           data::DefencesWords(r.defences) + "; " + data::HowEndedWords(r));
+  }
+  return text;
+}
+
+void ChampionshipsWindow::showLineage() {
+  if (m_lineage) m_lineage->setPlainText(lineageText());
+}
+
+void ChampionshipsWindow::resizeEvent(QResizeEvent* event) {
+  ListWindow::resizeEvent(event);
+  if (!pane() || !m_lineage) return;
+  const QRect table = pane()->geometry();
+  const int tableHeight = table.height() * kTableShare / kShares;
+  pane()->setGeometry(table.x(), table.y(), table.width(), tableHeight);
+  m_lineage->setGeometry(table.x(), table.y() + tableHeight + 2, table.width(),
+                         std::max(0, table.height() - tableHeight - 2));
+}
+
+std::optional<ui::PrintContent> ChampionshipsWindow::printContent() const {
+  if (!pane()) return std::nullopt;
+  // The table, then the selected class's lineage on the space the charts take elsewhere.
+  const QString lineage = lineageText();
+  return ui::TabbedContent(definition().headerString, definition().columns, pane(), windowTitle(),
+                           [lineage](QPainter& p, const QRect& r) {
+                             p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                        lineage);
+                           });
+}
+
+void ChampionshipsWindow::copyWindow() {
+  CopyWithPicture(*this,
+                  headerText().trimmed() + '\n' + pane()->toPlainText() + "\n\n" + lineageText());
+}
+
+}  // namespace ringwald::views

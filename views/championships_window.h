@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Championships window: every weight class's title as the bout log decides it
+// (data/titles.h), one line a class under a header strip (class, champion or "vacant", since
+// when, defences), and below the table the lineage of the selected class, reign by reign: how
+// each was won, its defences and how it ended. One for the league; refilled after every bout.
+
+#include <memory>
+
+#include "data/league.h"
+#include "data/titles.h"
+#include "views/list_window.h"
+
+class QPlainTextEdit;
+
+namespace ringwald::views {
+
+inline constexpr int kStrChampionshipsHeader = 2284;  // " Weight class\tChampion\tSince\t..."
+inline constexpr int kStrChampionshipsTitle = 2283;   // " Championships"
+inline constexpr int kChampionshipsColumns[] = {20, 58, 72};
+
+class ChampionshipsWindow : public ListWindow {
+  Q_OBJECT
+ public:
+  // The window, filled; nullptr when the bout log cannot be read (reported).
+  static std::unique_ptr<ChampionshipsWindow> Create(const data::League& league,
+                                                     QWidget* parent = nullptr);
+
+  const data::Championships& titles() const { return m_titles; }
+  // The class whose lineage is shown; selecting puts the caret on its line.
+  int selectedDivision() const { return m_selected; }
+  void selectDivision(int division);
+  // The lineage below the table, one reign a line.
+  QPlainTextEdit* lineagePane() const { return m_lineage; }
+  QString lineageText() const;
+
+  bool refresh() override;
+  std::optional<ui::PrintContent> printContent() const override;
+  void copyWindow() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ChampionshipsWindow(const data::League& league, QWidget* parent);
+  [[nodiscard]] bool fill();
+  void showLineage();
+  void onCaretMoved();
+
+  const data::League* m_league;
+  data::Championships m_titles;
+  QPlainTextEdit* m_lineage = nullptr;
+  int m_selected = 0;
+  bool m_filling = false;
+};
+
+}  // namespace ringwald::views
