@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <numeric>
 
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
@@ -17,10 +16,6 @@
 namespace ringwald::roster {
 namespace {
 
-// The two records of one bout are dated alike, but a record whose second is taken in a boxer's
-// history moves on to the next free second; a minute covers that and never joins two bouts of a
-// pair, which the fight card cannot fight that quickly over and over.
-constexpr std::int64_t kPairSlack = 60;
 constexpr std::size_t kLastResults = 5;
 
 enum class Side : std::uint8_t { Won, Lost, Drew };
@@ -93,61 +88,50 @@ void Count(Standing& s, char result, bool inside, double rating, std::int64_t wh
   s.history.push_back({when, rating});
 }
 
-}  // namespace
-
-Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
-                    const std::vector<RankedBout>& bouts) {
-  std::vector<Standing> all(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    all[i].key = keys[i];
-    all[i].name = data::FormatBoxerName(keys[i]);
+// Both ratings after one bout, and each boxer's record and form.
+void Rate(Standing& a, Standing& b, RankedOutcome outcome, bool inside, std::int64_t when) {
+  for (Standing* s : {&a, &b}) {
+    if (s->history.empty()) s->history.push_back({when, kEloStart});
   }
-  Rankings rankings;
-  for (const RankedBout& bout : bouts) {
-    if (bout.first >= all.size() || bout.second >= all.size() || bout.first == bout.second)
-      continue;
-    Standing& a = all[bout.first];
-    Standing& b = all[bout.second];
-    for (Standing* s : {&a, &b}) {
-      if (s->history.empty()) s->history.push_back({bout.when, kEloStart});
-    }
-    const double scoreA = bout.outcome == RankedOutcome::FirstWon    ? 1.0
-                          : bout.outcome == RankedOutcome::SecondWon ? 0.0
-                                                                     : 0.5;
-    const double ratingA = a.rating + kEloK * (scoreA - Expected(a.rating, b.rating));
-    const double ratingB = b.rating + kEloK * ((1.0 - scoreA) - Expected(b.rating, a.rating));
-    const char resultA = scoreA == 1.0 ? 'W' : scoreA == 0.0 ? 'L' : 'D';
-    const char resultB = scoreA == 1.0 ? 'L' : scoreA == 0.0 ? 'W' : 'D';
-    Count(a, resultA, bout.inside, ratingA, bout.when);
-    Count(b, resultB, bout.inside, ratingB, bout.when);
-    ++rankings.bouts;
-  }
-
-  std::vector<std::size_t> order(all.size());
-  std::iota(order.begin(), order.end(), 0);
-  auto bouts_of = [&](std::size_t i) { return all[i].wins + all[i].losses + all[i].draws; };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const bool rx = bouts_of(x) > 0, ry = bouts_of(y) > 0;
-    if (rx != ry) return rx;
-    if (!rx) return false;  // the unranked keep key order
-    if (all[x].rating != all[y].rating) return all[x].rating > all[y].rating;
-    return bouts_of(x) > bouts_of(y);
-  });
-  int rank = 0;
-  for (std::size_t i : order) {
-    Standing s = std::move(all[i]);
-    s.rank = bouts_of(i) > 0 ? ++rank : 0;
-    rankings.standings.push_back(std::move(s));
-  }
-  return rankings;
+  const double scoreA = outcome == RankedOutcome::FirstWon    ? 1.0
+                        : outcome == RankedOutcome::SecondWon ? 0.0
+                                                              : 0.5;
+  const double ratingA = a.rating + kEloK * (scoreA - Expected(a.rating, b.rating));
+  const double ratingB = b.rating + kEloK * ((1.0 - scoreA) - Expected(b.rating, a.rating));
+  const char resultA = scoreA == 1.0 ? 'W' : scoreA == 0.0 ? 'L' : 'D';
+  const char resultB = scoreA == 1.0 ? 'L' : scoreA == 0.0 ? 'W' : 'D';
+  Count(a, resultA, inside, ratingA, when);
+  Count(b, resultB, inside, ratingB, when);
 }
 
-bool BoutsFromHistories(const data::League& league, int division,
-                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
-                        std::vector<std::string>& skipped, std::string& error) {
-  DivisionBoxers boxers;
-  if (!LoadDivision(league, division, boxers, error)) return false;
-  keys = boxers.keys;
+std::uint32_t BoutsOf(const Standing& s) { return s.wins + s.losses + s.draws; }
+
+RankedOutcome OutcomeOf(const data::FinishedBout& bout) {
+  return bout.winner == data::BoutWinner::First    ? RankedOutcome::FirstWon
+         : bout.winner == data::BoutWinner::Second ? RankedOutcome::SecondWon
+                                                   : RankedOutcome::Draw;
+}
+
+bool InsideOf(const data::FinishedBout& bout) {
+  return bout.winner != data::BoutWinner::None && bout.result != records::BoutResult::Decision &&
+         bout.result != records::BoutResult::Draw;
+}
+
+std::string StrangerInLog(std::uint32_t number) {
+  return std::string(data::kBoutLogName) + ": bout " + std::to_string(number) +
+         ": a boxer is not in the division";
+}
+
+// Per boxer of the division (key order), the dates of his history records that the bout log
+// accounts for, sorted: those records are the log's bouts and are not read from the history.
+using LoggedDates = std::vector<std::vector<std::uint32_t>>;
+
+// The division's bouts from its boxers' histories, leaving out the records in `logged` (when
+// given); see BoutsFromHistories.
+void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
+                  const LoggedDates* logged, std::vector<RankedBout>& bouts,
+                  std::vector<std::string>& skipped) {
+  const std::vector<records::BoxerKey>& keys = boxers.keys;
   bouts.clear();
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
@@ -160,6 +144,10 @@ bool BoutsFromHistories(const data::League& league, int division,
     const int listed = data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
       ++number;
       const data::HistoryEntry entry = data::ParseHistoryRecord(record);
+      if (logged && std::binary_search((*logged)[i].begin(), (*logged)[i].end(),
+                                       static_cast<std::uint32_t>(entry.date))) {
+        return true;
+      }
       HistoryBout bout;
       bout.when = entry.date;
       auto opponent = index.find(entry.opponent);
@@ -181,7 +169,10 @@ bool BoutsFromHistories(const data::League& league, int division,
     }
   }
 
-  // Each pair once: its two lists merged by date, a record of each side that agree make one bout.
+  // Each pair once. A boxer's history dates move on past his latest bout, so the two records of
+  // one bout may be days apart; they are matched by their order instead: the pair's n-th bout is
+  // the n-th record against the other in each history. A record whose results do not agree with
+  // the other side's next one counts alone (the other side's posting failed), the older first.
   for (std::size_t i = 0; i < keys.size(); ++i) {
     for (const auto& [j, mine] : against[i]) {
       if (j < i && against[j].count(i)) continue;  // done from the other side
@@ -191,9 +182,7 @@ bool BoutsFromHistories(const data::League& league, int division,
           theirsAt == against[j].end() ? kNone : theirsAt->second;
       std::size_t a = 0, b = 0;
       while (a < mine.size() || b < theirs.size()) {
-        if (a < mine.size() && b < theirs.size() &&
-            std::llabs(mine[a].when - theirs[b].when) <= kPairSlack &&
-            theirs[b].side == Opposite(mine[a].side)) {
+        if (a < mine.size() && b < theirs.size() && theirs[b].side == Opposite(mine[a].side)) {
           bouts.push_back({std::min(mine[a].when, theirs[b].when), i, j, OutcomeFor(mine[a].side),
                            mine[a].inside});
           ++a;
@@ -212,65 +201,152 @@ bool BoutsFromHistories(const data::League& league, int division,
     if (x.when != y.when) return x.when < y.when;
     return std::minmax(x.first, x.second) < std::minmax(y.first, y.second);
   });
+}
+
+}  // namespace
+
+void RankStandings(std::vector<Standing>& standings) {
+  std::stable_sort(standings.begin(), standings.end(), [](const Standing& x, const Standing& y) {
+    const bool rx = BoutsOf(x) > 0, ry = BoutsOf(y) > 0;
+    if (rx != ry) return rx;
+    if (!rx) return x.key < y.key;  // the unranked in key order
+    if (x.rating != y.rating) return x.rating > y.rating;
+    if (BoutsOf(x) != BoutsOf(y)) return BoutsOf(x) > BoutsOf(y);
+    return x.key < y.key;
+  });
+  int rank = 0;
+  for (Standing& s : standings) s.rank = BoutsOf(s) > 0 ? ++rank : 0;
+}
+
+Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
+                    const std::vector<RankedBout>& bouts) {
+  Rankings rankings;
+  rankings.standings.resize(keys.size());
+  std::vector<Standing>& all = rankings.standings;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    all[i].key = keys[i];
+    all[i].name = data::FormatBoxerName(keys[i]);
+  }
+  for (const RankedBout& bout : bouts) {
+    if (bout.first >= all.size() || bout.second >= all.size() || bout.first == bout.second)
+      continue;
+    Rate(all[bout.first], all[bout.second], bout.outcome, bout.inside, bout.when);
+    ++rankings.bouts;
+  }
+  RankStandings(all);
+  return rankings;
+}
+
+bool RateBout(Rankings& rankings, const records::BoxerKey& first, const records::BoxerKey& second,
+              RankedOutcome outcome, bool inside, std::int64_t when) {
+  Standing* a = nullptr;
+  Standing* b = nullptr;
+  for (Standing& s : rankings.standings) {
+    if (s.key == first) a = &s;
+    if (s.key == second) b = &s;
+  }
+  if (a == nullptr || b == nullptr || a == b) return false;
+  Rate(*a, *b, outcome, inside, when);
+  ++rankings.bouts;
   return true;
 }
 
-bool BoutsFromLog(const data::League& league, int division,
-                  const std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
-                  std::vector<std::string>& skipped) {
-  bouts.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(league.boutLogPath(), ec)) return false;
-  std::map<records::BoxerKey, std::size_t> index;
-  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-  const bool listed = data::ListBouts(league, [&](const data::LoggedBout& entry) {
-    // Only bouts whose posting finished count; undone ones and one cut short do not.
-    if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
-    const auto first = index.find(records::KeyOf(entry.bout.first));
-    const auto second = index.find(records::KeyOf(entry.bout.second));
-    if (first == index.end() || second == index.end() || first->second == second->second) {
-      skipped.push_back(std::string(data::kBoutLogName) + ": bout " + std::to_string(entry.number) +
-                        ": a boxer is not in the division");
-      return true;
-    }
-    RankedBout bout;
-    bout.when = entry.posted;
-    bout.first = first->second;
-    bout.second = second->second;
-    bout.outcome = entry.bout.winner == data::BoutWinner::First    ? RankedOutcome::FirstWon
-                   : entry.bout.winner == data::BoutWinner::Second ? RankedOutcome::SecondWon
-                                                                   : RankedOutcome::Draw;
-    bout.inside = entry.bout.winner != data::BoutWinner::None &&
-                  entry.bout.result != records::BoutResult::Decision &&
-                  entry.bout.result != records::BoutResult::Draw;
-    bouts.push_back(bout);
-    return true;
-  });
-  return listed;
+bool BoutsFromHistories(const data::League& league, int division,
+                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
+                        std::vector<std::string>& skipped, std::string& error) {
+  DivisionBoxers boxers;
+  if (!LoadDivision(league, division, boxers, error)) return false;
+  keys = boxers.keys;
+  HistoryBouts(league, boxers, nullptr, bouts, skipped);
+  return true;
 }
 
 bool LoadRankings(const data::League& league, int division, Rankings& rankings,
                   std::string& error) {
-  std::vector<records::BoxerKey> keys;
+  DivisionBoxers boxers;
+  if (!LoadDivision(league, division, boxers, error)) return false;
+  const std::vector<records::BoxerKey>& keys = boxers.keys;
+  std::map<records::BoxerKey, std::size_t> index;
+  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
+
+  // The log first: the posting order of its bouts, and the history records it accounts for
+  // (every bout it holds, undone ones too, whose dates a later bout may have taken again).
+  LoggedDates logged(keys.size());
+  std::vector<RankedBout> fromLog;
+  std::vector<std::string> logSkipped;
+  std::uint32_t lastEntry = 0;
+  std::error_code ec;
+  if (std::filesystem::exists(league.boutLogPath(), ec)) {
+    const bool listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
+      lastEntry = std::max(lastEntry, entry.number);
+      if (entry.kind != data::EntryKind::Bout) return true;
+      const auto first = index.find(records::KeyOf(entry.bout.first));
+      const auto second = index.find(records::KeyOf(entry.bout.second));
+      if (first != index.end()) logged[first->second].push_back(entry.firstDate);
+      if (second != index.end()) logged[second->second].push_back(entry.secondDate);
+      // Only bouts whose posting finished count; undone ones and one cut short do not.
+      if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
+      if (first == index.end() || second == index.end() || first->second == second->second) {
+        logSkipped.push_back(StrangerInLog(entry.number));
+        return true;
+      }
+      fromLog.push_back({entry.posted, first->second, second->second, OutcomeOf(entry.bout),
+                         InsideOf(entry.bout)});
+      return true;
+    });
+    if (!listed) {
+      // A log that cannot be read ranks nothing; the histories rank the division whole.
+      for (auto& dates : logged) dates.clear();
+      fromLog.clear();
+      logSkipped.clear();
+      lastEntry = 0;
+    }
+  }
+  for (auto& dates : logged) std::sort(dates.begin(), dates.end());
+
+  // Bouts from before the league kept a log are only in the histories; they came first.
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  if (!BoutsFromHistories(league, division, keys, bouts, skipped, error)) return false;
-  RankingSource source = RankingSource::Histories;
-  // The log holds the posting order itself. A league that fought before it kept a log has
-  // bouts in the histories that the log lacks; the histories rank those leagues whole.
-  std::vector<RankedBout> logged;
-  std::vector<std::string> logSkipped;
-  if (BoutsFromLog(league, division, keys, logged, logSkipped) && !logged.empty() &&
-      logged.size() >= bouts.size()) {
-    bouts = std::move(logged);
-    skipped = std::move(logSkipped);
-    source = RankingSource::BoutLog;
-  }
+  HistoryBouts(league, boxers, &logged, bouts, skipped);
+  const bool fromLogAlone = bouts.empty() && !fromLog.empty();
+  bouts.insert(bouts.end(), fromLog.begin(), fromLog.end());
+  skipped.insert(skipped.end(), logSkipped.begin(), logSkipped.end());
+
   rankings = RankBoxers(keys, bouts);
   rankings.division = division;
-  rankings.source = source;
+  rankings.source = fromLogAlone ? RankingSource::BoutLog : RankingSource::Histories;
   rankings.skipped = std::move(skipped);
+  rankings.lastEntry = lastEntry;
   return true;
+}
+
+TakeResult TakeNewBouts(const data::League& league, Rankings& rankings) {
+  bool rated = false;
+  TakeResult result = TakeResult::Taken;
+  for (;;) {
+    data::LoggedBout entry;
+    const data::LogLookup found = data::ReadBout(league, rankings.lastEntry + 1, entry);
+    if (found == data::LogLookup::Missing) break;
+    if (found == data::LogLookup::Failed) {
+      result = TakeResult::Failed;
+      break;
+    }
+    // A posting or undo still under way is taken once it has finished.
+    if (entry.state == data::BoutState::Posting || entry.state == data::BoutState::Undoing) break;
+    if (entry.kind == data::EntryKind::Bout && entry.state == data::BoutState::Posted &&
+        entry.bout.division == rankings.division) {
+      if (!RateBout(rankings, records::KeyOf(entry.bout.first), records::KeyOf(entry.bout.second),
+                    OutcomeOf(entry.bout), InsideOf(entry.bout), entry.posted)) {
+        // A boxer the standings do not know: the division's boxers have changed.
+        result = TakeResult::Rebuild;
+        break;
+      }
+      rated = true;
+    }
+    rankings.lastEntry = entry.number;
+  }
+  if (rated) RankStandings(rankings.standings);
+  return result;
 }
 
 long ShownRating(double rating) { return std::lround(rating); }

@@ -3,7 +3,8 @@
 // A division ranked by its posted results: an Elo rating for every boxer, computed bout by bout in
 // posting order, with his record, knockouts, last five results and current streak. The desktop
 // program's Rankings window and `ringwald-cli rankings` both read it; docs/rankings.md explains the
-// method. No Qt.
+// method. The standings are running state: once loaded, each new bout of the log is rated into
+// them on its own (TakeNewBouts), without reading the league again. No Qt.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ struct Standing {
   std::vector<RatingPoint> history;  // start value, then the rating after each of his bouts
 };
 
-// Where the bouts came from.
+// Where the bouts came from: the bout log alone, or (some of) them from the fight histories.
 enum class RankingSource { Histories, BoutLog };
 
 struct Rankings {
@@ -59,6 +60,7 @@ struct Rankings {
   std::size_t bouts = 0;             // bouts rated
   std::vector<Standing> standings;   // ranked boxers by rating, then the unranked by name
   std::vector<std::string> skipped;  // records left out, each naming its file and why
+  std::uint32_t lastEntry = 0;       // the last bout log entry taken into account (0: none)
 };
 
 // Rates `bouts` (posting order) for the division's `keys` (in key order) and ranks them. Ranked
@@ -67,25 +69,45 @@ struct Rankings {
 Rankings RankBoxers(const std::vector<records::BoxerKey>& keys,
                     const std::vector<RankedBout>& bouts);
 
-// The bouts of the division read from its boxers' fight histories: each bout is the pair of the
-// two boxers' records (dated within a minute of each other, results matching); a bout whose
-// other record is missing counts once from the record there is. Bouts against boxers outside the
-// division and records whose result cannot be read are left out and named in `skipped`. Sorted by
-// date, which is the posting order. False with `error` when the boxer file cannot be read.
+// Puts the standings in rank order and numbers them: ranked boxers first, best rating first
+// (equal ratings: more bouts, then the key), then the boxers without a bout in key order with
+// rank 0.
+void RankStandings(std::vector<Standing>& standings);
+
+// Rates one more bout into the standings (boxers found by key; ranks are not renumbered). False,
+// with nothing changed, when either boxer is not in them or both are the same.
+bool RateBout(Rankings& rankings, const records::BoxerKey& first, const records::BoxerKey& second,
+              RankedOutcome outcome, bool inside, std::int64_t when);
+
+// The bouts of the division read from its boxers' fight histories alone: the pair's n-th bout is
+// the n-th record against the other in each of the two histories (results matching; the dates
+// may be days apart, as a history's dates move on past its latest bout); a record that the other
+// history does not match counts once. Bouts against boxers outside the division and records
+// whose result cannot be read are left out and named in `skipped`. Sorted by date, which is the
+// posting order. False with `error` when the boxer file cannot be read.
 bool BoutsFromHistories(const data::League& league, int division,
                         std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
                         std::vector<std::string>& skipped, std::string& error);
 
-// The bouts of the division whose posting finished, read from the league's bout log in the order
-// they were posted (undone bouts left out). False when there is no log or it cannot be read.
-bool BoutsFromLog(const data::League& league, int division,
-                  const std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
-                  std::vector<std::string>& skipped);
-
-// The division's rankings from the league's data: from the bout log when it holds every bout of
-// the division that the histories hold, otherwise from the histories. False with `error` as
-// above.
+// The division's rankings from the league's data. Every bout the bout log holds is read from the
+// log, in posting order (undone bouts and a posting cut short left out), and its two history
+// records are not read again; the history records the log does not account for, bouts fought
+// before the league kept a log, are paired as BoutsFromHistories does and come first. So every
+// bout counts once. False with `error` when the boxer file cannot be read.
 bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error);
+
+// How TakeNewBouts ended.
+enum class TakeResult {
+  Taken,    // every finished entry after lastEntry is in the standings
+  Failed,   // the log could not be read (reported)
+  Rebuild,  // a bout names a boxer the standings do not hold: load the rankings again
+};
+
+// Takes the log's entries after rankings.lastEntry one at a time, rating each posted bout of the
+// division into the standings, and ranks them again. Stops before an entry still being posted or
+// undone. The cost is that of the new entries alone, however many bouts the league holds; an
+// undo of an older bout is not seen (load the rankings again after one).
+TakeResult TakeNewBouts(const data::League& league, Rankings& rankings);
 
 // The rating as shown: rounded to a whole number.
 long ShownRating(double rating);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rankings: Elo ratings in posting order, the record and form of each boxer, and the bouts read
-// back from the fight histories (two records per bout, joined into one).
+// back from the bout log and the fight histories (every bout once), and standings that take new
+// bouts one at a time.
 
 #include "league/rankings.h"
 
@@ -16,6 +17,7 @@
 #include "data/division_files.h"
 #include "data/history_record.h"
 #include "data/posting.h"
+#include "league/season.h"
 #include "roster/division_roster.h"
 #include "roster/roster_build.h"
 #include "tests/roster/roster_test_support.h"
@@ -251,6 +253,122 @@ TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin)
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 3u);
   EXPECT_EQ(Find(r, "DELLAPORTE").wins, 1u);
+}
+
+// Two seasons of the division from the same day: the second season's history dates move on past
+// the first's, days apart between the two boxers of a bout. Every bout still counts once, read
+// from the log, and the histories alone pair them the same.
+TEST_F(RankingsFromHistories, TwoSeasonsOnOneDayCountEveryBoutOnce) {
+  SeasonOptions options;
+  options.division = kMiddle;
+  options.rounds = 10;
+  options.seed = 7;
+  options.start = 1'700'000'000;
+  std::string error;
+  for (int season = 0; season < 2; ++season) {
+    SeasonReport report;
+    ASSERT_TRUE(RunSeason(*built, options, report, error)) << error;
+    ASSERT_EQ(report.bouts, 10u);
+    ASSERT_EQ(report.postingFailures, 0u);
+  }
+
+  Rankings r;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::BoutLog);
+  EXPECT_EQ(r.bouts, 20u);
+  EXPECT_TRUE(r.skipped.empty());
+  double sum = 0;
+  for (const Standing& s : r.standings) {
+    EXPECT_EQ(s.wins + s.losses + s.draws, 8u) << s.name;
+    EXPECT_EQ(s.history.size(), 9u) << s.name;
+    sum += s.rating;
+  }
+  EXPECT_NEAR(sum, 5 * kEloStart, 1e-6);
+
+  std::vector<records::BoxerKey> keys;
+  std::vector<RankedBout> bouts;
+  std::vector<std::string> skipped;
+  ASSERT_TRUE(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped, error)) << error;
+  EXPECT_EQ(bouts.size(), 20u);
+  EXPECT_TRUE(skipped.empty());
+}
+
+// A league that fought before it kept a log: the two records of one bout dated days apart (the
+// loser's history had later bouts already) still make one bout, and the log's bouts after them
+// are read from the log.
+TEST_F(RankingsFromHistories, HistoryRecordsDaysApartMakeOneBoutBeforeTheLoggedOnes) {
+  WriteHistorySide(0, boxers.keys[1], records::Standing::Won, records::BoutResult::Ko,
+                   1'600'000'000);
+  WriteHistorySide(1, boxers.keys[0], records::Standing::Lost, records::BoutResult::Ko,
+                   1'600'000'000 + 5 * 86'400);
+  WriteHistorySide(1, boxers.keys[0], records::Standing::Drawn, records::BoutResult::Draw,
+                   1'600'000'000 + 6 * 86'400);
+  WriteHistorySide(0, boxers.keys[1], records::Standing::Drawn, records::BoutResult::Draw,
+                   1'600'000'000 + 1 * 86'400);
+  PostBout(1, 0, records::BoutResult::Decision, 1'700'000'000);
+
+  Rankings r;
+  std::string error;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  EXPECT_EQ(r.source, RankingSource::Histories);
+  EXPECT_EQ(r.bouts, 3u);
+  const Standing& anville = Find(r, "ANVILLE");
+  EXPECT_EQ(anville.wins, 1u);
+  EXPECT_EQ(anville.draws, 1u);
+  EXPECT_EQ(anville.losses, 1u);
+  EXPECT_EQ(anville.last5, "WDL");  // the logged bout last
+}
+
+// Standings loaded once and then given each new bout alone end where a load of the whole league
+// ends, in ratings, ranks, form and chart points; entries that are not the division's bouts
+// (another division, an undone bout) are passed over.
+TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
+  std::string error;
+  Rankings running;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, running, error)) << error;
+  EXPECT_EQ(running.lastEntry, 0u);
+  EXPECT_EQ(TakeNewBouts(*built, running), TakeResult::Taken);  // no log yet
+
+  const std::size_t results[][2] = {{2, 0}, {1, 2}, {0, 1}, {3, 4}, {4, 3}, {0, 3}, {2, 4}};
+  std::int64_t when = 1'700'000'000;
+  for (const auto& [winner, loser] : results) {
+    PostBout(winner, loser, winner == 0 ? records::BoutResult::Draw : records::BoutResult::Ko,
+             when += 86'400);
+    if (winner == 3) {
+      // An undone bout between two of them leaves its entry behind, marked undone.
+      PostBout(1, 4, records::BoutResult::Ko, when += 60);
+      data::LoggedBout undone;
+      ASSERT_EQ(data::UndoBout(*built, std::nullopt, &undone), data::UndoOutcome::Undone);
+    }
+    ASSERT_EQ(TakeNewBouts(*built, running), TakeResult::Taken);
+  }
+
+  Rankings whole;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, whole, error)) << error;
+  EXPECT_EQ(running.bouts, 7u);
+  EXPECT_EQ(running.bouts, whole.bouts);
+  EXPECT_EQ(running.lastEntry, whole.lastEntry);
+  ASSERT_EQ(running.standings.size(), whole.standings.size());
+  for (std::size_t i = 0; i < whole.standings.size(); ++i) {
+    const Standing& a = running.standings[i];
+    const Standing& b = whole.standings[i];
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(a.key, b.key);
+    EXPECT_EQ(a.rank, b.rank);
+    EXPECT_DOUBLE_EQ(a.rating, b.rating);
+    EXPECT_EQ(a.last5, b.last5);
+    EXPECT_EQ(a.streak, b.streak);
+    EXPECT_EQ(a.kos, b.kos);
+    EXPECT_EQ(a.history.size(), b.history.size());
+  }
+
+  // A bout that names a boxer the standings lack asks for a whole load.
+  running.standings.pop_back();
+  PostBout(0, 4, records::BoutResult::Ko, when += 86'400);
+  PostBout(1, 3, records::BoutResult::Ko, when += 86'400);
+  const Standing& dropped = whole.standings.back();
+  const bool lacksOne = dropped.key == boxers.keys[0] || dropped.key == boxers.keys[4];
+  EXPECT_EQ(TakeNewBouts(*built, running), lacksOne ? TakeResult::Rebuild : TakeResult::Taken);
 }
 
 }  // namespace
