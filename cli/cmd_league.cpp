@@ -34,12 +34,13 @@ int BackupToStdout(const data::League& league) {
   std::error_code ignored;
   const std::filesystem::path scratch = std::filesystem::temp_directory_path(ignored) /
                                         ("ringwald-backup-" + std::to_string(::getpid()) + ".rwl");
-  std::string summary, error;
-  if (!data::BackupLeague(league, scratch.string(), false, summary, error)) {
-    std::cerr << Said("backup") << error << '\n';
+  const data::Result<std::string> written = data::BackupLeague(league, scratch.string(), false);
+  if (!written.ok()) {
+    std::cerr << Said("backup") << written.status().message() << '\n';
     std::filesystem::remove(scratch, ignored);
     return kExitFailure;
   }
+  std::string summary = *written;
   std::ifstream in(scratch, std::ios::binary);
   std::cout << in.rdbuf();
   const bool read = !in.bad();
@@ -79,17 +80,18 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
       result.status = session.exitStatus();
       return;
     }
-    std::string summary, error;
     if (backup->file == "-") {
       result.status = BackupToStdout(session.league());
       return;
     }
-    if (!data::BackupLeague(session.league(), backup->file, backup->force, summary, error)) {
-      std::cerr << Said("backup") << error << '\n';
+    const data::Result<std::string> summary =
+        data::BackupLeague(session.league(), backup->file, backup->force);
+    if (!summary.ok()) {
+      std::cerr << Said("backup") << summary.status().message() << '\n';
       result.status = kExitFailure;
       return;
     }
-    std::cout << summary << '\n';
+    std::cout << *summary << '\n';
   });
 
   auto restore = std::make_shared<ArchiveOptions>();
@@ -104,20 +106,20 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result) {
   restoreCommand->footer("Example:\n  ringwald-cli restore ~/ringwald-1991.rwl");
   restoreCommand->callback([restore, &result] {
     ShowWaitsOnStderr();
-    std::string folder, error;
-    if (!data::ResolveLeagueFolder(LeagueFolder(restore->data), folder, error)) {
-      std::cerr << Said("restore") << error << '\n';
+    const data::Result<std::string> folder = data::ResolveLeagueFolder(LeagueFolder(restore->data));
+    if (!folder.ok()) {
+      std::cerr << Said("restore") << folder.status().message() << '\n';
       result.status = kExitUsage;
       return;
     }
-    std::string summary;
-    data::League league(folder);
-    if (!data::RestoreLeague(league, restore->file, summary, error)) {
-      std::cerr << Said("restore") << error << '\n';
+    data::League league(*folder);
+    const data::Result<std::string> summary = data::RestoreLeague(league, restore->file);
+    if (!summary.ok()) {
+      std::cerr << Said("restore") << summary.status().message() << '\n';
       result.status = kExitFailure;
       return;
     }
-    std::cout << summary << '\n';
+    std::cout << *summary << '\n';
   });
 }
 

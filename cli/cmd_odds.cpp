@@ -139,8 +139,7 @@ int RunOdds(const OddsOptions& o) {
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::DivisionBoxers boxers;
-  std::string error;
-  if (!roster::LoadDivision(session.league(), division, boxers, error)) return FailedOnData("odds");
+  if (!roster::LoadDivision(session.league(), division, boxers)) return FailedOnData("odds");
   std::size_t first = 0;
   std::size_t second = 0;
   for (auto [name, index] : {std::pair{&o.first, &first}, std::pair{&o.second, &second}}) {

@@ -42,13 +42,14 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
                          "Replace a league in DATA: it is moved whole to a dated backup folder");
   buildCommand->footer("Example:\n  ringwald-cli roster build roster ~/leagues/new");
   buildCommand->callback([build, &result] {
-    std::string error, summary;
-    if (!roster::BuildRoster(build->from, build->to, error, &summary, build->reset)) {
-      std::cerr << Said("roster build") << error << '\n';
+    const data::Result<std::string> summary =
+        roster::BuildRoster(build->from, build->to, build->reset);
+    if (!summary.ok()) {
+      std::cerr << Said("roster build") << summary.status().message() << '\n';
       result.status = kExitFailure;
       return;
     }
-    std::cout << summary << '\n';
+    std::cout << *summary << '\n';
   });
 
   struct Update {
@@ -76,13 +77,14 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       result.status = session.exitStatus();
       return;
     }
-    std::string error, report;
-    if (!roster::UpdateRoster(session.league(), update->from, update->dryRun, report, error)) {
-      std::cerr << Said("roster update") << error << '\n';
+    const data::Result<std::string> report =
+        roster::UpdateRoster(session.league(), update->from, update->dryRun);
+    if (!report.ok()) {
+      std::cerr << Said("roster update") << report.status().message() << '\n';
       result.status = kExitFailure;
       return;
     }
-    std::cout << report << '\n';
+    std::cout << *report << '\n';
   });
 
   auto exported = std::make_shared<Paths>();
@@ -96,13 +98,13 @@ void RegisterRosterCommand(CLI::App& app, CommandResult& result) {
       ->required();
   SetExamples(exportCommand, {"roster export ~/.local/share/ringwald sources"});
   exportCommand->callback([exported, &result] {
-    std::string error, summary;
-    if (!roster::ExportRoster(exported->from, exported->to, error, &summary)) {
-      std::cerr << Said("roster export") << error << '\n';
+    const data::Result<std::string> summary = roster::ExportRoster(exported->from, exported->to);
+    if (!summary.ok()) {
+      std::cerr << Said("roster export") << summary.status().message() << '\n';
       result.status = kExitFailure;
       return;
     }
-    std::cout << summary << '\n';
+    std::cout << *summary << '\n';
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/league.h"
+#include "data/status.h"
 
 namespace ringwald::data {
 
@@ -17,20 +18,18 @@ namespace ringwald::data {
 // place, so a failed backup leaves no half archive; what killed backups to that name left beside
 // it is removed first). The archive must lie outside the league folder and be a new name, or,
 // with `replace`, an archive of ours: a folder, a device, a link or a file of another kind is
-// never written over. `summary` names what was written. Returns false with `error` naming the
-// file and what to do.
-[[nodiscard]] bool BackupLeague(const League& league, const std::string& archive, bool replace,
-                                std::string& summary, std::string& error);
+// never written over. The value names what was written; a failure names the file and what to
+// do.
+Result<std::string> BackupLeague(const League& league, const std::string& archive, bool replace);
 
 // Replaces the league's files with the league in `archive`. The whole archive is checked first
 // (its own structure, every file's checksum and structure, file names inside the league, no
 // object in a file that the record manager does not make, every file the league had), then the
 // league it holds is unpacked beside `folder` and checked whole as the programs read it
 // (LeagueInconsistency); an archive that fails any check changes nothing. The replaced league
-// is kept whole in a dated backup folder that `summary` names, also when the restore is killed
-// (SwapInFolder). Returns false with `error`.
-[[nodiscard]] bool RestoreLeague(League& league, const std::string& archive, std::string& summary,
-                                 std::string& error);
+// is kept whole in a dated backup folder that the value (what was restored) names, also when
+// the restore is killed (SwapInFolder).
+Result<std::string> RestoreLeague(League& league, const std::string& archive);
 
 // Shows `text` ("waiting for another Ringwald program (pid N) that is posting a bout...") once a
 // wait for another program has lasted a second. The terminal program writes it on stderr; by

@@ -273,8 +273,8 @@ bool SeedInside(const std::string& league, const std::string& shippedRoster, boo
 
 }  // namespace
 
-bool ResolveLeagueFolder(const std::optional<std::string>& option, std::string& folder,
-                         std::string& error) {
+static bool ResolveLeagueFolderInto(const std::optional<std::string>& option, std::string& folder,
+                                    std::string& error) {
   if (option) {
     if (option->empty()) {
       error = "--data: an empty name is not a folder; give the league folder's name";
@@ -334,8 +334,8 @@ std::string LeagueRemedy(int errorNumber) {
   }
 }
 
-bool SeedLeague(const std::string& folder, const std::string& shippedRoster, bool& seeded,
-                std::string& error) {
+static bool SeedLeagueInto(const std::string& folder, const std::string& shippedRoster,
+                           bool& seeded, std::string& error) {
   seeded = false;
   if (HoldsLeague(folder)) return true;
   if (!HoldsLeague(shippedRoster)) {
@@ -393,7 +393,7 @@ bool SeedLeague(const std::string& folder, const std::string& shippedRoster, boo
 LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriting) {
   LeagueOpening result;
   std::string error;
-  if (!ResolveLeagueFolder(option, result.folder, error)) {
+  if (!ResolveLeagueFolderInto(option, result.folder, error)) {
     result.problem = option ? LeagueProblem::EmptyOption : LeagueProblem::CannotCreate;
     result.message = error;
     return result;
@@ -429,7 +429,7 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
       from = ExecutableFolder();
       result.seededFrom = from;
     }
-    if (!SeedLeague(result.folder, from, result.seeded, error)) {
+    if (!SeedLeagueInto(result.folder, from, result.seeded, error)) {
       result.problem =
           IsFolder(result.folder) ? LeagueProblem::SeedFailed : LeagueProblem::CannotCreate;
       result.message = error;
@@ -464,8 +464,8 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
   return result;
 }
 
-std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
-                             std::string& error, std::vector<std::string>* kept) {
+static std::string MakeFolderBesideInto(const std::string& folder, const std::string& purpose,
+                                        std::string& error, std::vector<std::string>* kept) {
   fs::path target = RealFolder(folder);
   const std::string parent = target.parent_path().string();
   std::error_code ec;
@@ -483,8 +483,8 @@ std::string MakeFolderBeside(const std::string& folder, const std::string& purpo
   return made;
 }
 
-bool SwapInFolder(const std::string& built, const std::string& folder, std::string& backup,
-                  std::string& error) {
+static bool SwapInFolderInto(const std::string& built, const std::string& folder,
+                             std::string& backup, std::string& error) {
   backup.clear();
   const std::string target = RealFolder(folder);
   const fs::path targetPath(target);
@@ -543,6 +543,33 @@ bool SwapInFolder(const std::string& built, const std::string& folder, std::stri
   SyncPath(parent);
   backup = dated;
   return true;
+}
+
+Result<std::string> ResolveLeagueFolder(const std::optional<std::string>& option) {
+  std::string folder, error;
+  if (!ResolveLeagueFolderInto(option, folder, error)) return Status::Failed(error);
+  return folder;
+}
+
+Result<bool> SeedLeague(const std::string& folder, const std::string& shippedRoster) {
+  bool seeded = false;
+  std::string error;
+  if (!SeedLeagueInto(folder, shippedRoster, seeded, error)) return Status::Failed(error);
+  return seeded;
+}
+
+Result<std::string> MakeFolderBeside(const std::string& folder, const std::string& purpose,
+                                     std::vector<std::string>* kept) {
+  std::string error;
+  std::string made = MakeFolderBesideInto(folder, purpose, error, kept);
+  if (made.empty()) return Status::Failed(error);
+  return made;
+}
+
+Result<std::string> SwapInFolder(const std::string& built, const std::string& folder) {
+  std::string backup, error;
+  if (!SwapInFolderInto(built, folder, backup, error)) return Status::Failed(error);
+  return backup;
 }
 
 }  // namespace ringwald::data

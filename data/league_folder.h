@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/league.h"
+#include "data/status.h"
 
 namespace ringwald::data {
 
@@ -17,11 +18,10 @@ namespace ringwald::data {
 inline constexpr const char* kLeagueEnvironment = "RINGWALD_DATA";
 
 // Where the league folder is: `option` (the --data value, nullopt when not given), else
-// RINGWALD_DATA, else $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald. Returns false with
-// `error` for an empty --data value or no home folder to put the league in. An empty
-// RINGWALD_DATA counts as unset. Does not look at the file system.
-[[nodiscard]] bool ResolveLeagueFolder(const std::optional<std::string>& option,
-                                       std::string& folder, std::string& error);
+// RINGWALD_DATA, else $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald. Fails for an empty
+// --data value or no home folder to put the league in. An empty RINGWALD_DATA counts as unset.
+// Does not look at the file system.
+Result<std::string> ResolveLeagueFolder(const std::optional<std::string>& option);
 
 // The read-only data shipped with the program, found relative to the running executable
 // (<exe folder>/../share/ringwald): in a build tree build/share/ringwald, once installed
@@ -75,28 +75,25 @@ struct LeagueOpening {
 [[nodiscard]] LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriting);
 
 // Seeds `folder` from the division files under `shippedRoster` unless it already holds a league.
-// Returns false with `error` (naming the folder) on failure; `seeded` tells whether this call did
-// it. Used by OpenLeague; apart for the tests.
-[[nodiscard]] bool SeedLeague(const std::string& folder, const std::string& shippedRoster,
-                              bool& seeded, std::string& error);
+// The value tells whether this call seeded it; a failure names the folder. Used by OpenLeague;
+// apart for the tests.
+Result<bool> SeedLeague(const std::string& folder, const std::string& shippedRoster);
 
 // A new folder beside `folder` to build a whole league (or anything else meant to take its place)
 // in: "PARENT/.LEAF.<purpose>-PID-N", made empty. Folders of that pattern left by programs that
-// are gone are removed first. Returns an empty string with `error` on failure.
+// are gone are removed first. The value is the folder made.
 // Whole leagues that killed programs left beside `folder` while it traded places are kept
 // (ClearStaleWorkFolders), their names added to `kept` when given.
-std::string MakeFolderBeside(const std::string& folder, const std::string& purpose,
-                             std::string& error, std::vector<std::string>* kept = nullptr);
+Result<std::string> MakeFolderBeside(const std::string& folder, const std::string& purpose,
+                                     std::vector<std::string>* kept = nullptr);
 
 // Puts the whole folder `built` in the place of `folder` in one step: `folder` holds the old
 // league or the new one at every instant, and a kill at any instant leaves both whole, the one
 // outside `folder` under a name that the next program opening the league gives a dated backup
 // name (or the league's place when that is missing) and names, never removes. A league (or
 // anything) that was there is moved to the dated folder "FOLDER.backup-YYYYMMDD-HHMMSS" beside it,
-// whose name `backup` receives (empty when nothing was there). Returns false with `error`, `built`
-// left in place.
-[[nodiscard]] bool SwapInFolder(const std::string& built, const std::string& folder,
-                                std::string& backup, std::string& error);
+// whose name is the value (empty when nothing was there). A failure leaves `built` in place.
+Result<std::string> SwapInFolder(const std::string& built, const std::string& folder);
 
 // The plain reason and remedy for an error number met on `path` in the league folder, as added
 // below a record-manager error ("the folder is read-only: choose another league folder with

@@ -89,7 +89,10 @@ bool CalibrateDivision(const data::League& league, int division, std::uint16_t r
                        const SeedSample& seeds, unsigned threads, DivisionCalibration& c,
                        std::string& error) {
   DivisionBoxers boxers;
-  if (!LoadDivision(league, division, boxers, error)) return false;
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   if (boxers.keys.size() < 2) {
     error = data::DivisionName(division) + ": the boxer file holds fewer than two boxers";
     return false;

@@ -255,7 +255,10 @@ bool BoutsFromHistories(const data::League& league, int division,
                         std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
                         std::vector<std::string>& skipped, std::string& error) {
   DivisionBoxers boxers;
-  if (!LoadDivision(league, division, boxers, error)) return false;
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   keys = boxers.keys;
   HistoryBouts(league, boxers, nullptr, bouts, skipped);
   return true;
@@ -264,7 +267,10 @@ bool BoutsFromHistories(const data::League& league, int division,
 bool LoadRankings(const data::League& league, int division, Rankings& rankings,
                   std::string& error) {
   DivisionBoxers boxers;
-  if (!LoadDivision(league, division, boxers, error)) return false;
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   const std::vector<records::BoxerKey>& keys = boxers.keys;
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);

@@ -82,7 +82,10 @@ bool SeasonPoster::postBout(const records::BoutFacts& facts) {
 bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
                std::string& error, SeasonObserver* observer) {
   DivisionBoxers boxers;
-  if (!LoadDivision(league, options.division, boxers, error)) return false;
+  if (data::Status loaded = LoadDivision(league, options.division, boxers); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   if (boxers.keys.size() < 2) {
     error = "the division holds fewer than two boxers";
     return false;

@@ -7,8 +7,8 @@
 
 namespace ringwald::roster {
 
-bool LoadDivision(const data::League& league, int division, DivisionBoxers& boxers,
-                  std::string& error) {
+static bool LoadDivisionInto(const data::League& league, int division, DivisionBoxers& boxers,
+                             std::string& error) {
   boxers = DivisionBoxers{};
   boxers.division = division;
   if (!data::ListBoxerKeys(league, division, boxers.keys)) {
@@ -23,6 +23,12 @@ bool LoadDivision(const data::League& league, int division, DivisionBoxers& boxe
     }
   }
   return true;
+}
+
+data::Status LoadDivision(const data::League& league, int division, DivisionBoxers& boxers) {
+  std::string error;
+  if (!LoadDivisionInto(league, division, boxers, error)) return data::Status::Failed(error);
+  return {};
 }
 
 }  // namespace ringwald::roster

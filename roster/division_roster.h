@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/league.h"
+#include "data/status.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::roster {
@@ -18,8 +19,7 @@ struct DivisionBoxers {
   std::vector<records::BoxerRecord> records;  // same order
 };
 
-// False with `error` when the boxer file cannot be read (the record manager has reported why).
-bool LoadDivision(const data::League& league, int division, DivisionBoxers& boxers,
-                  std::string& error);
+// Fails when the boxer file cannot be read (the record manager has reported why).
+data::Status LoadDivision(const data::League& league, int division, DivisionBoxers& boxers);
 
 }  // namespace ringwald::roster

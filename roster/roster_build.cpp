@@ -30,10 +30,13 @@ std::string FailureText(const std::string& what) {
 
 }  // namespace
 
-bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDirectory,
-                 std::string& error, std::string* summary, bool reset) {
+static bool BuildRosterInto(const std::string& sourceDirectory, const std::string& dataDirectory,
+                            std::string& error, std::string* summary, bool reset) {
   std::vector<DivisionSource> sources;
-  if (!ReadRosterSources(sourceDirectory, sources, error)) return false;
+  if (data::Status read = ReadRosterSources(sourceDirectory, sources); !read) {
+    error = read.message();
+    return false;
+  }
   std::vector<std::vector<records::BoxerRecord>> divisions;
   std::size_t boxers = 0;
   for (const DivisionSource& source : sources) {
@@ -71,8 +74,12 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
   // The whole league is written beside its place and put there in one step: a build that fails
   // or is killed leaves the folder as it was.
   std::vector<std::string> kept;
-  std::string built = data::MakeFolderBeside(dataDirectory, "building", error, &kept);
-  if (built.empty()) return false;
+  data::Result<std::string> made = data::MakeFolderBeside(dataDirectory, "building", &kept);
+  if (!made.ok()) {
+    error = made.status().message();
+    return false;
+  }
+  const std::string built = *made;
   const data::League building(built);
   for (std::size_t i = 0; i < sources.size(); ++i) {
     data::ClearDataFailure();
@@ -82,11 +89,13 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
       return false;
     }
   }
-  std::string backup;
-  if (!data::SwapInFolder(built, dataDirectory, backup, error)) {
+  data::Result<std::string> swapped = data::SwapInFolder(built, dataDirectory);
+  if (!swapped.ok()) {
+    error = swapped.status().message();
     std::filesystem::remove_all(built, ec);
     return false;
   }
+  const std::string backup = *swapped;
   if (summary) {
     *summary = "wrote " + std::to_string(sources.size()) + " divisions, " + std::to_string(boxers) +
                " boxers, into " + dataDirectory;
@@ -98,8 +107,8 @@ bool BuildRoster(const std::string& sourceDirectory, const std::string& dataDire
   return true;
 }
 
-bool ExportRoster(const std::string& dataDirectory, const std::string& outputDirectory,
-                  std::string& error, std::string* summary) {
+static bool ExportRosterInto(const std::string& dataDirectory, const std::string& outputDirectory,
+                             std::string& error, std::string* summary) {
   std::error_code ec;
   std::filesystem::create_directories(outputDirectory, ec);
   if (ec) {
@@ -144,6 +153,24 @@ bool ExportRoster(const std::string& dataDirectory, const std::string& outputDir
     *summary = "wrote " + std::to_string(divisions) + " division sources into " + outputDirectory;
   }
   return true;
+}
+
+data::Result<std::string> BuildRoster(const std::string& sourceDirectory,
+                                      const std::string& dataDirectory, bool reset) {
+  std::string error;
+  std::string summary;
+  if (!BuildRosterInto(sourceDirectory, dataDirectory, error, &summary, reset))
+    return data::Status::Failed(error);
+  return summary;
+}
+
+data::Result<std::string> ExportRoster(const std::string& dataDirectory,
+                                       const std::string& outputDirectory) {
+  std::string error;
+  std::string summary;
+  if (!ExportRosterInto(dataDirectory, outputDirectory, error, &summary))
+    return data::Status::Failed(error);
+  return summary;
 }
 
 }  // namespace ringwald::roster

@@ -421,8 +421,8 @@ class SourceReader {
 
 }  // namespace
 
-bool ReadDivisionSourceText(std::string_view text, const std::string& file, DivisionSource& source,
-                            std::string& error) {
+static bool ReadDivisionSourceTextInto(std::string_view text, const std::string& file,
+                                       DivisionSource& source, std::string& error) {
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -437,7 +437,8 @@ bool ReadDivisionSourceText(std::string_view text, const std::string& file, Divi
   return reader.read(root, error);
 }
 
-bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::string& error) {
+static bool ReadDivisionSourceInto(const std::string& path, DivisionSource& source,
+                                   std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     error = path + ": cannot be read: " + std::strerror(errno);
@@ -453,11 +454,11 @@ bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::st
     error = path + ": cannot be read";
     return false;
   }
-  return ReadDivisionSourceText(text, path, source, error);
+  return ReadDivisionSourceTextInto(text, path, source, error);
 }
 
-bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources,
-                       std::string& error) {
+static bool ReadRosterSourcesInto(const std::string& directory,
+                                  std::vector<DivisionSource>& sources, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<std::string> files;
@@ -478,7 +479,7 @@ bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>
   std::map<std::string, std::string> stems;  // stem -> where it was first seen
   for (const std::string& file : files) {
     DivisionSource source;
-    if (!ReadDivisionSource(file, source, error)) return false;
+    if (!ReadDivisionSourceInto(file, source, error)) return false;
     auto [at, fresh] = divisions.emplace(source.division, file);
     if (!fresh) {
       error = file + ": field 'division': " + data::DivisionName(source.division) +
@@ -531,5 +532,24 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
 }
 
 std::string SourceFileName(int division) { return data::DivisionWord(division) + ".toml"; }
+
+data::Status ReadDivisionSourceText(std::string_view text, const std::string& file,
+                                    DivisionSource& source) {
+  std::string error;
+  if (!ReadDivisionSourceTextInto(text, file, source, error)) return data::Status::Failed(error);
+  return {};
+}
+
+data::Status ReadDivisionSource(const std::string& path, DivisionSource& source) {
+  std::string error;
+  if (!ReadDivisionSourceInto(path, source, error)) return data::Status::Failed(error);
+  return {};
+}
+
+data::Status ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources) {
+  std::string error;
+  if (!ReadRosterSourcesInto(directory, sources, error)) return data::Status::Failed(error);
+  return {};
+}
 
 }  // namespace ringwald::roster

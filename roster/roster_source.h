@@ -28,20 +28,19 @@ struct DivisionSource {
   std::vector<SourceBoxer> boxers;
 };
 
-// Reads one source file. On a fault returns false and sets `error` to
+// Reads one source file. A fault is said as
 // "FILE: boxer N (LAST, FIRST): field 'F': what is wrong" (or without boxer and field where the
 // fault is the file's own).
-bool ReadDivisionSource(const std::string& path, DivisionSource& source, std::string& error);
+data::Status ReadDivisionSource(const std::string& path, DivisionSource& source);
 
 // Reads one source from text; `file` names it in messages.
-bool ReadDivisionSourceText(std::string_view text, const std::string& file, DivisionSource& source,
-                            std::string& error);
+data::Status ReadDivisionSourceText(std::string_view text, const std::string& file,
+                                    DivisionSource& source);
 
 // Reads every *.toml file of a directory (in name order) and checks the whole roster: each
 // division at most once, every history stem unique over all divisions (the history files share
 // the league folder).
-bool ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources,
-                       std::string& error);
+data::Status ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources);
 
 // The 622-byte boxer record of a source boxer: key and profile text. False when the profile
 // text does not fit its 579 bytes.

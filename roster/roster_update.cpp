@@ -160,8 +160,12 @@ bool ApplyToDivision(const data::League& league, const DivisionPlan& plan) {
 bool AddDivision(const data::League& league, const DivisionPlan& plan, std::string& error) {
   const std::string& folder = league.folder();
   const std::string stem(data::DivisionStem(plan.division));
-  std::string built = data::MakeFolderBeside(folder + "/" + stem, "building", error);
-  if (built.empty()) return false;
+  data::Result<std::string> made = data::MakeFolderBeside(folder + "/" + stem, "building");
+  if (!made.ok()) {
+    error = made.status().message();
+    return false;
+  }
+  const std::string built = *made;
   data::ClearDataFailure();
   bool written = data::WriteDivisionFiles(data::League(built), plan.division, plan.all, {});
   std::error_code ec;
@@ -178,10 +182,13 @@ bool AddDivision(const data::League& league, const DivisionPlan& plan, std::stri
 
 }  // namespace
 
-bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool dryRun,
-                  std::string& report, std::string& error) {
+static bool UpdateRosterInto(data::League& league, const std::string& sourceDirectory, bool dryRun,
+                             std::string& report, std::string& error) {
   std::vector<DivisionSource> sources;
-  if (!ReadRosterSources(sourceDirectory, sources, error)) return false;
+  if (data::Status read = ReadRosterSources(sourceDirectory, sources); !read) {
+    error = read.message();
+    return false;
+  }
   std::map<std::pair<int, records::BoxerKey>, LeagueBoxer> boxers;
   std::vector<bool> present;
   if (!ReadLeague(league, boxers, present, error)) return false;
@@ -284,6 +291,15 @@ bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool
             std::to_string(changed) + " changed, " + std::to_string(unchanged) + " unchanged, " +
             std::to_string(kept) + " kept though no longer in the sources, in " + league.folder();
   return true;
+}
+
+data::Result<std::string> UpdateRoster(data::League& league, const std::string& sourceDirectory,
+                                       bool dryRun) {
+  std::string error;
+  std::string report;
+  if (!UpdateRosterInto(league, sourceDirectory, dryRun, report, error))
+    return data::Status::Failed(error);
+  return report;
 }
 
 }  // namespace ringwald::roster

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/league.h"
+#include "data/status.h"
 
 namespace ringwald::roster {
 
@@ -16,8 +17,9 @@ namespace ringwald::roster {
 // added whole. History stems are one namespace for the league: a new boxer whose stem belongs
 // to another boxer of the league (any division), or to a history file no boxer owns, is refused,
 // as is a changed stem of an existing boxer; nothing is written then. With `dryRun` nothing is
-// written at all. `report` receives one line per boxer added, changed or kept, and a total.
-bool UpdateRoster(data::League& league, const std::string& sourceDirectory, bool dryRun,
-                  std::string& report, std::string& error);
+// written at all. The value says in one line per boxer what was added, changed or kept, and a
+// total.
+data::Result<std::string> UpdateRoster(data::League& league, const std::string& sourceDirectory,
+                                       bool dryRun);
 
 }  // namespace ringwald::roster

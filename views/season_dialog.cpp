@@ -117,9 +117,7 @@ bool SeasonDialog::startSeason() {
       m_start->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), kFightHour);
   if (!when) return false;
   m_options.start = *when;
-  std::string error;
-  if (!roster::LoadDivision(*m_league, m_options.division, m_boxers, error))
-    return false;  // reported
+  if (!roster::LoadDivision(*m_league, m_options.division, m_boxers)) return false;  // reported
   if (m_boxers.keys.size() < 2) {
     resources::ShowMessage(resources::kMsgSeasonNeedsTwoBoxers);
     return false;

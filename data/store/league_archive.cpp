@@ -440,8 +440,8 @@ LeagueLock::~LeagueLock() {
   if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
-bool BackupLeague(const League& league, const std::string& archive, bool replace,
-                  std::string& summary, std::string& error) {
+static bool BackupLeagueInto(const League& league, const std::string& archive, bool replace,
+                             std::string& summary, std::string& error) {
   const std::string& folder = league.folder();
   if (!HoldsLeague(folder)) {
     error = folder + ": holds no league to back up";
@@ -551,8 +551,8 @@ bool BackupLeague(const League& league, const std::string& archive, bool replace
   return true;
 }
 
-bool RestoreLeague(League& league, const std::string& archive, std::string& summary,
-                   std::string& error) {
+static bool RestoreLeagueInto(League& league, const std::string& archive, std::string& summary,
+                              std::string& error) {
   const std::string& folder = league.folder();
   struct stat st {};
   if (::stat(archive.c_str(), &st) != 0) {
@@ -584,8 +584,12 @@ bool RestoreLeague(League& league, const std::string& archive, std::string& summ
   }
 
   std::vector<std::string> kept;
-  std::string built = MakeFolderBeside(folder, "restoring", error, &kept);
-  if (built.empty()) return false;
+  Result<std::string> made = MakeFolderBeside(folder, "restoring", &kept);
+  if (!made.ok()) {
+    error = made.status().message();
+    return false;
+  }
+  const std::string built = *made;
   std::error_code ec;
   auto fail = [&](const std::string& why) {
     error = why;
@@ -682,7 +686,9 @@ bool RestoreLeague(League& league, const std::string& archive, std::string& summ
       lock = std::make_unique<LeagueLock>(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
       if (!lock->held()) return fail(lock->why());
     }
-    if (!SwapInFolder(built, folder, backup, error)) return fail(error);
+    Result<std::string> swapped = SwapInFolder(built, folder);
+    if (!swapped.ok()) return fail(swapped.status().message());
+    backup = *swapped;
   }
   summary = "restored " + std::to_string(files) + " files from " + archive + " into " + folder;
   if (!backup.empty()) summary += "; the replaced league is kept in " + backup;
@@ -690,6 +696,18 @@ bool RestoreLeague(League& league, const std::string& archive, std::string& summ
     summary += "\na whole league that a killed restore or reset left was kept in " + name;
   }
   return true;
+}
+
+Result<std::string> BackupLeague(const League& league, const std::string& archive, bool replace) {
+  std::string summary, error;
+  if (!BackupLeagueInto(league, archive, replace, summary, error)) return Status::Failed(error);
+  return summary;
+}
+
+Result<std::string> RestoreLeague(League& league, const std::string& archive) {
+  std::string summary, error;
+  if (!RestoreLeagueInto(league, archive, summary, error)) return Status::Failed(error);
+  return summary;
 }
 
 }  // namespace ringwald::data

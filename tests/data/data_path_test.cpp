@@ -36,9 +36,9 @@ TEST(LeaguePathTest, EveryDivisionHasItsOwnSubdirectory) {
 }
 
 TEST(LeaguePathTest, TheDefaultLeagueIsNeverTheExecutablesFolder) {
-  std::string folder, error;
-  ASSERT_TRUE(ResolveLeagueFolder(std::nullopt, folder, error)) << error;
-  const League league(folder);
+  const Result<std::string> folder = ResolveLeagueFolder(std::nullopt);
+  ASSERT_TRUE(folder.ok()) << folder.status().message();
+  const League league(*folder);
   std::array<char, 4096> exe{};
   ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   ASSERT_GT(n, 0);

@@ -148,8 +148,8 @@ class LeagueArchiveTest : public testing::DataDirTest {
               1);
     ASSERT_TRUE(CreateBoutLogIfMissingForTest(files));
     before = dir() + "/before.rwl";
-    std::string summary, error;
-    ASSERT_TRUE(BackupLeague(files, before, false, summary, error)) << error;
+    Result<std::string> summary = BackupLeague(files, before, false);
+    ASSERT_TRUE(summary.ok()) << summary.status().message();
     FinishedBout bout;
     bout.division = 0;
     bout.scheduledRounds = 10;
@@ -158,7 +158,8 @@ class LeagueArchiveTest : public testing::DataDirTest {
     bout.second = MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL");
     ASSERT_TRUE(PostBout(files, bout, 700531200));
     whole = dir() + "/whole.rwl";
-    ASSERT_TRUE(BackupLeague(files, whole, false, summary, error)) << error;
+    summary = BackupLeague(files, whole, false);
+    ASSERT_TRUE(summary.ok()) << summary.status().message();
   }
   static bool CreateBoutLogIfMissingForTest(League& files) { return RecoverPendingBouts(files); }
 
@@ -217,9 +218,10 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
       Archive archive(spoiled);
       c.spoil(archive);
     }
-    std::string summary, error;
     League files(league);
-    EXPECT_FALSE(RestoreLeague(files, spoiled, summary, error));
+    const Result<std::string> summary = RestoreLeague(files, spoiled);
+    EXPECT_FALSE(summary.ok());
+    const std::string error = summary.status().message();
     EXPECT_EQ(error.rfind(spoiled + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
     EXPECT_NE(error.find("nothing was restored"), std::string::npos) << error;
@@ -230,9 +232,9 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
   }
   // The archives as written restore.
   for (const std::string& sound : {before, whole}) {
-    std::string summary, error;
     League files(league);
-    EXPECT_TRUE(RestoreLeague(files, sound, summary, error)) << sound << ": " << error;
+    const Result<std::string> summary = RestoreLeague(files, sound);
+    EXPECT_TRUE(summary.ok()) << sound << ": " << summary.status().message();
   }
 }
 

@@ -67,16 +67,17 @@ TEST(LeagueFolder, IsFoundFromTheOptionTheEnvironmentOrTheUsersDataFolder) {
     ScopedEnv env(kLeagueEnvironment, c.env);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    std::string folder, error;
-    ASSERT_TRUE(ResolveLeagueFolder(c.option, folder, error)) << error;
-    EXPECT_EQ(folder, c.want);
+    const Result<std::string> folder = ResolveLeagueFolder(c.option);
+    ASSERT_TRUE(folder.ok()) << folder.status().message();
+    EXPECT_EQ(*folder, c.want);
   }
 }
 
 TEST(LeagueFolder, AnEmptyOptionOrAFileIsRefusedAndNothingIsMade) {
   ScratchDir dir;
-  std::string folder, error;
-  EXPECT_FALSE(ResolveLeagueFolder(std::string(), folder, error));
+  const Result<std::string> folder = ResolveLeagueFolder(std::string());
+  EXPECT_FALSE(folder.ok());
+  const std::string error = folder.status().message();
   EXPECT_NE(error.find("--data"), std::string::npos) << error;
 
   LeagueOpening opening = OpenLeague(std::string(), true);
@@ -138,10 +139,9 @@ TEST_F(LeagueSeedTest, AMissingEmptyOrUnrelatedFolderGetsTheWholeShippedRoster) 
   fs::create_directories(unrelated);
   std::ofstream(unrelated + "/notes.txt") << "mine\n";
   for (const std::string& folder : {missing, empty, unrelated}) {
-    bool seeded = false;
-    std::string error;
-    ASSERT_TRUE(SeedLeague(folder, m_shipped, seeded, error)) << folder << ": " << error;
-    EXPECT_TRUE(seeded) << folder;
+    const Result<bool> seeded = SeedLeague(folder, m_shipped);
+    ASSERT_TRUE(seeded.ok()) << folder << ": " << seeded.status().message();
+    EXPECT_TRUE(*seeded) << folder;
     EXPECT_EQ(Boxers(folder, 3), std::vector<std::string>{"ANVILLE"}) << folder;
     EXPECT_EQ(Boxers(folder, 12), std::vector<std::string>{"TINY"}) << folder;
     EXPECT_TRUE(fs::exists(folder + "/MIDDLE/MIDDLE.RAT")) << folder;
@@ -163,18 +163,18 @@ TEST_F(LeagueSeedTest, AnEmptyFolderInAPlaceTheUserCannotWriteIsSeededInside) {
   const std::string league = place + "/mine";
   fs::create_directories(league);
   ::chmod(place.c_str(), 0555);
-  bool seeded = false;
-  std::string error;
-  const bool ok = SeedLeague(league, m_shipped, seeded, error);
+  const Result<bool> seeded = SeedLeague(league, m_shipped);
   ::chmod(place.c_str(), 0755);
-  ASSERT_TRUE(ok) << error;
-  EXPECT_TRUE(seeded);
+  ASSERT_TRUE(seeded.ok()) << seeded.status().message();
+  EXPECT_TRUE(*seeded);
   EXPECT_EQ(Boxers(league, 3), std::vector<std::string>{"ANVILLE"});
   EXPECT_TRUE(SeedLeftovers(league).empty());
   // A missing folder there still cannot be made, and the message names the place.
   ::chmod(place.c_str(), 0555);
-  EXPECT_FALSE(SeedLeague(place + "/other", m_shipped, seeded, error));
+  const Result<bool> other = SeedLeague(place + "/other", m_shipped);
   ::chmod(place.c_str(), 0755);
+  EXPECT_FALSE(other.ok());
+  const std::string error = other.status().message();
   EXPECT_NE(error.find(place), std::string::npos) << error;
 }
 
@@ -183,10 +183,9 @@ TEST_F(LeagueSeedTest, ALeagueIsNeverSeededAgain) {
   fs::create_directories(league);
   ASSERT_EQ(WriteDivisionFiles(League(league), 0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}),
             1);
-  bool seeded = true;
-  std::string error;
-  ASSERT_TRUE(SeedLeague(league, m_shipped, seeded, error)) << error;
-  EXPECT_FALSE(seeded);
+  const Result<bool> seeded = SeedLeague(league, m_shipped);
+  ASSERT_TRUE(seeded.ok()) << seeded.status().message();
+  EXPECT_FALSE(*seeded);
   EXPECT_EQ(Boxers(league, 0), std::vector<std::string>{"MINE"});
   EXPECT_FALSE(fs::exists(league + "/MIDDLE"));
 }
@@ -197,9 +196,8 @@ TEST_F(LeagueSeedTest, LeftoversOfAKilledSeedAreRemovedOnlyWhenTheirProgramIsGon
   const std::string alive = m_dir.path() + "/.league.seeding-1-0";
   const std::string other = m_dir.path() + "/.league.keep-99999999-0";
   for (const auto& folder : {dead, alive, other}) fs::create_directories(folder + "/HEAVY");
-  bool seeded = false;
-  std::string error;
-  ASSERT_TRUE(SeedLeague(m_dir.path() + "/league", m_shipped, seeded, error)) << error;
+  const Result<bool> seeded = SeedLeague(m_dir.path() + "/league", m_shipped);
+  ASSERT_TRUE(seeded.ok()) << seeded.status().message();
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(alive));
   EXPECT_TRUE(fs::exists(other));
@@ -214,9 +212,8 @@ TEST_F(LeagueSeedTest, ASwapKilledAtAnyInstantLeavesBothLeaguesWholeAndNamed) {
   const std::string dated = league + ".backup-20260101-000000";
   auto make = [&](const std::string& folder, const char* mark) {
     const std::string made = m_dir.path() + "/share/" + mark;
-    bool seeded = false;
-    std::string error;
-    ASSERT_TRUE(SeedLeague(made, m_shipped, seeded, error)) << error;
+    const Result<bool> seeded = SeedLeague(made, m_shipped);
+    ASSERT_TRUE(seeded.ok()) << seeded.status().message();
     std::ofstream(made + "/" + mark) << mark;
     fs::rename(made, folder);
   };
@@ -268,9 +265,9 @@ TEST_F(LeagueSeedTest, ASwapKilledAtAnyInstantLeavesBothLeaguesWholeAndNamed) {
 
 TEST_F(LeagueSeedTest, NoShippedRosterMeansNoLeagueAndASayingWhy) {
   const std::string league = m_dir.path() + "/league";
-  bool seeded = false;
-  std::string error;
-  EXPECT_FALSE(SeedLeague(league, m_dir.path() + "/nothing", seeded, error));
+  const Result<bool> seeded = SeedLeague(league, m_dir.path() + "/nothing");
+  EXPECT_FALSE(seeded.ok());
+  const std::string error = seeded.status().message();
   EXPECT_NE(error.find("shipped roster is missing"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(league));
 }

@@ -119,10 +119,11 @@ class RankingsFromHistories : public ::testing::Test {
   void SetUp() override {
     dir.write("src/middle.toml", testing::kSmallSource);
     std::string data = dir.sub("data");
-    std::string error;
-    ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
+    const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
+    ASSERT_TRUE(made.ok()) << made.status().message();
     built.emplace(data);
-    ASSERT_TRUE(LoadDivision(*built, kMiddle, boxers, error)) << error;
+    const data::Status loaded = LoadDivision(*built, kMiddle, boxers);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
   }
 
   // Writes one record into a boxer's history by hand, as no posting ever writes one alone: a

@@ -31,11 +31,12 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
   testing::ScratchDir dir;
   dir.write("src/middle.toml", testing::kSmallSource);
   const std::string league = dir.sub("data");
-  std::string error;
-  ASSERT_TRUE(BuildRoster(dir.path() + "/src", league, error)) << error;
+  const data::Result<std::string> made = BuildRoster(dir.path() + "/src", league);
+  ASSERT_TRUE(made.ok()) << made.status().message();
   data::League built(league);
   DivisionBoxers boxers;
-  ASSERT_TRUE(LoadDivision(built, 3, boxers, error)) << error;
+  const data::Status loaded = LoadDivision(built, 3, boxers);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
 
   SeasonOptions options;
   options.division = 3;

@@ -76,7 +76,8 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   dir.write("src/middle.toml", testing::kSmallSource);
   std::string data = dir.sub("data");
   std::string error;
-  ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error)) << error;
+  const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
+  ASSERT_TRUE(made.ok()) << made.status().message();
   data::League built(data);
 
   SeasonOptions options;
@@ -90,7 +91,7 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   EXPECT_EQ(report.postingFailures, 0u);
 
   DivisionBoxers boxers;
-  ASSERT_TRUE(LoadDivision(built, 3, boxers, error));
+  ASSERT_TRUE(LoadDivision(built, 3, boxers).ok());
   std::uint32_t wins = 0, losses = 0, draws = 0;
   for (std::size_t i = 0; i < boxers.keys.size(); ++i) {
     SCOPED_TRACE(data::FormatBoxerName(boxers.keys[i]));

@@ -22,8 +22,8 @@ namespace {
 std::unique_ptr<engine::BoutRequest> FixturePair(std::size_t first, std::size_t second,
                                                  std::uint16_t rounds) {
   DivisionSource source;
-  std::string error;
-  EXPECT_TRUE(ReadDivisionSourceText(testing::kSmallSource, "small.toml", source, error)) << error;
+  const data::Status read = ReadDivisionSourceText(testing::kSmallSource, "small.toml", source);
+  EXPECT_TRUE(read.ok()) << read.message();
   auto request = std::make_unique<engine::BoutRequest>();
   EXPECT_TRUE(MakeBoxerRecord(source.boxers[first], request->first));
   EXPECT_TRUE(MakeBoxerRecord(source.boxers[second], request->second));
@@ -118,8 +118,8 @@ TEST(Calibration, CountsTheUnknownInjuryApartFromTheMessagesASeasonMustShow) {
   ASSERT_NE(text.find(from), std::string::npos);
   text.replace(text.find(from), from.size(), from + "[boxer.tokens]\ninjury_order = \"X\"\n");
   DivisionSource source;
-  std::string error;
-  ASSERT_TRUE(ReadDivisionSourceText(text, "small.toml", source, error)) << error;
+  const data::Status read = ReadDivisionSourceText(text, "small.toml", source);
+  ASSERT_TRUE(read.ok()) << read.message();
   DivisionCalibration c;
   CalibrateBoxers(BoxersOfSource(source), 12, EvenSample(64), 2, c);
   EXPECT_EQ(

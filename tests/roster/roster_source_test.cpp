@@ -132,8 +132,9 @@ TEST(RosterSource, RefusesABadSourceNamingFileBoxerAndField) {
   for (const BadSource& c : cases) {
     SCOPED_TRACE(c.what);
     DivisionSource source;
-    std::string error;
-    EXPECT_FALSE(ReadDivisionSourceText(c.text, "mid.toml", source, error));
+    const data::Status read = ReadDivisionSourceText(c.text, "mid.toml", source);
+    EXPECT_FALSE(read.ok());
+    const std::string error = read.message();
     for (const std::string& piece : c.said)
       EXPECT_NE(error.find(piece), std::string::npos) << error;
   }
@@ -141,8 +142,8 @@ TEST(RosterSource, RefusesABadSourceNamingFileBoxerAndField) {
 
 TEST(RosterSource, ReadsRatingsAndTokens) {
   DivisionSource source;
-  std::string error;
-  ASSERT_TRUE(ReadDivisionSourceText(testing::kSmallSource, "small.toml", source, error)) << error;
+  const data::Status read = ReadDivisionSourceText(testing::kSmallSource, "small.toml", source);
+  ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_EQ(source.division, 3);
   ASSERT_EQ(source.boxers.size(), 5u);
   const SourceBoxer& anville = source.boxers[0];
@@ -174,15 +175,18 @@ TEST(RosterSource, StemsAreUniqueOverTheWholeRosterAndDivisionsAppearOnce) {
   dir.write("src/b.toml", Replace(Replace(kOneBoxer, "division = 3", "division = \"Flyweight\""),
                                   "\"JOHN\"", "\"JACK\""));
   std::vector<DivisionSource> sources;
-  std::string error;
-  EXPECT_FALSE(ReadRosterSources(dir.path() + "/src", sources, error));
+  data::Status read = ReadRosterSources(dir.path() + "/src", sources);
+  EXPECT_FALSE(read.ok());
+  std::string error = read.message();
   EXPECT_NE(error.find("b.toml: boxer 1 (SMITHERS, JACK): field 'stem': \"SMITHERS\" is already "
                        "the history stem of "),
             std::string::npos)
       << error;
 
   dir.write("src/b.toml", Replace(kOneBoxer, "stem = \"SMITHERS\"", "stem = \"OTHER\""));
-  EXPECT_FALSE(ReadRosterSources(dir.path() + "/src", sources, error));
+  read = ReadRosterSources(dir.path() + "/src", sources);
+  EXPECT_FALSE(read.ok());
+  error = read.message();
   EXPECT_NE(error.find("b.toml: field 'division': Middleweight is already the division of"),
             std::string::npos)
       << error;
@@ -195,10 +199,10 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   // A stale history from an earlier roster: a build does not touch the folder it is in unless
   // told to start again, and then every career starts again.
   dir.write("data/TANVILLE.REC", "old");
-  std::string error;
-  EXPECT_FALSE(BuildRoster(dir.path() + "/src", data, error));
+  EXPECT_FALSE(BuildRoster(dir.path() + "/src", data).ok());
   EXPECT_TRUE(std::filesystem::exists(data + "/TANVILLE.REC"));
-  ASSERT_TRUE(BuildRoster(dir.path() + "/src", data, error, nullptr, true)) << error;
+  const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data, true);
+  ASSERT_TRUE(made.ok()) << made.status().message();
   EXPECT_FALSE(std::filesystem::exists(data + "/TANVILLE.REC"));
 
   data::League built(data);
@@ -224,14 +228,16 @@ TEST(RosterBuild, WritesTheDivisionFilesAndReadsThemBack) {
   EXPECT_EQ(careers, 5);
 
   // Written back in the expert form, the source builds the very same records.
-  ASSERT_TRUE(ExportRoster(data, dir.path() + "/exported", error)) << error;
+  const data::Result<std::string> exported = ExportRoster(data, dir.path() + "/exported");
+  ASSERT_TRUE(exported.ok()) << exported.status().message();
   std::vector<records::BoxerRecord> first;
   for (const records::BoxerKey& key : keys) {
     first.emplace_back();
     ASSERT_TRUE(data::ReadBoxer(built, 3, key, first.back()));
   }
   std::string again = dir.sub("again");
-  ASSERT_TRUE(BuildRoster(dir.path() + "/exported", again, error)) << error;
+  const data::Result<std::string> remade = BuildRoster(dir.path() + "/exported", again);
+  ASSERT_TRUE(remade.ok()) << remade.status().message();
   data::League rebuilt(again);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     records::BoxerRecord record;
@@ -246,8 +252,9 @@ TEST(RosterBuild, ABadSourceWritesNothing) {
   dir.write("src/zfly.toml", Replace(Replace(kOneBoxer, "division = 3", "division = 12"),
                                      "stem = \"SMITHERS\"", "stem = \"FLY1\"\npower = 12"));
   std::string data = dir.sub("data");
-  std::string error;
-  EXPECT_FALSE(BuildRoster(dir.path() + "/src", data, error));
+  const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
+  EXPECT_FALSE(made.ok());
+  const std::string error = made.status().message();
   EXPECT_NE(error.find("zfly.toml: boxer 1 (SMITHERS, JOHN): field 'power'"), std::string::npos)
       << error;
   EXPECT_FALSE(std::filesystem::exists(data + "/MIDDLE"));
@@ -257,8 +264,8 @@ TEST(RosterBuild, TheShippedRosterIsWellFormed) {
   const char* root = std::getenv("RINGWALD_SOURCE_DIR");
   if (root == nullptr) GTEST_SKIP() << "RINGWALD_SOURCE_DIR is not set";
   std::vector<DivisionSource> sources;
-  std::string error;
-  ASSERT_TRUE(ReadRosterSources(std::string(root) + "/roster", sources, error)) << error;
+  const data::Status read = ReadRosterSources(std::string(root) + "/roster", sources);
+  ASSERT_TRUE(read.ok()) << read.message();
   ASSERT_EQ(sources.size(), 13u);
   std::set<int> divisions;
   for (const DivisionSource& source : sources) {
@@ -275,8 +282,8 @@ TEST(RosterBuild, NoShippedBoxerIsNarratedAnUnknownInjury) {
   const char* root = std::getenv("RINGWALD_SOURCE_DIR");
   if (root == nullptr) GTEST_SKIP() << "RINGWALD_SOURCE_DIR is not set";
   std::vector<DivisionSource> sources;
-  std::string error;
-  ASSERT_TRUE(ReadRosterSources(std::string(root) + "/roster", sources, error)) << error;
+  const data::Status read = ReadRosterSources(std::string(root) + "/roster", sources);
+  ASSERT_TRUE(read.ok()) << read.message();
   std::mt19937 pick(15);
   constexpr std::array<std::uint16_t, 5> kLengths = {3, 6, 10, 12, 15};
   for (const DivisionSource& source : sources) {
