@@ -96,6 +96,11 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   }
   std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
   auto when = data::MomentOfIsoDate(start, kFightHour);
+  if (!when && data::IsIsoDateOutOfRange(start)) {
+    std::cerr << "season: --start " << data::Echoed(start) << " is out of range; give a date from "
+              << data::kFirstDateYear << "-01-01 to " << data::kLastDateYear << "-12-31\n";
+    return kExitUsage;
+  }
   if (!when) {
     std::cerr << Said("season") << "--start must be a date YYYY-MM-DD, not " << data::Echoed(start)
               << '\n';

@@ -333,7 +333,8 @@ std::optional<std::int64_t> MomentOfIsoDate(std::string_view date, int hour) {
   };
   int year = 0, month = 0, day = 0;
   if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return std::nullopt;
-  if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
+  if (year < kFirstDateYear || year > kLastDateYear || month < 1 || month > 12 || day < 1 ||
+      day > 31) {
     return std::nullopt;
   }
   const std::int64_t moment = MomentOfLocalTime(LocalDate{month, day, year}, hour);
@@ -341,6 +342,17 @@ std::optional<std::int64_t> MomentOfIsoDate(std::string_view date, int hour) {
   const std::tm shown = LocalTimeOf(moment);
   if (shown.tm_mday != day || shown.tm_mon != month - 1) return std::nullopt;
   return moment;
+}
+
+bool IsIsoDateOutOfRange(std::string_view date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+  int year = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (i == 4 || i == 7) continue;
+    if (!IsDigit(date[i])) return false;
+    if (i < 4) year = year * 10 + (date[i] - '0');
+  }
+  return year < kFirstDateYear || year > kLastDateYear;
 }
 
 }  // namespace ringwald::data

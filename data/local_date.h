@@ -47,8 +47,18 @@ std::int64_t MomentOfLocalTime(const LocalDate& date, int hour, int minute = 0, 
 // time in between does not move the hour.
 std::int64_t CalendarDaysLater(std::int64_t start, std::int64_t days);
 
-// The moment of `hour` o'clock local time on a date typed as YYYY-MM-DD (years 1970 to 2099);
-// nullopt for text that is not such a date ("2026-02-30", "26-03-27", "2026-03-27x").
+// The years a typed date may name: a bout's date field holds seconds since 1970 in ten digits
+// and 32 bits, which run out early in 2106, and a season a century long stays inside them.
+constexpr int kFirstDateYear = 1970;
+constexpr int kLastDateYear = 2099;
+
+// The moment of `hour` o'clock local time on a date typed as YYYY-MM-DD (years kFirstDateYear to
+// kLastDateYear); nullopt for text that is not such a date ("2026-02-30", "26-03-27",
+// "2026-03-27x", "2106-01-20").
 std::optional<std::int64_t> MomentOfIsoDate(std::string_view date, int hour);
+
+// True for text of the form YYYY-MM-DD whose year lies outside kFirstDateYear to kLastDateYear,
+// so that a refusal can say the date is out of range rather than not a date.
+bool IsIsoDateOutOfRange(std::string_view date);
 
 }  // namespace ringwald::data

@@ -156,6 +156,14 @@ TEST_F(RosterCli, RefusalsInTheProgramsOwnWords) {
       << missing.out;
   CliRun date = Cli("season --data '" + data() + "' --division 3 --rounds 12 --start 2026-02-30");
   EXPECT_EQ(date.status, 2);
+  for (const char* far : {"2106-01-20", "1969-12-31"}) {
+    CliRun range = Cli("season --data '" + data() + "' --division 3 --rounds 12 --start " + far);
+    EXPECT_EQ(range.status, 2) << far;
+    EXPECT_NE(range.out.find(std::string("--start '") + far +
+                             "' is out of range; give a date from 1970-01-01 to 2099-12-31"),
+              std::string::npos)
+        << range.out;
+  }
 
   m_dir.write("bad/fly.toml",
               "division = 12\n[[boxer]]\nlast = \"X\"\nfirst = \"Y\"\nstem = \"X\"\nreach = 3\n");
