@@ -183,7 +183,14 @@ int DataFile::endTransaction() {
 
 int DataFile::abortTransaction() {
   std::uint16_t length = 0;
-  return call(kBtrAbortTransaction, nullptr, length, nullptr, 0);
+  // A write or a commit that failed (the disk full, say) has rolled the transaction back
+  // already: the abort that follows finds none open, and that is no failure to report over the
+  // one that stopped the posting.
+  const int status = call(kBtrAbortTransaction, nullptr, length, nullptr, 0, true);
+  if (status != kBtrOk && status != kBtrNoTransaction) {
+    ReportDataFailure(m_path, kBtrAbortTransaction, status);
+  }
+  return status;
 }
 
 }  // namespace ringwald::data

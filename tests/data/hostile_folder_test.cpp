@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "data/boxer_file.h"
+#include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/history_file.h"
@@ -204,6 +206,47 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A disk that fills at any point of a posting, the commit of the ratings included, is said to be
+// full, not hidden behind the roll-back that follows. Posted on a small tmpfs with less and less
+// room left (root only, as above).
+TEST_F(HostileFolder, APostingOnAFullDiskSaysTheDiskIsFull) {
+  const std::string mountPoint = dir() + "/small";
+  fs::create_directory(mountPoint);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      _exit(77);
+    }
+    League mounted(mountPoint);
+    if (WriteDivisionFiles(mounted, kDivision, boxers, {}) != 1) _exit(2);
+    const std::string filler = mountPoint + "/filler";
+    int failed = 0;
+    for (long room = 160 * 1024; room >= 0; room -= 4096) {
+      fs::remove(filler);
+      struct statvfs disk {};
+      if (statvfs(mountPoint.c_str(), &disk) != 0) _exit(3);
+      const long free = static_cast<long>(disk.f_bavail * disk.f_frsize);
+      {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        for (long left = free - room; left > 0; left -= 4096) out.write(block.data(), 4096);
+      }
+      ClearDataFailure();
+      if (PostBout(mounted, Bout(), kWhen)) continue;
+      ++failed;
+      if (LastDataFailure().status != kBtrDiskFull) _exit(10 + LastDataFailure().status % 100);
+    }
+    _exit(failed > 0 ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the status reported instead of a full disk";
 }
 
 }  // namespace
