@@ -66,15 +66,25 @@ class SeasonWatch final : public roster::SeasonObserver {
   }
   bool fought(std::uint64_t done, std::uint64_t) override {
     m_bar->update(done);
+    // A posting that failed (a full disk, a damaged file) would fail again for every bout after
+    // it: the season stops at the first, with every bout before it posted whole.
+    if (m_failures && *m_failures > 0) {
+      failedAt = done;
+      return false;
+    }
     return !StopOnInterrupt::StopRequested();
   }
+  // The report's count of failed postings, watched after each bout.
+  void watchFailures(const std::size_t& failures) { m_failures = &failures; }
   void finish() {
     if (m_bar) m_bar->finish();
   }
   bool refused = false;
+  std::uint64_t failedAt = 0;  // the bout (from 1) whose posting failed and stopped the season
 
  private:
   bool m_yes;
+  const std::size_t* m_failures = nullptr;
   std::unique_ptr<ProgressBar> m_bar;
 };
 
@@ -97,8 +107,9 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   std::string start = o.start.empty() ? data::IsoDate(std::time(nullptr)) : o.start;
   auto when = data::MomentOfIsoDate(start, kFightHour);
   if (!when && data::IsIsoDateOutOfRange(start)) {
-    std::cerr << "season: --start " << data::Echoed(start) << " is out of range; give a date from "
-              << data::kFirstDateYear << "-01-01 to " << data::kLastDateYear << "-12-31\n";
+    std::cerr << Said("season") << "--start " << data::Echoed(start)
+              << " is out of range; give a date from " << data::kFirstDateYear << "-01-01 to "
+              << data::kLastDateYear << "-12-31\n";
     return kExitUsage;
   }
   if (!when) {
@@ -120,6 +131,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   roster::SeasonReport report;
   std::string error;
   SeasonWatch watch(o.yes);
+  watch.watchFailures(report.postingFailures);
   bool ran = false;
   {
     StopOnInterrupt stopOnInterrupt;
@@ -132,18 +144,28 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     return kExitFailure;
   }
   if (watch.refused) return kExitUsage;
-  if (report.stopped) {
+  // The bout whose posting failed was fought to its end and counted, but is not posted.
+  const std::size_t posted = watch.failedAt > 0 ? report.bouts - 1 : report.bouts;
+  if (watch.failedAt > 0) {
+    FailedOnData("season");
+    std::cerr << Said("season") << "the posting of bout " << Grouped(watch.failedAt) << " of "
+              << Grouped(report.scheduled) << " failed, so the season stopped there; the "
+              << Grouped(posted) << " bouts before it are posted whole\n";
+  } else if (report.stopped) {
     std::cerr << Said("season") << "stopped after " << Grouped(report.tally.bouts) << " of "
               << Grouped(report.scheduled) << " bouts; every bout fought is posted whole\n";
     return StopOnInterrupt::ExitStatus();
   }
-  const std::int64_t last = roster::SeasonBoutDate(options, report.scheduled - 1);
+  // The date of the last bout fought and posted: the one before the failed posting, if any.
+  const std::uint64_t fought = watch.failedAt > 0 ? watch.failedAt - 1 : report.scheduled;
+  const std::int64_t last =
+      fought > 0 ? roster::SeasonBoutDate(options, fought - 1) : options.start;
   bool listed = false;
   if (o.data.json) {
     nlohmann::ordered_json document;
     document["division"] = data::DivisionName(options.division);
     document["rounds"] = options.rounds;
-    document["bouts"] = report.bouts;
+    document["bouts"] = posted;
     document["start"] = data::IsoDate(options.start);
     document["end"] = data::IsoDate(last);
     document["first_seed"] =
@@ -158,7 +180,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     if (listed) PrintJson(document);
   } else {
     // What was fought, on stderr: stdout is the division's table alone.
-    std::cerr << data::DivisionName(options.division) << ": " << report.bouts << " bouts of "
+    std::cerr << data::DivisionName(options.division) << ": " << posted << " bouts of "
               << options.rounds << " rounds, " << data::IsoDate(options.start) << " to "
               << data::IsoDate(last) << '\n';
     TextTable table(std::cout);
@@ -169,12 +191,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
                                  return true;
                                });
   }
-  if (!listed || report.postingFailures > 0 || report.tally.unfinished > 0) {
-    if (report.postingFailures > 0) {
-      std::cerr << Said("season") << report.postingFailures << " postings failed\n";
-    }
-    return kExitFailure;
-  }
+  if (!listed || watch.failedAt > 0 || report.tally.unfinished > 0) return kExitFailure;
   return kExitOk;
 }
 

@@ -142,6 +142,12 @@ void SeasonDialog::fightOneBout() {
     return;
   }
   roster::FightSeasonBout(m_boxers, m_options, m_schedule[m_next], m_poster.get(), m_report);
+  // A failed posting has been shown; the next would fail the same way (a full disk, a damaged
+  // file), so the season stops with every bout before it posted whole.
+  if (m_report.postingFailures > 0) {
+    finish(false);
+    return;
+  }
   ++m_next;
   m_progress->setValue(static_cast<int>(m_next));
   m_status->setText(ui::LoadText(kStrProgress)

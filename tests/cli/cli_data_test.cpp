@@ -547,6 +547,47 @@ TEST(CliSeason, JsonSaysTheSeasonAndTheFiguresAfterIt) {
   EXPECT_GE(doc["boxers"][0]["wins"], doc["boxers"][2]["wins"]) << "most wins first";
 }
 
+// A posting that fails would fail again for each bout after it: the season stops at the first
+// and says what it posted, in its words and its JSON.
+TEST(CliSeason, StopsAtTheFirstFailedPostingAndSaysWhatWasPosted) {
+  ::setenv("TZ", "UTC", 1);
+  data::testing::ScratchDir dir;
+  data::League league(dir.path());
+  ASSERT_EQ(
+      data::WriteDivisionFiles(
+          league, kDivision,
+          {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+           MakeBoxer("BROWN", "AL", "UK", "BROWN"), MakeBoxer("GREEN", "ED", "UK", "GREEN")},
+          std::vector<data::CareerLine>(4)),
+      1);
+  // SMITH's history cannot be written: his first bout fails to post.
+  std::filesystem::create_directory(*league.historyFilePath("SMITH"));
+  auto run = RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start",
+                     "2027-01-30", "--json", "--data", dir.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("SMITH.REC"), std::string::npos) << run.err;
+  const std::string said = "season: the posting of bout ";
+  const std::size_t at = run.err.find(said);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const int failed = std::atoi(run.err.c_str() + at + said.size());
+  ASSERT_GE(failed, 1) << run.err;
+  const int posted = failed - 1;
+  EXPECT_NE(run.err.find(" of 6 failed, so the season stopped there; the " +
+                         std::to_string(posted) + " bouts before it are posted whole\n"),
+            std::string::npos)
+      << run.err;
+  const auto doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["bouts"], posted);
+  int results = 0;
+  for (const auto& boxer : doc["boxers"]) {
+    results += boxer["wins"].get<int>() + boxer["losses"].get<int>() + boxer["draws"].get<int>();
+  }
+  EXPECT_EQ(results, 2 * posted) << "the bouts posted, each for both boxers";
+  std::filesystem::remove(*league.historyFilePath("SMITH"));
+  auto bouts = RunCli({"bouts", "--data", dir.path()});
+  EXPECT_EQ(std::count(bouts.out.begin(), bouts.out.end(), '\n'), posted) << bouts.out;
+}
+
 }  // namespace
 }  // namespace ringwald::cli
 
