@@ -102,16 +102,48 @@ class TabledRound {
     }
 
     // A follow-up for every two points of activity in the round; only an exchange that acts
-    // can end the bout.
-    const int activity = m_boxers[x]->activityIn(m_number);
-    for (int n = activity / 2; n > 0; --n) {
-      m_rows[x] = draw();
-      m_rows[y] = draw();
-      if (const std::uint8_t s = steps(x, rows.follow[row(x)])) {
-        resolve(x, kPatternTable[row(x)].followKind, s);
+    // can end the bout. Most follow-ups draw their two rows and nothing else, so the generator's
+    // state is kept in a register across them (both draws worked out from it at once) and
+    // handed back to the bout only when an exchange acts.
+    int n = m_boxers[x]->activityIn(m_number) / 2;
+    if (n <= 0) return;
+    std::uint32_t state = m_random.state;
+    const std::uint8_t* acts = m_acts[x];
+    int rx = m_rows[x];
+    int ry = m_rows[y];
+    for (; n > 0; --n) {
+      const std::uint32_t attackerDraw = state * RandomGenerator::kMultiplier + 1u;
+      state = state * kTwoStepMultiplier + kTwoStepIncrement;
+      rx = PatternRowOf(attackerDraw);
+      ry = PatternRowOf(state);
+      if (const std::uint8_t s = acts[rows.follow[static_cast<std::size_t>(rx)] +
+                                      rows.guard[static_cast<std::size_t>(ry)]]) {
+        m_random.state = state;
+        m_rows[x] = rx;
+        m_rows[y] = ry;
+        resolve(x, kPatternTable[static_cast<std::size_t>(rx)].followKind, s);
         if (m_bout.finished()) return;
+        state = m_random.state;
+        acts = m_acts[x];
+        rx = m_rows[x];
+        ry = m_rows[y];
       }
     }
+    m_random.state = state;
+    m_rows[x] = rx;
+    m_rows[y] = ry;
+  }
+
+  // Two steps of the generator at once: state * M^2 + (M + 1).
+  static constexpr std::uint32_t kTwoStepMultiplier =
+      RandomGenerator::kMultiplier * RandomGenerator::kMultiplier;
+  static constexpr std::uint32_t kTwoStepIncrement = RandomGenerator::kMultiplier + 1u;
+
+  // The pattern row a generator state draws, as RandomGenerator::randomBelow(kPatternCount).
+  static int PatternRowOf(std::uint32_t state) {
+    const std::uint32_t draw = (state >> 16) & 0x7FFFu;
+    return static_cast<int>(static_cast<std::uint32_t>(kPatternCount) * draw /
+                            static_cast<std::uint32_t>(RandomGenerator::kRange));
   }
 
   Bout& m_bout;
