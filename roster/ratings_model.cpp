@@ -285,6 +285,10 @@ BoxerProfile ProfileFromRatings(const Ratings& r) {
 }
 
 int OverallRating(const Ratings& r) {
+  return std::clamp(static_cast<int>(std::lround(OverallBlend(r))), 0, 100);
+}
+
+double OverallBlend(const Ratings& r) {
   double work = 0;
   for (int value : r.workRate) work += value;
   work /= static_cast<double>(r.workRate.size());
@@ -292,7 +296,7 @@ int OverallRating(const Ratings& r) {
   double blend = 2.0 * r.power + 1.6 * r.chin + 1.4 * r.defence + 0.8 * r.handSpeed + 0.8 * work +
                  0.3 * r.cutResistance + 0.3 * r.durability + 0.6 * r.ringGeneralship +
                  1.0 * (r.scoring * 10.0 / kScoringMax) + 1.2 * r.stoppageResistance;
-  return std::clamp(static_cast<int>(std::lround(blend)), 0, 100);
+  return blend;
 }
 
 std::string FormatProfileText(const BoxerProfile& p) {

@@ -60,6 +60,8 @@ engine::BoxerProfile ProfileFromRatings(const Ratings& ratings);
 
 // One figure 0 to 100 that orders boxers by expected strength: a weighted blend of the ratings.
 int OverallRating(const Ratings& ratings);
+// The same blend before it is rounded to a whole rating.
+double OverallBlend(const Ratings& ratings);
 
 // The 101 tokens of a profile as the boxer file stores them, blank separated; spare fields are
 // written as they stand ("-" for an empty spare word or a NUL spare character).

@@ -18,13 +18,11 @@
 #include "data/data_path.h"
 #include "data/division_name.h"
 #include "resources/string_table.h"
+#include "roster/boxer_rules.h"
 #include "roster/ratings_model.h"
 
 namespace ringwald::roster {
 namespace {
-
-constexpr std::size_t kNameMax = 15;
-constexpr std::size_t kQualifierMax = 10;
 
 class SourceReader {
  public:
@@ -171,44 +169,9 @@ class SourceReader {
     if (!text(table, "first", boxer.firstName, true)) return false;
     if (!text(table, "qualifier", boxer.qualifier, false)) return false;
     m_boxerName = boxer.lastName + ", " + boxer.firstName;
-    struct Check {
-      const char* field;
-      const std::string& value;
-      std::size_t max;
-    };
-    for (const Check& check :
-         {Check{"last", boxer.lastName, kNameMax}, Check{"first", boxer.firstName, kNameMax},
-          Check{"qualifier", boxer.qualifier, kQualifierMax}}) {
-      m_field = check.field;
-      if (check.value.size() > check.max) {
-        return fail("\"" + check.value + "\" is longer than " + std::to_string(check.max) +
-                    " characters");
-      }
-      for (char c : check.value) {
-        if (c < 0x20 || c > 0x7E) return fail("only plain printable characters are allowed");
-      }
-    }
-    m_field = "last";
-    if (boxer.lastName.empty()) return fail("must not be empty");
-    // The fight card shows the key with FormatBoxerName and reads the chosen item back with
-    // ParseBoxerItem; a name that does not survive the trip could be listed but never fought.
-    data::BoxerKey key = data::MakeBoxerKey(boxer.lastName, boxer.firstName, boxer.qualifier);
-    data::BoxerKey back;
-    data::ParseBoxerItem(data::FormatBoxerName(key), back);
-    if (back != key) {
-      if (data::LastNameOf(back) != boxer.lastName) {
-        m_field = "last";
-        return fail("the fight card could not read \"" + boxer.lastName +
-                    "\" back: a last name holds letters only");
-      }
-      if (data::FirstNameOf(back) != boxer.firstName) {
-        m_field = "first";
-        return fail("the fight card could not read \"" + boxer.firstName +
-                    "\" back: no '(' and no trailing blanks");
-      }
-      m_field = "qualifier";
-      return fail("the fight card could not read \"" + boxer.qualifier +
-                  "\" back: no ')' and it must end in a letter or digit");
+    if (auto problem = CheckBoxerNames(boxer.lastName, boxer.firstName, boxer.qualifier)) {
+      m_field = problem->field;
+      return fail(problem->message);
     }
     return true;
   }
@@ -216,14 +179,7 @@ class SourceReader {
   bool stem(const toml::table& table, SourceBoxer& boxer) {
     std::string value;
     if (!text(table, "stem", value, true)) return false;
-    if (value.empty() || value.size() > data::kHistoryStemMax) {
-      return fail("\"" + value + "\" must hold 1 to 8 characters");
-    }
-    for (char c : value) {
-      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
-        return fail("\"" + value + "\" may hold only capital letters and digits");
-      }
-    }
+    if (auto problem = CheckHistoryStem(value)) return fail(*problem);
     std::memcpy(boxer.profile.historyStem.chars.data(), value.data(), value.size());
     boxer.profile.historyStem.length = static_cast<std::uint8_t>(value.size());
     return true;
@@ -273,24 +229,20 @@ class SourceReader {
     return true;
   }
 
-  bool tokens(const toml::table& table, engine::BoxerProfile& p) {
-    static const std::set<std::string> kKnown = {"class",
-                                                 "foul_class",
-                                                 "ring_order",
-                                                 "tko_rating",
-                                                 "alt_tko_rating",
-                                                 "activity",
-                                                 "shift_self",
-                                                 "shift_given",
-                                                 "injury_order",
-                                                 "off_instructions",
-                                                 "def_instructions",
-                                                 "offense_flags",
-                                                 "defense_flags",
-                                                 "rating"};
+  // One character, for a character token's override.
+  bool character(const toml::table& table, const char* name, std::optional<char>& out) {
+    char c = 0;
+    m_field = name;
+    if (table.get(name) == nullptr) return true;
+    if (!character(table, name, c)) return false;
+    out = c;
+    return true;
+  }
+
+  bool tokens(const toml::table& table, TokenOverrides& o) {
     for (const auto& [key, value] : table) {
       std::string name(key.str());
-      if (!kKnown.count(name)) {
+      if (!TokenOfField(name)) {
         m_field = "tokens." + name;
         return fail("unknown field");
       }
@@ -298,25 +250,18 @@ class SourceReader {
     m_field = "tokens.class";
     if (const toml::node* node = table.get("class")) {
       auto letter = node->value<std::string>();
-      bool found = false;
-      for (int c = 0; letter && letter->size() == 1 && c <= kScoringMax; ++c) {
-        if ((*letter)[0] == ScoringLetter(c)) {
-          p.classCode = static_cast<std::uint16_t>(ScoringLetter(c));
-          found = true;
-        }
+      if (!letter || SetTokenFromText(o, Token::Class, *letter) || letter->size() != 1) {
+        o.classLetter.reset();
+        return fail("must be one of the letters B E H K L N O R U V");
       }
-      if (!found) return fail("must be one of the letters B E H K L N O R U V");
     }
-    char c = 0;
-    c = p.foulClass;
-    if (!character(table, "foul_class", c)) return false;
-    if (c != 'A' && c != 'B' && c != 'C') return fail("must be \"A\", \"B\" or \"C\"");
-    p.foulClass = c;
-    c = static_cast<char>(p.ringOrder);
-    if (!character(table, "ring_order", c)) return false;
-    p.ringOrder = static_cast<std::int8_t>(c);
-    if (!character(table, "shift_self", p.shiftSelf)) return false;
-    if (!character(table, "shift_given", p.shiftGiven)) return false;
+    if (!character(table, "foul_class", o.foulClass)) return false;
+    if (o.foulClass && *o.foulClass != 'A' && *o.foulClass != 'B' && *o.foulClass != 'C') {
+      return fail("must be \"A\", \"B\" or \"C\"");
+    }
+    if (!character(table, "ring_order", o.ringOrder)) return false;
+    if (!character(table, "shift_self", o.shiftSelf)) return false;
+    if (!character(table, "shift_given", o.shiftGiven)) return false;
     struct Number {
       const char* name;
       long long lo;
@@ -324,14 +269,14 @@ class SourceReader {
       std::function<void(long long)> set;
     };
     const Number singles[] = {
-        {"tko_rating", 0, 65535, [&](long long v) { p.tkoRating = static_cast<std::uint16_t>(v); }},
+        {"tko_rating", 0, 65535, [&](long long v) { o.tkoRating = static_cast<std::uint16_t>(v); }},
         {"alt_tko_rating", 0, 65535,
-         [&](long long v) { p.altTkoRating = static_cast<std::uint16_t>(v); }},
+         [&](long long v) { o.altTkoRating = static_cast<std::uint16_t>(v); }},
         {"off_instructions", 0, 65535,
-         [&](long long v) { p.offInstructions = static_cast<std::uint16_t>(v); }},
+         [&](long long v) { o.offInstructions = static_cast<std::uint16_t>(v); }},
         {"def_instructions", 0, 65535,
-         [&](long long v) { p.defInstructions = static_cast<std::uint16_t>(v); }},
-        {"rating", 0, 100, [&](long long v) { p.spareNumber1 = static_cast<std::int16_t>(v); }},
+         [&](long long v) { o.defInstructions = static_cast<std::uint16_t>(v); }},
+        {"rating", 0, 100, [&](long long v) { o.rating = static_cast<std::int16_t>(v); }},
     };
     for (const Number& number : singles) {
       m_field = std::string("tokens.") + number.name;
@@ -344,36 +289,33 @@ class SourceReader {
     m_field = "tokens.activity";
     if (const toml::node* node = table.get("activity")) {
       std::vector<long long> values;
-      if (!numbers(*node, p.activity.size(), true, -32768, 32767, values)) return false;
-      for (std::size_t i = 0; i < p.activity.size(); ++i) {
-        p.activity[i] = static_cast<std::int16_t>(values[i]);
+      if (!numbers(*node, engine::kActivityRounds, true, -32768, 32767, values)) return false;
+      std::array<std::int16_t, engine::kActivityRounds> activity{};
+      for (std::size_t i = 0; i < activity.size(); ++i) {
+        activity[i] = static_cast<std::int16_t>(values[i]);
       }
+      o.activity = activity;
     }
     for (const char* name : {"offense_flags", "defense_flags"}) {
       m_field = std::string("tokens.") + name;
       if (const toml::node* node = table.get(name)) {
         std::vector<long long> values;
         if (!numbers(*node, engine::kStoredKinds, false, 0, 0xFFFFFFFFLL, values)) return false;
-        auto& flags = std::strcmp(name, "offense_flags") == 0 ? p.offenseFlags : p.defenseFlags;
-        for (int i = 0; i < engine::kStoredKinds; ++i) {
-          flags[static_cast<std::size_t>(engine::kFirstStoredKind + i)] =
-              static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)]);
+        std::array<std::uint32_t, engine::kStoredKinds> flags{};
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+          flags[i] = static_cast<std::uint32_t>(values[i]);
         }
+        (std::strcmp(name, "offense_flags") == 0 ? o.offenseFlags : o.defenseFlags) = flags;
       }
     }
     m_field = "tokens.injury_order";
     if (const toml::node* node = table.get("injury_order")) {
       auto value = node->value<std::string>();
-      if (!value || value->empty() || value->size() > kInjuryOrderMax) {
+      if (!value || SetTokenFromText(o, Token::InjuryOrder, *value) ||
+          value->find_first_of(" \t") != std::string::npos) {
+        o.injuryOrder.reset();
         return fail("must be a text of 1 to 6 letters");
       }
-      for (char letter : *value) {
-        if (!std::isalpha(static_cast<unsigned char>(letter))) {
-          return fail("must be a text of 1 to 6 letters");
-        }
-      }
-      std::memcpy(p.injuryOrder.chars.data(), value->data(), value->size());
-      p.injuryOrder.length = static_cast<std::uint8_t>(value->size());
     }
     return true;
   }
@@ -394,15 +336,15 @@ class SourceReader {
         return fail("unknown field");
       }
     }
-    Ratings r;
-    if (!ratings(table, r)) return false;
-    boxer.profile = ProfileFromRatings(r);
+    if (!ratings(table, boxer.ratings)) return false;
+    boxer.profile = ProfileFromRatings(boxer.ratings);
     if (!stem(table, boxer)) return false;
     if (const toml::node* node = table.get("tokens")) {
       m_field = "tokens";
       const toml::table* expert = node->as_table();
       if (expert == nullptr) return fail("must be a table of profile tokens");
-      if (!tokens(*expert, boxer.profile)) return false;
+      if (!tokens(*expert, boxer.tokens)) return false;
+      ApplyTokenOverrides(boxer.tokens, boxer.profile);
     }
     m_field = "tokens";
     if (FormatProfileText(boxer.profile).size() > engine::kProfileTextLength) {

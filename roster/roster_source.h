@@ -11,7 +11,9 @@
 
 #include "engine/profile_text.h"
 #include "records/boxer_record.h"
+#include "roster/boxer_rules.h"
 #include "roster/division_roster.h"
+#include "roster/ratings_model.h"
 
 namespace ringwald::roster {
 
@@ -20,6 +22,8 @@ struct SourceBoxer {
   std::string firstName;
   std::string qualifier;
   engine::BoxerProfile profile;  // historyStem set; spareNumber1 holds the overall rating
+  Ratings ratings;               // as the source gives them (defaults for the missing ones)
+  TokenOverrides tokens;         // its [boxer.tokens], applied in `profile`
 };
 
 struct DivisionSource {
