@@ -316,6 +316,33 @@ int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_v
   return file.store->extendRecords(from, std::vector<std::uint8_t>(tail.begin(), tail.end()));
 }
 
+int BtrvSetSyncedCommits(PositionBlock& position, bool synced) {
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->setSyncedCommits(synced);
+}
+
+int BtrvSyncToDisk(PositionBlock& position) {
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->syncToDisk();
+}
+
+int BtrvEndRead(PositionBlock& position) {
+  if (!position.file) return kBtrFileNotOpen;
+  position.file->store->endRead();
+  return kBtrOk;
+}
+
+int BtrvReadNote(PositionBlock& position, const std::string& name, std::string& value) {
+  value.clear();
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->note(name, value);
+}
+
+int BtrvWriteNote(PositionBlock& position, const std::string& name, const std::string& value) {
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->putNote(name, value);
+}
+
 int BtrvCall(int operation, PositionBlock& position, void* data, std::uint16_t& dataLength,
              void* key, int keyNumber) {
   int status = BtrvCallQuiet(operation, position, data, dataLength, key, keyNumber);

@@ -131,6 +131,23 @@ int BtrvStampLabel(PositionBlock& position, std::string_view label);
 // they have any other, 46 for a file opened read-only, 3 when not open.
 int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_view tail);
 
+// Durability beside the call interface. BtrvSetSyncedCommits: false leaves each commit of the
+// open file for the system to write when it likes (it survives a crash of the program, perhaps
+// not a power loss) until BtrvSyncToDisk; true (the default) syncs every commit. 37 inside a
+// transaction. BtrvSyncToDisk: every commit of the file so far made durable, whoever made it.
+// BtrvEndRead: the file's last walk ended, so that its next Get sees other programs' commits.
+// All return 3 when the file is not open.
+int BtrvSetSyncedCommits(PositionBlock& position, bool synced);
+int BtrvSyncToDisk(PositionBlock& position);
+int BtrvEndRead(PositionBlock& position);
+
+// Named notes beside the records: short values kept with a file that are not records of it
+// (the bout log's durability mark). BtrvReadNote: `value` empty when there is none.
+// BtrvWriteNote: in the open transaction of the file or in one of its own; 46 for a file opened
+// read-only. Both 3 when the file is not open.
+int BtrvReadNote(PositionBlock& position, const std::string& name, std::string& value);
+int BtrvWriteNote(PositionBlock& position, const std::string& name, const std::string& value);
+
 // How long a write waits for another program's write lock before it gives up with status 84 or
 // 85 (default 5000 ms).
 void SetBusyTimeout(int milliseconds);

@@ -11,4 +11,8 @@ enum class SimulatedFault { None, DiskFull, IoError };
 // `fault` until SimulateWriteFault(SimulatedFault::None) is called.
 void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault = 0);
 
+// From now on the machine counts as started again since every earlier posting, as after a power
+// loss: the next opening of a league writes again from its log what its last bouts wrote.
+void SimulateMachineRestart();
+
 }  // namespace ringwald::data

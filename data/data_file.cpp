@@ -193,4 +193,35 @@ int DataFile::abortTransaction() {
   return status;
 }
 
+void DataFile::abortQuietly() {
+  std::uint16_t length = 0;
+  call(kBtrAbortTransaction, nullptr, length, nullptr, 0, true);
+}
+
+int DataFile::setSyncedCommits(bool synced) {
+  int status = BtrvSetSyncedCommits(m_position, synced);
+  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  return status;
+}
+
+int DataFile::syncToDisk() {
+  int status = BtrvSyncToDisk(m_position);
+  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  return status;
+}
+
+void DataFile::endRead() { BtrvEndRead(m_position); }
+
+int DataFile::note(const std::string& name, std::string& value) {
+  int status = BtrvReadNote(m_position, name, value);
+  if (status != kBtrOk) ReportDataFailure(m_path, kBtrGetEqual, status);
+  return status;
+}
+
+int DataFile::putNote(const std::string& name, const std::string& value) {
+  int status = BtrvWriteNote(m_position, name, value);
+  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  return status;
+}
+
 }  // namespace ringwald::data

@@ -66,8 +66,19 @@ class DataFile {
   int beginTransaction();
   int endTransaction();
   int abortTransaction();
+  // Rolls back a transaction that may have ended already, without any report.
+  void abortQuietly();
+
+  // See BtrvSetSyncedCommits, BtrvSyncToDisk, BtrvEndRead, BtrvReadNote and BtrvWriteNote;
+  // failures are reported.
+  int setSyncedCommits(bool synced);
+  int syncToDisk();
+  void endRead();
+  int note(const std::string& name, std::string& value);
+  int putNote(const std::string& name, const std::string& value);
 
   const std::string& path() const { return m_path; }
+  bool isOpen() const { return m_open; }
 
  private:
   int checkIdentity();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/bout_log.h"
+#include "data/kept_files.h"
 
 namespace ringwald::data {
 
@@ -23,6 +24,10 @@ League::League(std::string folder, int lockWaitMs)
     : m_folder(std::move(folder)), m_lockWaitMs(lockWaitMs < 0 ? LeagueWaitMs() : lockWaitMs) {
   while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
 }
+
+League::League(League&&) noexcept = default;
+League& League::operator=(League&&) noexcept = default;
+League::~League() = default;
 
 std::string League::divisionFilePath(int division, DataFileKind kind) const {
   std::string path = m_folder;

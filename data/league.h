@@ -10,6 +10,7 @@
 // Nothing else knows which league is open: a process may hold as many as it likes, and every
 // call that reads or writes a league's files is given the league it works on.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ namespace ringwald::data {
 inline constexpr int kLeagueLockWaitMs = 30000;
 int LeagueWaitMs();
 
+struct KeptFiles;  // data/kept_files.h
+
 class League {
  public:
   // The league of `folder` as it stands: nothing is made, seeded or checked (trailing '/' are
@@ -32,11 +35,11 @@ class League {
   explicit League(std::string folder, int lockWaitMs = -1);
   // One league is one set of files: it is moved, never copied, so that whatever it comes to keep
   // open for its files stays with one owner.
-  League(League&&) noexcept = default;
-  League& operator=(League&&) noexcept = default;
+  League(League&&) noexcept;
+  League& operator=(League&&) noexcept;
   League(const League&) = delete;
   League& operator=(const League&) = delete;
-  ~League() = default;
+  ~League();
 
   // The league folder (no trailing '/').
   const std::string& folder() const { return m_folder; }
@@ -57,9 +60,15 @@ class League {
   // A file directly in the folder ("LEAGUE.LCK").
   std::string pathOf(std::string_view name) const;
 
+  // The files that postings write, kept open for the length of one action of the user that
+  // posts many bouts (PostingAction, data/posting.h); nullptr outside one.
+  KeptFiles* keptFiles() const { return m_kept.get(); }
+
  private:
+  friend class PostingAction;
   std::string m_folder;
   int m_lockWaitMs;
+  std::unique_ptr<KeptFiles> m_kept;
 };
 
 }  // namespace ringwald::data

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -14,17 +15,20 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/btrieve_testing.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/file_identity.h"
 #include "data/history_record.h"
+#include "data/kept_files.h"
 #include "data/league_archive.h"
 #include "data/ratings_record.h"
 #include "data/titles.h"
@@ -106,6 +110,10 @@ Corner CornerOf(const LoggedBout& e, int side) {
   }
   return {&b.second,       &b.first,       StandingOf(b, 1),  e.secondDate,
           &e.secondBefore, &e.secondAfter, &e.secondUndoFrom, &e.secondUndoTo};
+}
+
+std::uint64_t BoutsCounted(const CareerLine& line) {
+  return std::uint64_t{line.wins} + line.losses + line.draws;
 }
 
 void CountBout(const FinishedBout& bout, records::Standing standing, CareerLine& line) {
@@ -270,8 +278,12 @@ class PostingTurn {
 
 // Brings both ratings lines to `target` (each must stand at `target` or `source`), in one
 // transaction of the division's ratings file.
+//
+// With `aheadIsDone`, a line that has counted more bouts than `target` stands for a later bout
+// of the boxer, which a power loss kept while it lost this one's other writes: it is left as
+// it is.
 bool DriveRatings(const League& league, const LoggedBout& e, const CareerText* target[2],
-                  const CareerText* source[2]) {
+                  const CareerText* source[2], bool aheadIsDone = false) {
   DataFile file(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
                 kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
   if (file.open() != kBtrOk) return false;
@@ -288,6 +300,10 @@ bool DriveRatings(const League& league, const LoggedBout& e, const CareerText* t
     }
     CareerText current = CareerOf(record);
     if (current == *target[side]) continue;
+    if (aheadIsDone && current != *source[side] &&
+        BoutsCounted(ParseCareerText(current)) > BoutsCounted(ParseCareerText(*target[side]))) {
+      continue;
+    }
     if (current != *source[side]) {
       file.abortTransaction();
       return Problem(file.path(), kBtrUpdate,
@@ -538,20 +554,6 @@ bool HasPending(DataFile& log, bool& pending) {
   return true;
 }
 
-// Opens the log (made when missing, brought to the current layout) and resolves what a crash
-// left. Called with the posting turn held.
-bool OpenTheLog(const League& league, DataFile& log) {
-  if (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league)) return false;
-  if (log.open() != kBtrOk) return false;
-  return ResolvePending(league, log);
-}
-
-// Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
-  if (lock.acquire() != PostingTurn::Outcome::Held) return false;
-  return OpenTheLog(league, log);
-}
-
 std::uint32_t LastNumber(DataFile& log, int& status) {
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
@@ -574,15 +576,265 @@ std::uint32_t LastNumber(DataFile& log, int& status) {
   return entry.number;
 }
 
-// The history file of one corner, opened for the length of the posting.
+// The log's mark of what is on the disk, a note of the log: "THROUGH BOOT". Every file that the
+// entries up to THROUGH wrote is durable; the entries after it were written while the machine
+// ran since the boot BOOT (the system's boot identity). The fight histories and the ratings are
+// written without waiting for the disk, so after the machine stopped, what the entries after the
+// mark wrote may be lost and is written again from the log. A log without the mark (made before
+// it, or never posted to since) has everything on the disk: each of its writes was synced.
+constexpr char kDurableNote[] = "durable";
+
+std::atomic<int> g_simulatedRestarts{0};
+
+std::string BootIdentity() {
+  static const std::string boot = [] {
+    std::string text;
+    if (std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+      char line[64] = {};
+      if (std::fgets(line, sizeof line, f)) text = line;
+      std::fclose(f);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? std::string("unknown") : text;
+  }();
+  const int restarts = g_simulatedRestarts.load();
+  return restarts == 0 ? boot : boot + "+" + std::to_string(restarts);
+}
+
+struct DurableMark {
+  std::uint32_t through = 0;
+  std::string boot;
+};
+
+bool ReadMark(DataFile& log, std::optional<DurableMark>& mark) {
+  mark.reset();
+  std::string text;
+  if (log.note(kDurableNote, text) != kBtrOk) return false;
+  unsigned long through = 0;
+  char boot[80] = {};
+  if (std::sscanf(text.c_str(), "%10lu %79s", &through, boot) == 2 && through <= UINT32_MAX) {
+    mark = DurableMark{static_cast<std::uint32_t>(through), boot};
+  }
+  return true;
+}
+
+bool WriteMark(DataFile& log, std::uint32_t through) {
+  return log.putNote(kDurableNote, std::to_string(through) + ' ' + BootIdentity()) == kBtrOk;
+}
+
+// Calls `each` with the number of every entry after `after`, in order, until it returns false.
+bool ForEachEntryAfter(DataFile& log, std::uint32_t after,
+                       const std::function<bool(const LoggedBout&)>& each) {
+  BoutLogRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = kBtrOk;
+  if (after > 0) {
+    std::snprintf(key, sizeof key, "%10u", after);
+    status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
+    if (status == kBtrOk) status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  if (after == 0 || status == kBtrKeyNotFound) {
+    status = log.getQuiet(kBtrGetFirst, record.bytes.data(), key, 0);
+  }
+  for (; status == kBtrOk; status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, 0)) {
+    LoggedBout entry;
+    std::string why;
+    if (!ParseBoutLogRecord(record, entry, &why)) return Problem(log.path(), kBtrGetNext, why);
+    if (entry.number <= after) continue;
+    if (!each(entry)) return true;
+  }
+  if (status != kBtrEndOfFile) {
+    ReportDataFailure(log.path(), kBtrGetNext, status);
+    return false;
+  }
+  return true;
+}
+
+// Writes again what the bouts after `after` wrote to the ratings and the histories, where a
+// power loss took it: each bout brought to posted, in the order they were posted, over files
+// that hold a prefix of their writes (a later bout of a boxer kept means that all of his earlier
+// ones were). An entry being posted that cannot be finished is rolled back.
+bool RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
+  std::vector<std::uint32_t> numbers;
+  if (!ForEachEntryAfter(log, after, [&](const LoggedBout& entry) {
+        if (entry.kind == EntryKind::Bout &&
+            (entry.state == BoutState::Posting || entry.state == BoutState::Posted)) {
+          numbers.push_back(entry.number);
+        }
+        return true;
+      })) {
+    return false;
+  }
+  for (std::uint32_t number : numbers) {
+    BoutLogRecord record;
+    char key[kKeyBufferLength] = {};
+    std::snprintf(key, sizeof key, "%10u", number);
+    if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return false;
+    LoggedBout e;
+    std::string why;
+    if (!ParseBoutLogRecord(record, e, &why)) return Problem(log.path(), kBtrGetEqual, why);
+    const CareerText* target[2] = {&e.firstAfter, &e.secondAfter};
+    const CareerText* source[2] = {&e.firstBefore, &e.secondBefore};
+    const bool driven = DriveRatings(league, e, target, source, true) &&
+                        DriveHistory(league, e, 0, true) && DriveHistory(league, e, 1, true);
+    if (!driven) {
+      if (e.state != BoutState::Posting) return false;
+      if (!Resolve(league, log, e)) return false;
+      continue;
+    }
+    if (e.state == BoutState::Posting) {
+      e.state = BoutState::Posted;
+      if (!WriteEntry(log, e)) return false;
+    }
+  }
+  return true;
+}
+
+// Brings the log's durability mark up to date before anything is written without waiting for
+// the disk: made when missing; when the machine stopped since the entries after it were
+// written, those entries are written again first.
+bool CheckDurableMark(const League& league, DataFile& log) {
+  std::optional<DurableMark> mark;
+  if (!ReadMark(log, mark)) return false;
+  if (mark && mark->boot == BootIdentity()) return true;
+  int status = kBtrOk;
+  const std::uint32_t last = LastNumber(log, status);
+  if (status != kBtrOk) return false;
+  if (mark && mark->through < last && !RedriveAfter(league, log, mark->through)) return false;
+  return WriteMark(log, last);
+}
+
+// Opens the log (made when missing, brought to the current layout) and resolves what a crash
+// or a power loss left. Called with the posting turn held.
+bool OpenTheLog(const League& league, DataFile& log) {
+  if (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league)) return false;
+  if (log.open() != kBtrOk) return false;
+  return CheckDurableMark(league, log) && ResolvePending(league, log);
+}
+
+// Takes the league lock, opens the log (made when missing) and resolves what a crash left.
+bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
+  if (lock.acquire() != PostingTurn::Outcome::Held) return false;
+  return OpenTheLog(league, log);
+}
+
+std::string KeptKey(const std::string& path, const std::optional<FileIdentity>& identity) {
+  return path + '\n' + (identity ? LabelOf(*identity) : std::string());
+}
+
+// The file of `path` that the league's action keeps open, opened now when it is not yet;
+// nullptr (reported) when it cannot be opened. `synced`: whether its commits wait for the disk.
+DataFile* KeptFile(League& league, const std::string& path, std::uint16_t length,
+                   std::optional<FileIdentity> identity, bool synced) {
+  KeptFiles& kept = *league.keptFiles();
+  const std::string key = KeptKey(path, identity);
+  if (auto it = kept.files.find(key); it != kept.files.end()) return it->second.file.get();
+  auto file = std::make_unique<DataFile>(path, length, std::move(identity));
+  if (file->open() != kBtrOk) return nullptr;
+  if (!synced && file->setSyncedCommits(false) != kBtrOk) return nullptr;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    ReportDataFailure(path, kBtrOpen, kBtrIoError);
+    return nullptr;
+  }
+  KeptFiles::Kept& slot = kept.files[key];
+  slot.file = std::move(file);
+  slot.device = st.st_dev;
+  slot.inode = st.st_ino;
+  return slot.file.get();
+}
+
+// Lets go of every kept file when another file is now at the path of any of them (a restore or
+// a reset put another league in place): the next posting opens the files that are there.
+void ForgetReplacedFiles(KeptFiles& kept) {
+  for (const auto& [key, file] : kept.files) {
+    struct stat st {};
+    if (::stat(file.file->path().c_str(), &st) != 0 || st.st_dev != file.device ||
+        st.st_ino != file.inode) {
+      for (auto& [other, open] : kept.files) open.file->close();
+      kept.files.clear();
+      kept.logReady = false;
+      kept.markChecked = false;
+      return;
+    }
+  }
+}
+
+// OpenForWriting for a posting of the league's action: the log kept open, the kept files made to
+// read what other programs committed since the last posting.
+DataFile* OpenKeptLog(League& league, PostingTurn& lock) {
+  if (lock.acquire() != PostingTurn::Outcome::Held) return nullptr;
+  KeptFiles& kept = *league.keptFiles();
+  ForgetReplacedFiles(kept);
+  if (!kept.logReady && (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league))) {
+    return nullptr;
+  }
+  DataFile* log = KeptFile(league, league.boutLogPath(), kBoutLogRecordLength, std::nullopt, true);
+  if (!log) return nullptr;
+  kept.logReady = true;
+  for (auto& [key, file] : kept.files) file.file->endRead();
+  if (!kept.markChecked) {
+    if (!CheckDurableMark(league, *log)) return nullptr;
+    kept.markChecked = true;
+  }
+  return ResolvePending(league, *log) ? log : nullptr;
+}
+
+// Makes durable what the entries after the log's mark wrote (the ratings and the histories of
+// their bouts, whichever program posted them) and moves the mark to the last entry. Called
+// under the posting turn.
+bool AdvanceDurableMark(const League& league, DataFile& log) {
+  std::optional<DurableMark> mark;
+  if (!ReadMark(log, mark)) return false;
+  int status = kBtrOk;
+  const std::uint32_t last = LastNumber(log, status);
+  if (status != kBtrOk) return false;
+  if (!mark || mark->through >= last) return true;
+  std::set<std::pair<std::string, std::uint16_t>> paths;
+  if (!ForEachEntryAfter(log, mark->through, [&](const LoggedBout& e) {
+        if (e.kind != EntryKind::Bout) return true;
+        paths.emplace(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
+                      static_cast<std::uint16_t>(kRatingsRecordLength));
+        for (int side = 0; side < 2; ++side) {
+          const std::string history = HistoryPathOf(league, CornerOf(e, side));
+          if (!history.empty()) {
+            paths.emplace(history, static_cast<std::uint16_t>(kHistoryRecordLength));
+          }
+        }
+        return true;
+      })) {
+    return false;
+  }
+  const KeptFiles* kept = league.keptFiles();
+  for (const auto& [path, length] : paths) {
+    DataFile* open = nullptr;
+    if (kept) {
+      auto it = kept->files.lower_bound(path + '\n');
+      if (it != kept->files.end() && it->first.compare(0, path.size() + 1, path + '\n') == 0) {
+        open = it->second.file.get();
+      }
+    }
+    if (open) {
+      if (open->syncToDisk() != kBtrOk) return false;
+      continue;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;  // an undone boxer's first bout: nothing to sync
+    DataFile file(path, length);
+    if (file.open() != kBtrOk || file.syncToDisk() != kBtrOk) return false;
+  }
+  return WriteMark(log, last);
+}
+
+// The history file of one corner, kept open for the action.
 struct HistoryStep {
   std::string path;
-  std::unique_ptr<DataFile> file;
+  DataFile* file = nullptr;
 };
 
 // Opens (creating it on the boxer's first bout) the corner's history and finds the date of its
 // next record: `when`, or one second after its latest record when that is later.
-bool PrepareHistory(const League& league, const records::BoxerRecord& boxer, int division,
+bool PrepareHistory(League& league, const records::BoxerRecord& boxer, int division,
                     std::uint32_t when, HistoryStep& step, std::uint32_t& date) {
   std::optional<std::string> path = league.historyFilePath(HistoryStemOf(boxer));
   if (!path) {
@@ -594,8 +846,8 @@ bool PrepareHistory(const League& league, const records::BoxerRecord& boxer, int
   struct stat st {};
   if (::stat(path->c_str(), &st) != 0 && !CreateHistoryFileIfMissing(*path)) return false;
   step.file =
-      std::make_unique<DataFile>(*path, kHistoryRecordLength, HistoryIdentityOf(boxer, division));
-  if (step.file->open() != kBtrOk) return false;
+      KeptFile(league, *path, kHistoryRecordLength, HistoryIdentityOf(boxer, division), false);
+  if (!step.file) return false;
   HistoryRecord last;
   char key[kKeyBufferLength] = {};
   int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
@@ -613,6 +865,21 @@ bool PrepareHistory(const League& league, const records::BoxerRecord& boxer, int
   }
   return true;
 }
+
+// Rolls back the open transaction of a kept file on every way out but its commit.
+class TransactionGuard {
+ public:
+  explicit TransactionGuard(DataFile& file) : m_file(&file) {}
+  ~TransactionGuard() {
+    if (m_file) m_file->abortQuietly();
+  }
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+  void release() { m_file = nullptr; }
+
+ private:
+  DataFile* m_file;
+};
 
 }  // namespace
 
@@ -654,7 +921,9 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
   return {};
 }
 
-bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+namespace {
+
+bool PostKept(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
   NotePostingProblem({});
   const std::string ratingsPath = league.divisionFilePath(bout.division, DataFileKind::RatingsFile);
   // A date must fit the ten digits of the date field (1970 to 2106).
@@ -672,13 +941,16 @@ bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::u
   }
 
   PostingTurn lock(league);
-  DataFile log(league.boutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(league, lock, log)) return false;
+  DataFile* kept = OpenKeptLog(league, lock);
+  if (!kept) return false;
+  DataFile& log = *kept;
 
   // The ratings stay locked from the reading of the figures to their update.
-  DataFile ratings(ratingsPath, kRatingsRecordLength,
-                   DivisionFileIdentity(FileKind::Ratings, bout.division));
-  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return false;
+  DataFile* keptRatings = KeptFile(league, ratingsPath, kRatingsRecordLength,
+                                   DivisionFileIdentity(FileKind::Ratings, bout.division), false);
+  if (!keptRatings || keptRatings->beginTransaction() != kBtrOk) return false;
+  DataFile& ratings = *keptRatings;
+  TransactionGuard ratingsGuard(ratings);
   RatingsRecord records[2];
   CareerText* before[2] = {&e.firstBefore, &e.secondBefore};
   CareerText* after[2] = {&e.firstAfter, &e.secondAfter};
@@ -750,17 +1022,20 @@ bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::u
     done = done && ratings.update(changed.bytes.data(), key) == kBtrOk;
   }
   done = done && ratings.endTransaction() == kBtrOk;
-  if (!done) ratings.abortTransaction();
-  ratings.close();
+  if (done) ratingsGuard.release();
+  if (!done) ratings.abortQuietly();
   for (int side = 0; side < 2 && done; ++side) {
     HistoryRecord history = ExpectedHistory(e, CornerOf(e, side));
     char key[kKeyBufferLength] = {};
     done = histories[side].file->insert(history.bytes.data(), key) == kBtrOk;
   }
-  for (HistoryStep& step : histories) step.file->close();
   if (done) {
+    // The entry above is on the disk and holds the whole bout; the mark that it is done is
+    // synced with the next entry or the end of the action, and a power loss before that only
+    // means the bout is finished again from its entry.
     e.state = BoutState::Posted;
-    done = WriteEntry(log, e);
+    done = log.setSyncedCommits(false) == kBtrOk && WriteEntry(log, e);
+    done = log.setSyncedCommits(true) == kBtrOk && done;
   }
   if (!done) {
     std::string why = LastPostingProblem();
@@ -769,7 +1044,52 @@ bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::u
     return false;
   }
   if (number) *number = e.number;
-  return log.close() == kBtrOk;
+  return true;
+}
+
+}  // namespace
+
+void SimulateMachineRestart() { g_simulatedRestarts.fetch_add(1); }
+
+PostingAction::PostingAction(League& league) : m_league(&league) {
+  if (!league.m_kept) league.m_kept = std::make_unique<KeptFiles>();
+  ++league.m_kept->depth;
+}
+
+PostingAction::~PostingAction() {
+  if (m_open) (void)finish();
+}
+
+bool PostingAction::finish() {
+  if (!m_open) return true;
+  m_open = false;
+  KeptFiles* kept = m_league->keptFiles();
+  if (!kept || --kept->depth > 0) return true;
+  bool ok = true;
+  if (kept->logReady) {
+    PostingTurn lock(*m_league);
+    ForgetReplacedFiles(*kept);
+    auto log = kept->files.find(KeptKey(m_league->boutLogPath(), std::nullopt));
+    if (log != kept->files.end()) {
+      ok = lock.acquire() == PostingTurn::Outcome::Held &&
+           AdvanceDurableMark(*m_league, *log->second.file);
+    }
+  }
+  for (auto& [key, file] : kept->files) {
+    if (file.file->close() != kBtrOk) ok = false;
+  }
+  m_league->m_kept.reset();
+  return ok;
+}
+
+bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+  std::optional<PostingAction> own;
+  if (!league.keptFiles()) own.emplace(league);
+  const bool posted = PostKept(league, bout, when, number);
+  // The bout's entry is on the disk already: a failure to sync the rest is reported, and the next
+  // program after a power loss finishes the bout from the entry.
+  if (own) (void)own->finish();
+  return posted;
 }
 
 bool RecoverPendingBouts(League& league) {
@@ -786,6 +1106,16 @@ bool RecoverPendingBouts(League& league) {
     DataFile log(league.boutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
     log.acceptShorterRecords(kBoutLogVersion1Length);
     if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
+    std::optional<DurableMark> mark;
+    if (!ReadMark(log, mark)) return false;
+    if (mark && mark->boot != BootIdentity()) {
+      // The machine stopped since the last bouts were posted: they are written again from the
+      // log wherever a power loss took their other writes.
+      int status = kBtrOk;
+      const std::uint32_t last = LastNumber(log, status);
+      if (status != kBtrOk) return false;
+      pending = pending || mark->through < last;
+    }
   }
   if (!pending) return true;
   // Another program that has the turn is posting (or was stopped while it posted): the entry is
@@ -811,6 +1141,9 @@ UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, Logged
   PostingTurn lock(league);
   DataFile log(league.boutLogPath(), kBoutLogRecordLength);
   if (!OpenForWriting(league, lock, log)) return UndoOutcome::Failed;
+  // An undo counts the bout out of figures that later bouts may have moved on: all of them on
+  // the disk first, so that no power loss can bring back a bout of before the undo over it.
+  if (!AdvanceDurableMark(league, log)) return UndoOutcome::Failed;
   int status = kBtrOk;
   std::uint32_t last = LastNumber(log, status);
   if (status != kBtrOk) return UndoOutcome::Failed;

@@ -64,6 +64,28 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 [[nodiscard]] bool PostBout(League& league, const FinishedBout& bout,
                             std::time_t when = std::time(nullptr), std::uint32_t* number = nullptr);
 
+// One action of the user that posts many bouts (a season, the Season dialog): while it lives,
+// the league keeps the files that postings write open, and the fight histories and the ratings
+// are written without waiting for the disk. The bout log's entry alone is synced, so a bout
+// reported posted survives a kill or a power loss: after a power loss, the next program to open
+// the league posts again from the log every bout that the other files may have lost. The end
+// of the action (finish, or the destructor) syncs what its bouts wrote, moves the log's mark of
+// what is durable past them, and closes the files. An action opened while one is open on the
+// league joins it. A PostBout outside any action is an action of its own.
+class PostingAction {
+ public:
+  explicit PostingAction(League& league);
+  ~PostingAction();
+  PostingAction(const PostingAction&) = delete;
+  PostingAction& operator=(const PostingAction&) = delete;
+  // False when syncing or closing failed (reported); the bouts posted stay posted.
+  [[nodiscard]] bool finish();
+
+ private:
+  League* m_league;
+  bool m_open = true;
+};
+
 // Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
 // gives a league without a bout log an empty one (where the folder can be written). Both
 // programs call it when they open a league. Returns true when nothing is left half done; false

@@ -65,7 +65,9 @@ void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, Dat
 }
 
 SeasonPoster::SeasonPoster(data::League& league, std::size_t& failures)
-    : m_poster(std::make_unique<data::BoutPoster>(league)), m_failures(failures) {}
+    : m_action(std::make_unique<data::PostingAction>(league)),
+      m_poster(std::make_unique<data::BoutPoster>(league)),
+      m_failures(failures) {}
 
 SeasonPoster::~SeasonPoster() = default;
 

@@ -15,6 +15,10 @@
 #include "records/bout_result.h"
 #include "roster/division_roster.h"
 
+namespace ringwald::data {
+class PostingAction;
+}
+
 namespace ringwald::roster {
 
 struct SeasonOptions {
@@ -87,7 +91,8 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
                      const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report);
 
 // Posts as the desktop program does, at the date it is told, and counts the postings that fail
-// (each failure has been reported already).
+// (each failure has been reported already). The season is one action on the league
+// (data::PostingAction): its files stay open from the first bout to the poster's end.
 class SeasonPoster final : public DatedPoster {
  public:
   SeasonPoster(data::League& league, std::size_t& failures);
@@ -96,6 +101,7 @@ class SeasonPoster final : public DatedPoster {
   bool postBout(const records::BoutFacts& facts) override;
 
  private:
+  std::unique_ptr<data::PostingAction> m_action;
   std::unique_ptr<records::ResultPoster> m_poster;
   std::size_t& m_failures;
 };

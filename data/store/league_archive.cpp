@@ -264,7 +264,7 @@ std::string ForeignObject(sqlite3* db) {
     const std::string type = text(0), name = text(1), table = text(2);
     const bool ours =
         (type == "table" && (name == "file_info" || name == "key_segment" || name == "record" ||
-                             name == "file_label")) ||
+                             name == "file_label" || name == "file_note")) ||
         (type == "index" && table == "record" && name.rfind("record_k", 0) == 0) ||
         (type == "index" && table == "key_segment" && name.rfind("sqlite_autoindex_", 0) == 0);
     if (!ours) return type + " '" + name.substr(0, 40) + "'";

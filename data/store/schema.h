@@ -10,6 +10,8 @@
 //   record(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, ...)
 //   file_label(label BLOB)                       at most one row, made with the first write
 //                                                after a label was asked for (Store::label)
+//   file_note(name, value)                       named values beside the records (Store::note),
+//                                                made with the first one
 // with an index on each key column (unique unless the key allows duplicates). A key column holds
 // the bytes whose plain order is the key's order (IndexKey), or NULL for a null key; the row id,
 // growing with every insert, orders duplicates in insertion order. The database's application

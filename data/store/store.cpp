@@ -720,6 +720,91 @@ int Store::extendRecords(std::uint16_t from, const std::vector<std::uint8_t>& ta
   return kBtrOk;
 }
 
+int Store::setSyncedCommits(bool synced) {
+  Impl& m = *m_impl;
+  if (m.inTransaction) return kBtrTransactionActive;
+  m.endStream();
+  int rc = Exec(m.db.get(), synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+  return StatusOf(m.db.get(), rc, Context::Write);
+}
+
+int Store::syncToDisk() {
+  Impl& m = *m_impl;
+  // The journal holds every commit that no checkpoint has copied yet; a checkpoint syncs the main
+  // file itself when it has copied them, so the journal is all that may still be unsynced.
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(m.db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK ||
+      !wal || !wal->pMethods) {
+    return kBtrOk;  // no journal open: every commit is in the main file, synced
+  }
+  int rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+  return rc == SQLITE_OK ? kBtrOk : StatusOf(m.db.get(), rc, Context::Write);
+}
+
+void Store::endRead() { m_impl->endStream(); }
+
+int Store::note(const std::string& name, std::string& value) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  value.clear();
+  std::int64_t tables = 0;
+  int rc = QueryInt(
+      m.db.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'file_note'",
+      tables);
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
+  if (tables == 0) return kBtrOk;
+  StmtPtr s;
+  rc = Prepare(m.db.get(), "SELECT value FROM file_note WHERE name = ?1", s);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
+      value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  return rc == SQLITE_OK ? kBtrOk : StatusOf(m.db.get(), rc, Context::Read);
+}
+
+int Store::putNote(const std::string& name, const std::string& value) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  m.endStream();
+  m.refreshBusyTimeout();
+  const bool own = !m.inTransaction;
+  int rc = own ? m.run(m.beginImmediate, "BEGIN IMMEDIATE") : SQLITE_OK;
+  if (rc == SQLITE_OK) {
+    rc = Exec(m.db.get(),
+              "CREATE TABLE IF NOT EXISTS file_note(name TEXT NOT NULL, value BLOB NOT NULL)");
+  }
+  for (const char* sql :
+       {"DELETE FROM file_note WHERE name = ?1", "INSERT INTO file_note VALUES(?1, ?2)"}) {
+    if (rc != SQLITE_OK) break;
+    StmtPtr s;
+    rc = Prepare(m.db.get(), sql, s);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      if (sqlite3_bind_parameter_count(s.get()) == 2) {
+        sqlite3_bind_blob(s.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      }
+      rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (own) {
+    if (rc == SQLITE_OK) rc = m.run(m.commit, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
+  }
+  m.syncTransactionState();
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
+  m.noteWrite();
+  return kBtrOk;
+}
+
 int Store::begin() {
   Impl& m = *m_impl;
   m.endStream();

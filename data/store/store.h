@@ -60,6 +60,22 @@ class Store {
   // Writes `label` as the file's label with the next insert or update, in its transaction.
   void stampWithNextWrite(std::string label);
 
+  // Whether each commit is synced to the disk before it returns (the default), or left for the
+  // system to write when it likes: a commit then survives a crash of the program but perhaps
+  // not a power loss, until syncToDisk or a checkpoint. 37 inside a transaction.
+  int setSyncedCommits(bool synced);
+  // Makes every commit so far durable (its journal synced), whichever connection made it.
+  int syncToDisk();
+  // Ends a walk that is still stepping, so that the connection holds no read transaction and its
+  // next read sees what other programs committed since.
+  void endRead();
+
+  // Short named values kept with the file, outside its records (a table made with the first
+  // value): `value` empty when there is none. putNote writes in the caller's transaction or in
+  // one of its own.
+  int note(const std::string& name, std::string& value);
+  int putNote(const std::string& name, const std::string& value);
+
   // Makes every record longer by `tail`, appended to each, when the records are `from` bytes
   // long: the records and the layout change in one transaction. Nothing to do when they are
   // already `from` + the tail's length; 28 when they are of any other length, 37 inside a

@@ -180,7 +180,7 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
-        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=400k") != 0) {
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) {
       _exit(77);
     }
     League mounted(mountPoint);
