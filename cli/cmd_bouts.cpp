@@ -94,15 +94,13 @@ nlohmann::ordered_json EntryJson(const data::LoggedBout& e, bool title) {
   bout["title"] = title;
   bout["rounds"] = b.scheduledRounds;
   bout["seed"] = b.seed;
-  bout["first"] = Name(KeyOf(b.first));
-  bout["second"] = Name(KeyOf(b.second));
+  bout["first"] = BoxerJson(KeyOf(b.first));
+  bout["second"] = BoxerJson(KeyOf(b.second));
   bout["winner"] = b.winner == data::BoutWinner::None
                        ? nlohmann::ordered_json(nullptr)
-                       : nlohmann::ordered_json(
-                             Name(KeyOf(b.winner == data::BoutWinner::First ? b.first : b.second)));
-  // The first boxer's side of it, as a history line reads.
-  bout.update(ResultFields(
-      data::ResultText(b.result, data::StandingOf(b, 0), b.stoppageRound, b.scheduledRounds)));
+                       : BoxerJson(KeyOf(b.winner == data::BoutWinner::First ? b.first : b.second));
+  // The first boxer's side of it.
+  bout.update(ResultFields(b.result, data::StandingOf(b, 0), b.stoppageRound, b.scheduledRounds));
   bout["undone"] = e.state == data::BoutState::Undone;
   bout["replayable"] = true;
   return bout;
@@ -205,10 +203,15 @@ int RunBouts(const BoutsOptions& options) {
       bout["title"] = false;
       bout["rounds"] = nullptr;
       bout["seed"] = nullptr;
-      bout["first"] = Name(o.boxer);
-      bout["second"] = Name(o.opponent);
-      bout["winner"] = nullptr;
-      bout.update(ResultFields(o.resultText));
+      bout["first"] = BoxerJson(o.boxer);
+      bout["second"] = BoxerJson(o.opponent);
+      // The first boxer's line says who won.
+      const nlohmann::ordered_json result = ResultFields(o.resultText);
+      const std::string outcome = result["outcome"];
+      bout["winner"] = outcome == "win"    ? BoxerJson(o.boxer)
+                       : outcome == "loss" ? BoxerJson(o.opponent)
+                                           : nlohmann::ordered_json();
+      bout.update(result);
       bout["undone"] = false;
       bout["replayable"] = false;
       list.push_back(std::move(bout));

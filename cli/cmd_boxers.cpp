@@ -48,10 +48,7 @@ int RunBoxers(const BoxersOptions& options) {
     case OutputFormat::Json: {
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (const auto& key : keys) {
-        list.push_back(nlohmann::ordered_json{{"name", data::FormatBoxerName(key)},
-                                              {"last", data::LastNameOf(key)},
-                                              {"first", data::FirstNameOf(key)},
-                                              {"qualifier", data::QualifierOf(key)}});
+        list.push_back(BoxerJson(key));
       }
       nlohmann::ordered_json out;
       out["division"] = data::DivisionName(division);

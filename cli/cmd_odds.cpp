@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/boxer_lookup.h"
@@ -99,13 +100,14 @@ void PrintTable(const std::string& division, const std::string& first, const std
     std::fprintf(stderr, "Fought %u bouts in %.1f ms on %u threads\n", t.bouts, ms, threads);
 }
 
-void PrintJson(const std::string& division, const std::string& first, const std::string& second,
-               long rounds, const roster::BoutTally& t, double ms, unsigned threads) {
+void PrintOddsJson(const std::string& division, const records::BoxerKey& first,
+                   const records::BoxerKey& second, long rounds, const roster::BoutTally& t,
+                   double ms, unsigned threads) {
   nlohmann::ordered_json out;
   out["division"] = division;
   out["rounds"] = rounds;
-  out["first"] = first;
-  out["second"] = second;
+  out["first"] = BoxerJson(first);
+  out["second"] = BoxerJson(second);
   out["seeds"] = t.bouts;
   nlohmann::ordered_json wins, losses;
   for (const auto& e : kEndings) {
@@ -127,7 +129,7 @@ void PrintJson(const std::string& division, const std::string& first, const std:
     out["milliseconds"] = ms;
     out["threads"] = threads;
   }
-  std::cout << out.dump(2) << '\n';
+  PrintJson(out);
 }
 
 int RunOdds(const OddsOptions& o) {
@@ -167,7 +169,8 @@ int RunOdds(const OddsOptions& o) {
   std::string firstName = data::FormatBoxerName(boxers.keys[first]);
   std::string secondName = data::FormatBoxerName(boxers.keys[second]);
   if (o.json) {
-    PrintJson(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
+    PrintOddsJson(data::DivisionName(division), boxers.keys[first], boxers.keys[second], *rounds,
+                  tally, ms, threads);
   } else if (StdoutIsTerminal()) {
     PrintText(data::DivisionName(division), firstName, secondName, *rounds, tally, ms, threads);
   } else {

@@ -12,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/data_cli.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/data_failure.h"
@@ -82,7 +83,7 @@ int RunRankings(const RankingsOptions& options) {
         const bool ranked = s.rank > 0;
         nlohmann::ordered_json boxer;
         boxer["rank"] = ranked ? nlohmann::ordered_json(s.rank) : nlohmann::ordered_json();
-        boxer["name"] = s.name;
+        boxer["boxer"] = BoxerJson(s.key);
         // One decimal: enough to tell boxers apart without showing the arithmetic's noise.
         boxer["rating"] = ranked ? nlohmann::ordered_json(std::round(s.rating * 10.0) / 10.0)
                                  : nlohmann::ordered_json();
@@ -96,13 +97,13 @@ int RunRankings(const RankingsOptions& options) {
       }
       nlohmann::ordered_json out;
       out["division"] = data::DivisionName(division);
-      out["method"] = "elo";
+      out["rating_system"] = "elo";
       out["start_rating"] = roster::kEloStart;
       out["k"] = roster::kEloK;
       out["source"] = SourceName(rankings.source);
       out["bouts"] = rankings.bouts;
       out["boxers"] = std::move(list);
-      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+      PrintJson(out);
       break;
     }
   }

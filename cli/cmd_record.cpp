@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,12 +16,14 @@
 #include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/text_table.h"
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/local_date.h"
+#include "data/posting.h"
 #include "data/titles.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
@@ -67,6 +70,26 @@ int RunRecord(RecordOptions options) {
   auto isTitle = [&](std::uint32_t date) {
     return std::binary_search(titleDates.begin(), titleDates.end(), date);
   };
+  // The bout log knows how each logged bout ended where the history line does not (who stopped
+  // it): this boxer's side of his logged bouts, by the date of his history record.
+  std::map<std::uint32_t, nlohmann::ordered_json> logged;
+  if (options.data.format() != OutputFormat::Text &&
+      !data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
+        const data::FinishedBout& b = e.bout;
+        if (e.state == data::BoutState::Undone) return true;
+        for (int side = 0; side < 2; ++side) {
+          if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
+          logged[side == 0 ? e.firstDate : e.secondDate] =
+              ResultFields(b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
+        }
+        return true;
+      })) {
+    return FailedOnData("record");
+  }
+  auto resultOf = [&](const data::HistoryEntry& entry) {
+    auto found = logged.find(static_cast<std::uint32_t>(entry.date));
+    return found != logged.end() ? found->second : ResultFields(entry.resultText);
+  };
   std::vector<data::HistoryEntry> bouts;
   const OutputFormat format = options.data.format();
   TextTable table(std::cout);
@@ -90,7 +113,7 @@ int RunRecord(RecordOptions options) {
   if (format == OutputFormat::Csv) {
     std::cout << "date,opponent,outcome,method,round,wins,losses,draws,kos\n";
     for (const auto& b : bouts) {
-      const nlohmann::ordered_json result = ResultFields(b.resultText);
+      const nlohmann::ordered_json result = resultOf(b);
       std::cout << data::IsoDate(b.date) << ',' << CsvField(data::FormatBoxerName(b.opponent))
                 << ',' << result["outcome"].get<std::string>() << ','
                 << result["method"].get<std::string>() << ','
@@ -102,9 +125,9 @@ int RunRecord(RecordOptions options) {
     for (const auto& b : bouts) {
       nlohmann::ordered_json bout;
       bout["date"] = data::IsoDate(b.date);
-      bout["opponent"] = data::FormatBoxerName(b.opponent);
+      bout["opponent"] = BoxerJson(b.opponent);
       bout["title"] = isTitle(static_cast<std::uint32_t>(b.date));
-      bout.update(ResultFields(b.resultText));
+      bout.update(resultOf(b));
       bout["wins"] = b.wins;
       bout["losses"] = b.losses;
       bout["draws"] = b.draws;
@@ -112,7 +135,7 @@ int RunRecord(RecordOptions options) {
       list.push_back(std::move(bout));
     }
     nlohmann::ordered_json out;
-    out["boxer"] = data::FormatBoxerName(key);
+    out["boxer"] = BoxerJson(key);
     out["division"] = data::DivisionName(division);
     out["bouts"] = std::move(list);
     PrintJson(out);

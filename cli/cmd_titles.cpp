@@ -36,20 +36,19 @@ using data::ChampionName;
 // The method and round of a won bout in the commands' one vocabulary.
 nlohmann::ordered_json MethodFields(records::BoutResult result, std::uint16_t round,
                                     std::uint16_t rounds) {
-  nlohmann::ordered_json fields =
-      ResultFields(data::ResultText(result, records::Standing::Won, round, rounds));
+  nlohmann::ordered_json fields = ResultFields(result, records::Standing::Won, round, rounds);
   fields.erase("outcome");
   return fields;
 }
 
 nlohmann::ordered_json ReignJson(const data::Reign& r) {
   nlohmann::ordered_json reign;
-  reign["champion"] = ChampionName(r.champion);
+  reign["champion"] = BoxerJson(r.champion);
   nlohmann::ordered_json won;
   won["number"] = r.wonIn;
   won["date"] = data::IsoDate(r.wonAt);
   won["vacant"] = r.wonVacant;
-  won["over"] = ChampionName(r.beaten);
+  won["over"] = BoxerJson(r.beaten);
   won.update(MethodFields(r.wonBy, r.wonInRound, r.wonRounds));
   reign["won"] = std::move(won);
   reign["defences"] = r.defences;
@@ -61,7 +60,7 @@ nlohmann::ordered_json ReignJson(const data::Reign& r) {
     ended["number"] = r.endedIn;
     ended["date"] = data::IsoDate(r.endedAt);
     if (r.end == data::ReignEnd::Lost) {
-      ended["to"] = ChampionName(r.lostTo);
+      ended["to"] = BoxerJson(r.lostTo);
       ended.update(MethodFields(r.lostBy, r.lostInRound, r.lostRounds));
     }
     reign["ended"] = std::move(ended);
@@ -73,7 +72,7 @@ nlohmann::ordered_json TitleJson(const data::DivisionTitle& title, bool lineage)
   nlohmann::ordered_json out;
   out["division"] = data::DivisionName(title.division);
   const data::Reign* reign = title.champion();
-  out["champion"] = reign ? nlohmann::ordered_json(ChampionName(reign->champion)) : nullptr;
+  out["champion"] = reign ? BoxerJson(reign->champion) : nullptr;
   out["since"] = reign ? nlohmann::ordered_json(data::IsoDate(reign->wonAt)) : nullptr;
   out["defences"] = reign ? nlohmann::ordered_json(reign->defences) : nullptr;
   if (lineage) {

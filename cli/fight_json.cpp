@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
-#include "data/boxer_name.h"
 #include "data/division_name.h"
 #include "data/titles.h"
 #include "engine/line_sink.h"
@@ -20,25 +20,6 @@ class CollectingSink final : public engine::LineSink {
   void writeLine(std::string_view line) override { lines.emplace_back(line); }
   std::vector<std::string> lines;
 };
-
-const char* Method(records::BoutResult result) {
-  switch (result) {
-    case records::BoutResult::Ko:
-      return "ko";
-    case records::BoutResult::Tko:
-      return "tko";
-    case records::BoutResult::PhysicianTko:
-      return "physician_tko";
-    case records::BoutResult::Decision:
-    case records::BoutResult::Draw:
-      break;
-  }
-  return "decision";
-}
-
-std::string NameOf(const records::BoxerRecord& record) {
-  return data::FormatBoxerName(records::KeyOf(record));
-}
 
 }  // namespace
 
@@ -61,13 +42,13 @@ int RunBoutAsJson(const engine::BoutRequest& request, std::uint16_t seed, data::
     document["title"] = title;
     document["rounds"] = request.rounds;
     document["seed"] = seed;
-    document["first"] = NameOf(request.first);
-    document["second"] = NameOf(request.second);
+    document["first"] = BoxerJson(records::KeyOf(request.first));
+    document["second"] = BoxerJson(records::KeyOf(request.second));
     document["outcome"] = draw ? "draw" : bout.winner() == &bout.first() ? "win" : "loss";
     document["winner"] = draw                             ? nlohmann::ordered_json()
                          : bout.winner() == &bout.first() ? document["first"]
                                                           : document["second"];
-    document["method"] = Method(bout.result());
+    document["method"] = MethodName(bout.result());
     document["round"] = stopped ? bout.stoppageRound() : bout.scheduledRounds();
   }  // posted here, before the document is written
   // The bout's number in the league's bout log, as `bouts` lists it; null when not posted.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// ringwald-cli fight --json: the bout as one JSON document in the commands' one style. The first
-// boxer's view gives the outcome ("win", "loss", "draw"); method "ko", "tko", "physician_tko" or
-// "decision"; the round is the stoppage round, or the last scheduled round of a decision or draw;
-// the narration is an array of the bout window's lines; the seed fights the bout again.
+// ringwald-cli fight --json: the bout as one JSON document in the commands' one vocabulary
+// (json_output.h). The outcome is the first boxer's; the narration is an array of the bout
+// window's lines; the seed fights the bout again.
 
 #include <cstdint>
 #include <optional>

@@ -352,7 +352,8 @@ class LeagueWindowsTest : public QObject {
                                .toArray();
     QCOMPARE(cli.size(), static_cast<qsizetype>(standings.size()));
     for (qsizetype i = 0; i < cli.size(); ++i) {
-      QCOMPARE(cli[i].toObject()["name"].toString(), QString::fromStdString(standings[i].name));
+      QCOMPARE(cli[i].toObject()["boxer"].toObject()["name"].toString(),
+               QString::fromStdString(standings[i].name));
     }
     const QStringList lines = rankings->pane()->toPlainText().split('\n');
     QVERIFY2(lines[0].startsWith(QStringLiteral("1\t")), qPrintable(lines[0]));

@@ -177,7 +177,7 @@ TEST_F(CliDataTest, RecordForScripts) {
             "1992-04-13,JONES   ROY     (JR),loss,decision,12,1,1,0,1\n");
   auto json =
       nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
-  EXPECT_EQ(json["boxer"], "SMITH   JOHN     (USA)");
+  EXPECT_EQ(json["boxer"]["name"], "SMITH   JOHN     (USA)");
   ASSERT_EQ(json["bouts"].size(), 2u);
   EXPECT_EQ(json["division"], "Jr. Welterweight");
   EXPECT_EQ(json["bouts"][0]["date"], "1992-03-14");
@@ -362,7 +362,7 @@ TEST_F(CliDataTest, StatsForScripts) {
             "SMITHSON   AL     (UK),0,0,0,0.000,0,0.000\n");
   auto json = nlohmann::json::parse(RunCli(With({"stats", "6", "--json"})).out);
   ASSERT_EQ(json["boxers"].size(), 3u);
-  EXPECT_EQ(json["boxers"][0]["name"], "JONES   ROY     (JR)");
+  EXPECT_EQ(json["boxers"][0]["boxer"]["name"], "JONES   ROY     (JR)");
   EXPECT_DOUBLE_EQ(json["boxers"][0]["win_pct"].get<double>(), 0.667);
   EXPECT_EQ(json["boxers"][0]["kos"], 2);
 }

@@ -94,13 +94,13 @@ TEST_F(CliTitles, AVacantTitleIsWonDefendedAndLostAndUndoingTheLossGivesItBack) 
   CliRun won = TitleBout(0, 1, SeedFor(0, 1, "win"));
   ASSERT_EQ(won.status, 0) << won.err;
   EXPECT_EQ(won.out.substr(0, won.out.find('\n')), "Heavyweight title bout");
-  EXPECT_EQ(Heavyweight()["champion"], Shown(names[0]));
+  EXPECT_EQ(Heavyweight()["champion"]["name"], names[0]);
   ASSERT_EQ(TitleBout(1, 0, SeedFor(1, 0, "loss")).status, 0);
   EXPECT_EQ(Heavyweight()["defences"], 1);
   ASSERT_EQ(TitleBout(2, 0, SeedFor(2, 0, "win")).status, 0);
 
   nlohmann::json lost = Heavyweight();
-  EXPECT_EQ(lost["champion"], Shown(names[2]));
+  EXPECT_EQ(lost["champion"]["name"], names[2]);
   EXPECT_EQ(lost["defences"], 0);
   ASSERT_EQ(lost["lineage"].size(), 2u);
   const nlohmann::json& first = lost["lineage"][0];
@@ -108,7 +108,7 @@ TEST_F(CliTitles, AVacantTitleIsWonDefendedAndLostAndUndoingTheLossGivesItBack) 
   EXPECT_EQ(first["won"]["vacant"], true);
   EXPECT_EQ(first["ended"]["how"], "lost");
   EXPECT_EQ(first["ended"]["number"], 3);
-  EXPECT_EQ(first["ended"]["to"], Shown(names[2]));
+  EXPECT_EQ(first["ended"]["to"]["name"], names[2]);
   EXPECT_EQ(lost["lineage"][1]["won"]["vacant"], false);
   EXPECT_TRUE(lost["lineage"][1]["ended"].is_null());
 
@@ -127,7 +127,7 @@ TEST_F(CliTitles, AVacantTitleIsWonDefendedAndLostAndUndoingTheLossGivesItBack) 
   CliRun undo = Run({"undo"});
   ASSERT_EQ(undo.status, 0) << undo.err;
   nlohmann::json back = Heavyweight();
-  EXPECT_EQ(back["champion"], Shown(names[0]));
+  EXPECT_EQ(back["champion"]["name"], names[0]);
   EXPECT_EQ(back["defences"], 1);
   ASSERT_EQ(back["lineage"].size(), 1u);
   EXPECT_TRUE(back["lineage"][0]["ended"].is_null());
@@ -183,11 +183,11 @@ TEST_F(CliTitles, AVacatedTitleComesBackByUndoAndByRestoringABackup) {
   EXPECT_EQ(Run({"replay", "2"}).status, 1);
 
   EXPECT_EQ(Run({"undo"}).out, "undone: entry 2, the vacating of the Heavyweight title\n");
-  EXPECT_EQ(Heavyweight()["champion"], Shown(names[0]));
+  EXPECT_EQ(Heavyweight()["champion"]["name"], names[0]);
 
   ASSERT_EQ(Run({"titles", "vacate", "heavy"}).status, 0);
   ASSERT_EQ(Run({"restore", archive}).status, 0);
-  EXPECT_EQ(Heavyweight()["champion"], Shown(names[0]));
+  EXPECT_EQ(Heavyweight()["champion"]["name"], names[0]);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(RosterCli, OddsCountEverySeed) {
   ASSERT_EQ(odds.status, 0) << odds.out;
   nlohmann::json j = nlohmann::json::parse(odds.out);
   EXPECT_EQ(j["seeds"], 65536);
-  EXPECT_EQ(j["first"], "ANVILLE   ROSCO     (OHIO)");
+  EXPECT_EQ(j["first"]["name"], "ANVILLE   ROSCO     (OHIO)");
   std::uint64_t total = j["first_wins"]["total"].get<std::uint64_t>() +
                         j["first_losses"]["total"].get<std::uint64_t>() +
                         j["draws"].get<std::uint64_t>();
@@ -133,7 +133,8 @@ TEST_F(RosterCli, RankingsAfterASeason) {
     EXPECT_EQ(boxer["wins"].get<int>() + boxer["losses"].get<int>() + boxer["draws"].get<int>(), 4);
     EXPECT_EQ(boxer["last5"].size(), 4u);
     EXPECT_LE(boxer["kos"].get<int>(), boxer["wins"].get<int>());
-    for (const char* key : {"name", "streak"}) EXPECT_TRUE(boxer[key].is_string()) << key;
+    EXPECT_TRUE(boxer["boxer"]["name"].is_string());
+    EXPECT_TRUE(boxer["streak"].is_string());
   }
   EXPECT_NEAR(sum, 5 * 1500.0, 0.3);  // every bout moves two ratings by the same amount
   CliRun csv = Cli("rankings --data '" + data() + "' 3 --csv");

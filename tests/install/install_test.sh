@@ -108,7 +108,7 @@ case $check in
     python3 - "$scratch/stats.json" <<'PY' || fail "stats do not show the bout"
 import json, sys
 boxers = json.load(open(sys.argv[1]))["boxers"]
-fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["name"].startswith(("BORYSENKO", "KENMAN")))
+fought = sum(b["wins"] + b["losses"] + b["draws"] for b in boxers if b["boxer"]["name"].startswith(("BORYSENKO", "KENMAN")))
 sys.exit(0 if fought == 2 and sum(b["wins"] + b["losses"] + b["draws"] for b in boxers) == 2 else 1)
 PY
     run record --division heavy BORYSENKO | grep -q KENMAN || fail "BORYSENKO's record does not show the bout"
