@@ -32,6 +32,15 @@ inline constexpr int kStrUndoCaption = 2274;     // " Undo last bout"
 inline constexpr int kStrUndoneAlready = 2275;   // " That bout was undone already"
 inline constexpr int kStrNothingToUndo = 2276;   // " The league has no bout to undo"
 inline constexpr int kStrTitleBoutTitle = 2279;  // " (title bout)", after a title bout's title
+// Choosing the league from the League popup.
+inline constexpr int kStrOpenLeagueCaption = 2300;    // "Open League"
+inline constexpr int kStrNewLeagueCaption = 2301;     // "New League"
+inline constexpr int kStrNoLeagueQuestion = 2302;     // "%s holds no league. Make a new league ..."
+inline constexpr int kStrLeagueThereQuestion = 2303;  // "%s holds a league already. Open it?"
+inline constexpr int kStrLeagueOpened = 2304;         // " Opened the league in %s"
+inline constexpr int kStrLeagueMade = 2305;           // " Made a new league from the shipped ..."
+inline constexpr int kStrLeagueOpenAlready = 2306;    // " The league in %s is open already"
+inline constexpr int kStrFrameTitleWithLeague = 2307;  // "%s- %s": the title, the folder
 // Status-line hints of the fight-card bar when Enter or "Fi&ght" cannot start a bout.
 inline constexpr int kStrHintSameBoxer = 2050;
 inline constexpr int kStrHintChooseBoxers = 2051;

@@ -8,11 +8,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/fight_card.h"
 #include "app/frame.h"
 #include "data/data_path.h"
+#include "data/league_folder.h"
 #include "engine/bout_length.h"
 #include "ui/desktop_session.h"
 
@@ -27,6 +29,8 @@ constexpr char kDataSizeKey[] = "printer/dataSize";
 constexpr char kVariableKey[] = "printer/variable";
 constexpr char kDivisionKey[] = "fightCard/division";
 constexpr char kRoundsKey[] = "fightCard/rounds";
+constexpr char kLeagueKey[] = "league/chosen";
+constexpr char kRecentLeaguesKey[] = "league/recent";
 
 constexpr int kLongestSetupPart = 64 * 1024;  // a device mode is a few hundred bytes
 constexpr int kSetupKinds = 3;                // plain, device mode, environment
@@ -83,7 +87,28 @@ DesktopSettings ReadDesktopSettings() {
   if (const auto rounds = IntEntry(file, kRoundsKey); rounds && engine::IsBoutLength(*rounds)) {
     settings.rounds = rounds;
   }
+  // Only absolute folders: a relative one would depend on where the program was started.
+  const auto absolute = [](const QString& folder) { return folder.startsWith(QLatin1Char('/')); };
+  if (const QString league = file.value(QLatin1String(kLeagueKey)).toString(); absolute(league)) {
+    settings.league = league.toStdString();
+  }
+  for (const QString& folder : file.value(QLatin1String(kRecentLeaguesKey)).toStringList()) {
+    if (absolute(folder) && !settings.recentLeagues.contains(folder)) {
+      settings.recentLeagues << folder;
+    }
+  }
   return settings;
+}
+
+std::optional<std::string> LeagueToOpen(const std::optional<std::string>& option,
+                                        const DesktopSettings& settings) {
+  if (option) return option;
+  if (const char* named = std::getenv(data::kLeagueEnvironment); named && *named) {
+    return std::nullopt;
+  }
+  // A chosen league that is gone is not made again in its place: the default league opens.
+  if (settings.league && data::HoldsLeague(*settings.league)) return settings.league;
+  return std::nullopt;
 }
 
 bool WriteDesktopSettings(const DesktopSettings& settings) {
@@ -110,6 +135,12 @@ bool WriteDesktopSettings(const DesktopSettings& settings) {
     }
     if (settings.division) file.setValue(QLatin1String(kDivisionKey), *settings.division);
     if (settings.rounds) file.setValue(QLatin1String(kRoundsKey), *settings.rounds);
+    if (settings.league) {
+      file.setValue(QLatin1String(kLeagueKey), QString::fromStdString(*settings.league));
+    }
+    if (!settings.recentLeagues.isEmpty()) {
+      file.setValue(QLatin1String(kRecentLeaguesKey), settings.recentLeagues);
+    }
     file.sync();
     if (file.status() != QSettings::NoError) return false;
   }
@@ -121,6 +152,8 @@ DesktopSettings SettingsOf(const Frame& frame) {
   DesktopSettings settings;
   settings.frameGeometry = frame.saveGeometry();
   if (frame.setup()) settings.printer = *frame.setup();
+  if (!frame.chosenLeague().empty()) settings.league = frame.chosenLeague();
+  settings.recentLeagues = frame.recentLeagues();
   if (const FightCard* card = frame.fightCard()) {
     const records::Division division = card->weightClassList()->currentIndex();
     if (data::IsDivision(division)) settings.division = division;
@@ -136,6 +169,8 @@ void ApplyDesktopSettings(Frame& frame, const DesktopSettings& settings) {
     FitToScreen(frame);
   }
   if (settings.printer) frame.setSetup(std::make_unique<ui::SetupBlock>(*settings.printer));
+  if (settings.league) frame.setChosenLeague(*settings.league);
+  frame.setRecentLeagues(settings.recentLeagues);
   FightCard* card = frame.fightCard();
   if (!card) return;
   if (settings.division && *settings.division < card->weightClassList()->count()) {

@@ -272,6 +272,8 @@ void FightCard::divisionChanged(int index) {
   fillBoxerLists(index);
 }
 
+void FightCard::refill() { divisionChanged(m_weightClasses->currentIndex()); }
+
 void FightCard::boxerSelectionChanged() {
   const int first = m_firstBoxers->currentIndex();
   const int second = m_secondBoxers->currentIndex();

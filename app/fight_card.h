@@ -55,6 +55,9 @@ class FightCard : public QWidget {
   void recordAction();
   // Gives the focus back to the control of the bar that last had it.
   void takeFocus();
+  // Fills the boxer lists of the chosen weight class again from the frame's league (another
+  // league was opened); neither list shows a boxer then.
+  void refill();
 
   const engine::BoutRequest& boutRequest() const { return m_boutRequest; }
   const views::RecordRequest& recordRequest() const { return m_recordRequest; }

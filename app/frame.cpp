@@ -18,6 +18,7 @@
 #include "app/fight_card.h"
 #include "app/help_viewer.h"
 #include "app/icons.h"
+#include "app/league_choice.h"
 #include "app/mdi.h"
 #include "data/league_folder.h"
 #include "engine/bout.h"
@@ -145,9 +146,11 @@ class Frame::Client : public QWidget {
   Frame& m_frame;
 };
 
-Frame::Frame(data::League& league, QWidget* parent) : QMainWindow(parent), m_league(&league) {
+Frame::Frame(data::League league, QWidget* parent)
+    : QMainWindow(parent), m_league(std::make_unique<data::League>(std::move(league))) {
   g_frame = this;
-  setWindowTitle(ui::LoadText(kStrFrameTitle));
+  updateTitle();
+  setRecentLeagues({});
   setWindowIcon(ApplicationIcon());
   setObjectName(QStringLiteral("RWald2:Main"));
 
@@ -191,6 +194,35 @@ Frame::~Frame() {
 }
 
 void Frame::setSetup(std::unique_ptr<ui::SetupBlock> setup) { m_setup = std::move(setup); }
+
+void Frame::replaceLeague(data::League league) {
+  // The windows read the league they were opened on: none may outlive it.
+  CloseAllChildren(m_mdiArea);
+  m_league = std::make_unique<data::League>(std::move(league));
+  m_recentLeagues = WithRecentLeague(m_recentLeagues, QString::fromStdString(m_league->folder()));
+  updateTitle();
+  if (m_fightCard) m_fightCard->refill();
+}
+
+void Frame::setRecentLeagues(const QStringList& folders) {
+  QStringList recent;
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    if (!folder->isEmpty()) recent = WithRecentLeague(recent, *folder);
+  }
+  // A league that could not be opened at start is not one to come back to.
+  if (data::HoldsLeague(m_league->folder())) {
+    recent = WithRecentLeague(recent, QString::fromStdString(m_league->folder()));
+  }
+  m_recentLeagues = recent;
+}
+
+void Frame::updateTitle() {
+  // " Ringwald - ~/leagues/1991": the program and the league it works on.
+  QString title = ui::LoadText(kStrFrameTitleWithLeague);
+  title.replace(title.indexOf(QLatin1String("%s")), 2, ui::LoadText(kStrFrameTitle));
+  title.replace(title.indexOf(QLatin1String("%s")), 2, LeagueDisplayName(m_league->folder()));
+  setWindowTitle(title);
+}
 
 int Frame::barHeight() const {
   return (m_fightCard && !m_fightCard->isHidden()) ? m_fightCard->height() : 0;
@@ -351,8 +383,42 @@ void Frame::initMenuPopup(QMenu* popup) {
       action->setChecked(ui::CommandIdOf(action) == current);
     }
   }
+  if (FindAction(popup, kCmdNewLeague)) fillRecentLeagues(popup);
   auto set = m_menus.find(m_menuId);
   if (set != m_menus.end() && popup == set->second.windowPopup) fillWindowList(popup);
+}
+
+void Frame::fillRecentLeagues(QMenu* popup) {
+  for (QAction* action : m_recentLeagueActions) {
+    if (QWidget* owner = qobject_cast<QWidget*>(action->parent())) owner->removeAction(action);
+    delete action;
+  }
+  m_recentLeagueActions.clear();
+  // Right after New League, before the separator that ends the league folder commands; the open
+  // league first, checked.
+  const QList<QAction*> actions = popup->actions();
+  const auto newLeague = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+    return ui::CommandIdOf(action) == kCmdNewLeague;
+  });
+  QAction* before = newLeague + 1 != actions.end() ? *(newLeague + 1) : nullptr;
+  for (qsizetype i = 0; i < m_recentLeagues.size(); ++i) {
+    // An "&" in a folder's name stands for itself, not for a mnemonic.
+    QString name = LeagueDisplayName(m_recentLeagues[i].toStdString());
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    auto* action = new QAction(QStringLiteral("&%1 ").arg(i + 1) + name, popup);
+    const int command = kCmdFirstRecentLeague + static_cast<int>(i);
+    action->setData(command);
+    action->setCheckable(true);
+    action->setChecked(i == 0);
+    connect(action, &QAction::triggered, this, [this, command] { dispatchCommand(command); });
+    popup->insertAction(before, action);
+    m_recentLeagueActions.push_back(action);
+  }
+}
+
+void Frame::openRecentLeague(int index) {
+  if (index < 0 || index >= m_recentLeagues.size()) return;
+  (void)OpenLeagueFolder(*this, m_recentLeagues[index].toStdString(), LeagueRequest::Open);
 }
 
 void Frame::fillWindowList(QMenu* popup) {
@@ -531,6 +597,12 @@ void Frame::dispatchCommand(int command) {
     case kCmdPrinterSetup:
       printerSetup();
       return;
+    case kCmdOpenLeague:
+      ChooseLeague(*this, LeagueRequest::Open);
+      return;
+    case kCmdNewLeague:
+      ChooseLeague(*this, LeagueRequest::New);
+      return;
     case kCmdPrintBout:
       if (active && active->pane() && Hooks().printBoutPane) {
         Hooks().printBoutPane(this, *active->pane(), active->windowTitle(), m_setup.get());
@@ -603,7 +675,9 @@ void Frame::dispatchCommand(int command) {
     default:
       break;
   }
-  if (IsStatisticsCommand(command)) {
+  if (IsRecentLeagueCommand(command)) {
+    openRecentLeague(command - kCmdFirstRecentLeague);
+  } else if (IsStatisticsCommand(command)) {
     openStatistics(command - kCmdStatisticsFirst);
   } else if (IsSortCommand(command)) {
     if (active && active->info().kind == ui::ChildKind::Statistics) {

@@ -13,9 +13,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,13 @@ struct FrameHooks {
       printBoutPane;
   // Asks the user `question` (yes or no) over `frame`; true for yes.
   std::function<bool(QWidget* frame, const QString& question)> confirm;
+  // The folder chooser of Open League and New League over `frame`, with its `caption`, opened at
+  // `start`: the folder chosen, or nullopt when it was cancelled.
+  std::function<std::optional<std::string>(QWidget* frame, const QString& caption,
+                                           const std::string& start)>
+      chooseLeagueFolder;
+  // Asks a question about the league folder chosen (yes or no, Yes the default); true for yes.
+  std::function<bool(QWidget* frame, const QString& caption, const QString& question)> askLeague;
 };
 
 // Where the frame first opens on a screen whose available area is `available`: three quarters
@@ -101,12 +110,24 @@ void InstallWindowHooks();
 class Frame : public QMainWindow {
   Q_OBJECT
  public:
-  // The frame over `league`, which outlives it.
-  explicit Frame(data::League& league, QWidget* parent = nullptr);
+  // The frame over `league`, which it holds until another takes its place (replaceLeague).
+  explicit Frame(data::League league, QWidget* parent = nullptr);
   ~Frame() override;
 
   // The league the program works on.
   data::League& league() const { return *m_league; }
+  // Puts `league` in the place of the one the program works on. Every window of the old league
+  // is closed first; the fight card's lists are filled from the new one, the title bar names
+  // its folder and it goes first in the recent leagues.
+  void replaceLeague(data::League league);
+  // The leagues opened lately, the open one first, at most resources::kRecentLeagues; setting
+  // them keeps the open one first.
+  const QStringList& recentLeagues() const { return m_recentLeagues; }
+  void setRecentLeagues(const QStringList& folders);
+  // The league the user chose last from the League popup, which the next run opens when it is
+  // given no other; empty when he has chosen none.
+  const std::string& chosenLeague() const { return m_chosenLeague; }
+  void setChosenLeague(std::string folder) { m_chosenLeague = std::move(folder); }
   QMdiArea* mdiArea() const { return m_mdiArea; }
   FightCard* fightCard() const { return m_fightCard; }
   ui::StatusLine* statusLine() const { return m_statusLine; }
@@ -152,6 +173,8 @@ class Frame : public QMainWindow {
   const MenuSet& menuSet(int menuId);
   void buildAcceleratorTable(int acceleratorId);
   void fillWindowList(QMenu* popup);
+  void fillRecentLeagues(QMenu* popup);
+  void updateTitle();
   void onSubWindowActivated(QMdiSubWindow* window);
   void copyOrSelectAll(int command);
   void openStatistics(records::Division division);
@@ -163,13 +186,17 @@ class Frame : public QMainWindow {
   // The division the League commands work on: the active list window's, else the fight card's.
   int leagueDivision() const;
   void printerSetup();
+  void openRecentLeague(int index);
 
   Client* m_client = nullptr;
   QMdiArea* m_mdiArea = nullptr;
   FightCard* m_fightCard = nullptr;
   ui::StatusLine* m_statusLine = nullptr;
   std::unique_ptr<ui::SetupBlock> m_setup;
-  data::League* m_league;
+  std::unique_ptr<data::League> m_league;
+  QStringList m_recentLeagues;
+  std::string m_chosenLeague;
+  std::vector<QAction*> m_recentLeagueActions;
   std::string m_helpPath;
   std::map<int, MenuSet> m_menus;
   std::map<int, std::vector<QAction*>> m_accelerators;

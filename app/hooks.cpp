@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
 #include <memory>
@@ -81,6 +82,18 @@ void InstallDefaultHooks() {
     views::TitleBoutDialog dialog(frame, TheFrame()->league(), division);
     if (!dialog.ok() || dialog.exec() != QDialog::Accepted || !dialog.request()) return nullptr;
     return std::make_unique<engine::BoutRequest>(*dialog.request());
+  };
+  hooks.chooseLeagueFolder = [](QWidget* frame, const QString& caption,
+                                const std::string& start) -> std::optional<std::string> {
+    const QString folder = QFileDialog::getExistingDirectory(
+        frame, caption, QString::fromStdString(start), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder.toStdString();
+  };
+  // Opening or making a league loses nothing: Yes is the default.
+  hooks.askLeague = [](QWidget* frame, const QString& caption, const QString& question) {
+    return QMessageBox::question(frame, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
   };
 }
 

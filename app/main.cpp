@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program. Opens the league (--data DIR, else RINGWALD_DATA, else the user's data
-// folder; made on first use), makes the frame with its fight-card bar, runs the event loop, and
-// returns 0 after the frame is closed. --version and --help are answered before any window is
-// made, so they work without a display; without one the program says so, names the terminal
-// program and ends with 1; an argument it does not take ends it with 2 before the league is
-// opened.
+// The desktop program. Opens the league (--data DIR, else RINGWALD_DATA, else the league chosen
+// last from the League popup, else the user's data folder; made on first use), makes the frame with
+// its fight-card bar, runs the event loop, and returns 0 after the frame is closed. --version and
+// --help are answered before any window is made, so they work without a display; without one the
+// program says so, names the terminal program and ends with 1; an argument it does not take ends it
+// with 2 before the league is opened.
 
 #include <unistd.h>
 
@@ -58,7 +58,8 @@ constexpr char kUsage[] =
     "Ringwald: a boxing simulator and record keeper for the desktop.\n"
     "\n"
     "Options:\n"
-    "  --data DIR     The league folder (default: $RINGWALD_DATA, else\n"
+    "  --data DIR     The league folder (default: $RINGWALD_DATA, else the\n"
+    "                 league opened last with League > Open League..., else\n"
     "                 $XDG_DATA_HOME/ringwald, else ~/.local/share/ringwald)\n"
     "  -h, --help     Print this help and exit\n"
     "  --version      Print the version and licence and exit\n"
@@ -136,8 +137,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(true);
 
   ringwald::app::InstallDefaultHooks();
-  ringwald::data::LeagueOpening league =
-      ringwald::data::OpenLeague(ringwald::app::LeagueOption(QApplication::arguments()), true);
+  // The league chosen last from the League popup, unless --data or RINGWALD_DATA names another.
+  const ringwald::app::DesktopSettings settings = ringwald::app::ReadDesktopSettings();
+  ringwald::data::LeagueOpening league = ringwald::data::OpenLeague(
+      ringwald::app::LeagueToOpen(ringwald::app::LeagueOption(QApplication::arguments()), settings),
+      true);
   // A league that cannot be read still gets its frame, whose empty lists say nothing: the one
   // box below says why. Without even a folder, a name that cannot exist, so that nothing is
   // written anywhere.
@@ -161,10 +165,10 @@ int main(int argc, char** argv) {
     SilentPresenter silent;
     ringwald::resources::MessagePresenter* shown =
         league.readable() ? nullptr : ringwald::resources::SetMessagePresenter(&silent);
-    ringwald::app::Frame frame(opened);
+    ringwald::app::Frame frame(std::move(opened));
     if (shown) ringwald::resources::SetMessagePresenter(shown);
     boxes->setOwner(&frame);
-    ringwald::app::ApplyDesktopSettings(frame, ringwald::app::ReadDesktopSettings());
+    ringwald::app::ApplyDesktopSettings(frame, settings);
     frame.show();
     QTimer::singleShot(0, &frame,
                        [&frame, &league] { ringwald::app::ReportLeagueProblem(frame, league); });

@@ -77,6 +77,16 @@ inline constexpr int kCmdArrangeIcons = 297;      // "Arrange &Icons"
 inline constexpr int kCmdCloseAll = 298;          // "Close &All"
 inline constexpr int kCmdTileVertically = 299;    // "Tile &Vertically"
 
+// The League popup's league folder commands: another league opened or a new one made, and the
+// leagues opened lately, the n-th (from 0) as command 162 + n.
+inline constexpr int kCmdOpenLeague = 160;  // "Open Lea&gue..."
+inline constexpr int kCmdNewLeague = 161;   // "&New League..."
+inline constexpr int kCmdFirstRecentLeague = 162;
+inline constexpr int kRecentLeagues = 5;
+constexpr bool IsRecentLeagueCommand(int id) {
+  return id >= kCmdFirstRecentLeague && id < kCmdFirstRecentLeague + kRecentLeagues;
+}
+
 // The window list of the Window popup: the n-th open child (from 0) is command 300 + n.
 inline constexpr int kCmdFirstChild = 300;
 inline constexpr int kWindowListHintRows = 10;  // 300..309 carry the window-list hint

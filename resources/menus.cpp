@@ -80,6 +80,10 @@ constexpr MenuItem kRecord[] = {
 // Odds, rankings and seasons: the last popup of every menu, so that the others keep their
 // places.
 constexpr MenuItem kLeague[] = {
+    // The frame lists the recent leagues after New League.
+    Command(kCmdOpenLeague, "Open Lea&gue..."),
+    Command(kCmdNewLeague, "&New League..."),
+    Separator(),
     Command(kCmdOdds, "&Odds..."),
     Command(kCmdRankings, "&Rankings"),
     Command(kCmdSeason, "&Season..."),

@@ -105,6 +105,8 @@ constexpr StringEntry kStrings[] = {
     {1155, " Tile, cascade or close all windows, activate a certain window"},
     {1157, " Sort statistics on a particular key"},
     {1158, " Show statistics for boxers of a particular weightclass"},
+    // The desktop program's boxes: its own way to choose another league.
+    {2308, "league with League > Open League..."},
 };
 
 }  // namespace

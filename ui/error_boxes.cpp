@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "resources/string_table.h"
 #include "ui/qt_text.h"
 
 namespace ringwald::ui {
@@ -13,7 +14,21 @@ namespace {
 std::unique_ptr<MessageBoxPresenter> g_installed;
 resources::MessagePresenter* g_previous = nullptr;
 
+// The terminal's way to choose another league, as the data layer's remedies spell it, and the
+// text that names the desktop program's command in its place.
+constexpr std::string_view kTerminalLeagueChoice = "league folder with --data or RINGWALD_DATA";
+constexpr int kStrDesktopLeagueChoice = 2308;  // "league with League > Open League..."
+
 }  // namespace
+
+std::string DesktopAdvice(std::string explanation) {
+  const std::string_view desktop = resources::LoadString(kStrDesktopLeagueChoice);
+  for (std::size_t at = explanation.find(kTerminalLeagueChoice); at != std::string::npos;
+       at = explanation.find(kTerminalLeagueChoice, at + desktop.size())) {
+    explanation.replace(at, kTerminalLeagueChoice.size(), desktop);
+  }
+  return explanation;
+}
 
 MessageBoxPresenter::MessageBoxPresenter(QWidget* owner) : m_owner(owner) {}
 
@@ -31,7 +46,9 @@ void MessageBoxPresenter::present(const resources::MessageBox& box) {
   QMessageBox message(IconOf(box.icon), FromUtf8(box.caption), FromUtf8(box.text), QMessageBox::Ok,
                       m_owner.data());
   message.setObjectName(QString::number(box.id));
-  if (!box.explanation.empty()) message.setInformativeText(FromUtf8(box.explanation));
+  if (!box.explanation.empty()) {
+    message.setInformativeText(FromUtf8(DesktopAdvice(box.explanation)));
+  }
   message.setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
   // The reporting operations may be called under the wait cursor of a long fill.
   const bool overridden = QApplication::overrideCursor() != nullptr;

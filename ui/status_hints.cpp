@@ -82,6 +82,17 @@ constexpr MenuHintRow kLeagueMenuHints[] = {
     {ids::kCmdPrintPreview, 2248},  {ids::kCmdTitleBout, 2280},
     {ids::kCmdChampionships, 2281}, {ids::kCmdPrintChampionships, 2204},
 };
+// The league folder commands, searched last.
+constexpr MenuHintRow kLeagueFolderHints[] = {
+    {ids::kCmdOpenLeague, 2309},
+    {ids::kCmdNewLeague, 2310},
+    {ids::kCmdFirstRecentLeague + 0, 2311},
+    {ids::kCmdFirstRecentLeague + 1, 2311},
+    {ids::kCmdFirstRecentLeague + 2, 2311},
+    {ids::kCmdFirstRecentLeague + 3, 2311},
+    {ids::kCmdFirstRecentLeague + 4, 2311},
+};
+static_assert(std::size(kLeagueFolderHints) == 2 + ids::kRecentLeagues);
 // Their popups, tested after the rows above (none of those commands is in these popups).
 constexpr PopupHintRow kLeaguePopupHints[] = {
     {ids::kCmdOdds, 2206, false},
@@ -99,6 +110,9 @@ std::optional<int> MenuCommandHint(int command) {
     if (row.command == command) return row.hint;
   }
   for (const auto& row : kLeagueMenuHints) {
+    if (row.command == command) return row.hint;
+  }
+  for (const auto& row : kLeagueFolderHints) {
     if (row.command == command) return row.hint;
   }
   return std::nullopt;

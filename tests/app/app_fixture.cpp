@@ -102,7 +102,8 @@ QMdiSubWindow* AddStandIn(StandInChild* child) {
 
 std::unique_ptr<app::Frame> MakeShownFrame(data::League& league) {
   app::Hooks() = app::FrameHooks{};
-  auto frame = std::make_unique<app::Frame>(league);
+  // The frame holds a league of its own over the same folder.
+  auto frame = std::make_unique<app::Frame>(data::League(league.folder(), league.lockWaitMs()));
   frame->show();
   frame->activateWindow();
   if (!QTest::qWaitForWindowActive(frame.get())) qWarning("the frame did not become active");

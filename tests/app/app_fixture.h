@@ -95,8 +95,8 @@ class FixedProbe final : public app::ResourceProbe {
   app::ResourceProbe* m_previous = nullptr;
 };
 
-// A frame over `league`, shown and active. The hooks are cleared first, so no printer or view
-// library is involved unless the test sets a hook or calls app::InstallWindowHooks().
+// A frame over the folder of `league`, shown and active. The hooks are cleared first, so no printer
+// or view library is involved unless the test sets a hook or calls app::InstallWindowHooks().
 std::unique_ptr<app::Frame> MakeShownFrame(data::League& league);
 
 // Lets deferred deletions (closed windows) happen.

@@ -10,6 +10,7 @@
 #include "app/league_start.h"
 #include "app_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "ui/error_boxes.h"
 #include "ui/status_line.h"
 
 using namespace ringwald;
@@ -83,6 +84,11 @@ class LeagueStartTest : public QObject {
     const QString why = QString::fromStdString(boxes.boxes[0].explanation);
     QVERIFY2(why.startsWith(file + ": is a file, not a folder"), qPrintable(why));
     QVERIFY2(why.contains(QStringLiteral("--data or RINGWALD_DATA")), qPrintable(why));
+    // The box the program shows names the menu command in its place.
+    const QString shown = QString::fromStdString(ui::DesktopAdvice(boxes.boxes[0].explanation));
+    QVERIFY2(shown.contains(QStringLiteral("choose another league with League > Open League...")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("--data")), qPrintable(shown));
     QCOMPARE(frame->statusLine()->text(),
              QStringLiteral("The league folder cannot be used: ") + file);
 

@@ -18,6 +18,7 @@
 
 #include "app/fight_card.h"
 #include "app/frame.h"
+#include "app/league_choice.h"
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
@@ -120,7 +121,9 @@ StandInChild* MdiTest::add(ui::ChildKind kind, int division, const records::Boxe
 }
 
 void MdiTest::frameMenuAndTable() {
-  QCOMPARE(m_session->frame()->windowTitle(), QStringLiteral(" Ringwald "));
+  // The program's name, then the league's folder.
+  QCOMPARE(m_session->frame()->windowTitle(),
+           QStringLiteral(" Ringwald - ") + app::LeagueDisplayName(m_session->league().path()));
   QCOMPARE(m_session->frame()->currentMenuId(), 80);
   QCOMPARE(m_session->frame()->currentAcceleratorId(), 70);
   const std::vector<QMenu*> popups = m_session->frame()->currentPopups();

@@ -139,7 +139,8 @@ class LeagueWindowsTest : public QObject {
     const QString edit = QStringLiteral("&Edit: 182 185");
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
-    const QString league = QStringLiteral("&League: 150 151 152 153 154 155");
+    // Open League and New League (the recent leagues go after them as the popup opens).
+    const QString league = QStringLiteral("&League: 160 161 - 150 151 152 153 154 155");
     QCOMPARE(Shape(80), (QStringList{file[0], league, help}));
     QCOMPARE(Shape(81),
              (QStringList{file[1], QStringLiteral("&Bout: 192"), edit, window, league, help}));
@@ -189,11 +190,10 @@ class LeagueWindowsTest : public QObject {
     // The League popup, the one before Help.
     m_session->frame()->statusLine()->popupHighlighted(
         m_session->frame()->currentPopups()[m_session->frame()->currentPopups().size() - 2]);
-    QCOMPARE(
-        m_session->frame()->statusLine()->text(),
-        QStringLiteral(" See the odds of a bout, rank a weight class, fight a season or a title "
-                       "bout, see the champions, undo the last bout"));  // The first program's
-                                                                         // hints are as they were.
+    QCOMPARE(m_session->frame()->statusLine()->text(),
+             QStringLiteral(" Open or make a league; the odds of a bout, rankings, seasons, title "
+                            "bouts, the champions; undo the last bout"));
+    // The first program's hints are as they were.
     m_session->frame()->statusLine()->actionHighlighted(
         m_session->frame()->menuAction(resources::kCmdExit));
     QCOMPARE(m_session->frame()->statusLine()->text(), QStringLiteral(" Quit Ringwald"));

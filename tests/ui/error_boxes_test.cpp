@@ -131,6 +131,7 @@ void ErrorBoxesTest::boxesOfTheMessageTable() {
 void ErrorBoxesTest::theExplanationStandsBelowTheLine() {
   LookingPresenter presenter;
   Install install(&presenter);
+  // The remedy written for the terminal names the menu command that does it here.
   const std::string why =
       "/league/HEAVY/HEAVY.RAT: access denied; the folder or the file is read-only: choose "
       "another league folder with --data or RINGWALD_DATA";
@@ -138,7 +139,9 @@ void ErrorBoxesTest::theExplanationStandsBelowTheLine() {
   QCOMPARE(presenter.shown, 1);
   QCOMPARE(presenter.seen->text,
            QStringLiteral("Btrieve Error   (Operation = 3 Status code = 46)      "));
-  QCOMPARE(presenter.seen->informative, QString::fromStdString(why));
+  QCOMPARE(presenter.seen->informative,
+           QStringLiteral("/league/HEAVY/HEAVY.RAT: access denied; the folder or the file is "
+                          "read-only: choose another league with League > Open League..."));
   res::ShowMessage(324, "Operation = 0 Status code = 12");
   QCOMPARE(presenter.seen->informative, QString());
 }
