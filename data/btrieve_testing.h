@@ -11,6 +11,12 @@ enum class SimulatedFault { None, DiskFull, IoError };
 // `fault` until SimulateWriteFault(SimulatedFault::None) is called.
 void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault = 0);
 
+// A power loss in this process, for a forked child of a test: from now on every write and
+// sync of the record manager is an instant; at instant `instantsBefore` (0: the next one) every
+// write that no sync of its file has made durable is undone and the process ends at once
+// (exit status 0). Only the contents of files written since this call are restored.
+void SimulatePowerLoss(long instantsBefore);
+
 // From now on the machine counts as started again since every earlier posting, as after a power
 // loss: the next opening of a league writes again from its log what its last bouts wrote.
 void SimulateMachineRestart();

@@ -2,12 +2,23 @@
 // A VFS for tests that passes everything to the system's VFS and can make writes fail as a full
 // disk or a failing device would. It is not part of the programs: the test suites link it, and
 // it makes itself the default VFS before main, so that every file the record manager opens goes
-// through it.
+// through it. It can also stand for a power loss: from the moment it is armed it keeps, for each
+// write that no sync of its file has covered yet, the bytes the write replaced; at the chosen
+// instant it puts them all back, newest first, and ends the process at once, so that the files
+// hold exactly what a disk that lost every unsynced write would hold. (Directory entries are
+// taken as durable: only the contents of files are lost.)
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "data/btrieve_testing.h"
 
@@ -17,12 +28,73 @@ namespace {
 std::atomic<int> g_faultKind{0};  // 0 none, SQLITE_FULL or SQLITE_IOERR_WRITE
 std::atomic<int> g_writesBeforeFault{0};
 
+constexpr std::size_t kPathRoom = 1024;
+
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;
+  char path[kPathRoom];  // empty for a file without a name (SQLite's temporary files)
 };
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
+const char* PathOf(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->path; }
+
+// What a power loss would undo: the bytes a write or a truncation replaced, and the file's length
+// before it.
+struct Unsynced {
+  std::string path;
+  sqlite3_int64 offset = 0;
+  std::string replaced;
+  sqlite3_int64 lengthBefore = 0;
+};
+
+std::atomic<bool> g_lossArmed{false};
+std::atomic<long> g_instantsBeforeLoss{0};
+std::mutex g_unsyncedMutex;
+std::vector<Unsynced> g_unsynced;
+
+void Forget(const char* path) {
+  std::lock_guard<std::mutex> hold(g_unsyncedMutex);
+  std::erase_if(g_unsynced, [&](const Unsynced& u) { return u.path == path; });
+}
+
+[[noreturn]] void LosePower() {
+  std::lock_guard<std::mutex> hold(g_unsyncedMutex);
+  for (auto u = g_unsynced.rbegin(); u != g_unsynced.rend(); ++u) {
+    int fd = ::open(u->path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // removed since: nothing of it is left to lose
+    if (!u->replaced.empty()) {
+      (void)!::pwrite(fd, u->replaced.data(), u->replaced.size(), u->offset);
+    }
+    (void)!::ftruncate(fd, u->lengthBefore);
+    ::close(fd);
+  }
+  ::_exit(0);
+}
+
+// Counts an instant at which the power may go; it goes at the armed one.
+void Instant() {
+  if (g_lossArmed.load() && g_instantsBeforeLoss.fetch_sub(1) <= 0) LosePower();
+}
+
+// Keeps what [offset, offset + amount) of the file holds before it is written or cut.
+void Keep(sqlite3_file* f, sqlite3_int64 offset, sqlite3_int64 amount) {
+  if (!g_lossArmed.load() || PathOf(f)[0] == '\0') return;
+  sqlite3_file* real = Real(f);
+  Unsynced u;
+  u.path = PathOf(f);
+  u.offset = offset;
+  if (real->pMethods->xFileSize(real, &u.lengthBefore) != SQLITE_OK) return;
+  const sqlite3_int64 held =
+      std::max<sqlite3_int64>(0, std::min<sqlite3_int64>(amount, u.lengthBefore - offset));
+  u.replaced.resize(static_cast<std::size_t>(held));
+  if (held > 0 &&
+      real->pMethods->xRead(real, u.replaced.data(), static_cast<int>(held), offset) != SQLITE_OK) {
+    return;
+  }
+  std::lock_guard<std::mutex> hold(g_unsyncedMutex);
+  g_unsynced.push_back(std::move(u));
+}
 
 int FaultClose(sqlite3_file* f) {
   sqlite3_file* real = Real(f);
@@ -37,12 +109,24 @@ int FaultWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offse
   if (int kind = g_faultKind.load(); kind != 0) {
     if (g_writesBeforeFault.fetch_sub(1) <= 0) return kind;
   }
+  Instant();
+  Keep(f, offset, amount);
   return Real(f)->pMethods->xWrite(Real(f), buf, amount, offset);
 }
 int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  Instant();
+  sqlite3_int64 length = 0;
+  if (Real(f)->pMethods->xFileSize(Real(f), &length) == SQLITE_OK && length > size) {
+    Keep(f, size, length - size);
+  }
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
-int FaultSync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int FaultSync(sqlite3_file* f, int flags) {
+  Instant();
+  int rc = Real(f)->pMethods->xSync(Real(f), flags);
+  if (rc == SQLITE_OK && PathOf(f)[0] != '\0') Forget(PathOf(f));
+  return rc;
+}
 int FaultFileSize(sqlite3_file* f, sqlite3_int64* size) {
   return Real(f)->pMethods->xFileSize(Real(f), size);
 }
@@ -108,6 +192,8 @@ int FaultOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
   f->base.pMethods = nullptr;
   f->real = reinterpret_cast<sqlite3_file*>(f + 1);
   f->real->pMethods = nullptr;
+  f->path[0] = '\0';
+  if (name && std::strlen(name) < kPathRoom) std::strcpy(f->path, name);
   sqlite3_vfs* system = SystemVfs(vfs);
   int rc = system->xOpen(system, name, f->real, flags, outFlags);
   if (f->real->pMethods) {
@@ -118,6 +204,7 @@ int FaultOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
   return rc;
 }
 int FaultDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  Forget(name);
   return SystemVfs(vfs)->xDelete(SystemVfs(vfs), name, syncDir);
 }
 int FaultAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
@@ -198,6 +285,16 @@ void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault) {
   g_faultKind = fault == SimulatedFault::DiskFull
                     ? SQLITE_FULL
                     : (fault == SimulatedFault::IoError ? SQLITE_IOERR_WRITE : 0);
+}
+
+void SimulatePowerLoss(long instantsBefore) {
+  if (!g_registered) std::abort();
+  {
+    std::lock_guard<std::mutex> hold(g_unsyncedMutex);
+    g_unsynced.clear();
+  }
+  g_instantsBeforeLoss = instantsBefore;
+  g_lossArmed = true;
 }
 
 }  // namespace ringwald::data

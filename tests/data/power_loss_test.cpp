@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Posting through a power loss: a child posts a season's worth of bouts in one action, with the
+// ratings and the histories written without a sync, and loses every unsynced write at a random
+// instant; the next program on the "restarted" machine opens the league. Every bout the child
+// was told was posted must be there whole, and no bout may be half there.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/bout_log.h"
+#include "data/boxer_file.h"
+#include "data/btrieve_testing.h"
+#include "data/history_file.h"
+#include "data/history_record.h"
+#include "data/posting.h"
+#include "data/ratings_file.h"
+#include "data_fixture.h"
+
+namespace ringwald::data {
+namespace {
+
+using testing::BoxRecorder;
+using testing::MakeBoxer;
+
+constexpr int kDivision = 5;
+constexpr std::time_t kFirstDate = 1'000'000'000;
+
+struct Stable {
+  const char* last;
+  const char* stem;
+};
+constexpr Stable kStable[] = {
+    {"ABLE", "ABLE"}, {"BAKER", "BAKER"}, {"CROSS", "CROSS"}, {"DUNN", "DUNN"}};
+
+class PowerLossTest : public testing::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    std::vector<records::BoxerRecord> boxers;
+    for (const Stable& s : kStable) boxers.push_back(MakeBoxer(s.last, "JOE", "USA", s.stem));
+    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
+    m_boxers = boxers;
+  }
+
+  FinishedBout Bout(std::size_t first, std::size_t second, unsigned k) const {
+    FinishedBout b;
+    b.division = kDivision;
+    b.scheduledRounds = 10;
+    b.seed = static_cast<std::uint16_t>(k);
+    b.result = k % 3 == 0 ? records::BoutResult::Ko : records::BoutResult::Decision;
+    b.winner = k % 5 == 0 ? BoutWinner::First : BoutWinner::Second;
+    b.stoppageRound = b.result == records::BoutResult::Ko ? 4 : 0;
+    b.first = m_boxers[first];
+    b.second = m_boxers[second];
+    return b;
+  }
+
+  // Forks a child that posts `bouts` bouts in one action and loses power at instant `instant`;
+  // returns the numbers of the bouts it was told were posted.
+  std::vector<std::uint32_t> PostUntilPowerLoss(unsigned trial, int bouts, long instant) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      BoxRecorder quiet;
+      League own(league().folder());
+      SimulatePowerLoss(instant);
+      PostingAction action(own);
+      for (int k = 0; k < bouts; ++k) {
+        const unsigned n = trial * 1000 + static_cast<unsigned>(k);
+        const std::size_t first = n % 4, second = (n / 4 + 1 + n) % 4;
+        if (first == second) continue;
+        std::uint32_t number = 0;
+        if (!PostBout(own, Bout(first, second, n), kFirstDate + trial * 86400 + k, &number)) {
+          ::_exit(3);
+        }
+        if (::write(fds[1], &number, sizeof number) != sizeof number) ::_exit(4);
+      }
+      if (!action.finish()) ::_exit(5);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::vector<std::uint32_t> told;
+    std::uint32_t number = 0;
+    while (::read(fds[0], &number, sizeof number) == sizeof number) told.push_back(number);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return told;
+  }
+
+  // Opens the league as a program does after the restart and checks that the log, the ratings
+  // and the histories agree bout for bout; returns the bouts in the log.
+  std::set<std::uint32_t> CheckWhole() {
+    BoxRecorder boxes;
+    EXPECT_TRUE(RecoverPendingBouts(league())) << LastPostingProblem();
+    std::set<std::uint32_t> logged;
+    std::map<std::string, std::uint32_t> bouts;  // by stem
+    EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
+      EXPECT_EQ(e.state, BoutState::Posted) << e.number;
+      EXPECT_EQ(e.number, logged.size() + 1);
+      logged.insert(e.number);
+      ++bouts[HistoryStemOf(e.bout.first)];
+      ++bouts[HistoryStemOf(e.bout.second)];
+      return true;
+    }));
+    std::size_t row = 0;
+    EXPECT_EQ(ListRatings(league(), kDivision, 0,
+                          [&](const RatingsRecord& r) {
+                            const CareerLine line = ParseCareerLine(r);
+                            const std::string stem = kStable[row++].stem;
+                            EXPECT_EQ(line.wins + line.losses + line.draws, bouts[stem]) << stem;
+                            return true;
+                          }),
+              1);
+    for (const Stable& s : kStable) {
+      std::uint32_t lines = 0;
+      EXPECT_EQ(ListHistory(league(), s.stem,
+                            [&](const HistoryRecord& h) {
+                              const HistoryEntry e = ParseHistoryRecord(h);
+                              EXPECT_EQ(e.wins + e.losses + e.draws, ++lines) << s.stem;
+                              return true;
+                            }),
+                1);
+      EXPECT_EQ(lines, bouts[s.stem]) << s.stem;
+    }
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    return logged;
+  }
+
+ private:
+  std::vector<records::BoxerRecord> m_boxers;
+};
+
+TEST_F(PowerLossTest, NoBoutReportedPostedIsLostAndNoneIsHalfPosted) {
+  std::mt19937 random(20270104);
+  // A bout is some 40 writes and syncs; the instants reach past the end of most actions.
+  std::uniform_int_distribution<long> instant(0, 500);
+  for (unsigned trial = 0; trial < 40; ++trial) {
+    const std::vector<std::uint32_t> told = PostUntilPowerLoss(trial, 12, instant(random));
+    SimulateMachineRestart();
+    const std::set<std::uint32_t> logged = CheckWhole();
+    for (std::uint32_t number : told) EXPECT_TRUE(logged.count(number)) << trial << ": " << number;
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace ringwald::data
