@@ -76,18 +76,19 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   std::unique_ptr<BoutWindow> window(new BoutWindow(request));
   // A bout stops short only when its pane runs full, which has told the user so.
   if (!window->buildBout(request, poster, area, title)) return nullptr;
-  // The results are posted; the open windows of the division and the two boxers show them now.
+  // The results are posted; the open windows of the division and the two boxers take the bout.
   bool found = false;
-  if (!FindStatisticsChild(area, request.division, FindMode::Refresh, found)) {
+  if (!FindStatisticsChild(area, request.division, FindMode::TakeBout, found)) {
     ShowMessage(resources::kMsgNoHeap);
     return nullptr;
   }
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, records::KeyOf(request.first), request.division, FindMode::Refresh, found);
+  FindRecordChild(area, records::KeyOf(request.first), request.division, FindMode::TakeBout, found);
   if (IsPaneOverflow()) return nullptr;
-  FindRecordChild(area, records::KeyOf(request.second), request.division, FindMode::Refresh, found);
+  FindRecordChild(area, records::KeyOf(request.second), request.division, FindMode::TakeBout,
+                  found);
   if (IsPaneOverflow()) return nullptr;
-  FindRankingsChild(area, request.division, FindMode::Refresh, found);
+  FindRankingsChild(area, request.division, FindMode::TakeBout, found);
   if (IsPaneOverflow()) return nullptr;
   FindChampionshipsChild(area, FindMode::Refresh, found);
   if (IsPaneOverflow()) return nullptr;

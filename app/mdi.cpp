@@ -44,11 +44,12 @@ bool SameKey(const std::array<char, ui::kChildKeyLength>& a, const records::Boxe
   return std::memcmp(a.data(), b.data(), ui::kChildKeyLength) == 0;
 }
 
-// A child of a kind, refilled with its pane's painting off; the pane is repainted afterwards.
-bool RefreshChild(ui::MdiChild& child) {
+// A child of a kind, refilled (or given the bout just posted) with its pane's painting off; the
+// pane is repainted afterwards.
+bool RefreshChild(ui::MdiChild& child, FindMode mode = FindMode::Refresh) {
   ui::TextPane* pane = child.pane();
   if (pane) pane->setRedraw(false);
-  const bool result = child.refresh();
+  const bool result = mode == FindMode::TakeBout ? child.takeBout() : child.refresh();
   if (pane) {
     pane->setRedraw(true);
     pane->viewport()->update();
@@ -190,7 +191,7 @@ bool FindChild(QMdiArea* area, FindMode mode, bool& found, Matches matches) {
       area->setActiveSubWindow(window);
       return true;
     }
-    return RefreshChild(*child);
+    return RefreshChild(*child, mode);
   }
   return true;
 }

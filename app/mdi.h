@@ -34,7 +34,9 @@ struct RecordRequest;
 
 namespace ringwald::app {
 
-enum class FindMode { Activate, Refresh };
+// What a lookup does with the child it finds: brings it to the front, refills it, or lets it take
+// the bout just posted (MdiChild::takeBout).
+enum class FindMode { Activate, Refresh, TakeBout };
 
 // The creation data of a new child: the request of a Bout (280), Record (279) or Odds (2210)
 // window, the division of a Statistics (281) or Rankings (2211) window.
@@ -72,9 +74,10 @@ bool RestoreFrameMenu(int acceleratorId);
 // `dying` (nullptr when the child never reached the MDI area).
 void ChildDestroyed(QMdiArea* area, const QMdiSubWindow* dying);
 
-// The division's Statistics window: activated (FindMode::Activate) or refilled in its current order
-// with the pane's painting off meanwhile (FindMode::Refresh). Returns true with found = false
-// when there is none; false when a refill failed.
+// The division's Statistics window: activated (FindMode::Activate), or refilled in its current
+// order (FindMode::Refresh) or given the bout just posted (FindMode::TakeBout) with the pane's
+// painting off meanwhile. Returns true with found = false when there is none; false when a refill
+// failed.
 bool FindStatisticsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found);
 // The boxer's Record window (all 43 bytes of the key compared; the division is not): activated,
 // or refilled from the boxer's history. Returns true with found = false when there is none; false

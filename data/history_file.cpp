@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,35 @@ bool ListHistory(const League& league, std::string_view historyStem,
   if (endStatus) *endStatus = status;
   file.close();
   return status == kBtrEndOfFile;
+}
+
+HistoryTail ListHistoryAfter(const League& league, std::string_view historyStem, std::uint32_t date,
+                             const std::function<bool(const HistoryRecord&)>& each) {
+  std::optional<std::string> path = league.historyFilePath(historyStem);
+  if (!path) {
+    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
+    return HistoryTail::Failed;
+  }
+  if (!FileExists(*path)) return HistoryTail::DateMissing;
+  DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
+  if (file.open() != kBtrOk) return HistoryTail::Failed;
+  HistoryRecord record;
+  char key[kKeyBufferLength] = {};
+  const auto dateKey = HistoryDateKey(date);
+  std::copy(dateKey.begin(), dateKey.end(), key);
+  int status = file.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
+  if (status == kBtrKeyNotFound) return HistoryTail::DateMissing;
+  if (status != kBtrOk) {
+    ReportDataFailure(*path, kBtrGetEqual, status);
+    return HistoryTail::Failed;
+  }
+  status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    if (!each(record)) return HistoryTail::Failed;
+    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  file.close();
+  return status == kBtrEndOfFile ? HistoryTail::Listed : HistoryTail::Failed;
 }
 
 }  // namespace ringwald::data

@@ -5,6 +5,7 @@
 // within the call. Record-manager failures have been reported (message 324) before ListHistory
 // returns, and LastDataFailure (data/data_failure.h) names the file.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -20,5 +21,18 @@ namespace ringwald::data {
 // listing (9 at a normal end or when there is no file).
 bool ListHistory(const League& league, std::string_view historyStem,
                  const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
+
+// How ListHistoryAfter ended.
+enum class HistoryTail {
+  Listed,       // every record after the date was handed over (none, perhaps)
+  DateMissing,  // no record holds the date any more (an undo removed it); nothing listed
+  Failed,       // the file could not be read, or `each` stopped (failures reported)
+};
+
+// Calls `each` for the records of the boxer's history dated after `date`, oldest first: the
+// bouts posted since a record that a reader has already seen, found by its key without reading
+// the records before it.
+HistoryTail ListHistoryAfter(const League& league, std::string_view historyStem, std::uint32_t date,
+                             const std::function<bool(const HistoryRecord&)>& each);
 
 }  // namespace ringwald::data

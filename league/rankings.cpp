@@ -264,8 +264,8 @@ bool BoutsFromHistories(const data::League& league, int division,
   return true;
 }
 
-bool LoadRankings(const data::League& league, int division, Rankings& rankings,
-                  std::string& error) {
+bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error,
+                  const std::function<void(const data::LoggedBout&)>& eachEntry) {
   DivisionBoxers boxers;
   if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
     error = loaded.message();
@@ -280,17 +280,24 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings,
   LoggedDates logged(keys.size());
   std::vector<RankedBout> fromLog;
   std::vector<std::string> logSkipped;
-  std::uint32_t lastEntry = 0;
+  std::vector<data::LoggedBout> seen;  // handed to eachEntry once the log is read whole
+  LogPosition position;
   std::error_code ec;
   if (std::filesystem::exists(league.boutLogPath(), ec)) {
     const bool listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
-      lastEntry = std::max(lastEntry, entry.number);
+      if (entry.kind == data::EntryKind::Bout) {
+        const auto first = index.find(records::KeyOf(entry.bout.first));
+        const auto second = index.find(records::KeyOf(entry.bout.second));
+        if (first != index.end()) logged[first->second].push_back(entry.firstDate);
+        if (second != index.end()) logged[second->second].push_back(entry.secondDate);
+      }
+      // An entry still being posted or undone is taken once it has finished.
+      if (!NoteEntry(position, entry)) return true;
+      if (eachEntry) seen.push_back(entry);
       if (entry.kind != data::EntryKind::Bout) return true;
       const auto first = index.find(records::KeyOf(entry.bout.first));
       const auto second = index.find(records::KeyOf(entry.bout.second));
-      if (first != index.end()) logged[first->second].push_back(entry.firstDate);
-      if (second != index.end()) logged[second->second].push_back(entry.secondDate);
-      // Only bouts whose posting finished count; undone ones and one cut short do not.
+      // Only bouts whose posting finished count; undone ones and one rolled back do not.
       if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
       if (first == index.end() || second == index.end() || first->second == second->second) {
         logSkipped.push_back(StrangerInLog(entry.number));
@@ -305,7 +312,8 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings,
       for (auto& dates : logged) dates.clear();
       fromLog.clear();
       logSkipped.clear();
-      lastEntry = 0;
+      seen.clear();
+      position = {};
     }
   }
   for (auto& dates : logged) std::sort(dates.begin(), dates.end());
@@ -322,37 +330,32 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings,
   rankings.division = division;
   rankings.source = fromLogAlone ? RankingSource::BoutLog : RankingSource::Histories;
   rankings.skipped = std::move(skipped);
-  rankings.lastEntry = lastEntry;
+  rankings.log = std::move(position);
+  for (const data::LoggedBout& entry : seen) eachEntry(entry);
   return true;
 }
 
-TakeResult TakeNewBouts(const data::League& league, Rankings& rankings) {
+TakeResult TakeNewBouts(const data::League& league, Rankings& rankings,
+                        const std::function<void(const data::LoggedBout&)>& eachEntry) {
   bool rated = false;
-  TakeResult result = TakeResult::Taken;
-  for (;;) {
-    data::LoggedBout entry;
-    const data::LogLookup found = data::ReadBout(league, rankings.lastEntry + 1, entry);
-    if (found == data::LogLookup::Missing) break;
-    if (found == data::LogLookup::Failed) {
-      result = TakeResult::Failed;
-      break;
+  bool strangers = false;
+  const bool read = FollowLog(league, rankings.log, [&](const data::LoggedBout& entry) {
+    if (eachEntry) eachEntry(entry);
+    if (strangers || entry.kind != data::EntryKind::Bout ||
+        entry.state != data::BoutState::Posted || entry.bout.division != rankings.division) {
+      return;
     }
-    // A posting or undo still under way is taken once it has finished.
-    if (entry.state == data::BoutState::Posting || entry.state == data::BoutState::Undoing) break;
-    if (entry.kind == data::EntryKind::Bout && entry.state == data::BoutState::Posted &&
-        entry.bout.division == rankings.division) {
-      if (!RateBout(rankings, records::KeyOf(entry.bout.first), records::KeyOf(entry.bout.second),
-                    OutcomeOf(entry.bout), InsideOf(entry.bout), entry.posted)) {
-        // A boxer the standings do not know: the division's boxers have changed.
-        result = TakeResult::Rebuild;
-        break;
-      }
+    if (RateBout(rankings, records::KeyOf(entry.bout.first), records::KeyOf(entry.bout.second),
+                 OutcomeOf(entry.bout), InsideOf(entry.bout), entry.posted)) {
       rated = true;
+    } else {
+      // A boxer the standings do not know: the division's boxers have changed.
+      strangers = true;
     }
-    rankings.lastEntry = entry.number;
-  }
+  });
   if (rated) RankStandings(rankings.standings);
-  return result;
+  if (strangers) return TakeResult::Rebuild;
+  return read ? TakeResult::Taken : TakeResult::Failed;
 }
 
 long ShownRating(double rating) { return std::lround(rating); }

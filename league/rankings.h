@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/league.h"
+#include "league/log_follow.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::roster {
@@ -60,7 +62,7 @@ struct Rankings {
   std::size_t bouts = 0;             // bouts rated
   std::vector<Standing> standings;   // ranked boxers by rating, then the unranked by name
   std::vector<std::string> skipped;  // records left out, each naming its file and why
-  std::uint32_t lastEntry = 0;       // the last bout log entry taken into account (0: none)
+  LogPosition log;                   // how far the bout log has been taken into account
 };
 
 // Rates `bouts` (posting order) for the division's `keys` (in key order) and ranks them. Ranked
@@ -93,21 +95,25 @@ bool BoutsFromHistories(const data::League& league, int division,
 // log, in posting order (undone bouts and a posting cut short left out), and its two history
 // records are not read again; the history records the log does not account for, bouts fought
 // before the league kept a log, are paired as BoutsFromHistories does and come first. So every
-// bout counts once. False with `error` when the boxer file cannot be read.
-bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error);
+// bout counts once. `eachEntry`, when given, sees every entry of the log that is taken into
+// account, in log order (a reader keeping other running state beside the standings). False with
+// `error` when the boxer file cannot be read.
+bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error,
+                  const std::function<void(const data::LoggedBout&)>& eachEntry = {});
 
 // How TakeNewBouts ended.
 enum class TakeResult {
-  Taken,    // every finished entry after lastEntry is in the standings
+  Taken,    // every entry finished since rankings.log is in the standings
   Failed,   // the log could not be read (reported)
   Rebuild,  // a bout names a boxer the standings do not hold: load the rankings again
 };
 
-// Takes the log's entries after rankings.lastEntry one at a time, rating each posted bout of the
-// division into the standings, and ranks them again. Stops before an entry still being posted or
-// undone. The cost is that of the new entries alone, however many bouts the league holds; an
-// undo of an older bout is not seen (load the rankings again after one).
-TakeResult TakeNewBouts(const data::League& league, Rankings& rankings);
+// Takes the log's entries that finished since rankings.log (FollowLog), rating each posted bout of
+// the division into the standings, and ranks them again; `eachEntry` as for LoadRankings. The
+// cost is that of the new entries alone, however many bouts the league holds; an undo of an older
+// bout is not seen (load the rankings again after one).
+TakeResult TakeNewBouts(const data::League& league, Rankings& rankings,
+                        const std::function<void(const data::LoggedBout&)>& eachEntry = {});
 
 // The rating as shown: rounded to a whole number.
 long ShownRating(double rating);

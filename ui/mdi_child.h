@@ -31,6 +31,11 @@ class MdiChild : public QWidget {
   // nothing. Returns false when the fill failed or stopped on a full pane.
   [[nodiscard]] virtual bool refresh() { return true; }
 
+  // Takes one bout just posted in its division: a window that can show it by adding what
+  // changed does so, at a cost that does not grow with the league; by default the window is
+  // refilled. Returns what refresh returns.
+  [[nodiscard]] virtual bool takeBout() { return refresh(); }
+
   // What the window prints (and Print Preview shows); nullopt when it has nothing to print yet.
   virtual std::optional<PrintContent> printContent() const { return std::nullopt; }
 

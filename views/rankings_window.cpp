@@ -99,15 +99,28 @@ std::unique_ptr<RankingsWindow> RankingsWindow::Create(const data::League& leagu
   return window;
 }
 
+std::optional<records::BoxerKey> RankingsWindow::selectedKey() const {
+  if (m_selected < 0 || m_selected >= static_cast<int>(m_rankings.standings.size())) {
+    return std::nullopt;
+  }
+  return m_rankings.standings[static_cast<std::size_t>(m_selected)].key;
+}
+
 bool RankingsWindow::fill() {
   roster::Rankings rankings;
+  data::Championships titles;
   std::string error;
-  if (!roster::LoadRankings(*m_league, division(), rankings, error)) return false;
-  records::BoxerKey selectedKey{};
-  const bool hadSelection =
-      m_selected >= 0 && m_selected < static_cast<int>(m_rankings.standings.size());
-  if (hadSelection) selectedKey = m_rankings.standings[static_cast<std::size_t>(m_selected)].key;
+  if (!roster::LoadRankings(
+          *m_league, division(), rankings, error,
+          [&titles](const data::LoggedBout& e) { data::ApplyLogEntry(titles, e); }))
+    return false;
+  const std::optional<records::BoxerKey> keep = selectedKey();
   m_rankings = std::move(rankings);
+  m_titles = std::move(titles);
+  return show(keep);
+}
+
+bool RankingsWindow::show(const std::optional<records::BoxerKey>& keep) {
   m_selected = -1;
   orderStandings(m_rankings.standings, m_sortColumn);
 
@@ -115,9 +128,7 @@ bool RankingsWindow::fill() {
   pane()->setPaneText(QString());
   bool result = true;
   // The division's champion is marked after his figures.
-  data::Championships titles;
-  const data::Reign* champion = nullptr;
-  if (data::ReadChampionships(*m_league, titles)) champion = titles.of(division()).champion();
+  const data::Reign* champion = m_titles.of(division()).champion();
   const std::string mark(resources::LoadString(kStrChampionMark));
   for (const roster::Standing& s : m_rankings.standings) {
     std::string line = roster::FormatRankingLine(s);
@@ -130,9 +141,9 @@ bool RankingsWindow::fill() {
   m_filling = false;
   // The boxer chosen before keeps his chart; a new window shows the leader's.
   int select = m_rankings.standings.empty() || m_rankings.standings.front().rank == 0 ? -1 : 0;
-  if (hadSelection) {
+  if (keep) {
     for (std::size_t i = 0; i < m_rankings.standings.size(); ++i) {
-      if (m_rankings.standings[i].key == selectedKey) select = static_cast<int>(i);
+      if (m_rankings.standings[i].key == *keep) select = static_cast<int>(i);
     }
   }
   if (select >= 0) {
@@ -147,10 +158,25 @@ bool RankingsWindow::fill() {
 
 bool RankingsWindow::refresh() { return fill(); }
 
+bool RankingsWindow::takeBout() {
+  const std::optional<records::BoxerKey> keep = selectedKey();
+  switch (roster::TakeNewBouts(*m_league, m_rankings, [this](const data::LoggedBout& e) {
+    data::ApplyLogEntry(m_titles, e);
+  })) {
+    case roster::TakeResult::Taken:
+      return show(keep);
+    case roster::TakeResult::Rebuild:
+      return fill();
+    case roster::TakeResult::Failed:
+      break;
+  }
+  return false;
+}
+
 void RankingsWindow::sortByColumn(int column) {
   if (!IsRankingsSortColumn(column) || column == m_sortColumn) return;
   m_sortColumn = column;
-  (void)fill();
+  (void)show(selectedKey());
   update();
 }
 

@@ -3,10 +3,14 @@
 // The Rankings window: the boxers of one division ranked by their Elo rating over the posted
 // results (league/rankings.h), one line each under a header strip (rank, name, rating, record,
 // knockouts, last five, streak), and below the table a line chart of the selected boxer's rating
-// after each of his bouts. At most one per division; refilled after every bout of the division.
+// after each of his bouts. At most one per division. It reads the division's bouts when it opens
+// and keeps the standings as running state: a bout of the division posted afterwards is rated
+// into them from its log entry alone.
 
 #include <memory>
+#include <optional>
 
+#include "data/titles.h"
 #include "league/rankings.h"
 #include "records/division.h"
 #include "views/list_window.h"
@@ -33,6 +37,9 @@ class RankingsWindow : public ListWindow {
 
   // Reads the results again and refills the table, keeping the selected boxer.
   bool refresh() override;
+  // Rates the log's new bouts into the standings and shows the table again, keeping the selected
+  // boxer; the whole division is read again only when a bout names a boxer the table lacks.
+  bool takeBout() override;
   std::optional<ui::PrintContent> printContent() const override;
   void copyWindow() override;
 
@@ -56,11 +63,16 @@ class RankingsWindow : public ListWindow {
  private:
   RankingsWindow(const data::League& league, records::Division division, QWidget* parent);
   [[nodiscard]] bool fill();
+  // The table of m_rankings in the window's order, the boxer `keep` selected when he is listed.
+  [[nodiscard]] bool show(const std::optional<records::BoxerKey>& keep);
+  std::optional<records::BoxerKey> selectedKey() const;
   void onCaretMoved();
   void markSelected();
 
   const data::League* m_league;
   roster::Rankings m_rankings;
+  // The titles as of the standings' place in the log: the division's champion is marked.
+  data::Championships m_titles;
   ChartView* m_chart = nullptr;
   int m_selected = -1;
   int m_sortColumn = 0;

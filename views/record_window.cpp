@@ -103,6 +103,23 @@ bool RecordWindow::refresh(records::Division division) {
   return filled;
 }
 
+bool RecordWindow::takeBout() {
+  if (m_dates.empty() || m_historyStem.empty()) return refresh();
+  // The log's new entries first, so that a new title bout is marked as its line goes in.
+  if (!roster::FollowLog(league(), m_log,
+                         [this](const data::LoggedBout& e) { takeTitleEntry(e); })) {
+    return false;
+  }
+  // The new lines go after the last one, wherever the caret stands.
+  pane()->moveCursor(QTextCursor::End);
+  const data::HistoryTail tail =
+      data::ListHistoryAfter(league(), m_historyStem, m_dates.back(),
+                             [this](const data::HistoryRecord& r) { return appendRecord(r); });
+  if (tail == data::HistoryTail::DateMissing) return refresh();
+  selectLatestBout();
+  return tail == data::HistoryTail::Listed;
+}
+
 void RecordWindow::selectLatestBout() {
   if (pane() == nullptr || m_dates.empty()) return;
   // The last line is the empty one after the last bout's line break.
@@ -115,24 +132,50 @@ ui::MdiChild* CreateRecordChild(const data::League& league, const RecordRequest&
   return RecordWindow::Create(league, request).release();
 }
 
-bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
-  ui::TextPane* pane = window.pane();
-  if (pane == nullptr) return false;
+void RecordWindow::takeTitleEntry(const data::LoggedBout& entry) {
+  if (!data::IsTitleBoutEvent(data::ApplyLogEntry(m_titles, entry))) return;
+  const records::BoxerKey key = boxerKey();
+  for (const auto& [boxer, date] :
+       {std::pair{records::KeyOf(entry.bout.first), entry.firstDate},
+        std::pair{records::KeyOf(entry.bout.second), entry.secondDate}}) {
+    if (boxer != key) continue;
+    m_titleDates.insert(std::upper_bound(m_titleDates.begin(), m_titleDates.end(), date), date);
+  }
+}
+
+void RecordWindow::startHistory(const records::BoxerRecord& record) {
+  m_historyStem = data::HistoryStemOf(record);
+  m_titles = data::Championships{};
+  m_log = {};
+  m_titleDates.clear();
+  // A log that cannot be read marks no title bouts.
+  if (!data::ListLogEntries(league(), [this](const data::LoggedBout& e) {
+        if (roster::NoteEntry(m_log, e)) takeTitleEntry(e);
+        return true;
+      })) {
+    m_titles = data::Championships{};
+    m_log = {};
+    m_titleDates.clear();
+  }
+}
+
+bool RecordWindow::appendRecord(const data::HistoryRecord& r) {
+  const data::HistoryEntry entry = data::ParseHistoryRecord(r);
+  const auto date = static_cast<std::uint32_t>(entry.date);
+  m_dates.push_back(date);
+  std::string line = data::FormatHistoryLine(entry);
   // A title bout's line says so after its figures.
-  std::vector<std::uint32_t> titleDates;
-  if (!data::TitleBoutDates(window.league(), records::KeyOf(record), titleDates))
-    titleDates.clear();
-  const std::string mark(resources::LoadString(resources::kStrTitleBoutMark));
+  if (std::binary_search(m_titleDates.begin(), m_titleDates.end(), date)) {
+    line += '\t' + std::string(resources::LoadString(resources::kStrTitleBoutMark));
+  }
+  return ListWindow::AppendLine(*pane(), line + "\r\n");
+}
+
+bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
+  if (window.pane() == nullptr) return false;
+  window.startHistory(record);
   return data::ListHistory(window.league(), data::HistoryStemOf(record),
-                           [&](const data::HistoryRecord& r) {
-                             const data::HistoryEntry entry = data::ParseHistoryRecord(r);
-                             const auto date = static_cast<std::uint32_t>(entry.date);
-                             window.noteLineDate(date);
-                             std::string line = data::FormatHistoryLine(entry);
-                             if (std::binary_search(titleDates.begin(), titleDates.end(), date))
-                               line += '\t' + mark;
-                             return ListWindow::AppendLine(*pane, line + "\r\n");
-                           });
+                           [&](const data::HistoryRecord& r) { return window.appendRecord(r); });
 }
 
 }  // namespace ringwald::views

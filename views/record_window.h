@@ -2,14 +2,19 @@
 #pragma once
 // The Record window: one boxer's fight history, one line per bout, oldest first, under the header
 // " Date\tOpponent\tResult\tRecord". At most one is open per boxer (the MDI bookkeeping activates
-// the open one instead of making another); after each of the boxer's bouts it is refilled.
+// the open one instead of making another); after each of the boxer's bouts it appends the new
+// line, reading only the records after the last one it shows.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "data/history_record.h"
 #include "data/league.h"
+#include "data/titles.h"
+#include "league/log_follow.h"
 #include "records/boxer_record.h"
 #include "records/division.h"
 #include "views/list_window.h"
@@ -42,13 +47,20 @@ class RecordWindow : public ListWindow {
   // the pane's painting off around it.
   bool refresh() override;
   [[nodiscard]] bool refresh(records::Division division);
+  // Appends the lines of the records dated after the last line shown, with the latest bout
+  // selected; refills the window when that record is gone (an undo) or it shows none yet.
+  bool takeBout() override;
 
   // The date of the history record on the pane's line `line` (0 the first), or nullopt.
   std::optional<std::uint32_t> dateOfLine(int line) const;
   // The line of the pane's caret.
   int currentLine() const;
-  // Notes the date of the next line appended (FillHistory).
-  void noteLineDate(std::uint32_t date) { m_dates.push_back(date); }
+  // Appends the line of one history record (with the title bout mark when it was one) and
+  // notes its date (FillHistory). False when the pane is full.
+  [[nodiscard]] bool appendRecord(const data::HistoryRecord& record);
+  // Reads the whole log for the boxer's title bouts and notes the history file the lines come
+  // from (FillHistory, before the first line).
+  void startHistory(const records::BoxerRecord& record);
 
   // Asks for the bout of the caret's line again, as a double click or Enter on the line and the
   // menu command do: emits replayRequested when the line is a bout of the history.
@@ -70,7 +82,14 @@ class RecordWindow : public ListWindow {
 
   const data::League* m_league;
   records::Division m_division = 0;
+  std::string m_historyStem;           // of the boxer as last read
   std::vector<std::uint32_t> m_dates;  // one per pane line, in order
+  // The titles as of m_log's place in the bout log, and the history dates of the boxer's bouts
+  // that counted as title bouts (ascending), kept up with the log as bouts are posted.
+  data::Championships m_titles;
+  roster::LogPosition m_log;
+  std::vector<std::uint32_t> m_titleDates;
+  void takeTitleEntry(const data::LoggedBout& entry);
 };
 
 // Appends the boxer's history to the window's pane, a line per record in date order. Returns true

@@ -2,7 +2,8 @@
 // The Record and Statistics windows inside the program: at most one per boxer and per division,
 // and after a bout fought in the program the division's Statistics window (in whatever order it
 // was sorted) and both boxers' Record windows show the new figures by the time the Bout window
-// appears.
+// appears; the Rankings and Record windows, which take each bout without reading the league
+// again, show what a window opened afresh shows.
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include "resources/error_report.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
+#include "views/rankings_window.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
 
@@ -286,6 +288,53 @@ class AfterBoutTest : public QObject {
         QString::fromStdString(data::FormatBoxerName(testing::CardKey(second)))));
     QVERIFY(secondSeen.contains(
         QString::fromStdString(data::FormatBoxerName(testing::CardKey(first)))));
+  }
+
+  void openWindowsTakeEachBoutAsAFreshWindowWouldShowIt() {
+    QMdiArea* area = m_session->frame()->mdiArea();
+    const auto boxers = testing::Heavyweights();
+    const auto fight = [&](std::size_t a, std::size_t b, std::uint16_t seed) {
+      ui::Session().boutSeed = seed;
+      engine::BoutRequest request;
+      request.first = testing::CardRecord(boxers[a]);
+      request.second = testing::CardRecord(boxers[b]);
+      request.rounds = 10;
+      request.division = kHeavyweight;
+      app::ChildParam param;
+      param.bout = &request;
+      return app::CreateChild(app::kStrBoutClass, param) != nullptr;
+    };
+    QVERIFY(fight(0, 1, 11));
+    app::ChildParam rankingsParam;
+    rankingsParam.division = kHeavyweight;
+    QVERIFY(app::CreateChild(app::kStrRankingsClass, rankingsParam));
+    auto* rankings = qobject_cast<views::RankingsWindow*>(app::ActiveChild(area));
+    QVERIFY(rankings);
+    OpenRecord(area, boxers[0]);
+    OpenRecord(area, boxers[1]);
+    ui::MdiChild* firstRecord = RecordWindowOf(area, boxers[0]);
+    ui::MdiChild* secondRecord = RecordWindowOf(area, boxers[1]);
+    QVERIFY(firstRecord && secondRecord);
+    rankings->selectBoxer(int(rankings->rankings().standings.size()) - 1);
+    const records::BoxerKey selected = rankings->rankings().standings.back().key;
+
+    const std::pair<std::size_t, std::size_t> pairs[] = {{2, 3}, {1, 2}, {3, 0}, {0, 1}, {1, 0}};
+    std::uint16_t seed = 100;
+    for (const auto& [a, b] : pairs) {
+      QVERIFY(fight(a, b, ++seed));
+      const std::unique_ptr<views::RankingsWindow> fresh =
+          views::RankingsWindow::Create(m_session->frame()->league(), kHeavyweight);
+      QVERIFY(fresh);
+      QCOMPARE(PaneText(*rankings), PaneText(*fresh));
+      QCOMPARE(rankings->rankings().bouts, fresh->rankings().bouts);
+      QVERIFY(rankings->selectedBoxer() >= 0);
+      QVERIFY(rankings->rankings().standings[std::size_t(rankings->selectedBoxer())].key ==
+              selected);
+      QCOMPARE(PaneText(*firstRecord), FreshHistory(boxers[0]));
+      QCOMPARE(PaneText(*secondRecord), FreshHistory(boxers[1]));
+    }
+    QCOMPARE(rankings->rankings().bouts, std::size_t{6});
+    QCOMPARE(FreshHistory(boxers[0]).count(QLatin1Char('\n')), 4);
   }
 
  private:

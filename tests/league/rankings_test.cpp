@@ -327,7 +327,7 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   std::string error;
   Rankings running;
   ASSERT_TRUE(LoadRankings(*built, kMiddle, running, error)) << error;
-  EXPECT_EQ(running.lastEntry, 0u);
+  EXPECT_EQ(running.log.last, 0u);
   EXPECT_EQ(TakeNewBouts(*built, running), TakeResult::Taken);  // no log yet
 
   const std::size_t results[][2] = {{2, 0}, {1, 2}, {0, 1}, {3, 4}, {4, 3}, {0, 3}, {2, 4}};
@@ -348,7 +348,8 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   ASSERT_TRUE(LoadRankings(*built, kMiddle, whole, error)) << error;
   EXPECT_EQ(running.bouts, 7u);
   EXPECT_EQ(running.bouts, whole.bouts);
-  EXPECT_EQ(running.lastEntry, whole.lastEntry);
+  EXPECT_EQ(running.log.last, whole.log.last);
+  EXPECT_TRUE(running.log.unfinished.empty());
   ASSERT_EQ(running.standings.size(), whole.standings.size());
   for (std::size_t i = 0; i < whole.standings.size(); ++i) {
     const Standing& a = running.standings[i];

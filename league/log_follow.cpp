@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "league/log_follow.h"
+
+#include <algorithm>
+
+namespace ringwald::roster {
+
+bool IsFinished(const data::LoggedBout& entry) {
+  return entry.state != data::BoutState::Posting && entry.state != data::BoutState::Undoing;
+}
+
+bool NoteEntry(LogPosition& position, const data::LoggedBout& entry) {
+  position.last = std::max(position.last, entry.number);
+  if (IsFinished(entry)) return true;
+  position.unfinished.push_back(entry.number);
+  return false;
+}
+
+bool FollowLog(const data::League& league, LogPosition& position,
+               const std::function<void(const data::LoggedBout&)>& each) {
+  data::LoggedBout entry;
+  std::vector<std::uint32_t> still;
+  for (std::size_t i = 0; i < position.unfinished.size(); ++i) {
+    const std::uint32_t number = position.unfinished[i];
+    const data::LogLookup found = data::ReadBout(league, number, entry);
+    if (found == data::LogLookup::Failed) {
+      still.insert(still.end(), position.unfinished.begin() + static_cast<std::ptrdiff_t>(i),
+                   position.unfinished.end());
+      position.unfinished = std::move(still);
+      return false;
+    }
+    if (found == data::LogLookup::Missing) continue;  // rolled back and gone
+    if (!IsFinished(entry)) {
+      still.push_back(number);
+      continue;
+    }
+    each(entry);
+  }
+  position.unfinished = std::move(still);
+  for (;;) {
+    const data::LogLookup found = data::ReadBout(league, position.last + 1, entry);
+    if (found == data::LogLookup::Missing) return true;
+    if (found == data::LogLookup::Failed) return false;
+    if (NoteEntry(position, entry)) each(entry);
+  }
+}
+
+}  // namespace ringwald::roster

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The bout log read on from where a reader stopped. A window that has read the whole log once
+// (the standings of a division, a boxer's title bouts) keeps its place and afterwards reads only
+// the entries that came since, each by its number, so that taking a new bout costs the same
+// however long the log is. Entries still being posted or undone when they are met are kept aside
+// and looked at again next time, so each entry reaches the reader once, when it has finished.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "data/bout_log.h"
+#include "data/league.h"
+
+namespace ringwald::roster {
+
+struct LogPosition {
+  std::uint32_t last = 0;                 // the highest entry number met (0: none)
+  std::vector<std::uint32_t> unfinished;  // entries met while being posted or undone
+};
+
+// Whether an entry's posting or undo has finished.
+bool IsFinished(const data::LoggedBout& entry);
+
+// Notes an entry of a reading of the whole log (in log order), and whether the reader should
+// take it now: false for an entry not finished yet, which FollowLog hands over once it is.
+bool NoteEntry(LogPosition& position, const data::LoggedBout& entry);
+
+// Hands `each` the entries that finished since the reader's position: first those met
+// unfinished before (in number order), then the entries after position.last, one at a time.
+// False when the log cannot be read (reported); the position keeps what was handed over.
+bool FollowLog(const data::League& league, LogPosition& position,
+               const std::function<void(const data::LoggedBout&)>& each);
+
+}  // namespace ringwald::roster
