@@ -23,6 +23,7 @@
 #include "cli/fight_json.h"
 #include "cli/json_output.h"
 #include "cli/output.h"
+#include "cli/suggest.h"
 #include "cli/text_table.h"
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
@@ -30,6 +31,7 @@
 #include "data/boxer_name.h"
 #include "data/data_path.h"
 #include "data/division_name.h"
+#include "data/echoed_text.h"
 #include "data/file_identity.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
@@ -162,6 +164,63 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
   return true;
 }
 
+// Whether --boxer's `name` fits a boxer of the division (or of any division): `unknown` stays
+// empty when one does, and says otherwise that none does, with the nearest last names. False
+// when a boxer file cannot be read (reported).
+bool KnownBoxer(const data::League& league, const std::optional<int>& division,
+                const std::string& name, std::string& unknown) {
+  std::vector<records::BoxerKey> all;
+  for (int d = 0; d < data::kDivisionCount; ++d) {
+    if (division && *division != d) continue;
+    std::vector<records::BoxerKey> keys;
+    int end = 0;
+    if (!data::ListBoxerKeys(league, d, keys, &end)) {
+      if (division) return false;
+      continue;  // a division without files has no boxers
+    }
+    for (const records::BoxerKey& key : keys) {
+      if (NamesBoxer(name, key)) return true;
+    }
+    all.insert(all.end(), keys.begin(), keys.end());
+  }
+  unknown = "no boxer " + std::string(division ? "of " + data::DivisionName(*division) : "") +
+            (division ? " " : "") + "is named " + data::Echoed(name);
+  std::vector<std::string> lastNames;
+  for (const records::BoxerKey& key : all) lastNames.push_back(data::LastNameOf(key));
+  std::sort(lastNames.begin(), lastNames.end());
+  lastNames.erase(std::unique(lastNames.begin(), lastNames.end()), lastNames.end());
+  const std::vector<std::string> nearest = NearestChoices(name, lastNames);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    unknown += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
+    unknown += "'" + nearest[i] + "'";
+  }
+  if (!nearest.empty()) unknown += "?";
+  return true;
+}
+
+// A bout of the histories alone as the log's bouts are listed: no number, length or seed.
+nlohmann::ordered_json OlderJson(const OlderBout& o) {
+  nlohmann::ordered_json bout;
+  bout["number"] = nullptr;
+  bout["posted"] = IsoMoment(o.date);
+  bout["division"] = data::DivisionName(o.division);
+  bout["title"] = false;
+  bout["rounds"] = nullptr;
+  bout["seed"] = nullptr;
+  bout["first"] = BoxerJson(o.boxer);
+  bout["second"] = BoxerJson(o.opponent);
+  // The first boxer's line says who won.
+  const nlohmann::ordered_json result = ResultFields(o.resultText);
+  const std::string outcome = result["outcome"];
+  bout["winner"] = outcome == "win"    ? BoxerJson(o.boxer)
+                   : outcome == "loss" ? BoxerJson(o.opponent)
+                                       : nlohmann::ordered_json();
+  bout.update(result);
+  bout["undone"] = false;
+  bout["replayable"] = false;
+  return bout;
+}
+
 int RunBouts(const BoutsOptions& options) {
   std::optional<int> division;
   if (!options.division.empty()) {
@@ -171,6 +230,16 @@ int RunBouts(const BoutsOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
 
+  if (!options.boxer.empty()) {
+    std::string unknown;
+    if (!KnownBoxer(session.league(), division, options.boxer, unknown)) {
+      return FailedOnData("bouts");
+    }
+    if (!unknown.empty()) {
+      std::cerr << Said("bouts") << "--boxer: " << unknown << '\n';
+      return kExitUsage;
+    }
+  }
   std::vector<data::LoggedBout> entries;
   std::set<std::pair<records::BoxerKey, std::uint32_t>> logged;
   data::Championships titles;
@@ -195,33 +264,35 @@ int RunBouts(const BoutsOptions& options) {
 
   if (options.data.format() == OutputFormat::Json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const OlderBout& o : older) {
-      nlohmann::ordered_json bout;
-      bout["number"] = nullptr;
-      bout["posted"] = IsoMoment(o.date);
-      bout["division"] = data::DivisionName(o.division);
-      bout["title"] = false;
-      bout["rounds"] = nullptr;
-      bout["seed"] = nullptr;
-      bout["first"] = BoxerJson(o.boxer);
-      bout["second"] = BoxerJson(o.opponent);
-      // The first boxer's line says who won.
-      const nlohmann::ordered_json result = ResultFields(o.resultText);
-      const std::string outcome = result["outcome"];
-      bout["winner"] = outcome == "win"    ? BoxerJson(o.boxer)
-                       : outcome == "loss" ? BoxerJson(o.opponent)
-                                           : nlohmann::ordered_json();
-      bout.update(result);
-      bout["undone"] = false;
-      bout["replayable"] = false;
-      list.push_back(std::move(bout));
-    }
+    for (const OlderBout& o : older) list.push_back(OlderJson(o));
     for (const data::LoggedBout& e : entries) {
       list.push_back(EntryJson(e, titles.isTitleBout(e.number)));
     }
     nlohmann::ordered_json out;
     out["bouts"] = std::move(list);
     PrintJson(out);
+    return kExitOk;
+  }
+  if (options.data.format() == OutputFormat::Csv) {
+    // The JSON document's fields, a boxer by his name, an unknown value empty.
+    std::cout << CsvRecord({"number", "posted", "division", "title", "rounds", "seed", "first",
+                            "second", "winner", "outcome", "method", "round", "undone",
+                            "replayable"});
+    auto cell = [](const nlohmann::ordered_json& value) -> std::string {
+      if (value.is_null()) return {};
+      if (value.is_string()) return value.get<std::string>();
+      if (value.is_object()) return value["name"].get<std::string>();
+      return value.dump();
+    };
+    auto write = [&](const nlohmann::ordered_json& bout) {
+      std::cout << CsvRecord({cell(bout["number"]), cell(bout["posted"]), cell(bout["division"]),
+                              cell(bout["title"]), cell(bout["rounds"]), cell(bout["seed"]),
+                              cell(bout["first"]), cell(bout["second"]), cell(bout["winner"]),
+                              cell(bout["outcome"]), cell(bout["method"]), cell(bout["round"]),
+                              cell(bout["undone"]), cell(bout["replayable"])});
+    };
+    for (const OlderBout& o : older) write(OlderJson(o));
+    for (const data::LoggedBout& e : entries) write(EntryJson(e, titles.isTitleBout(e.number)));
     return kExitOk;
   }
   // One line per bout: number, posted, division, length, seed, the pair, the result and, when

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve.h"
@@ -38,11 +39,10 @@ int RunBoxers(const BoxersOptions& options) {
       for (const auto& key : keys) std::cout << data::FormatBoxerName(key) << '\n';
       break;
     case OutputFormat::Csv:
-      std::cout << "last,first,qualifier,name\n";
+      std::cout << CsvRecord({"last", "first", "qualifier", "name"});
       for (const auto& key : keys) {
-        std::cout << CsvField(data::LastNameOf(key)) << ',' << CsvField(data::FirstNameOf(key))
-                  << ',' << CsvField(data::QualifierOf(key)) << ','
-                  << CsvField(data::FormatBoxerName(key)) << '\n';
+        std::cout << CsvRecord({data::LastNameOf(key), data::FirstNameOf(key),
+                                data::QualifierOf(key), data::FormatBoxerName(key)});
       }
       break;
     case OutputFormat::Json: {

@@ -68,13 +68,14 @@ int RunRankings(const RankingsOptions& options) {
       }
       break;
     case OutputFormat::Csv:
-      std::cout << "rank,name,rating,wins,losses,draws,kos,last5,streak\n";
+      std::cout << CsvRecord(
+          {"rank", "name", "rating", "wins", "losses", "draws", "kos", "last5", "streak"});
       for (const roster::Standing& s : rankings.standings) {
         const bool ranked = s.rank > 0;
-        std::cout << (ranked ? std::to_string(s.rank) : "") << ',' << CsvField(s.name) << ','
-                  << (ranked ? std::to_string(roster::ShownRating(s.rating)) : "") << ',' << s.wins
-                  << ',' << s.losses << ',' << s.draws << ',' << s.kos << ',' << s.last5 << ','
-                  << s.streak << '\n';
+        std::cout << CsvRecord({ranked ? std::to_string(s.rank) : "", s.name,
+                                ranked ? std::to_string(roster::ShownRating(s.rating)) : "",
+                                std::to_string(s.wins), std::to_string(s.losses),
+                                std::to_string(s.draws), std::to_string(s.kos), s.last5, s.streak});
       }
       break;
     case OutputFormat::Json: {

@@ -111,14 +111,17 @@ int RunRecord(RecordOptions options) {
 
   table.print();
   if (format == OutputFormat::Csv) {
-    std::cout << "date,opponent,outcome,method,round,wins,losses,draws,kos\n";
+    std::cout << CsvRecord({"date", "opponent", "title", "outcome", "method", "round", "wins",
+                            "losses", "draws", "kos"});
     for (const auto& b : bouts) {
       const nlohmann::ordered_json result = resultOf(b);
-      std::cout << data::IsoDate(b.date) << ',' << CsvField(data::FormatBoxerName(b.opponent))
-                << ',' << result["outcome"].get<std::string>() << ','
-                << result["method"].get<std::string>() << ','
-                << (result["round"].is_null() ? std::string() : result["round"].dump()) << ','
-                << b.wins << ',' << b.losses << ',' << b.draws << ',' << b.kos << '\n';
+      std::cout << CsvRecord({data::IsoDate(b.date), data::FormatBoxerName(b.opponent),
+                              isTitle(static_cast<std::uint32_t>(b.date)) ? "true" : "false",
+                              result["outcome"].get<std::string>(),
+                              result["method"].get<std::string>(),
+                              result["round"].is_null() ? std::string() : result["round"].dump(),
+                              std::to_string(b.wins), std::to_string(b.losses),
+                              std::to_string(b.draws), std::to_string(b.kos)});
     }
   } else if (format == OutputFormat::Json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();

@@ -50,7 +50,8 @@ int RunStats(const StatsOptions& options) {
   TextTable table(std::cout);
   if (format == OutputFormat::Text)
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
-  if (format == OutputFormat::Csv) std::cout << "name,wins,losses,draws,win_pct,kos,ko_pct\n";
+  if (format == OutputFormat::Csv)
+    std::cout << CsvRecord({"name", "wins", "losses", "draws", "win_pct", "kos", "ko_pct"});
   int end = 0;
   const bool listed = data::ListRatings(
       session.league(), division, kSortKeys.at(options.sort),
@@ -62,9 +63,9 @@ int RunStats(const StatsOptions& options) {
             table.add(data::FormatStatisticsLine(r));
             break;
           case OutputFormat::Csv:
-            std::cout << CsvField(name) << ',' << line.wins << ',' << line.losses << ','
-                      << line.draws << ',' << data::FormatFixed3(line.winPct, 0) << ',' << line.kos
-                      << ',' << data::FormatFixed3(line.koPct, 0) << '\n';
+            std::cout << CsvRecord({name, std::to_string(line.wins), std::to_string(line.losses),
+                                    std::to_string(line.draws), data::FormatFixed3(line.winPct, 0),
+                                    std::to_string(line.kos), data::FormatFixed3(line.koPct, 0)});
             break;
           case OutputFormat::Json:
             list.push_back(CareerJson(r));

@@ -139,6 +139,23 @@ TEST_F(CliBoutLog, TheListingFiltersByDivisionAndBoxerAndSpeaksJson) {
   EXPECT_EQ(one.out.rfind("2\t", 0), 0u) << one.out;
   EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1);
   EXPECT_EQ(Run({"bouts", "--division", "heavyweight"}).out, "");
+  // A name that fits nobody is an error, not an empty listing; a near one is offered.
+  std::string typo = names[3];
+  typo.back() = typo.back() == 'X' ? 'Y' : 'X';
+  CliRun misspelt = Run({"bouts", "--boxer", typo});
+  EXPECT_EQ(misspelt.status, 2);
+  EXPECT_EQ(misspelt.out, "");
+  EXPECT_NE(misspelt.err.find("ringwald-cli bouts: --boxer: no boxer is named '" + typo +
+                              "'; did you mean '" + names[3] + "'"),
+            std::string::npos)
+      << misspelt.err;
+  CliRun elsewhere = Run({"bouts", "--boxer", names[3], "--division", "heavy"});
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_EQ(
+      elsewhere.err.rfind(
+          "ringwald-cli bouts: --boxer: no boxer of Heavyweight is named '" + names[3] + "'", 0),
+      0u)
+      << elsewhere.err;
 }
 
 TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {

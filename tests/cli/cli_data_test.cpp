@@ -132,10 +132,10 @@ TEST_F(CliDataTest, BoxersForScripts) {
   auto csv = RunCli(With({"boxers", "6", "--csv"}));
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
-            "last,first,qualifier,name\n"
-            "JONES,ROY,JR,JONES   ROY     (JR)\n"
-            "SMITH,JOHN,USA,SMITH   JOHN     (USA)\n"
-            "SMITHSON,AL,UK,SMITHSON   AL     (UK)\n");
+            "last,first,qualifier,name\r\n"
+            "JONES,ROY,JR,JONES   ROY     (JR)\r\n"
+            "SMITH,JOHN,USA,SMITH   JOHN     (USA)\r\n"
+            "SMITHSON,AL,UK,SMITHSON   AL     (UK)\r\n");
   auto json = RunCli(With({"boxers", "6", "--json"}));
   EXPECT_EQ(json.status, 0);
   auto parsed = nlohmann::json::parse(json.out);
@@ -172,9 +172,9 @@ TEST_F(CliDataTest, RecordOfABoxerWhoNeverFoughtIsTheHeaderAlone) {
 TEST_F(CliDataTest, RecordForScripts) {
   auto csv = RunCli(With({"record", "--division", "6", "SMITH", "--csv"}));
   EXPECT_EQ(csv.out,
-            "date,opponent,outcome,method,round,wins,losses,draws,kos\n"
-            "1992-03-14,JONES   ROY     (JR),win,ko,7,1,0,0,1\n"
-            "1992-04-13,JONES   ROY     (JR),loss,decision,12,1,1,0,1\n");
+            "date,opponent,title,outcome,method,round,wins,losses,draws,kos\r\n"
+            "1992-03-14,JONES   ROY     (JR),false,win,ko,7,1,0,0,1\r\n"
+            "1992-04-13,JONES   ROY     (JR),false,loss,decision,12,1,1,0,1\r\n");
   auto json =
       nlohmann::json::parse(RunCli(With({"record", "--division", "6", "SMITH", "--json"})).out);
   EXPECT_EQ(json["boxer"]["name"], "SMITH   JOHN     (USA)");
@@ -356,10 +356,10 @@ TEST_F(CliDataTest, TablesLineUpOnATerminalAndAreTabSeparatedWhenPiped) {
 TEST_F(CliDataTest, StatsForScripts) {
   auto csv = RunCli(With({"stats", "6", "--sort", "kopct", "--csv"}));
   EXPECT_EQ(csv.out,
-            "name,wins,losses,draws,win_pct,kos,ko_pct\n"
-            "SMITH   JOHN     (USA),1,1,0,0.500,1,1.000\n"
-            "JONES   ROY     (JR),4,2,0,0.667,2,0.500\n"
-            "SMITHSON   AL     (UK),0,0,0,0.000,0,0.000\n");
+            "name,wins,losses,draws,win_pct,kos,ko_pct\r\n"
+            "SMITH   JOHN     (USA),1,1,0,0.500,1,1.000\r\n"
+            "JONES   ROY     (JR),4,2,0,0.667,2,0.500\r\n"
+            "SMITHSON   AL     (UK),0,0,0,0.000,0,0.000\r\n");
   auto json = nlohmann::json::parse(RunCli(With({"stats", "6", "--json"})).out);
   ASSERT_EQ(json["boxers"].size(), 3u);
   EXPECT_EQ(json["boxers"][0]["boxer"]["name"], "JONES   ROY     (JR)");

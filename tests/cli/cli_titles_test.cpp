@@ -31,6 +31,7 @@ class CliTitles : public ::testing::Test {
     std::getline(lines, line);  // the header
     while (std::getline(lines, line)) {
       // last,first,qualifier,name: the name as the fight card shows it.
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       std::string name = line.substr(line.rfind(',') + 1);
       if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() - 2);
       names.push_back(name);

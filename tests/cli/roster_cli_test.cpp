@@ -139,7 +139,7 @@ TEST_F(RosterCli, RankingsAfterASeason) {
   EXPECT_NEAR(sum, 5 * 1500.0, 0.3);  // every bout moves two ratings by the same amount
   CliRun csv = Cli("rankings --data '" + data() + "' 3 --csv");
   ASSERT_EQ(csv.status, 0) << csv.out;
-  EXPECT_EQ(csv.out.rfind("rank,name,rating,wins,losses,draws,kos,last5,streak\n1,", 0), 0u)
+  EXPECT_EQ(csv.out.rfind("rank,name,rating,wins,losses,draws,kos,last5,streak\r\n1,", 0), 0u)
       << csv.out;
   EXPECT_EQ(Cli("rankings --data '" + data() + "' welter").status, 1);  // no such files
   EXPECT_EQ(Cli("rankings --data '" + data() + "' 13").status, 2);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every command's --json document against the vocabulary of docs/json.schema.json, on one small
-// league whose log holds a bout of every ending and a title that changed hands.
+// What scripts read, on one small league whose log holds a bout of every ending and a title that
+// changed hands: every command's --json document against the vocabulary of
+// docs/json.schema.json, and every --csv listing as RFC 4180 has it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -36,10 +38,12 @@ class CliJson : public ::testing::Test {
     const auto smith = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
     const auto jones = MakeBoxer("JONES", "ROY", "JR.", "JONES");
     const auto brown = MakeBoxer("BROWN", "AL", "", "BROWN");
-    ASSERT_EQ(
-        data::WriteDivisionFiles(league, kDivision, {smith, jones, brown},
-                                 {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
-        1);
+    // A name that a CSV field has to quote.
+    const auto obrien = MakeBoxer("O\"BRIEN", "PAT", "CORK, IRL", "OBRIEN");
+    ASSERT_EQ(data::WriteDivisionFiles(
+                  league, kDivision, {smith, jones, brown, obrien},
+                  {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
+              1);
     // One bout of each ending; SMITH wins the vacant title and loses it to JONES.
     using records::BoutResult;
     struct Posted {
@@ -57,6 +61,7 @@ class CliJson : public ::testing::Test {
         {&brown, &smith, BoutResult::PhysicianTko, data::BoutWinner::Second, 5, 10, false},
         {&jones, &smith, BoutResult::Decision, data::BoutWinner::First, 0, 12, true},
         {&smith, &brown, BoutResult::Draw, data::BoutWinner::None, 0, 6, false},
+        {&obrien, &jones, BoutResult::Decision, data::BoutWinner::First, 0, 10, false},
     };
     std::time_t when = kFirstBout;
     for (const Posted& p : bouts) {
@@ -80,10 +85,16 @@ class CliJson : public ::testing::Test {
   }
 
   static nlohmann::json Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--json", "--data", s_dir->path()});
+    args.push_back("--json");
+    CliRun run = Cli(args);
+    return nlohmann::json::parse(run.out, nullptr, false);
+  }
+
+  static CliRun Cli(std::vector<std::string> args) {
+    args.insert(args.end(), {"--data", s_dir->path()});
     CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
-    return nlohmann::json::parse(run.out, nullptr, false);
+    return run;
   }
 
   static data::testing::ScratchDir* s_dir;
@@ -159,6 +170,93 @@ TEST_F(CliJson, EveryCommandsDocumentFollowsTheVocabulary) {
   ASSERT_EQ(lineage.size(), 2u) << seen["titles"];
   EXPECT_EQ(lineage[0]["ended"]["method"], "decision");
   EXPECT_EQ(lineage[0]["won"]["method"], "ko");
+}
+
+// The records of a CSV text as RFC 4180 reads it: fields split at commas, a quoted field may hold
+// commas, line breaks and doubled quotes, every record ends with CR LF. `fault` says where the
+// text breaks the rules.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text, std::string& fault) {
+  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+  std::size_t i = 0;
+  while (i < text.size() && fault.empty()) {
+    std::string& field = records.back().back();
+    const char c = text[i];
+    if (c == '"' && field.empty()) {
+      std::size_t end = i + 1;
+      for (;; ++end) {
+        if (end >= text.size()) {
+          fault = "a quoted field is not closed";
+          break;
+        }
+        if (text[end] != '"') {
+          field += text[end];
+        } else if (end + 1 < text.size() && text[end + 1] == '"') {
+          field += '"';
+          ++end;
+        } else {
+          break;
+        }
+      }
+      i = end + 1;
+      if (i < text.size() && text[i] != ',' && text[i] != '\r') fault = "text after a quote";
+    } else if (c == ',') {
+      records.back().emplace_back();
+      ++i;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      records.emplace_back(1);
+      i += 2;
+    } else if (c == '\r' || c == '\n' || c == '"') {
+      fault = "a bare line break or quote at byte " + std::to_string(i);
+    } else {
+      field += c;
+      ++i;
+    }
+  }
+  if (fault.empty() && (records.back().size() != 1 || !records.back()[0].empty())) {
+    fault = "the last record does not end with CR LF";
+  }
+  records.pop_back();
+  return records;
+}
+
+TEST_F(CliJson, EveryCsvListingIsRfc4180) {
+  const std::vector<std::vector<std::string>> listings = {
+      {"boxers", "6"}, {"stats", "6"}, {"record", "6", "JONES"}, {"rankings", "6"}, {"bouts"}};
+  const std::string obrien = "O\"BRIEN   PAT     (CORK, IRL)";
+  std::map<std::string, std::vector<std::vector<std::string>>> read;
+  for (const auto& listing : listings) {
+    std::vector<std::string> args = listing;
+    args.push_back("--csv");
+    const CliRun run = Cli(args);
+    std::string fault;
+    const auto records = ReadCsv(run.out, fault);
+    EXPECT_EQ(fault, "") << listing[0] << ":\n" << run.out;
+    ASSERT_GT(records.size(), 1u) << listing[0];
+    for (const auto& record : records) {
+      EXPECT_EQ(record.size(), records[0].size()) << listing[0] << ": " << record[0];
+    }
+    // O"BRIEN's name comes back whole from its quoted field.
+    bool named = false;
+    for (const auto& record : records) {
+      named = named || std::find(record.begin(), record.end(), obrien) != record.end();
+    }
+    EXPECT_TRUE(named) << listing[0] << ":\n" << run.out;
+    read[listing[0]] = records;
+  }
+  // The log's listing has the JSON document's keys and values, a boxer by his name.
+  const nlohmann::json bouts = Run({"bouts"})["bouts"];
+  const auto& csv = read["bouts"];
+  ASSERT_EQ(csv.size(), bouts.size() + 1);
+  std::vector<std::string> keys;
+  for (const auto& [key, _] : bouts[0].items()) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> header = csv[0];
+  std::sort(header.begin(), header.end());
+  EXPECT_EQ(header, keys);
+  for (std::size_t row = 1; row < csv.size(); ++row) {
+    EXPECT_EQ(csv[row][10], bouts[row - 1]["method"]) << row;
+    EXPECT_EQ(csv[row][6], bouts[row - 1]["first"]["name"]) << row;
+  }
 }
 
 // Keys are snake_case, a number written straight after its word (last5); the schema lists every
