@@ -40,6 +40,20 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return PlainFolder(first.string()) == PlainFolder(second.string());
 }
 
+// The folder chooser and the questions are windows of their own: when they are gone the frame
+// takes the keyboard again, so that the next key acts in it (without a window manager to hand it
+// back, nothing else would).
+class FrameActiveAfter {
+ public:
+  explicit FrameActiveAfter(Frame& frame) : m_frame(frame) {}
+  ~FrameActiveAfter() { m_frame.activateWindow(); }
+  FrameActiveAfter(const FrameActiveAfter&) = delete;
+  FrameActiveAfter& operator=(const FrameActiveAfter&) = delete;
+
+ private:
+  Frame& m_frame;
+};
+
 bool Ask(Frame& frame, int captionId, int questionId, const std::string& folder) {
   if (!Hooks().askLeague) return false;
   QString question = ui::LoadText(questionId);
@@ -67,6 +81,7 @@ QStringList WithRecentLeague(QStringList recent, const QString& folder) {
 
 void ChooseLeague(Frame& frame, LeagueRequest request) {
   if (!Hooks().chooseLeagueFolder) return;
+  const FrameActiveAfter active(frame);
   const int caption = request == LeagueRequest::Open ? kStrOpenLeagueCaption : kStrNewLeagueCaption;
   // Leagues are mostly kept side by side: the chooser starts in the folder that holds this one.
   const std::string start = fs::path(frame.league().folder()).parent_path().string();
@@ -77,6 +92,7 @@ void ChooseLeague(Frame& frame, LeagueRequest request) {
 }
 
 bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest request) {
+  const FrameActiveAfter active(frame);
   const std::string target = PlainFolder(folder);
   if (SameFolder(target, frame.league().folder())) {
     ui::ShowHintFor(kStrLeagueOpenAlready, LeagueDisplayName(frame.league().folder()));

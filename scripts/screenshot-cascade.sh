@@ -31,7 +31,7 @@ start_xvfb 1024x720
 # No printer queue: the default printer is the PDF printer, which asks for its file.
 TZ=UTC LC_ALL=C QT_QPA_PLATFORM=xcb "$bin/ringwald" >"$work/ringwald.log" 2>&1 &
 program_pid=$!
-frame=$(xdotool search --sync --limit 1 --name '^ Ringwald $')
+frame=$(xdotool search --sync --limit 1 --name '^ Ringwald - ')
 xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"
 sleep 1
 

@@ -32,7 +32,7 @@ start_xvfb 1024x720
 
 TZ=UTC QT_QPA_PLATFORM=xcb "$bin/ringwald" >/dev/null 2>&1 &
 program_pid=$!
-frame=$(xdotool search --sync --limit 1 --name '^ Ringwald $')
+frame=$(xdotool search --sync --limit 1 --name '^ Ringwald - ')
 xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"
 sleep 1
 
