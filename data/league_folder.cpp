@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/boxer_saving.h"
 #include "data/btrieve.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
@@ -448,6 +449,9 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
         "was changed";
     return result;
   }
+  // A boxer's save killed between his boxer file and his ratings file is completed here, as the
+  // save would have completed it (a failure has been reported; the league still reads).
+  (void)MatchLeagueCareerLines(league);
   if (forWriting) {
     std::string unwritable;
     if (::access(result.folder.c_str(), W_OK | X_OK) != 0) unwritable = result.folder;

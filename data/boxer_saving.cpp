@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/boxer_saving.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "data/boxer_file.h"
+#include "data/btrieve.h"
+#include "data/data_file.h"
+#include "data/data_path.h"
+#include "data/file_identity.h"
+#include "data/league_archive.h"
+#include "data/ratings_record.h"
+
+namespace ringwald::data {
+namespace {
+
+using records::BoxerKey;
+using records::BoxerRecord;
+
+DataFile BoxerFile(const League& league, int division) {
+  return DataFile(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+                  DivisionFileIdentity(FileKind::Boxers, division));
+}
+
+void KeyBuffer(const BoxerKey& key, char (&buffer)[kKeyBufferLength]) {
+  std::fill(std::begin(buffer), std::end(buffer), '\0');
+  std::copy(key.begin(), key.end(), buffer);
+}
+
+// A career line without a single bout on it (the figures a new boxer starts with).
+bool IsZeroCareer(const RatingsRecord& record) {
+  const CareerLine line = ParseCareerLine(record);
+  return line.wins == 0 && line.losses == 0 && line.draws == 0 && line.kos == 0;
+}
+
+// Runs `change` on the division's boxer file inside one transaction, then matches the ratings.
+template <typename Change>
+bool ChangeBoxerFile(const League& league, int division, Change change) {
+  if (!IsDivision(division)) return false;
+  // A backup waits for the whole save, as it waits for a posting.
+  LeagueLock lock(league.folder(), LeagueLock::Mode::Shared, league.lockWaitMs());
+  DataFile file = BoxerFile(league, division);
+  if (file.open() != kBtrOk || file.beginTransaction() != kBtrOk) return false;
+  if (!change(file) || file.endTransaction() != kBtrOk) {
+    file.abortTransaction();
+    return false;
+  }
+  if (file.close() != kBtrOk) return false;
+  return MatchCareerLines(league, division);
+}
+
+}  // namespace
+
+bool AddBoxer(const League& league, int division, const BoxerRecord& record) {
+  return ChangeBoxerFile(league, division, [&](DataFile& file) {
+    char key[kKeyBufferLength] = {};
+    return file.insert(record.bytes.data(), key) == kBtrOk;
+  });
+}
+
+bool ReplaceBoxer(const League& league, int division, const BoxerKey& was,
+                  const BoxerRecord& record) {
+  return ChangeBoxerFile(league, division, [&](DataFile& file) {
+    char key[kKeyBufferLength];
+    KeyBuffer(was, key);
+    BoxerRecord current;
+    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return false;
+    if (records::KeyOf(record) == was) return file.update(record.bytes.data(), key) == kBtrOk;
+    if (file.remove() != kBtrOk) return false;
+    return file.insert(record.bytes.data(), key) == kBtrOk;
+  });
+}
+
+bool RemoveBoxer(const League& league, int division, const BoxerKey& key) {
+  return ChangeBoxerFile(league, division, [&](DataFile& file) {
+    char buffer[kKeyBufferLength];
+    KeyBuffer(key, buffer);
+    BoxerRecord current;
+    return file.get(kBtrGetEqual, current.bytes.data(), buffer, 0) == kBtrOk &&
+           file.remove() == kBtrOk;
+  });
+}
+
+namespace {
+
+// What the ratings file lacks and holds beyond the boxer file: boxers without a line, and 0-0-0
+// lines without a boxer. Reads with `ratings` as it is opened (inside its transaction or not).
+struct Mismatch {
+  std::vector<BoxerKey> unrated;
+  std::vector<BoxerKey> stale;
+  bool empty() const { return unrated.empty() && stale.empty(); }
+};
+
+bool FindMismatch(const League& league, int division, DataFile& ratings, Mismatch& mismatch) {
+  mismatch = Mismatch{};
+  std::vector<BoxerKey> boxers;
+  int end = kBtrOk;
+  if (!ListBoxerKeys(league, division, boxers, &end) || end != kBtrEndOfFile) return false;
+  const std::set<BoxerKey> known(boxers.begin(), boxers.end());
+  std::set<BoxerKey> rated;
+  RatingsRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = ratings.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    const BoxerKey owner = RatingsKey(record);
+    rated.insert(owner);
+    if (!known.count(owner) && IsZeroCareer(record)) mismatch.stale.push_back(owner);
+    status = ratings.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  for (const BoxerKey& owner : boxers) {
+    if (!rated.count(owner)) mismatch.unrated.push_back(owner);
+  }
+  return status == kBtrEndOfFile;
+}
+
+}  // namespace
+
+bool MatchCareerLines(const League& league, int division, bool* changed) {
+  if (changed != nullptr) *changed = false;
+  if (!IsDivision(division)) return false;
+  const std::string path = league.divisionFilePath(division, DataFileKind::RatingsFile);
+  Mismatch mismatch;
+  {
+    // A first look without the write lock, so that opening a league never waits for a posting
+    // when the files match, as they do but after a killed save.
+    DataFile look(path, kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, division),
+                  kOpenReadOnly);
+    if (look.open() != kBtrOk || !FindMismatch(league, division, look, mismatch)) return false;
+    if (mismatch.empty()) return true;
+  }
+  // Again under the ratings file's write lock, so a posting or another save cannot come between
+  // the reading and the writing; the boxer file is read after the lock is taken.
+  DataFile ratings(path, kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, division));
+  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return false;
+  bool done = FindMismatch(league, division, ratings, mismatch);
+  RatingsRecord record;
+  char key[kKeyBufferLength] = {};
+  for (const BoxerKey& owner : mismatch.stale) {
+    if (!done) break;
+    KeyBuffer(owner, key);
+    done = ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) == kBtrOk &&
+           ratings.remove() == kBtrOk;
+  }
+  for (const BoxerKey& owner : mismatch.unrated) {
+    if (!done) break;
+    done = MakeRatingsRecord(owner, CareerLine{}, record) &&
+           ratings.insert(record.bytes.data(), key) == kBtrOk;
+  }
+  if (!done || ratings.endTransaction() != kBtrOk) {
+    ratings.abortTransaction();
+    return false;
+  }
+  if (changed != nullptr) *changed = !mismatch.empty();
+  return ratings.close() == kBtrOk;
+}
+
+bool MatchLeagueCareerLines(const League& league) {
+  bool whole = true;
+  for (int division = 0; division < kDivisionCount; ++division) {
+    const std::string boxers = league.divisionFilePath(division, DataFileKind::BoxerFile);
+    const std::string ratings = league.divisionFilePath(division, DataFileKind::RatingsFile);
+    if (::access(boxers.c_str(), F_OK) != 0 || ::access(ratings.c_str(), W_OK) != 0) continue;
+    whole = MatchCareerLines(league, division) && whole;
+  }
+  return whole;
+}
+
+}  // namespace ringwald::data
