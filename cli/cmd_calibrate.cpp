@@ -14,6 +14,8 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/output.h"
+#include "cli/progress.h"
+#include "data/boxer_file.h"
 #include "data/data_failure.h"
 #include "data/data_path.h"
 #include "league/calibration.h"
@@ -50,6 +52,18 @@ int RunCalibrate(const CalibrateOptions& o) {
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::SeedSample seeds = roster::EvenSample(o.seeds);
+  // Every ordered pair of a division and every mirror bout, over the sample, for each length.
+  std::uint64_t total = 0;
+  for (int division : divisions) {
+    std::vector<records::BoxerKey> keys;
+    int end = 0;
+    if (data::ListBoxerKeys(session.league(), division, keys, &end)) {
+      total += static_cast<std::uint64_t>(keys.size()) * keys.size() * seeds.count;
+    }
+  }
+  total *= lengths.size();
+  ProgressBar bar("calibrate:", "bouts", total);
+  std::uint64_t before = 0;  // the bouts of the divisions done
   auto started = std::chrono::steady_clock::now();
   for (long rounds : lengths) {
     std::vector<roster::DivisionCalibration> all;
@@ -57,17 +71,22 @@ int RunCalibrate(const CalibrateOptions& o) {
       roster::DivisionCalibration c;
       std::string error;
       if (!roster::CalibrateDivision(session.league(), division, static_cast<std::uint16_t>(rounds),
-                                     seeds, o.threads, c, error)) {
+                                     seeds, o.threads, c, error,
+                                     [&](std::uint64_t done) { bar.update(before + done); })) {
+        bar.clear();
         if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
         std::cerr << Said("calibrate") << error << '\n';
         return kExitFailure;
       }
+      before += static_cast<std::uint64_t>(c.boxers) * c.boxers * c.seedsPerPair;
+      bar.clear();
       std::cout << roster::FormatCalibration(c) << std::flush;
       all.push_back(std::move(c));
     }
     if (all.size() > 1) std::cout << roster::FormatCalibrationSummary(all);
     std::cout << '\n';
   }
+  bar.clear();
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "Calibrated in " << s << " s\n";
   return kExitOk;

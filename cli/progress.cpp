@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kBarWidth = 30;
 constexpr long long kRedrawMs = 100;
+constexpr long long kPaceAfterMs = 1000;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 struct sigaction g_previousInt {};
@@ -41,7 +42,8 @@ ProgressBar::ProgressBar(std::string label, std::string what, std::uint64_t tota
     : m_label(std::move(label)),
       m_what(std::move(what)),
       m_total(total),
-      m_active(::isatty(STDERR_FILENO) == 1) {}
+      m_active(::isatty(STDERR_FILENO) == 1),
+      m_startMs(NowMs()) {}
 
 ProgressBar::~ProgressBar() { finish(); }
 
@@ -54,9 +56,18 @@ void ProgressBar::update(std::uint64_t done) {
   const int filled = static_cast<int>(share * kBarWidth);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kBarWidth, '.');
-  std::fprintf(stderr, "\r%s [%s] %3d%% %s of %s %s", m_label.c_str(), bar.c_str(),
+  // The time left at the pace so far, once there is a pace to go by.
+  std::string left;
+  const long long elapsed = now - m_startMs;
+  if (done > 0 && done < m_total && elapsed >= kPaceAfterMs) {
+    const double rest = static_cast<double>(elapsed) * static_cast<double>(m_total - done) /
+                        static_cast<double>(done) / 1000.0;
+    left = ", about " + ShownDuration(static_cast<long long>(rest + 0.5)) + " left";
+  }
+  // \033[K clears what a longer line before it left at the end.
+  std::fprintf(stderr, "\r%s [%s] %3d%% %s of %s %s%s\033[K", m_label.c_str(), bar.c_str(),
                static_cast<int>(share * 100.0), Grouped(done).c_str(), Grouped(m_total).c_str(),
-               m_what.c_str());
+               m_what.c_str(), left.c_str());
   std::fflush(stderr);
   m_drawn = true;
 }
@@ -64,6 +75,25 @@ void ProgressBar::update(std::uint64_t done) {
 void ProgressBar::finish() {
   if (m_drawn) std::fputc('\n', stderr);
   m_drawn = false;
+}
+
+void ProgressBar::clear() {
+  if (m_drawn) std::fputs("\r\033[K", stderr);
+  m_drawn = false;
+  m_lastDrawMs = -1;
+}
+
+std::string ShownDuration(long long seconds) {
+  const long long h = seconds / 3600;
+  const long long m = seconds / 60 % 60;
+  const long long s = seconds % 60;
+  char text[32];
+  if (h > 0) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", m, s);
+  }
+  return text;
 }
 
 StopOnInterrupt::StopOnInterrupt() {

@@ -11,7 +11,8 @@ namespace ringwald::cli {
 
 class ProgressBar {
  public:
-  // `what` names the units ("bouts"); the bar is drawn when stderr is a terminal.
+  // `what` names the units ("bouts"); the bar is drawn when stderr is a terminal. Once the work
+  // has run a second, the bar says about how long the rest takes at the pace so far.
   ProgressBar(std::string label, std::string what, std::uint64_t total);
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
@@ -21,6 +22,8 @@ class ProgressBar {
   void update(std::uint64_t done);
   // Ends the bar's line (the destructor does too).
   void finish();
+  // Takes the bar off its line, for a line of output in its place; the next update draws it again.
+  void clear();
 
  private:
   std::string m_label;
@@ -29,6 +32,7 @@ class ProgressBar {
   bool m_drawn = false;
   bool m_active;
   long long m_lastDrawMs = -1;
+  long long m_startMs;
 };
 
 // While one lives, SIGINT and SIGTERM only set a flag that StopRequested() reads; the handlers
@@ -47,5 +51,8 @@ class StopOnInterrupt {
 
 // A count with thousands separators: 49,995,000.
 std::string Grouped(std::uint64_t n);
+
+// A time as a clock shows a duration: "0:07", "12:30", "1:02:03".
+std::string ShownDuration(long long seconds);
 
 }  // namespace ringwald::cli

@@ -87,7 +87,7 @@ std::string StoppageFigures(const BoutTally& t, std::uint16_t rounds) {
 
 bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
                        const SeedSample& seeds, unsigned threads, DivisionCalibration& c,
-                       std::string& error) {
+                       std::string& error, const CalibrationProgress& progress) {
   DivisionBoxers boxers;
   if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
     error = loaded.message();
@@ -97,12 +97,13 @@ bool CalibrateDivision(const data::League& league, int division, std::uint16_t r
     error = data::DivisionName(division) + ": the boxer file holds fewer than two boxers";
     return false;
   }
-  CalibrateBoxers(boxers, rounds, seeds, threads, c);
+  CalibrateBoxers(boxers, rounds, seeds, threads, c, progress);
   return true;
 }
 
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,
-                     unsigned threads, DivisionCalibration& c) {
+                     unsigned threads, DivisionCalibration& c,
+                     const CalibrationProgress& progress) {
   const int division = boxers.division;
   const std::vector<records::BoxerKey>& keys = boxers.keys;
   const std::vector<records::BoxerRecord>& records = boxers.records;
@@ -125,7 +126,9 @@ void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const S
   }
   std::vector<BoutTally> tallies(jobs.size());
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  std::atomic<std::uint64_t> fought{0};
+  // `reports`: the calling thread, the one that tells `progress`.
+  auto work = [&](bool reports) {
     auto request = std::make_unique<engine::BoutRequest>();
     request->rounds = rounds;
     request->division = division;
@@ -133,13 +136,16 @@ void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const S
       request->first = records[jobs[k].first];
       request->second = records[jobs[k].second];
       FightSeedsHere(*request, seeds, tallies[k]);
+      const std::uint64_t done = fought += tallies[k].bouts;
+      if (reports && progress) progress(done);
     }
   };
   if (threads == 0) threads = DefaultThreads();
   std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-  work();
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work, false);
+  work(true);
   for (std::thread& w : workers) w.join();
+  if (progress) progress(fought);
 
   std::size_t best = 0, worst = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {

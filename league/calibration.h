@@ -6,6 +6,7 @@
 // it is given; posts nothing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,20 @@ struct DivisionCalibration {
   unsigned long unknownInjuries = 0;
 };
 
+// Told the bouts of the division fought so far, on the calling thread, after each pair that
+// thread fought (the other threads' pairs counted in); for a progress bar.
+using CalibrationProgress = std::function<void(std::uint64_t bouts)>;
+
 // Calibrates one division of `league`; false with `error` when its boxer file cannot be read or
 // holds fewer than two boxers.
 bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
                        const SeedSample& seeds, unsigned threads, DivisionCalibration& result,
-                       std::string& error);
+                       std::string& error, const CalibrationProgress& progress = {});
 
 // Calibrates boxers already read (at least two).
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,
-                     unsigned threads, DivisionCalibration& result);
+                     unsigned threads, DivisionCalibration& result,
+                     const CalibrationProgress& progress = {});
 
 // The report of one division and bout length as text lines.
 std::string FormatCalibration(const DivisionCalibration& c);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli_run.h"
 #include "tests/roster/roster_test_support.h"
 
 namespace ringwald::roster {
@@ -260,6 +261,17 @@ TEST_F(RosterCli, CalibrateASample) {
             std::string::npos)
       << calibrate.out;
   EXPECT_NE(calibrate.out.find("mirror bout: first corner wins"), std::string::npos);
+  EXPECT_EQ(calibrate.out.find("calibrate: ["), std::string::npos) << "a bar in a pipe";
+  // On a terminal a bar counts every bout, mirror bouts too (5 x 5 pairs x 256 seeds), and is
+  // taken off its line for the report.
+  const cli::testing::CliRun shown = cli::testing::RunCliOnTerminal(
+      {"calibrate", "--data", data(), "--division", "3", "--rounds", "10", "--seeds", "256"});
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_NE(shown.out.find("\rcalibrate: [##############################] 100% 6,400 of 6,400 "
+                           "bouts\033[K\r\033[K"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find("Middleweight, 10 rounds: 5 boxers"), std::string::npos);
 }
 
 }  // namespace
