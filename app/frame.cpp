@@ -21,6 +21,7 @@
 #include "app/league_choice.h"
 #include "app/mdi.h"
 #include "data/league_folder.h"
+#include "data/titles.h"
 #include "engine/bout.h"
 #include "resources/accelerators.h"
 #include "resources/command_ids.h"
@@ -35,6 +36,7 @@
 #include "ui/setup_block.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
+#include "views/championships_window.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
 
@@ -542,12 +544,22 @@ void Frame::openRankings(records::Division division) {
 
 void Frame::runSeason() {
   if (!Hooks().runSeason || !m_fightCard) return;
+  // The title bouts counted before and after tell whether the season ended with one.
+  data::Championships titles;
+  const std::size_t titleBouts =
+      data::ReadChampionships(league(), titles) ? titles.titleBouts.size() : 0;
   const records::Division division = Hooks().runSeason(
       this, m_fightCard->weightClassList()->currentIndex(), m_fightCard->rounds());
   if (division < 0) return;
   RefreshDivisionChildren(m_mdiArea, division);
   openStatistics(division);
   openRankings(division);
+  if (data::ReadChampionships(league(), titles) && titles.titleBouts.size() > titleBouts) {
+    openChampionships();
+    if (auto* window = qobject_cast<views::ChampionshipsWindow*>(ActiveChild(m_mdiArea))) {
+      window->selectDivision(division);
+    }
+  }
 }
 
 void Frame::openChampionships() {

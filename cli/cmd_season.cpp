@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
-// program posts it, one day apart; then the division's statistics.
-//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--yes] [--json]
+// program posts it, one day apart, and with --title-bout a title bout between the two best of
+// the season the day after; then the division's statistics.
+//   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--title-bout 12|15] [--yes]
+//          [--json]
 // A season is fought one bout at a time, each posted before the next is fought, with a progress
 // bar on a terminal; Ctrl+C stops it between two bouts.
 
@@ -23,8 +25,10 @@
 #include "data/division_name.h"
 #include "data/echoed_text.h"
 #include "data/local_date.h"
+#include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
+#include "data/titles.h"
 #include "league/season.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
@@ -45,6 +49,7 @@ struct SeasonCommandOptions {
   std::string rounds;
   std::string seed;  // empty: each bout's posting time
   std::string start;
+  std::string titleBout;  // empty: no title bout
   bool yes = false;
   DataOptions data;
 };
@@ -88,6 +93,55 @@ class SeasonWatch final : public roster::SeasonObserver {
   std::unique_ptr<ProgressBar> m_bar;
 };
 
+// What a title bout did to the title, in the JSON's words.
+const char* TitleEventName(data::TitleEvent event) {
+  switch (event) {
+    case data::TitleEvent::WonVacant:
+      return "won_vacant";
+    case data::TitleEvent::DrawnVacant:
+      return "drawn_vacant";
+    case data::TitleEvent::Defended:
+      return "defended";
+    case data::TitleEvent::ChangedHands:
+      return "changed_hands";
+    default:
+      return "none";
+  }
+}
+
+// The season's title bout: its number, date and corners, its result from the first boxer's
+// side, what it did to the title and the champion after it; or why none was fought (every key
+// there, null where it has no value).
+nlohmann::ordered_json TitleBoutJson(const data::League& league,
+                                     const roster::SeasonOptions& options,
+                                     const roster::SeasonReport& report) {
+  const roster::SeasonTitleBout& title = report.title;
+  const data::FinishedBout& b = title.bout;
+  nlohmann::ordered_json out;
+  out["rounds"] = options.titleRounds;
+  out["fought"] = title.fought;
+  out["refusal"] =
+      title.fought ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(title.refusal);
+  const nlohmann::ordered_json none;
+  out["number"] = title.fought ? nlohmann::ordered_json(title.number) : none;
+  out["date"] = title.fought ? nlohmann::ordered_json(data::IsoDate(title.when)) : none;
+  out["first"] = title.fought ? BoxerJson(records::KeyOf(b.first)) : none;
+  out["second"] = title.fought ? BoxerJson(records::KeyOf(b.second)) : none;
+  if (title.fought) {
+    out.update(ResultFields(b.result, data::StandingOf(b, 0), b.stoppageRound, b.scheduledRounds));
+  } else {
+    out["outcome"] = out["method"] = out["round"] = none;
+  }
+  out["title"] = title.fought ? nlohmann::ordered_json(TitleEventName(title.event)) : none;
+  data::Championships titles;
+  const data::Reign* reign = title.fought && data::ReadChampionships(league, titles)
+                                 ? titles.of(options.division).champion()
+                                 : nullptr;
+  out["champion"] = reign ? BoxerJson(reign->champion) : none;
+  out["defences"] = reign ? nlohmann::ordered_json(reign->defences) : none;
+  return out;
+}
+
 int RunSeasonCommand(const SeasonCommandOptions& o) {
   roster::SeasonOptions options;
   const std::optional<int> division = DivisionArgument("season", o.division);
@@ -118,6 +172,16 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     return kExitUsage;
   }
   options.start = *when;
+  if (!o.titleBout.empty()) {
+    long titleRounds = 0;
+    if (!ParseBoundedNumber(o.titleBout, "--title-bout", 1, 99, titleRounds).empty() ||
+        !data::IsTitleBoutLength(static_cast<int>(titleRounds))) {
+      std::cerr << Said("season") << "--title-bout must be 12 or 15 (a title bout's rounds), not "
+                << data::Echoed(o.titleBout) << '\n';
+      return kExitUsage;
+    }
+    options.titleRounds = static_cast<std::uint16_t>(titleRounds);
+  }
 
   DataSession session(o.data, true);
   if (!session.ok()) return session.exitStatus();
@@ -160,6 +224,11 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   const std::uint64_t fought = watch.failedAt > 0 ? watch.failedAt - 1 : report.scheduled;
   const std::int64_t last =
       fought > 0 ? roster::SeasonBoutDate(options, fought - 1) : options.start;
+  const roster::SeasonTitleBout& title = report.title;
+  const bool titleMissing = options.titleRounds != 0 && !title.fought;
+  if (titleMissing) {
+    std::cerr << Said("season") << "no title bout: " << title.refusal << '\n';
+  }
   bool listed = false;
   if (o.data.json) {
     nlohmann::ordered_json document;
@@ -170,6 +239,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     document["end"] = data::IsoDate(last);
     document["first_seed"] =
         options.seed ? nlohmann::ordered_json(*options.seed) : nlohmann::ordered_json();
+    document["title_bout"] =
+        options.titleRounds != 0 ? TitleBoutJson(session.league(), options, report) : nullptr;
     nlohmann::ordered_json boxers = nlohmann::ordered_json::array();
     listed = data::ListRatings(session.league(), options.division, kSortByWins,
                                [&boxers](const data::RatingsRecord& r) {
@@ -183,6 +254,10 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     std::cerr << data::DivisionName(options.division) << ": " << posted << " bouts of "
               << options.rounds << " rounds, " << data::IsoDate(options.start) << " to "
               << data::IsoDate(last) << '\n';
+    if (title.fought) {
+      std::cerr << data::TitleBoutHeading(options.division) << ", " << data::IsoDate(title.when)
+                << ": " << title.words << '\n';
+    }
     TextTable table(std::cout);
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
     listed = data::ListRatings(session.league(), options.division, kSortByWins,
@@ -191,7 +266,9 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
                                  return true;
                                });
   }
-  if (!listed || watch.failedAt > 0 || report.tally.unfinished > 0) return kExitFailure;
+  if (!listed || titleMissing || watch.failedAt > 0 || report.tally.unfinished > 0) {
+    return kExitFailure;
+  }
   return kExitOk;
 }
 
@@ -213,13 +290,19 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   season
       ->add_option("--start", options->start, "Date of the first bout, YYYY-MM-DD (default today)")
       ->type_name("DATE");
+  season
+      ->add_option("--title-bout", options->titleBout,
+                   "End with a title bout of 12 or 15 rounds between the two best of the season "
+                   "(the champion against the best of the others when the title is held)")
+      ->type_name("ROUNDS");
   season->add_flag("--yes", options->yes,
                    "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);
   season->add_flag("--json", options->data.json,
                    "Print the season and the division's figures after it as one JSON document");
   SetExamples(season, {"season --division flyweight --rounds 10 --seed 1",
-                       "season --division heavy --rounds 3 --start 2027-01-01 --json"});
+                       "season --division heavy --rounds 3 --start 2027-01-01 --json",
+                       "season --division heavy --rounds 10 --title-bout 12"});
   season->callback([options, &result] { result.status = RunSeasonCommand(*options); });
 }
 

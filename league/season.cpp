@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/season.h"
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "data/bout_poster.h"
+#include "data/division_name.h"
 #include "data/local_date.h"
 #include "engine/bout.h"
 
@@ -27,24 +30,170 @@ std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& 
   return schedule;
 }
 
-void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
-                     const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report) {
+std::vector<std::size_t> SeasonOrder(const std::vector<SeasonStanding>& standings) {
+  std::vector<std::size_t> order(standings.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Stable: boxers level on every count keep the division file's order.
+  std::stable_sort(order.begin(), order.end(), [&standings](std::size_t a, std::size_t b) {
+    const SeasonStanding& x = standings[a];
+    const SeasonStanding& y = standings[b];
+    if (x.points() != y.points()) return x.points() > y.points();
+    if (x.wins != y.wins) return x.wins > y.wins;
+    return x.insideDistance > y.insideDistance;
+  });
+  return order;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> SeasonTitlePair(
+    const std::vector<SeasonStanding>& standings, std::optional<std::size_t> champion) {
+  if (standings.size() < 2) return std::nullopt;
+  const std::vector<std::size_t> order = SeasonOrder(standings);
+  if (!champion) return std::pair(order[0], order[1]);
+  const std::size_t challenger = order[0] == *champion ? order[1] : order[0];
+  return std::pair(*champion, challenger);
+}
+
+namespace {
+
+// Fights one bout of the season's boxers, posted through `poster` before this returns, and
+// counts it into the season's figures when `counted` (the title bout after the season is not).
+// Returns whether it ran to its end.
+bool FightAndCount(const DivisionBoxers& boxers, const SeasonOptions& options, std::uint16_t rounds,
+                   const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report,
+                   bool counted) {
   report.boxers = boxers.keys.size();
+  report.standings.resize(report.boxers);
   auto request = std::make_unique<engine::BoutRequest>();
-  request->rounds = options.rounds;
+  request->rounds = rounds;
   request->division = options.division;
   request->first = boxers.records[scheduled.first];
   request->second = boxers.records[scheduled.second];
   if (poster) poster->setDate(scheduled.when);
   // The bout posts both boxers' results when it is destroyed, at the end of this block.
   engine::Bout bout(*request, report.coverage, poster, scheduled.seed);
-  if (!bout.run()) {
+  const bool finished = bout.run();
+  if (!counted) return finished;
+  if (!finished) {
     ++report.tally.bouts;
     ++report.tally.unfinished;
-    return;
+    return false;
   }
   CountBout(bout, report.tally);
   ++report.bouts;
+  SeasonStanding& first = report.standings[scheduled.first];
+  SeasonStanding& second = report.standings[scheduled.second];
+  if (bout.result() == records::BoutResult::Draw || bout.winner() == nullptr) {
+    ++first.draws;
+    ++second.draws;
+    return true;
+  }
+  SeasonStanding& winner = bout.winner() == &bout.first() ? first : second;
+  SeasonStanding& loser = bout.winner() == &bout.first() ? second : first;
+  ++winner.wins;
+  ++loser.losses;
+  if (bout.result() != records::BoutResult::Decision) ++winner.insideDistance;
+  return true;
+}
+
+// What the season's title bout between `first` and `second` did to the title, as a sentence.
+std::string TitleBoutWords(const data::DivisionTitle& title, data::TitleEvent event,
+                           const records::BoxerKey& first, const records::BoxerKey& second) {
+  const data::Reign* reign = title.champion();
+  switch (event) {
+    case data::TitleEvent::WonVacant:
+    case data::TitleEvent::ChangedHands:
+      if (reign) return data::ChampionName(reign->champion) + " " + data::HowWonWords(*reign);
+      break;
+    case data::TitleEvent::Defended:
+      if (reign) {
+        const records::BoxerKey& challenger = reign->champion == first ? second : first;
+        return data::ChampionName(reign->champion) + " keeps the title against " +
+               data::ChampionName(challenger) + ", " + data::DefencesWords(reign->defences);
+      }
+      break;
+    case data::TitleEvent::DrawnVacant:
+      return data::ChampionName(first) + " and " + data::ChampionName(second) +
+             " drew: the title stays vacant";
+    default:
+      break;
+  }
+  return "the title is as it was";
+}
+
+}  // namespace
+
+void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
+                     const SeasonBout& scheduled, DatedPoster* poster, SeasonReport& report) {
+  FightAndCount(boxers, options, options.rounds, scheduled, poster, report, true);
+}
+
+bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
+                          const SeasonOptions& options, SeasonPoster& poster,
+                          SeasonReport& report) {
+  SeasonTitleBout& result = report.title;
+  result = SeasonTitleBout{};
+  report.standings.resize(boxers.keys.size());
+  data::Championships titles;
+  if (!data::ReadChampionships(league, titles)) {
+    result.refusal = "the bout log cannot be read";
+    return false;
+  }
+  const data::DivisionTitle& title = titles.of(options.division);
+  std::optional<std::size_t> champion;
+  if (const data::Reign* reign = title.champion()) {
+    const auto found = std::find(boxers.keys.begin(), boxers.keys.end(), reign->champion);
+    if (found == boxers.keys.end()) {
+      result.refusal = data::ChampionName(reign->champion) + " holds the " +
+                       data::DivisionName(options.division) +
+                       " title and is not among the weight class's boxers";
+      return false;
+    }
+    champion = static_cast<std::size_t>(found - boxers.keys.begin());
+  }
+  const auto pair = SeasonTitlePair(report.standings, champion);
+  if (!pair) {
+    result.refusal = "a title bout needs two boxers";
+    return false;
+  }
+  result.refusal = data::TitleBoutRefusal(title, boxers.keys[pair->first],
+                                          boxers.keys[pair->second], options.titleRounds);
+  if (!result.refusal.empty()) return false;
+  // The day after the season's last bout, with the seed the schedule would give it.
+  const std::uint64_t k = SeasonBoutCount(boxers.keys.size());
+  SeasonBout scheduled;
+  scheduled.first = pair->first;
+  scheduled.second = pair->second;
+  scheduled.when = SeasonBoutDate(options, k);
+  scheduled.seed = SeasonBoutSeed(options, k, scheduled.when);
+  result.first = scheduled.first;
+  result.second = scheduled.second;
+  result.when = scheduled.when;
+  const std::size_t failures = report.postingFailures;
+  poster.setTitle(true);
+  const bool finished =
+      FightAndCount(boxers, options, options.titleRounds, scheduled, &poster, report, false);
+  poster.setTitle(false);
+  if (!finished) {
+    result.refusal = "the title bout did not run to its end";
+    return false;
+  }
+  if (report.postingFailures != failures) {
+    result.refusal = "the title bout could not be posted";
+    return false;
+  }
+  // What it did, read back from the log as every listing reads it.
+  result.number = poster.lastNumber();
+  data::LoggedBout entry;
+  if (data::ReadBout(league, result.number, entry) != data::LogLookup::Found) {
+    result.refusal = "the bout log cannot be read";
+    return false;
+  }
+  result.fought = true;
+  result.bout = entry.bout;
+  result.event = data::ApplyLogEntry(titles, entry);
+  result.words = TitleBoutWords(titles.of(options.division), result.event,
+                                boxers.keys[result.first], boxers.keys[result.second]);
+  return true;
 }
 
 void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, DatedPoster* poster,
@@ -71,9 +220,11 @@ SeasonPoster::SeasonPoster(data::League& league, std::size_t& failures)
 
 SeasonPoster::~SeasonPoster() = default;
 
-void SeasonPoster::setDate(std::time_t when) {
-  static_cast<data::BoutPoster&>(*m_poster).setWhen(when);
-}
+void SeasonPoster::setDate(std::time_t when) { m_poster->setWhen(when); }
+
+void SeasonPoster::setTitle(bool title) { m_poster->setTitle(title); }
+
+std::uint32_t SeasonPoster::lastNumber() const { return m_poster->lastNumber(); }
 
 bool SeasonPoster::postBout(const records::BoutFacts& facts) {
   const bool ok = m_poster->postBout(facts);
@@ -94,6 +245,10 @@ bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport&
   }
   SeasonPoster poster(league, report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
+  // A season stopped early, or by a posting that failed, has no title bout.
+  if (options.titleRounds != 0 && !report.stopped && report.postingFailures == 0) {
+    FightSeasonTitleBout(league, boxers, options, poster, report);
+  }
   return true;
 }
 

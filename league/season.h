@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A season of a division: every pair of its boxers fights once, each bout posted as the desktop
-// program posts it, on successive days. Corners alternate so that no boxer always leads.
+// program posts it, on successive days. Corners alternate so that no boxer always leads. A season
+// may end with a title bout between the two best of it (docs/championships.md has the rule).
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/bout_poster.h"
+#include "data/titles.h"
 #include "league/narration_coverage.h"
 #include "league/seed_sweep.h"
 #include "records/bout_result.h"
@@ -28,6 +32,9 @@ struct SeasonOptions {
   // 16 bits of its posting time, as a bout fought from the fight card does.
   std::optional<std::uint16_t> seed;
   std::time_t start = 0;  // the first bout's posting time; bout k is k days later
+  // 12 or 15: the season ends with a title bout of this length the day after its last bout; 0:
+  // none.
+  std::uint16_t titleRounds = 0;
 };
 
 struct SeasonBout {
@@ -42,6 +49,13 @@ std::uint64_t SeasonBoutCount(std::size_t boxers);
 
 // The date of bout k (0, 1, ...): the start's local clock time, k calendar days later.
 std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k);
+
+// The seed of bout k, fought at `when`, as SeasonOptions::seed says.
+inline std::uint16_t SeasonBoutSeed(const SeasonOptions& options, std::uint64_t k,
+                                    std::time_t when) {
+  return options.seed ? static_cast<std::uint16_t>((*options.seed + k) & 0xFFFFu)
+                      : static_cast<std::uint16_t>(static_cast<std::uint64_t>(when) & 0xFFFFu);
+}
 
 // Hands each bout of a season of n boxers to `visit` in the order they are fought, one at a
 // time, so that a season of any size needs no memory for its schedule; stops as soon as `visit`
@@ -61,6 +75,39 @@ class SeasonObserver {
   virtual bool fought(std::uint64_t done, std::uint64_t bouts) = 0;
 };
 
+// One boxer's season: his bouts that ran to their end, by outcome.
+struct SeasonStanding {
+  std::uint32_t wins = 0;
+  std::uint32_t draws = 0;
+  std::uint32_t losses = 0;
+  std::uint32_t insideDistance = 0;  // wins by KO, TKO or the physician's stoppage
+  // Two for a win, one for a draw.
+  std::uint32_t points() const { return 2 * wins + draws; }
+};
+
+// The season's table as indices into `standings`, best first: more points, then more wins, then
+// more wins inside the distance, then the boxer who comes first in the division's file.
+std::vector<std::size_t> SeasonOrder(const std::vector<SeasonStanding>& standings);
+
+// The corners of the season's title bout: for a vacant title (no `champion`) the best of the
+// season against the next best; for a held one the champion against the best of the others.
+// nullopt when the season had fewer than two boxers.
+std::optional<std::pair<std::size_t, std::size_t>> SeasonTitlePair(
+    const std::vector<SeasonStanding>& standings, std::optional<std::size_t> champion);
+
+// The title bout a season ended with.
+struct SeasonTitleBout {
+  bool fought = false;
+  std::size_t first = 0;  // indices into the division's boxers; the champion, if any, first
+  std::size_t second = 0;
+  std::time_t when = 0;
+  std::uint32_t number = 0;  // its log number
+  data::FinishedBout bout;   // as the log holds it
+  data::TitleEvent event = data::TitleEvent::None;
+  std::string words;    // what it did to the title, as the listings say it
+  std::string refusal;  // why none was fought, when one was asked for
+};
+
 struct SeasonReport {
   std::size_t boxers = 0;
   std::uint64_t scheduled = 0;      // bouts of the whole season
@@ -69,10 +116,13 @@ struct SeasonReport {
   std::size_t postingFailures = 0;  // boxers whose posting failed (already reported)
   BoutTally tally;                  // seen from the first corner of each bout
   NarrationCoverage coverage;
+  std::vector<SeasonStanding> standings;  // by index into the division's boxers
+  SeasonTitleBout title;
 };
 
-// Fights the season of the division in `league` and posts every bout at its date. False with
-// `error` when the division's boxer file cannot be read or holds fewer than two boxers.
+// Fights the season of the division in `league` and posts every bout at its date, then the title
+// bout when one is asked for and the season was not stopped. False with `error` when the
+// division's boxer file cannot be read or holds fewer than two boxers.
 bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
                std::string& error, SeasonObserver* observer = nullptr);
 
@@ -98,13 +148,25 @@ class SeasonPoster final : public DatedPoster {
   SeasonPoster(data::League& league, std::size_t& failures);
   ~SeasonPoster() override;
   void setDate(std::time_t when) override;
+  // Marks the bouts posted from now on as fought for the division's title.
+  void setTitle(bool title);
   bool postBout(const records::BoutFacts& facts) override;
+  // The log number of the last bout posted; 0 before the first.
+  std::uint32_t lastNumber() const;
 
  private:
   std::unique_ptr<data::PostingAction> m_action;
-  std::unique_ptr<records::ResultPoster> m_poster;
+  std::unique_ptr<data::BoutPoster> m_poster;
   std::size_t& m_failures;
 };
+
+// The season's title bout (options.titleRounds) after its last bout, fought and posted through
+// `poster` as a title bout at the next day of the season, as SeasonTitlePair chooses its corners
+// from the titles as the bout log has them. Sets report.title; false with its refusal when none
+// was fought (the title held by a boxer who is not among the division's, the log unreadable, a
+// posting that failed).
+bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
+                          const SeasonOptions& options, SeasonPoster& poster, SeasonReport& report);
 
 template <typename Visit>
 bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&& visit) {
@@ -116,9 +178,7 @@ bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&&
       bout.first = swap ? j : i;
       bout.second = swap ? i : j;
       bout.when = SeasonBoutDate(options, k);
-      bout.seed = options.seed
-                      ? static_cast<std::uint16_t>((*options.seed + k) & 0xFFFFu)
-                      : static_cast<std::uint16_t>(static_cast<std::uint64_t>(bout.when) & 0xFFFFu);
+      bout.seed = SeasonBoutSeed(options, k, bout.when);
       if (!visit(bout)) return false;
     }
   }

@@ -28,6 +28,7 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgLeagueFolder, MessageIcon::Exclamation},
     {kMsgOddsNeedTwoBoxers, MessageIcon::Exclamation},
     {kMsgSeasonNeedsTwoBoxers, MessageIcon::Exclamation},
+    {kMsgNoSeasonTitleBout, MessageIcon::Exclamation},
     {kMsgNotReplayable, MessageIcon::Exclamation},
     {kMsgUndoneAlready, MessageIcon::Exclamation},
     {kMsgNothingToUndo, MessageIcon::Exclamation},

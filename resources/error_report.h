@@ -30,6 +30,7 @@ inline constexpr int kMsgTooManyChildren = 434;
 // The League popup's refusals.
 inline constexpr int kMsgOddsNeedTwoBoxers = 2230;
 inline constexpr int kMsgSeasonNeedsTwoBoxers = 2231;
+inline constexpr int kMsgNoSeasonTitleBout = 2234;
 // The bout log's refusals.
 inline constexpr int kMsgNotReplayable = 2273;
 inline constexpr int kMsgUndoneAlready = 2275;

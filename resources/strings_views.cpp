@@ -48,6 +48,7 @@ constexpr StringEntry kStrings[] = {
     {2211, "Rankings"},
     {2230, "Choose two different boxers in the fight card to see their odds."},
     {2231, "A season needs a weightclass with at least two boxers."},
+    {2234, "The season ended without its title bout."},
     {2213, " Rankings - %s"},
     {2240, " Rank\tName\tRating\tRecord\tKO's\tLast 5\tStreak"},
     {2241, "Rating of %s after each bout"},
@@ -68,6 +69,8 @@ constexpr StringEntry kStrings[] = {
     {2256, "&Fight"},
     {2257, "%u of %u bouts fought"},
     {2258, "Every pair of the weightclass fights once, one bout a day."},
+    {2259, "End with a &title bout between the two best"},
+    {2260, "Title bout &rounds:"},
     // The help window.
     {2100, "Ringwald Help"},
     {2101, "&Contents"},

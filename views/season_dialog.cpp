@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/season_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 
 #include "data/data_path.h"
 #include "data/local_date.h"
+#include "data/titles.h"
 #include "engine/bout_length.h"
 #include "resources/error_report.h"
 #include "resources/string_ids.h"
@@ -35,6 +37,8 @@ constexpr int kStrStart = 2255;
 constexpr int kStrFight = 2256;
 constexpr int kStrProgress = 2257;  // "%u of %u bouts fought"
 constexpr int kStrExplain = 2258;
+constexpr int kStrTitleBout = 2259;
+constexpr int kStrTitleLength = 2260;
 constexpr int kDefaultLength = 10;
 constexpr int kFightHour = 21;  // as the season command: nine in the evening, local time
 
@@ -72,6 +76,13 @@ SeasonDialog::SeasonDialog(QWidget* parent, data::League& league, records::Divis
   m_start->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   m_start->setCalendarPopup(true);
   m_start->setDateRange(QDate(1970, 1, 2), QDate(2099, 12, 31));
+  m_titleBout = new QCheckBox(ui::LoadText(kStrTitleBout), this);
+  m_titleLengths = new QComboBox(this);
+  for (const int n : engine::kBoutLengths) {
+    if (data::IsTitleBoutLength(n)) m_titleLengths->addItem(QString::number(n), n);
+  }
+  m_titleLengths->setEnabled(false);
+  connect(m_titleBout, &QCheckBox::toggled, m_titleLengths, &QComboBox::setEnabled);
   m_status = new QLabel(ui::LoadText(kStrExplain), this);
   m_progress = new QProgressBar(this);
   m_progress->setRange(0, 1);
@@ -91,6 +102,8 @@ SeasonDialog::SeasonDialog(QWidget* parent, data::League& league, records::Divis
   form->addRow(QString(), m_clock);
   form->addRow(QString(), seeds);
   form->addRow(ui::LoadText(kStrStart), m_start);
+  form->addRow(QString(), m_titleBout);
+  form->addRow(ui::LoadText(kStrTitleLength), m_titleLengths);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(m_fight);
@@ -113,6 +126,9 @@ bool SeasonDialog::startSeason() {
   m_options.division = m_divisions->currentIndex();
   m_options.rounds = static_cast<std::uint16_t>(m_lengths->currentData().toInt());
   if (m_number->isChecked()) m_options.seed = static_cast<std::uint16_t>(m_seed->value());
+  if (m_titleBout->isChecked()) {
+    m_options.titleRounds = static_cast<std::uint16_t>(m_titleLengths->currentData().toInt());
+  }
   const auto when = data::MomentOfIsoDate(
       m_start->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), kFightHour);
   if (!when) return false;
@@ -124,36 +140,45 @@ bool SeasonDialog::startSeason() {
   }
   m_schedule = roster::SeasonSchedule(m_boxers.keys.size(), m_options);
   m_next = 0;
+  m_titleFought = false;
   m_report = roster::SeasonReport{};
   m_poster = std::make_unique<roster::SeasonPoster>(*m_league, m_report.postingFailures);
-  for (QWidget* w : std::initializer_list<QWidget*>{m_divisions, m_lengths, m_clock, m_number,
-                                                    m_seed, m_start, m_fight}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{m_divisions, m_lengths, m_clock, m_number, m_seed, m_start,
+                                       m_titleBout, m_titleLengths, m_fight}) {
     w->setEnabled(false);
   }
-  m_progress->setRange(0, static_cast<int>(m_schedule.size()));
+  m_progress->setRange(0, static_cast<int>(m_schedule.size()) + (m_options.titleRounds ? 1 : 0));
   m_progress->setValue(0);
   m_timer.start();
   return true;
 }
 
 void SeasonDialog::fightOneBout() {
-  if (m_next >= m_schedule.size()) {
-    finish(true);
-    return;
+  if (m_next < m_schedule.size()) {
+    roster::FightSeasonBout(m_boxers, m_options, m_schedule[m_next], m_poster.get(), m_report);
+    // A failed posting has been shown; the next would fail the same way (a full disk, a damaged
+    // file), so the season stops with every bout before it posted whole, and no title bout.
+    if (m_report.postingFailures > 0) {
+      finish(false);
+      return;
+    }
+    ++m_next;
+    m_progress->setValue(static_cast<int>(m_next));
+    m_status->setText(ui::LoadText(kStrProgress)
+                          .replace(QStringLiteral("%u of %u"),
+                                   QStringLiteral("%1 of %2").arg(m_next).arg(m_schedule.size())));
+    // The title bout, when there is one, has a turn of its own.
+    if (m_next < m_schedule.size() || m_options.titleRounds != 0) return;
+  } else if (m_options.titleRounds != 0 && !m_titleFought) {
+    m_titleFought = true;
+    if (!roster::FightSeasonTitleBout(*m_league, m_boxers, m_options, *m_poster, m_report)) {
+      resources::ShowMessage(resources::kMsgNoSeasonTitleBout, std::nullopt,
+                             m_report.title.refusal);
+    }
+    m_progress->setValue(m_progress->maximum());
   }
-  roster::FightSeasonBout(m_boxers, m_options, m_schedule[m_next], m_poster.get(), m_report);
-  // A failed posting has been shown; the next would fail the same way (a full disk, a damaged
-  // file), so the season stops with every bout before it posted whole.
-  if (m_report.postingFailures > 0) {
-    finish(false);
-    return;
-  }
-  ++m_next;
-  m_progress->setValue(static_cast<int>(m_next));
-  m_status->setText(ui::LoadText(kStrProgress)
-                        .replace(QStringLiteral("%u of %u"),
-                                 QStringLiteral("%1 of %2").arg(m_next).arg(m_schedule.size())));
-  if (m_next >= m_schedule.size()) finish(true);
+  finish(true);
 }
 
 void SeasonDialog::finish(bool complete) {

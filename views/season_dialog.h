@@ -3,7 +3,8 @@
 // The Season dialog: a division's round robin (every pair fights once, one bout a day, corners
 // alternating), fought and posted as `ringwald-cli season` does, one bout per turn of the event
 // loop so that the progress bar moves and Cancel answers. Cancel stops between two bouts: every
-// bout fought so far stays posted, none is posted by halves.
+// bout fought so far stays posted, none is posted by halves. A season that runs to its end may
+// end with a title bout between the two best of it, the day after its last bout.
 
 #include <QDialog>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "records/division.h"
 #include "roster/division_roster.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -37,6 +39,8 @@ class SeasonDialog : public QDialog {
   QRadioButton* numberSeeds() const { return m_number; }
   QSpinBox* seedBox() const { return m_seed; }
   QDateEdit* startDate() const { return m_start; }
+  QCheckBox* titleBoutBox() const { return m_titleBout; }
+  QComboBox* titleLengthList() const { return m_titleLengths; }
   QPushButton* fightButton() const { return m_fight; }
   QPushButton* cancelButton() const { return m_cancel; }
   QProgressBar* progress() const { return m_progress; }
@@ -52,7 +56,8 @@ class SeasonDialog : public QDialog {
   const roster::SeasonReport& report() const { return m_report; }
   std::size_t scheduled() const { return m_schedule.size(); }
 
-  // One bout of the schedule, fought and posted whole (what each turn of the event loop does).
+  // One bout of the schedule, fought and posted whole (what each turn of the event loop does);
+  // after the last, the title bout when one was asked for.
   void fightOneBout();
 
  public slots:
@@ -71,6 +76,8 @@ class SeasonDialog : public QDialog {
   QRadioButton* m_number = nullptr;
   QSpinBox* m_seed = nullptr;
   QDateEdit* m_start = nullptr;
+  QCheckBox* m_titleBout = nullptr;
+  QComboBox* m_titleLengths = nullptr;
   QLabel* m_status = nullptr;
   QProgressBar* m_progress = nullptr;
   QPushButton* m_fight = nullptr;
@@ -82,6 +89,7 @@ class SeasonDialog : public QDialog {
   data::League* m_league;
   std::vector<roster::SeasonBout> m_schedule;
   std::size_t m_next = 0;
+  bool m_titleFought = false;  // the title bout's turn has come and gone
   roster::SeasonReport m_report;
   std::unique_ptr<roster::SeasonPoster> m_poster;
 };

@@ -56,12 +56,13 @@ _ringwald_cli() {
       *) ;;
       esac ;;
     "season")
-      words="-h --help --division --rounds --seed --start --yes --data --json"
+      words="-h --help --division --rounds --seed --start --title-bout --yes --data --json"
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --rounds) reply="3 6 10 12 15" ;;
       --seed) reply=NONE ;;
       --start) reply=NONE ;;
+      --title-bout) reply=NONE ;;
       --data) reply=FILE ;;
       *) ;;
       esac ;;

@@ -4,6 +4,8 @@
 // Rankings window and the Record window show the champion and his title bouts; the title is
 // defended and lost, and undoing the loss gives it back.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,7 +14,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/app_strings.h"
@@ -20,6 +25,7 @@
 #include "app/frame.h"
 #include "app/mdi.h"
 #include "app_fixture.h"
+#include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/titles.h"
@@ -31,6 +37,7 @@
 #include "views/championships_window.h"
 #include "views/rankings_window.h"
 #include "views/record_window.h"
+#include "views/season_dialog.h"
 #include "views/title_bout_dialog.h"
 
 using namespace ringwald;
@@ -160,6 +167,42 @@ class TitlesTest : public QObject {
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QStringLiteral("Lineage of the Heavyweight title")));
     QVERIFY(copied.contains(QStringLiteral("Weight class\tChampion")));
+  }
+
+  void aSeasonEndsWithATitleBoutAndShowsItsClassInChampionships() {
+    app::Hooks().runSeason = [](QWidget* frame, int division, int rounds) {
+      QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<views::SeasonDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QVERIFY(!dialog->titleLengthList()->isEnabled());
+        dialog->titleBoutBox()->setChecked(true);
+        QVERIFY(dialog->titleLengthList()->isEnabled());
+        dialog->titleLengthList()->setCurrentIndex(1);
+        dialog->numberSeeds()->setChecked(true);
+        dialog->seedBox()->setValue(3);
+        QTest::mouseClick(dialog->fightButton(), Qt::LeftButton);
+      });
+      return views::RunSeasonDialog(frame, app::TheFrame()->league(), division, rounds);
+    };
+    m_frame->dispatchCommand(resources::kCmdSeason);
+    // Six bouts of the season, then the 15-round title bout for the vacant title.
+    std::vector<data::LoggedBout> log;
+    QVERIFY(data::ListBouts(m_frame->league(), [&log](const data::LoggedBout& e) {
+      log.push_back(e);
+      return true;
+    }));
+    QCOMPARE(log.size(), std::size_t{7});
+    QVERIFY(log.back().bout.title);
+    QCOMPARE(log.back().bout.scheduledRounds, std::uint16_t{15});
+    auto* titles = qobject_cast<views::ChampionshipsWindow*>(app::ActiveChild(m_frame->mdiArea()));
+    QVERIFY(titles);
+    QCOMPARE(titles->selectedDivision(), kHeavyweight);
+    QCOMPARE(titles->titles().titleBouts.size(), std::size_t{1});
+    const std::optional<records::BoxerKey> champion = Champion(m_frame->league());
+    if (champion) {
+      QVERIFY(titles->pane()->toPlainText().contains(
+          QString::fromLatin1(data::ChampionName(*champion))));
+    }
   }
 
   void theDialogRefusesAPairThatCannotFightForTheTitle() {

@@ -588,6 +588,66 @@ TEST(CliSeason, StopsAtTheFirstFailedPostingAndSaysWhatWasPosted) {
   EXPECT_EQ(std::count(bouts.out.begin(), bouts.out.end(), '\n'), posted) << bouts.out;
 }
 
+TEST(CliSeason, ATitleBoutEndsTheSeasonAndTheNextSeasonsHasTheChampionInIt) {
+  ::setenv("TZ", "UTC", 1);
+  data::testing::ScratchDir dir;
+  data::League built(dir.path());
+  ASSERT_EQ(data::WriteDivisionFiles(built, kDivision,
+                                     {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
+                                      MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+                                      MakeBoxer("BROWN", "AL", "UK", "BROWN")},
+                                     {}),
+            1);
+  auto season = [&](const char* start, const char* titleRounds) {
+    return RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start", start,
+                   "--title-bout", titleRounds, "--json", "--data", dir.path()});
+  };
+  auto run = season("2027-01-30", "12");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["bouts"], 3) << "the title bout is not one of the season's";
+  const auto title = doc["title_bout"];
+  ASSERT_EQ(title["fought"], true) << title;
+  EXPECT_EQ(title["rounds"], 12);
+  if (title["method"] == "decision") {
+    EXPECT_EQ(title["round"], 12);
+  }
+  EXPECT_EQ(title["number"], 4);
+  EXPECT_EQ(title["date"], "2027-02-02");  // the day after the season's last bout
+  ASSERT_TRUE(title["title"] == "won_vacant" || title["title"] == "drawn_vacant") << title;
+  EXPECT_EQ(title["champion"].is_null(), title["outcome"] == "draw");
+  if (title["outcome"] == "win") {
+    EXPECT_EQ(title["champion"], title["first"]);
+  }
+  if (title["outcome"] == "loss") {
+    EXPECT_EQ(title["champion"], title["second"]);
+  }
+  auto titles = nlohmann::json::parse(
+      RunCli({"titles", "--division", "6", "--json", "--data", dir.path()}).out)["titles"][0];
+  EXPECT_EQ(titles["champion"], title["champion"]);
+  if (title["champion"].is_null()) GTEST_SKIP() << "the vacant title was drawn";
+
+  // The next season's title bout is the champion's, in the first corner.
+  run = season("2027-03-01", "15");
+  ASSERT_EQ(run.status, 0) << run.err;
+  doc = nlohmann::json::parse(run.out);
+  ASSERT_EQ(doc["title_bout"]["fought"], true) << doc["title_bout"];
+  EXPECT_EQ(doc["title_bout"]["first"], title["champion"]);
+  EXPECT_TRUE(doc["title_bout"]["title"] == "defended" ||
+              doc["title_bout"]["title"] == "changed_hands");
+  EXPECT_EQ(doc["title_bout"]["number"], 8);
+
+  // A title bout of another length is refused before a bout is fought.
+  run = season("2027-04-01", "10");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "ringwald-cli season: --title-bout must be 12 or 15 (a title bout's rounds), not "
+            "'10'\n");
+  EXPECT_EQ(
+      nlohmann::json::parse(RunCli({"bouts", "--json", "--data", dir.path()}).out)["bouts"].size(),
+      8u);
+}
+
 }  // namespace
 }  // namespace ringwald::cli
 

@@ -140,7 +140,7 @@ TEST_F(CliJson, EveryCommandsDocumentFollowsTheVocabulary) {
         "JONES"},
        "odds_document"},
       {{"season", "--division", "6", "--rounds", "3", "--seed", "1", "--start", "2027-01-01",
-        "--yes"},
+        "--title-bout", "12", "--yes"},
        "season_document"},
   };
   std::map<std::string, nlohmann::json> seen;
