@@ -50,6 +50,8 @@ void RegisterLeagueCommands(CLI::App& app, CommandResult& result);
 // titles: the championships, and vacating one (cmd_titles.cpp).
 void RegisterTitlesCommand(CLI::App& app, CommandResult& result);
 
+// boxer: one boxer made, changed, shown, imported and exported, and his chances (cmd_boxer.cpp).
+void RegisterBoxerCommand(CLI::App& app, CommandResult& result);
 // rankings: a division ranked by its posted results (cmd_rankings.cpp).
 void RegisterRankingsCommand(CLI::App& app, CommandResult& result);
 

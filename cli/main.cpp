@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   ringwald::cli::RegisterOddsCommand(app, result);
   ringwald::cli::RegisterSeasonCommand(app, result);
   ringwald::cli::RegisterBoxersCommand(app, result);
+  ringwald::cli::RegisterBoxerCommand(app, result);
   ringwald::cli::RegisterRecordCommand(app, result);
   ringwald::cli::RegisterStatsCommand(app, result);
   ringwald::cli::RegisterRankingsCommand(app, result);

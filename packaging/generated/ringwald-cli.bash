@@ -16,6 +16,14 @@ _ringwald_cli() {
       "rankings") path="rankings" ;;
       "titles") path="titles" ;;
       "titles vacate") path="titles vacate" ;;
+      "boxer") path="boxer" ;;
+      "boxer show") path="boxer show" ;;
+      "boxer add") path="boxer add" ;;
+      "boxer edit") path="boxer edit" ;;
+      "boxer remove") path="boxer remove" ;;
+      "boxer export") path="boxer export" ;;
+      "boxer import") path="boxer import" ;;
+      "boxer chances") path="boxer chances" ;;
       "bouts") path="bouts" ;;
       "replay") path="replay" ;;
       "undo") path="undo" ;;
@@ -32,7 +40,7 @@ _ringwald_cli() {
   done
   case $path in
     "")
-      words="fight odds season boxers record stats rankings titles bouts replay undo backup restore roster calibrate help -h --help --version --data"
+      words="fight odds season boxers record stats rankings titles boxer bouts replay undo backup restore roster calibrate help -h --help --version --data"
       case $prev in
       --data) reply=FILE ;;
       *) ;;
@@ -105,6 +113,100 @@ _ringwald_cli() {
     "titles vacate")
       words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help"
       case $prev in
+      *) ;;
+      esac ;;
+    "boxer")
+      words="show add edit remove export import chances -h --help"
+      case $prev in
+      *) ;;
+      esac ;;
+    "boxer show")
+      words="-h --help --division --json --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer add")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --last --first --qualifier --stem --power --chin --defence --hand-speed --cut-resistance --durability --ring-generalship --dirtiness --scoring --stoppage-resistance --bad-nights --work-rate --injuries --token --unset-token --dry-run --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --last) reply=NONE ;;
+      --first) reply=NONE ;;
+      --qualifier) reply=NONE ;;
+      --stem) reply=NONE ;;
+      --power) reply=NONE ;;
+      --chin) reply=NONE ;;
+      --defence) reply=NONE ;;
+      --hand-speed) reply=NONE ;;
+      --cut-resistance) reply=NONE ;;
+      --durability) reply=NONE ;;
+      --ring-generalship) reply=NONE ;;
+      --dirtiness) reply=NONE ;;
+      --scoring) reply=NONE ;;
+      --stoppage-resistance) reply=NONE ;;
+      --bad-nights) reply=NONE ;;
+      --work-rate) reply=NONE ;;
+      --injuries) reply=NONE ;;
+      --token) reply=FILE ;;
+      --unset-token) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer edit")
+      words="-h --help --division --last --first --qualifier --stem --power --chin --defence --hand-speed --cut-resistance --durability --ring-generalship --dirtiness --scoring --stoppage-resistance --bad-nights --work-rate --injuries --token --unset-token --dry-run --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --last) reply=NONE ;;
+      --first) reply=NONE ;;
+      --qualifier) reply=NONE ;;
+      --stem) reply=NONE ;;
+      --power) reply=NONE ;;
+      --chin) reply=NONE ;;
+      --defence) reply=NONE ;;
+      --hand-speed) reply=NONE ;;
+      --cut-resistance) reply=NONE ;;
+      --durability) reply=NONE ;;
+      --ring-generalship) reply=NONE ;;
+      --dirtiness) reply=NONE ;;
+      --scoring) reply=NONE ;;
+      --stoppage-resistance) reply=NONE ;;
+      --bad-nights) reply=NONE ;;
+      --work-rate) reply=NONE ;;
+      --injuries) reply=NONE ;;
+      --token) reply=FILE ;;
+      --unset-token) reply=NONE ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer remove")
+      words="-h --help --division --dry-run --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer export")
+      words="-h --help --division --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer import")
+      words="-h --help --dry-run --data"
+      files=yes
+      case $prev in
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "boxer chances")
+      words="-h --help --division --rounds --json --threads --data"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --rounds) reply=NONE ;;
+      --threads) reply=NONE ;;
+      --data) reply=FILE ;;
       *) ;;
       esac ;;
     "bouts")
