@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     }
     std::fputc('\n', stderr);
   }
+  for (const std::string& note : league.setAside) {
+    std::fprintf(stderr, "ringwald: %s\n", note.c_str());
+  }
   int result = 0;
   {
     // The bar fills its lists while the frame is made: boxes from then on are the program's.

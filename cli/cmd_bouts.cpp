@@ -104,6 +104,7 @@ nlohmann::ordered_json EntryJson(const data::LoggedBout& e, bool title) {
   // The first boxer's side of it.
   bout.update(ResultFields(b.result, data::StandingOf(b, 0), b.stoppageRound, b.scheduledRounds));
   bout["undone"] = e.state == data::BoutState::Undone;
+  bout["set_aside"] = e.state == data::BoutState::SetAside;
   bout["replayable"] = true;
   return bout;
 }
@@ -217,6 +218,7 @@ nlohmann::ordered_json OlderJson(const OlderBout& o) {
                                        : nlohmann::ordered_json();
   bout.update(result);
   bout["undone"] = false;
+  bout["set_aside"] = false;
   bout["replayable"] = false;
   return bout;
 }
@@ -276,7 +278,7 @@ int RunBouts(const BoutsOptions& options) {
   if (options.data.format() == OutputFormat::Csv) {
     // The JSON document's fields, a boxer by his name, an unknown value empty.
     std::cout << CsvRecord({"number", "posted", "division", "title", "rounds", "seed", "first",
-                            "second", "winner", "outcome", "method", "round", "undone",
+                            "second", "winner", "outcome", "method", "round", "undone", "set_aside",
                             "replayable"});
     auto cell = [](const nlohmann::ordered_json& value) -> std::string {
       if (value.is_null()) return {};
@@ -285,11 +287,11 @@ int RunBouts(const BoutsOptions& options) {
       return value.dump();
     };
     auto write = [&](const nlohmann::ordered_json& bout) {
-      std::cout << CsvRecord({cell(bout["number"]), cell(bout["posted"]), cell(bout["division"]),
-                              cell(bout["title"]), cell(bout["rounds"]), cell(bout["seed"]),
-                              cell(bout["first"]), cell(bout["second"]), cell(bout["winner"]),
-                              cell(bout["outcome"]), cell(bout["method"]), cell(bout["round"]),
-                              cell(bout["undone"]), cell(bout["replayable"])});
+      std::cout << CsvRecord(
+          {cell(bout["number"]), cell(bout["posted"]), cell(bout["division"]), cell(bout["title"]),
+           cell(bout["rounds"]), cell(bout["seed"]), cell(bout["first"]), cell(bout["second"]),
+           cell(bout["winner"]), cell(bout["outcome"]), cell(bout["method"]), cell(bout["round"]),
+           cell(bout["undone"]), cell(bout["set_aside"]), cell(bout["replayable"])});
     };
     for (const OlderBout& o : older) write(OlderJson(o));
     for (const data::LoggedBout& e : entries) write(EntryJson(e, titles.isTitleBout(e.number)));
@@ -313,6 +315,7 @@ int RunBouts(const BoutsOptions& options) {
                        " vs " + Name(KeyOf(b.second)) + '\t' + ResultWords(e);
     if (titles.isTitleBout(e.number)) line += "\ttitle bout";
     if (e.state == data::BoutState::Undone) line += "\tundone";
+    if (e.state == data::BoutState::SetAside) line += "\tset aside";
     table.add(line);
   }
   return kExitOk;

@@ -57,6 +57,7 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
                       : "a whole league that a killed restore or reset left was kept in ")
               << kept << '\n';
   }
+  for (const std::string& note : league.setAside) std::cerr << note << '\n';
   if (league.problem != data::LeagueProblem::None) std::cerr << league.message << '\n';
   if (!readable || league.problem != data::LeagueProblem::None) {
     m_exitStatus = league.problem == data::LeagueProblem::EmptyOption ? kExitUsage : kExitFailure;
@@ -64,7 +65,11 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
   m_league = std::move(league.league);
 }
 
-DataSession::~DataSession() { resources::SetMessagePresenter(m_previous); }
+DataSession::~DataSession() {
+  // A bout that another program left cut short, set aside by this command's posting.
+  for (const std::string& note : data::TakeSetAsideNotes()) std::cerr << note << '\n';
+  resources::SetMessagePresenter(m_previous);
+}
 
 void DataSession::present(const resources::MessageBox& box) {
   std::string_view text = box.text;

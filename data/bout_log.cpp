@@ -76,7 +76,7 @@ CareerText* Lines(LoggedBout& e, std::size_t i) {
   return lines[i];
 }
 
-bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U'; }
+bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U' || c == 'X'; }
 
 // Opens the log of the league for reading: Found when it is open, Missing when the league has
 // none, Failed (reported) when it cannot be opened.

@@ -10,7 +10,8 @@
 //
 // Offset | width | field
 //      0 |    10 | number, "%10u" (key 0: unique, ascending)
-//     10 |     1 | state: 'P' being posted, 'D' posted, 'R' being undone, 'U' undone (key 3)
+//     10 |     1 | state: 'P' being posted, 'D' posted, 'R' being undone, 'U' undone, 'X' set
+//        |       | aside (key 3)
 //     11 |    10 | posted: the posting time, seconds since 1970, "%10u"
 //     21 |     2 | division, "%2d"
 //     23 |     2 | scheduled rounds, "%2u"
@@ -62,7 +63,16 @@ inline constexpr std::size_t kBoutLogRecordLength = 2140;
 inline constexpr std::size_t kBoutLogVersion1Length = 2136;
 inline constexpr char kBoutLogName[] = "BOUTS.DAT";
 
-enum class BoutState : char { Posting = 'P', Posted = 'D', Undoing = 'R', Undone = 'U' };
+// A posting or an undo that a crash cut short and that could be neither finished nor rolled back
+// (its files disagree with it, or one is damaged) is set aside: marked, named once, and skipped,
+// so that the rest of the league is used and can be backed up.
+enum class BoutState : char {
+  Posting = 'P',
+  Posted = 'D',
+  Undoing = 'R',
+  Undone = 'U',
+  SetAside = 'X'
+};
 
 using CareerText = std::array<char, 94>;
 

@@ -171,6 +171,12 @@ std::string LeagueInconsistency(const std::string& folder) {
               (e.state == BoutState::Posting ? "posted" : "undone");
       return false;
     }
+    if (e.state == BoutState::SetAside) {
+      wrong = league.boutLogPath() + ": " + number +
+              " was set aside, neither posted nor rolled back whole, so its boxers' figures and "
+              "histories may disagree";
+      return false;
+    }
     if (e.state != BoutState::Posted || e.kind != EntryKind::Bout) return true;
     auto division = divisions.find(e.bout.division);
     if (division == divisions.end()) {

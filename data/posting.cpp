@@ -23,6 +23,7 @@
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
 #include "data/btrieve_testing.h"
+#include "data/data_failure.h"
 #include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
@@ -515,6 +516,32 @@ bool Resolve(const League& league, DataFile& log, const LoggedBout& e) {
   return false;
 }
 
+thread_local std::vector<std::string> t_setAside;
+
+// A failure that may pass: the entry is left pending, to be finished when it has.
+bool MayPass(int status) {
+  return status == kBtrDiskFull || status == kBtrAccessDenied || status == kBtrRecordLocked ||
+         status == kBtrFileLocked;
+}
+
+// Marks an entry that can be neither finished nor rolled back as set aside, and notes it with
+// why. False when it could not be marked (reported).
+bool SetAside(DataFile& log, LoggedBout e) {
+  const DataFailure failure = LastDataFailure();
+  std::string why = DescribeDataFailure(failure);
+  if (!LastPostingProblem().empty()) why += " (" + LastPostingProblem() + ")";
+  e.state = BoutState::SetAside;
+  ClearDataFailure();
+  NotePostingProblem({});
+  if (!WriteEntry(log, e)) return false;
+  t_setAside.push_back(log.path() + ": " + (e.kind == EntryKind::Vacated ? "entry " : "bout ") +
+                       std::to_string(e.number) +
+                       ", cut short by a crash, could be neither finished nor rolled back and is "
+                       "set aside; the league is used without it: " +
+                       why);
+  return true;
+}
+
 // Resolves every entry being posted or undone. Called under the league lock.
 bool ResolvePending(const League& league, DataFile& log) {
   for (char state : {'P', 'R'}) {
@@ -532,7 +559,13 @@ bool ResolvePending(const League& league, DataFile& log) {
       if (!ParseBoutLogRecord(record, entry, &why)) {
         return Problem(log.path(), kBtrGetEqual, why);
       }
-      if (!Resolve(league, log, entry)) return false;
+      if (Resolve(league, log, entry)) continue;
+      if (LastPostingProblem().empty() && MayPass(LastDataFailure().status)) {
+        NotePostingProblem("bout " + std::to_string(entry.number) +
+                           ", cut short by a crash, could be neither finished nor rolled back");
+        return false;
+      }
+      if (!SetAside(log, entry)) return false;
     }
   }
   return true;
@@ -1092,6 +1125,12 @@ bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::u
   return posted;
 }
 
+std::vector<std::string> TakeSetAsideNotes() {
+  std::vector<std::string> notes;
+  notes.swap(t_setAside);
+  return notes;
+}
+
 bool RecoverPendingBouts(League& league) {
   NotePostingProblem({});
   const std::string& directory = league.folder();
@@ -1155,6 +1194,13 @@ UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, Logged
   if (read == LogLookup::Failed) return UndoOutcome::Failed;
   if (undone) *undone = e;
   if (e.state == BoutState::Undone) return UndoOutcome::AlreadyUndone;
+  if (e.state == BoutState::SetAside) {
+    Problem(log.path(), kBtrUpdate,
+            "bout " + std::to_string(e.number) +
+                " was set aside, as it could be neither finished nor rolled back, and cannot be "
+                "undone");
+    return UndoOutcome::Failed;
+  }
   if (e.kind == EntryKind::Vacated) {
     // Nothing but the entry says that the title was given up.
     e.state = BoutState::Undone;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/league.h"
 #include "data/ratings_record.h"
@@ -88,9 +89,17 @@ class PostingAction {
 
 // Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
 // gives a league without a bout log an empty one (where the folder can be written). Both
-// programs call it when they open a league. Returns true when nothing is left half done; false
-// when an entry could be neither finished nor rolled back (reported; nothing more was changed).
+// programs call it when they open a league. An entry that can be neither finished nor rolled
+// back because its files disagree with it or one is damaged is set aside (BoutState::SetAside)
+// and said in TakeSetAsideNotes; the rest of the league is used without it. Returns true when
+// nothing is left half done; false when the log cannot be read, or an entry could not be
+// finished, rolled back or set aside for a reason that may pass (a full disk, a file that
+// cannot be written): reported, and nothing more was changed.
 [[nodiscard]] bool RecoverPendingBouts(League& league);
+
+// The entries set aside on this thread since the last call, one line each naming the log, the
+// entry's number and why; taken, so that each is said once.
+std::vector<std::string> TakeSetAsideNotes();
 
 struct LoggedBout;
 

@@ -300,6 +300,7 @@ TEST(CliJsonVocabulary, EveryKeyFollowsTheOneRule) {
                          {"method", "tko"},
                          {"round", 9},
                          {"undone", false},
+                         {"set_aside", false},
                          {"replayable", true},
                          {"last_5", 1}};
   const auto faults = checker.check({{"bouts", {bout}}}, "bouts_document");

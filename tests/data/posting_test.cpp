@@ -592,6 +592,80 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
   }
 }
 
+// Entry `e` of the log, written over the one of its number as a crash would have left it.
+void RewriteEntry(const League& league, const LoggedBout& e) {
+  PositionBlock block;
+  std::string path = league.boutLogPath();
+  BoutLogRecord record;
+  std::uint16_t length = kBoutLogRecordLength;
+  ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
+  char key[255] = {};
+  std::snprintf(key, sizeof key, "%10u", e.number);
+  ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
+  FormatBoutLogRecord(e, record);
+  ASSERT_EQ(BtrvCall(kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
+  BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
+}
+
+// A bout cut short whose files no longer fit it (the ratings line of one boxer matches neither
+// side of it) can be neither finished nor rolled back: it is set aside, said once with its number
+// and why, and the league goes on; a full disk on the way only leaves it for later.
+TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
+  PostBout(records::BoutResult::Ko, true);
+  LoggedBout pending = Log().at(0);
+  pending.state = BoutState::Posting;
+  RewriteEntry(league(), pending);
+  {
+    PositionBlock block;
+    std::string path = RatingsPath();
+    RatingsRecord record;
+    std::uint16_t length = kRatingsRecordLength;
+    ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
+    char key[255] = {};
+    std::copy_n(smith.bytes.begin(), 43, key);
+    ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
+    std::copy(pending.secondAfter.begin(), pending.secondAfter.end(),
+              record.bytes.begin() + kCareerLineOffset);
+    ASSERT_EQ(BtrvCall(kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
+    BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
+  }
+  BoxRecorder boxes;
+  TakeSetAsideNotes();
+
+  // A disk that is full while the entry is tried leaves it pending, to be tried again.
+  SimulateWriteFault(SimulatedFault::DiskFull, 0);
+  EXPECT_FALSE(RecoverPendingBouts(league()));
+  SimulateWriteFault(SimulatedFault::None);
+  EXPECT_TRUE(TakeSetAsideNotes().empty());
+  EXPECT_EQ(Log().at(0).state, BoutState::Posting);
+
+  ASSERT_TRUE(RecoverPendingBouts(league()));
+  const std::vector<std::string> notes = TakeSetAsideNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(
+      notes[0].rfind(league().boutLogPath() + ": bout 1, cut short by a crash, could be "
+                                              "neither finished nor rolled back and is set aside",
+                     0),
+      0u)
+      << notes[0];
+  EXPECT_NE(notes[0].find(RatingsPath()), std::string::npos) << notes[0];
+  EXPECT_EQ(Log().at(0).state, BoutState::SetAside);
+  // Said once; the next opening finds nothing to do.
+  EXPECT_TRUE(RecoverPendingBouts(league()));
+  EXPECT_TRUE(TakeSetAsideNotes().empty());
+
+  // The league takes the next bout, and the one set aside is not undone.
+  std::uint32_t number = 0;
+  EXPECT_TRUE(
+      data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 60, &number));
+  EXPECT_EQ(number, 2u);
+  LoggedBout undone;
+  EXPECT_EQ(UndoBout(league(), 1, &undone), UndoOutcome::Failed);
+  EXPECT_NE(LastPostingProblem().find("bout 1 was set aside"), std::string::npos)
+      << LastPostingProblem();
+  EXPECT_EQ(Log().at(0).state, BoutState::SetAside);
+}
+
 TEST_F(PostingTest, ALeagueWithoutALogGetsAnEmptyOneWhenOpened) {
   EXPECT_FALSE(std::filesystem::exists(league().boutLogPath()));
   EXPECT_TRUE(RecoverPendingBouts(league()));
