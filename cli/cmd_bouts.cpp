@@ -4,7 +4,10 @@
 //   replay N [--json] [--data DIR]   bout N fought again from its logged records, rounds and seed
 //   undo [N] [--data DIR]   bout N (default: the last one) taken off both boxers' records
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -127,10 +130,14 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
   std::vector<OlderBout> found;
   for (int d = 0; d < data::kDivisionCount; ++d) {
     if (division && *division != d) continue;
+    // A division without files has no bouts; one whose boxer file is there but cannot be read
+    // is named, and the listing fails.
+    const std::string boxerFile = league.divisionFilePath(d, data::DataFileKind::BoxerFile);
+    struct stat st {};
+    if (::lstat(boxerFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
     std::vector<records::BoxerKey> keys;
     int end = 0;
-    if (!data::ListBoxerKeys(league, d, keys, &end))
-      continue;  // a division without files has no bouts
+    if (!data::ListBoxerKeys(league, d, keys, &end)) return false;
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
       if (!data::ReadBoxer(league, d, key, record)) return false;

@@ -108,7 +108,8 @@ int RunRankings(const RankingsOptions& options) {
       break;
     }
   }
-  return kExitOk;
+  // Ranked without a file that is damaged: named above, and the ranking is not whole.
+  return rankings.damaged ? kExitFailure : kExitOk;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/data_failure.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "roster/division_roster.h"
@@ -130,7 +131,7 @@ using LoggedDates = std::vector<std::vector<std::uint32_t>>;
 // given); see BoutsFromHistories.
 void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
                   const LoggedDates* logged, std::vector<RankedBout>& bouts,
-                  std::vector<std::string>& skipped) {
+                  std::vector<std::string>& skipped, bool& damaged) {
   const std::vector<records::BoxerKey>& keys = boxers.keys;
   bouts.clear();
   std::map<records::BoxerKey, std::size_t> index;
@@ -141,6 +142,7 @@ void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::string stem = data::HistoryStemOf(boxers.records[i]);
     std::size_t number = 0;
+    data::ClearDataFailure();
     const int listed = data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
       ++number;
       const data::HistoryEntry entry = data::ParseHistoryRecord(record);
@@ -165,7 +167,11 @@ void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
       return true;
     });
     if (!listed) {
-      skipped.push_back(stem + ".REC: the history cannot be read to its end");
+      const data::DataFailure& failure = data::LastDataFailure();
+      skipped.push_back(failure.status != 0 ? data::DescribeDataFailure(failure)
+                                            : league.historyFilePath(stem).value_or(stem + ".REC") +
+                                                  ": the history cannot be read to its end");
+      damaged = true;
     }
   }
 
@@ -260,7 +266,8 @@ bool BoutsFromHistories(const data::League& league, int division,
     return false;
   }
   keys = boxers.keys;
-  HistoryBouts(league, boxers, nullptr, bouts, skipped);
+  bool damaged = false;
+  HistoryBouts(league, boxers, nullptr, bouts, skipped, damaged);
   return true;
 }
 
@@ -282,6 +289,7 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
   std::vector<std::string> logSkipped;
   std::vector<data::LoggedBout> seen;  // handed to eachEntry once the log is read whole
   LogPosition position;
+  bool damaged = false;
   std::error_code ec;
   if (std::filesystem::exists(league.boutLogPath(), ec)) {
     const bool listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
@@ -314,6 +322,10 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
       logSkipped.clear();
       seen.clear();
       position = {};
+      logSkipped.push_back(data::LastDataFailure().status != 0
+                               ? data::DescribeDataFailure(data::LastDataFailure())
+                               : league.boutLogPath() + ": the log cannot be read to its end");
+      damaged = true;
     }
   }
   for (auto& dates : logged) std::sort(dates.begin(), dates.end());
@@ -321,7 +333,7 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
   // Bouts from before the league kept a log are only in the histories; they came first.
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  HistoryBouts(league, boxers, &logged, bouts, skipped);
+  HistoryBouts(league, boxers, &logged, bouts, skipped, damaged);
   const bool fromLogAlone = bouts.empty() && !fromLog.empty();
   bouts.insert(bouts.end(), fromLog.begin(), fromLog.end());
   skipped.insert(skipped.end(), logSkipped.begin(), logSkipped.end());
@@ -331,6 +343,7 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
   rankings.source = fromLogAlone ? RankingSource::BoutLog : RankingSource::Histories;
   rankings.skipped = std::move(skipped);
   rankings.log = std::move(position);
+  rankings.damaged = damaged;
   for (const data::LoggedBout& entry : seen) eachEntry(entry);
   return true;
 }

@@ -63,6 +63,7 @@ struct Rankings {
   std::vector<Standing> standings;   // ranked boxers by rating, then the unranked by name
   std::vector<std::string> skipped;  // records left out, each naming its file and why
   LogPosition log;                   // how far the bout log has been taken into account
+  bool damaged = false;              // a file could not be read to its end (named in skipped)
 };
 
 // Rates `bouts` (posting order) for the division's `keys` (in key order) and ranks them. Ranked

@@ -409,6 +409,29 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
   EXPECT_EQ(after, content);
 }
 
+// Listings over a damaged file name it and fail, whichever file it is and however it is
+// damaged: a listing that leaves a file out is not whole.
+TEST_F(CliDataTest, AListingOverADamagedFileNamesItAndFails) {
+  const std::string damages[] = {"", "scribbled over, not a league file at all"};
+  for (const char* file : {"BOUTS.DAT", "JRWELTER/JRWELTER.DAT", "SMITH.REC"}) {
+    for (const std::string& bytes : damages) {
+      data::testing::ScratchDir copy;
+      std::filesystem::copy(Dir(), copy.path(), std::filesystem::copy_options::recursive);
+      const std::string path = copy.path() + "/" + file;
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      for (const std::vector<std::string>& listing :
+           {std::vector<std::string>{"bouts"}, {"rankings", "jrwelter"}}) {
+        SCOPED_TRACE(std::string(file) + " " + listing[0] + (bytes.empty() ? " emptied" : ""));
+        std::vector<std::string> args = listing;
+        args.insert(args.end(), {"--data", copy.path()});
+        auto run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(path + ": "), std::string::npos) << run.err;
+      }
+    }
+  }
+}
+
 TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
   data::testing::ScratchDir dir;
   data::League built2(dir.path());
