@@ -99,7 +99,10 @@ std::string ReadDivision(const League& league, int division,
       &end);
   if (!wrong.empty()) return wrong;
   if (!listed || end != kBtrEndOfFile) return Failure();
-  for (auto& [key, boxer] : boxers) {
+  for (auto& entry : boxers) {
+    // Named, not bound: the history's reader below captures them.
+    const auto& key = entry.first;
+    auto& boxer = entry.second;
     if (!boxer.rated) return ratingsPath + ": has no career figures of " + NameOf(key);
     if (!IsSafeHistoryStem(boxer.stem)) {
       return league.divisionFilePath(division, DataFileKind::BoxerFile) + ": the history stem of " +
