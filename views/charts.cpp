@@ -239,18 +239,7 @@ void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
   for (const BarSeries& s : series) {
     for (double v : s.values) largest = std::max(largest, v);
   }
-  const ValueAxis axis = PercentAxis(largest);
-  const double left = area.left() + u.pad + axis.widestLabel(u) + u.pad;
   const double right = area.right() - u.pad;
-  const std::size_t groups = std::max<std::size_t>(1, static_cast<std::size_t>(categories.size()));
-  const double groupWidth = std::max(1.0, (right - left) / groups);
-  std::vector<QStringList> labels;
-  int labelLines = 1;
-  for (const QString& category : categories) {
-    labels.push_back(FitLabel(u, category, groupWidth - u.stroke));
-    labelLines = std::max(labelLines, static_cast<int>(labels.back().size()));
-  }
-  labelLines = std::min(labelLines, kMaxLabelLines);
   // The legend under the labels, its entries flowing onto as many rows as the width needs.
   const double swatch = u.line * 1.4;
   struct LegendEntry {
@@ -276,6 +265,36 @@ void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
     }
   }
   const double legendHeight = legendRows * u.line + (legendRows > 0 ? u.pad / 2 : 0);
+  const std::size_t groups = std::max<std::size_t>(1, static_cast<std::size_t>(categories.size()));
+  const std::size_t bars = std::max<std::size_t>(1, series.size());
+  ValueAxis axis = PercentAxis(largest);
+  double left = 0;
+  double groupWidth = 1;
+  double barWidth = 1;
+  const auto placeAcross = [&] {
+    left = area.left() + u.pad + axis.widestLabel(u) + u.pad;
+    groupWidth = std::max(1.0, (right - left) / groups);
+    barWidth = groupWidth * 0.8 / bars;
+  };
+  placeAcross();
+  // A value over its bar when the bar is wide enough for it. The tallest bar then keeps a line
+  // above it for its value: where the plot (however many lines its labels take) would leave
+  // less, the axis reaches higher.
+  const auto valuesFit = [&] { return barWidth >= u.width(QStringLiteral("100%")) + u.stroke; };
+  const double shortestPlot = area.bottom() - u.pad - kMaxLabelLines * u.line - legendHeight - top;
+  if (valuesFit() && largest > 0 && shortestPlot > 2 * u.line &&
+      shortestPlot * largest / axis.high > shortestPlot - u.line) {
+    axis = PercentAxis(largest * shortestPlot / (shortestPlot - u.line));
+    placeAcross();
+  }
+  const bool valuesShown = valuesFit();
+  std::vector<QStringList> labels;
+  int labelLines = 1;
+  for (const QString& category : categories) {
+    labels.push_back(FitLabel(u, category, groupWidth - u.stroke));
+    labelLines = std::max(labelLines, static_cast<int>(labels.back().size()));
+  }
+  labelLines = std::min(labelLines, kMaxLabelLines);
   const double bottom = area.bottom() - u.pad - labelLines * u.line - legendHeight;
   if (bottom - top < u.line) {
     painter.restore();
@@ -284,10 +303,6 @@ void DrawGroupedBars(QPainter& painter, const QRect& area, const QString& title,
   const QRectF plot(QPointF(left, top), QPointF(right, bottom));
   DrawValueAxis(painter, u, plot, axis);
 
-  const std::size_t bars = std::max<std::size_t>(1, series.size());
-  const double barWidth = groupWidth * 0.8 / bars;
-  // A value over its bar when the bar is wide enough for it.
-  const bool valuesShown = barWidth >= u.width(QStringLiteral("100%")) + u.stroke;
   for (std::size_t g = 0; g < groups; ++g) {
     const double x0 = plot.left() + g * groupWidth + groupWidth * 0.1;
     for (std::size_t b = 0; b < series.size(); ++b) {

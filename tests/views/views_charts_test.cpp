@@ -96,8 +96,9 @@ class RecordingDevice final : public QPaintDevice {
 const QStringList kEndings = {"KO", "Referee TKO", "Physician TKO", "Decision", "Draws"};
 
 std::vector<views::BarSeries> TwoBoxers() {
-  return {{"HOLMES", views::kFirstColour, {12.5, 8.25, 3.5, 40.0, 2.0}},
-          {"NORTON", views::kSecondColour, {9.0, 6.5, 1.25, 21.0, 2.0}}};
+  // The tallest bar just under a round top of the axis (20%), where its value needs room above.
+  return {{"HOLMES", views::kFirstColour, {12.5, 8.25, 3.5, 19.4, 2.0}},
+          {"NORTON", views::kSecondColour, {9.0, 6.5, 1.25, 11.0, 2.0}}};
 }
 
 using Drawing = std::function<void(QPainter&, const QRect&)>;
@@ -134,10 +135,11 @@ class ChartsTest : public QObject {
     for (const auto& [size, dpi] : sizes) {
       const QString at = QString("%1x%2 at %3 dpi").arg(size.width()).arg(size.height()).arg(dpi);
       const bool roomy = size.width() >= 300;
+      QStringList bars = {"How each boxer wins", "HOLMES", "NORTON", "0%"};
+      // Wide enough for a value over each bar: the tallest one's too.
+      if (size.width() >= 640) bars << "19%";
       QTest::addRow("bars %s", qPrintable(at))
-          << 0 << size << dpi
-          << (roomy ? QStringList{"How each boxer wins", "HOLMES", "NORTON", "40%", "0%"}
-                    : QStringList{});
+          << 0 << size << dpi << (roomy ? bars : QStringList{});
       QTest::addRow("rounds %s", qPrintable(at)) << 1 << size << dpi << round;
       QTest::addRow("rating %s", qPrintable(at))
           << 2 << size << dpi
