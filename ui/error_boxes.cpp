@@ -55,6 +55,9 @@ void MessageBoxPresenter::present(const resources::MessageBox& box) {
   if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);
   exec(message);
   if (overridden) QApplication::restoreOverrideCursor();
+  // The box was a window of its own: the frame takes the keyboard back, so that the next key
+  // acts where it acted before (without a window manager to hand it back, nothing else would).
+  if (m_owner && m_owner->isVisible()) m_owner->activateWindow();
 }
 
 void MessageBoxPresenter::exec(QMessageBox& box) { box.exec(); }
