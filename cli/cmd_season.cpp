@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli season: every pair of a division fights once, each bout posted as the desktop
-// program posts it, one day apart, and with --title-bout a title bout between the two best of
-// the season the day after; then the division's statistics.
+// program posts it, a card a day (league/season.h), and with --title-bout a title bout between
+// the two best of the season the day after; then the division's statistics.
 //   season --division D --rounds N [--seed S] [--start YYYY-MM-DD] [--title-bout 12|15] [--yes]
 //          [--json]
 // A season is fought one bout at a time, each posted before the next is fought, with a progress
@@ -223,7 +223,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   // The date of the last bout fought and posted: the one before the failed posting, if any.
   const std::uint64_t fought = watch.failedAt > 0 ? watch.failedAt - 1 : report.scheduled;
   const std::int64_t last =
-      fought > 0 ? roster::SeasonBoutDate(options, fought - 1) : options.start;
+      fought > 0 ? roster::SeasonDateOfBout(report.boxers, options, fought - 1) : options.start;
   const roster::SeasonTitleBout& title = report.title;
   const bool titleMissing = options.titleRounds != 0 && !title.fought;
   if (titleMissing) {
@@ -277,7 +277,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
 void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
   auto options = std::make_shared<SeasonCommandOptions>();
   CLI::App* season = app.add_subcommand(
-      "season", "Every pair of a division fights once, posted a day apart; then its statistics");
+      "season", "Every pair of a division fights once, a card a day; then its statistics");
   season->add_option("--division", options->division, "Division by number or name")
       ->type_name("DIVISION")
       ->required();

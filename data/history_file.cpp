@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,30 @@ bool ListHistory(const League& league, std::string_view historyStem,
   if (endStatus) *endStatus = status;
   file.close();
   return status == kBtrEndOfFile;
+}
+
+bool LatestHistoryDate(const League& league, std::string_view historyStem,
+                       std::optional<std::uint32_t>& latest) {
+  latest.reset();
+  std::optional<std::string> path = league.historyFilePath(historyStem);
+  if (!path) {
+    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
+    return false;
+  }
+  if (!FileExists(*path)) return true;
+  DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
+  if (file.open() != kBtrOk) return false;
+  HistoryRecord record;
+  char key[kKeyBufferLength] = {};
+  const int status = file.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
+  if (status == kBtrEndOfFile) return true;
+  if (status != kBtrOk) {
+    ReportDataFailure(*path, kBtrGetLast, status);
+    return false;
+  }
+  const std::int64_t date = ParseHistoryRecord(record).date;
+  latest = static_cast<std::uint32_t>(std::clamp<std::int64_t>(date, 0, UINT32_MAX));
+  return true;
 }
 
 HistoryTail ListHistoryAfter(const League& league, std::string_view historyStem, std::uint32_t date,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "data/history_record.h"
@@ -21,6 +22,11 @@ namespace ringwald::data {
 // listing (9 at a normal end or when there is no file).
 bool ListHistory(const League& league, std::string_view historyStem,
                  const std::function<bool(const HistoryRecord&)>& each, int* endStatus = nullptr);
+
+// The date of the boxer's latest history record into `latest` (nullopt when he has none), read
+// from the end of the file. False when the file cannot be read (reported).
+[[nodiscard]] bool LatestHistoryDate(const League& league, std::string_view historyStem,
+                                     std::optional<std::uint32_t>& latest);
 
 // How ListHistoryAfter ended.
 enum class HistoryTail {

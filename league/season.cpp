@@ -2,11 +2,16 @@
 #include "league/season.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 
 #include "data/bout_poster.h"
+#include "data/boxer_file.h"
+#include "data/boxer_name.h"
 #include "data/division_name.h"
+#include "data/history_file.h"
+#include "data/history_record.h"
 #include "data/local_date.h"
 #include "engine/bout.h"
 
@@ -17,8 +22,72 @@ std::uint64_t SeasonBoutCount(std::size_t boxers) {
   return n < 2 ? 0 : n * (n - 1) / 2;
 }
 
-std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k) {
-  return data::CalendarDaysLater(options.start, static_cast<std::int64_t>(k));
+std::uint64_t SeasonDays(std::size_t boxers) {
+  if (boxers < 2) return 0;
+  return boxers % 2 == 0 ? boxers - 1 : boxers;
+}
+
+std::uint64_t SeasonCardSize(std::size_t boxers) { return boxers / 2; }
+
+std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t day, std::uint64_t slot) {
+  return data::CalendarDaysLater(options.start, static_cast<std::int64_t>(day)) +
+         static_cast<std::time_t>(slot);
+}
+
+std::time_t SeasonDateOfBout(std::size_t boxers, const SeasonOptions& options, std::uint64_t k) {
+  const std::uint64_t card = SeasonCardSize(boxers);
+  if (card == 0) return options.start;
+  return SeasonBoutDate(options, k / card, k % card);
+}
+
+std::time_t SeasonTitleBoutDate(std::size_t boxers, const SeasonOptions& options) {
+  return SeasonBoutDate(options, SeasonDays(boxers), 0);
+}
+
+std::time_t SeasonLastDate(std::size_t boxers, const SeasonOptions& options) {
+  const std::uint64_t bouts = SeasonBoutCount(boxers);
+  return bouts == 0 ? options.start : SeasonDateOfBout(boxers, options, bouts - 1);
+}
+
+bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+                           const SeasonOptions& options, std::string& refusal, std::string& error) {
+  refusal.clear();
+  const std::size_t n = boxers.keys.size();
+  if (n < 2) return true;
+  const std::int64_t last =
+      options.titleRounds != 0 ? SeasonTitleBoutDate(n, options) : SeasonLastDate(n, options);
+  if (options.start < 0 || last > kLastPostingTime) {
+    refusal = "the season's " + std::to_string(SeasonBoutCount(n)) + " bouts take " +
+              std::to_string(SeasonDays(n)) + " days from " + data::IsoDate(options.start) +
+              " to " + data::IsoDate(last) +
+              ", past 2106-02-07, where the fight histories' dates "
+              "end; start it earlier";
+    return true;
+  }
+  // Each boxer fights n - 1 bouts; one whose history already ends after a bout's date has it
+  // dated a second after his latest.
+  const auto bouts = static_cast<std::int64_t>(n - 1 + (options.titleRounds != 0 ? 1 : 0));
+  for (std::size_t i = 0; i < n; ++i) {
+    std::optional<std::uint32_t> latest;
+    const std::string stem = data::HistoryStemOf(boxers.records[i]);
+    // A history that is no file at all (or has an unsafe name) is left to his first posting,
+    // which fails and says why.
+    const std::optional<std::string> path = league.historyFilePath(stem);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) continue;
+    if (!data::LatestHistoryDate(league, stem, latest)) {
+      error = stem + ".REC: the latest bout of the history cannot be read";
+      return false;
+    }
+    if (latest && static_cast<std::int64_t>(*latest) + bouts > kLastPostingTime) {
+      refusal = data::FormatBoxerName(boxers.keys[i]) + "'s fight history already runs to " +
+                data::IsoDate(*latest) + "; his " + std::to_string(bouts) +
+                " bouts of the season would be dated past 2106-02-07, where the fight "
+                "histories' dates end";
+      return true;
+    }
+  }
+  return true;
 }
 
 std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options) {
@@ -158,12 +227,12 @@ bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
   result.refusal = data::TitleBoutRefusal(title, boxers.keys[pair->first],
                                           boxers.keys[pair->second], options.titleRounds);
   if (!result.refusal.empty()) return false;
-  // The day after the season's last bout, with the seed the schedule would give it.
+  // The day after the season's last card, with the seed the schedule would give it.
   const std::uint64_t k = SeasonBoutCount(boxers.keys.size());
   SeasonBout scheduled;
   scheduled.first = pair->first;
   scheduled.second = pair->second;
-  scheduled.when = SeasonBoutDate(options, k);
+  scheduled.when = SeasonTitleBoutDate(boxers.keys.size(), options);
   scheduled.seed = SeasonBoutSeed(options, k, scheduled.when);
   result.first = scheduled.first;
   result.second = scheduled.second;
@@ -241,6 +310,12 @@ bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport&
   }
   if (boxers.keys.size() < 2) {
     error = "the division holds fewer than two boxers";
+    return false;
+  }
+  std::string refusal;
+  if (!SeasonCalendarRefusal(league, boxers, options, refusal, error)) return false;
+  if (!refusal.empty()) {
+    error = refusal;
     return false;
   }
   SeasonPoster poster(league, report.postingFailures);

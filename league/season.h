@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A season of a division: every pair of its boxers fights once, each bout posted as the desktop
-// program posts it, on successive days. Corners alternate so that no boxer always leads. A season
-// may end with a title bout between the two best of it (docs/championships.md has the rule).
+// program posts it, a card a day. The cards are the rounds of a round robin: on each day every
+// boxer fights at most once and as many pairs fight as the division allows (half its boxers; one
+// of an odd number has the day off), so n boxers fight their season in n - 1 days (n when n is
+// odd). Bout s of a day's card is posted s seconds after the day's hour. Corners alternate so
+// that no boxer always leads. A season may end with a title bout between the two best of it
+// (docs/championships.md has the rule), the day after its last card.
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -31,7 +36,7 @@ struct SeasonOptions {
   // Bout k (0, 1, ...) gets seed (seed + k) mod 65536; without a seed every bout gets the low
   // 16 bits of its posting time, as a bout fought from the fight card does.
   std::optional<std::uint16_t> seed;
-  std::time_t start = 0;  // the first bout's posting time; bout k is k days later
+  std::time_t start = 0;  // the first card's posting time; card d is d calendar days later
   // 12 or 15: the season ends with a title bout of this length the day after its last bout; 0:
   // none.
   std::uint16_t titleRounds = 0;
@@ -47,8 +52,32 @@ struct SeasonBout {
 // The number of bouts of a season of n boxers: every pair once.
 std::uint64_t SeasonBoutCount(std::size_t boxers);
 
-// The date of bout k (0, 1, ...): the start's local clock time, k calendar days later.
-std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t k);
+// The days of a season of n boxers (one card each), and the bouts of a full card.
+std::uint64_t SeasonDays(std::size_t boxers);
+std::uint64_t SeasonCardSize(std::size_t boxers);
+
+// The posting time of bout `slot` (0, 1, ...) of card `day` (0, 1, ...): the start's local clock
+// time `day` calendar days later, `slot` seconds after it.
+std::time_t SeasonBoutDate(const SeasonOptions& options, std::uint64_t day, std::uint64_t slot);
+
+// The posting time of bout k (0, 1, ... in the order they are fought) of a season of n boxers:
+// every card holds SeasonCardSize bouts. And the posting time of its last bout.
+std::time_t SeasonDateOfBout(std::size_t boxers, const SeasonOptions& options, std::uint64_t k);
+std::time_t SeasonLastDate(std::size_t boxers, const SeasonOptions& options);
+// The posting time of the title bout a season may end with: the day after its last card.
+std::time_t SeasonTitleBoutDate(std::size_t boxers, const SeasonOptions& options);
+
+// The last moment a bout can be posted at: history and log dates are seconds since 1970 in 32
+// bits, which end on 2106-02-07 (06:28:15 UTC).
+inline constexpr std::int64_t kLastPostingTime = 4294967295;
+
+// Why the season of `boxers` cannot be fought in `league` from options.start, as a sentence;
+// empty when every bout's history dates fit the calendar (its title bout's too, when it is to
+// end with one). A boxer whose history already runs past
+// the season's dates has his bouts dated a second after each other from his latest one, which
+// must fit as well. False with `error` when a history cannot be read (reported).
+bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+                           const SeasonOptions& options, std::string& refusal, std::string& error);
 
 // The seed of bout k, fought at `when`, as SeasonOptions::seed says.
 inline std::uint16_t SeasonBoutSeed(const SeasonOptions& options, std::uint64_t k,
@@ -121,13 +150,14 @@ struct SeasonReport {
 };
 
 // Fights the season of the division in `league` and posts every bout at its date, then the title
-// bout when one is asked for and the season was not stopped. False with `error` when the
-// division's boxer file cannot be read or holds fewer than two boxers.
+// bout when one is asked for and the season was not stopped. False with `error`, before any bout
+// is fought, when the division's boxer file cannot be read, holds fewer than two boxers or its
+// season does not fit the calendar (SeasonCalendarRefusal).
 bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
                std::string& error, SeasonObserver* observer = nullptr);
 
 // Fights the season of boxers already read; each bout is posted through `poster` (which may be
-// nullptr) when it is destroyed. `dated`, when given, is told each bout's date before it is fought.
+// nullptr) when it is destroyed, and told the bout's date before it is fought.
 class DatedPoster : public records::ResultPoster {
  public:
   virtual void setDate(std::time_t when) = 0;
@@ -170,15 +200,29 @@ bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
 
 template <typename Visit>
 bool ForEachSeasonBout(std::size_t boxers, const SeasonOptions& options, Visit&& visit) {
+  if (boxers < 2) return true;
+  // The circle method: with an even count m (a day off standing in for the last place when the
+  // division's count is odd), boxer m - 1 meets boxer d on day d, and the others pair off as
+  // d + i against d - i (mod m - 1); every pair meets on exactly one of the m - 1 days.
+  const std::uint64_t n = boxers;
+  const std::uint64_t m = n + (n % 2);
+  const std::uint64_t days = m - 1;
   std::uint64_t k = 0;
-  for (std::size_t i = 0; i < boxers; ++i) {
-    for (std::size_t j = i + 1; j < boxers; ++j, ++k) {
+  for (std::uint64_t day = 0; day < days; ++day) {
+    std::uint64_t slot = 0;
+    for (std::uint64_t i = 0; i < m / 2; ++i) {
+      const std::uint64_t a = i == 0 ? day : (day + i) % days;
+      const std::uint64_t b = i == 0 ? m - 1 : (day + days - i) % days;
+      if (a >= n || b >= n) continue;  // the day off
+      const std::size_t low = static_cast<std::size_t>(std::min(a, b));
+      const std::size_t high = static_cast<std::size_t>(std::max(a, b));
       SeasonBout bout;
-      const bool swap = ((i + j) % 2) == 1;
-      bout.first = swap ? j : i;
-      bout.second = swap ? i : j;
-      bout.when = SeasonBoutDate(options, k);
+      const bool swap = ((low + high) % 2) == 1;
+      bout.first = swap ? high : low;
+      bout.second = swap ? low : high;
+      bout.when = SeasonBoutDate(options, day, slot++);
       bout.seed = SeasonBoutSeed(options, k, bout.when);
+      ++k;
       if (!visit(bout)) return false;
     }
   }

@@ -29,6 +29,7 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgOddsNeedTwoBoxers, MessageIcon::Exclamation},
     {kMsgSeasonNeedsTwoBoxers, MessageIcon::Exclamation},
     {kMsgNoSeasonTitleBout, MessageIcon::Exclamation},
+    {kMsgSeasonPastCalendar, MessageIcon::Exclamation},
     {kMsgNotReplayable, MessageIcon::Exclamation},
     {kMsgUndoneAlready, MessageIcon::Exclamation},
     {kMsgNothingToUndo, MessageIcon::Exclamation},

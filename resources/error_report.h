@@ -31,6 +31,7 @@ inline constexpr int kMsgTooManyChildren = 434;
 inline constexpr int kMsgOddsNeedTwoBoxers = 2230;
 inline constexpr int kMsgSeasonNeedsTwoBoxers = 2231;
 inline constexpr int kMsgNoSeasonTitleBout = 2234;
+inline constexpr int kMsgSeasonPastCalendar = 2236;
 // The bout log's refusals.
 inline constexpr int kMsgNotReplayable = 2273;
 inline constexpr int kMsgUndoneAlready = 2275;

@@ -13,7 +13,7 @@ constexpr StringEntry kStrings[] = {
     // The League popup's hints, and the Odds and Rankings windows' popups.
     {2200, " Show the exact odds of the fight card's two boxers over every seed"},
     {2201, " Rank the boxers of the chosen weightclass by their results"},
-    {2202, " Fight every pair of a weightclass once, one bout a day"},
+    {2202, " Fight every pair of a weightclass once, a card a day"},
     {2203, " Print %s"},
     {2204, " Print %s"},
     {2205, " Copy the table and charts of %s to the clipboard"},
@@ -49,6 +49,7 @@ constexpr StringEntry kStrings[] = {
     {2230, "Choose two different boxers in the fight card to see their odds."},
     {2231, "A season needs a weightclass with at least two boxers."},
     {2234, "The season ended without its title bout."},
+    {2236, "This season does not fit the calendar."},
     {2213, " Rankings - %s"},
     {2240, " Rank\tName\tRating\tRecord\tKO's\tLast 5\tStreak"},
     {2241, "Rating of %s after each bout"},
@@ -68,7 +69,7 @@ constexpr StringEntry kStrings[] = {
     {2255, "&Start date:"},
     {2256, "&Fight"},
     {2257, "%u of %u bouts fought"},
-    {2258, "Every pair of the weightclass fights once, one bout a day."},
+    {2258, "Every pair of the weightclass fights once, a card a day."},
     {2259, "End with a &title bout between the two best"},
     {2260, "Title bout &rounds:"},
     // The help window.

@@ -138,6 +138,15 @@ bool SeasonDialog::startSeason() {
     resources::ShowMessage(resources::kMsgSeasonNeedsTwoBoxers);
     return false;
   }
+  // A season whose dates run past the end of the calendar is refused before its first bout.
+  std::string refusal, error;
+  if (!roster::SeasonCalendarRefusal(*m_league, m_boxers, m_options, refusal, error)) {
+    return false;  // reported
+  }
+  if (!refusal.empty()) {
+    resources::ShowMessage(resources::kMsgSeasonPastCalendar, std::nullopt, refusal);
+    return false;
+  }
   m_schedule = roster::SeasonSchedule(m_boxers.keys.size(), m_options);
   m_next = 0;
   m_titleFought = false;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Season dialog: a division's round robin (every pair fights once, one bout a day, corners
+// The Season dialog: a division's round robin (every pair fights once, a card a day, corners
 // alternating), fought and posted as `ringwald-cli season` does, one bout per turn of the event
 // loop so that the progress bar moves and Cancel answers. Cancel stops between two bouts: every
 // bout fought so far stays posted, none is posted by halves. A season that runs to its end may
-// end with a title bout between the two best of it, the day after its last bout.
+// end with a title bout between the two best of it, the day after its last card.
 
 #include <QDialog>
 #include <QTimer>
@@ -46,7 +46,7 @@ class SeasonDialog : public QDialog {
   QProgressBar* progress() const { return m_progress; }
 
   // "&Fight": reads the division and starts the season; false (message shown) when it holds
-  // fewer than two boxers or cannot be read.
+  // fewer than two boxers, cannot be read or its season does not fit the calendar.
   bool startSeason();
   bool isRunning() const { return m_timer.isActive(); }
   // The division whose bouts were posted, -1 while none was.

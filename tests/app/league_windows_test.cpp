@@ -172,7 +172,7 @@ class LeagueWindowsTest : public QObject {
     QTest::newRow("rankings") << resources::kCmdRankings
                               << " Rank the boxers of the chosen weightclass by their results";
     QTest::newRow("season") << resources::kCmdSeason
-                            << " Fight every pair of a weightclass once, one bout a day";
+                            << " Fight every pair of a weightclass once, a card a day";
     QTest::newRow("title bout")
         << resources::kCmdTitleBout
         << " Fight for the title of a weight class: the champion against a challenger";

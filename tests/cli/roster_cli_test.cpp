@@ -96,7 +96,7 @@ TEST_F(RosterCli, SeasonPostsAndPrintsTheStatistics) {
   CliRun season = Cli("season --data '" + data() +
                       "' --division middleweight --rounds 10 --seed 9 --start 2026-05-01");
   ASSERT_EQ(season.status, 0) << season.out;
-  EXPECT_NE(season.out.find("Middleweight: 10 bouts of 10 rounds, 2026-05-01 to 2026-05-10"),
+  EXPECT_NE(season.out.find("Middleweight: 10 bouts of 10 rounds, 2026-05-01 to 2026-05-05"),
             std::string::npos)
       << season.out;
   EXPECT_NE(season.out.find("\nName\tWin\tLoss\tDraw\tWL Pct.\tKO's\tKO Pct.\n"),

@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A season: every pair of the division fights once, posted at dates a day apart, so that every
-// boxer's history holds one bout against each other boxer; and the title bout a season may end
-// with, between the two best of it.
+// A season: every pair of the division fights once, a card a day, so that every boxer's history
+// holds one bout against each other boxer; the title bout a season may end with, between the two
+// best of it; and a season that does not fit the calendar refused before its first bout.
 
 #include "league/season.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/data_file.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/local_date.h"
+#include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "data/titles.h"
@@ -221,7 +225,7 @@ TEST_F(SeasonTitleBoutLeague, TheSeasonEndsWithATitleBoutTheDayAfterItsLastBout)
   const SeasonTitleBout& title = report.title;
   ASSERT_TRUE(title.fought) << title.refusal;
   EXPECT_EQ(SeasonTitlePair(report.standings, std::nullopt), std::pair(title.first, title.second));
-  EXPECT_EQ(title.when, SeasonBoutDate(options, 10));
+  EXPECT_EQ(title.when, SeasonTitleBoutDate(5, options));
   std::vector<data::LoggedBout> log = Log();
   ASSERT_EQ(log.size(), 11u);
   EXPECT_EQ(title.number, log.back().number);
@@ -283,6 +287,135 @@ TEST_F(SeasonTitleBoutLeague, AChampionWhoIsNotAmongTheBoxersLeavesTheSeasonWith
             data::ChampionName(boxers.keys[0]) +
                 " holds the Middleweight title and is not among the weight class's boxers");
   EXPECT_EQ(Log().size(), 1 + SeasonBoutCount(others.size()));
+}
+
+// A card a day: every pair once, each boxer at most once a day, every card as full as the pairs
+// allow, and the dates the season reports for its bouts are those of the schedule.
+TEST(SeasonSchedule, ACardADayWithEveryBoxerOnceADay) {
+  SeasonOptions options;
+  options.start = *data::MomentOfIsoDate("2026-03-27", 21);
+  options.seed = 3;
+  for (const std::size_t n : {2u, 3u, 5u, 6u, 7u, 42u}) {
+    SCOPED_TRACE(n);
+    const std::vector<SeasonBout> schedule = SeasonSchedule(n, options);
+    ASSERT_EQ(schedule.size(), SeasonBoutCount(n));
+    std::set<std::pair<std::size_t, std::size_t>> pairs;
+    std::map<std::string, std::set<std::size_t>> fightingOn;  // day -> boxers
+    std::map<std::string, std::size_t> cardSize;
+    for (std::size_t k = 0; k < schedule.size(); ++k) {
+      const SeasonBout& b = schedule[k];
+      ASSERT_LT(b.first, n);
+      ASSERT_LT(b.second, n);
+      EXPECT_TRUE(pairs.insert(std::minmax(b.first, b.second)).second);
+      const std::string day = data::IsoDate(b.when);
+      EXPECT_TRUE(fightingOn[day].insert(b.first).second) << day;
+      EXPECT_TRUE(fightingOn[day].insert(b.second).second) << day;
+      ++cardSize[day];
+      EXPECT_EQ(SeasonDateOfBout(n, options, k), b.when);
+    }
+    EXPECT_EQ(cardSize.size(), SeasonDays(n));
+    EXPECT_EQ(SeasonDays(n), n % 2 == 0 ? n - 1 : n);
+    for (const auto& [day, bouts] : cardSize) EXPECT_EQ(bouts, SeasonCardSize(n)) << day;
+    EXPECT_EQ(SeasonLastDate(n, options), schedule.back().when);
+    EXPECT_EQ(data::IsoDate(schedule.back().when),
+              data::IsoDate(data::CalendarDaysLater(options.start,
+                                                    static_cast<std::int64_t>(SeasonDays(n) - 1))));
+  }
+}
+
+// Answers the question before the first bout, and fights none.
+class RefuseToStart final : public SeasonObserver {
+ public:
+  bool starting(std::size_t boxers, std::uint64_t bouts) override {
+    asked = true;
+    askedBoxers = boxers;
+    askedBouts = bouts;
+    return false;
+  }
+  bool fought(std::uint64_t, std::uint64_t) override { return false; }
+  bool asked = false;
+  std::size_t askedBoxers = 0;
+  std::uint64_t askedBouts = 0;
+};
+
+// A division of 1,000 boxers fights its season in 999 days. From a start that leaves room it
+// fits and is asked to start; from one too late for the calendar, or with a boxer whose history
+// already runs to its end, it is refused with the reason before anything is fought or posted.
+TEST(Season, AThousandBoxersFitTheCalendarOrAreRefusedBeforeTheFirstBout) {
+  ScratchDir dir;
+  dir.write("src/middle.toml", testing::kSmallSource);
+  const std::string data = dir.sub("data");
+  std::string error;
+  const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
+  ASSERT_TRUE(made.ok()) << made.status().message();
+  data::League league(data);
+  DivisionBoxers small;
+  ASSERT_TRUE(LoadDivision(league, 3, small).ok());
+  const records::BoxerRecord& model = small.records[0];  // stem TANVILLE
+  ASSERT_EQ(std::memcmp(model.bytes.data() + records::kProfileOffset, "TANVILLE ", 9), 0);
+
+  constexpr std::size_t kBoxers = 1000;
+  std::vector<records::BoxerRecord> records;
+  for (std::size_t i = 0; i < kBoxers; ++i) {
+    std::string code(4, 'A');
+    for (std::size_t v = i, c = 4; c-- > 0; v /= 26) code[c] = static_cast<char>('A' + v % 26);
+    records::BoxerRecord record = model;
+    const records::BoxerKey key = data::MakeBoxerKey("BOX" + code, "SAM", "");
+    std::copy(key.begin(), key.end(), record.bytes.begin());
+    const std::string stem = "QS" + code + "ZZ";
+    std::memcpy(record.bytes.data() + records::kProfileOffset, stem.data(), stem.size());
+    records.push_back(record);
+  }
+  constexpr int kDivision = 5;
+  ASSERT_TRUE(
+      data::WriteDivisionFiles(league, kDivision, records, std::vector<data::CareerLine>(kBoxers)));
+
+  SeasonOptions options;
+  options.division = kDivision;
+  options.seed = 1;
+  options.start = *data::MomentOfIsoDate("2026-01-01", 21);
+  {
+    RefuseToStart observer;
+    SeasonReport report;
+    ASSERT_TRUE(RunSeason(league, options, report, error, &observer)) << error;
+    EXPECT_TRUE(observer.asked);
+    EXPECT_EQ(observer.askedBoxers, kBoxers);
+    EXPECT_EQ(observer.askedBouts, 499'500u);
+    EXPECT_EQ(data::IsoDate(SeasonLastDate(kBoxers, options)), "2028-09-25");
+  }
+
+  const auto refused = [&](const SeasonOptions& o, const std::string& reason) {
+    RefuseToStart observer;
+    SeasonReport report;
+    std::string why;
+    EXPECT_FALSE(RunSeason(league, o, report, why, &observer));
+    EXPECT_FALSE(observer.asked);
+    EXPECT_NE(why.find(reason), std::string::npos) << why;
+    EXPECT_NE(why.find("2106-02-07"), std::string::npos) << why;
+    EXPECT_EQ(report.bouts, 0u);
+    EXPECT_FALSE(std::filesystem::exists(league.boutLogPath())) << "nothing was posted";
+  };
+  SeasonOptions late = options;
+  late.start = 4'230'000'000;  // 2104: the 999th day is in 2106, past the calendar
+  refused(late, "999 days");
+
+  // BOXAAAA's history ends a minute before the calendar does: his 999 bouts cannot follow it.
+  const std::string history = *league.historyFilePath("QSAAAAZZ");
+  ASSERT_TRUE(data::CreateHistoryFileIfMissing(history));
+  data::HistoryFacts facts;
+  facts.date = 4'294'967'235u;
+  facts.opponent = records::KeyOf(records[1]);
+  facts.resultText = data::ResultText(records::BoutResult::Decision, records::Standing::Won, 0, 10);
+  facts.wins = 1;
+  data::HistoryRecord record;
+  ASSERT_TRUE(data::FormatHistoryRecord(facts, record));
+  {
+    data::DataFile file(history, data::kHistoryRecordLength);
+    ASSERT_EQ(file.open(), data::kBtrOk);
+    char key[255] = {};
+    ASSERT_EQ(file.insert(record.bytes.data(), key), data::kBtrOk);
+  }
+  refused(options, "BOXAAAA");
 }
 
 }  // namespace
