@@ -215,6 +215,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     std::cerr << Said("season") << "the posting of bout " << Grouped(watch.failedAt) << " of "
               << Grouped(report.scheduled) << " failed, so the season stopped there; the "
               << Grouped(posted) << " bouts before it are posted whole\n";
+    // Ctrl+C while that posting waited for another program: stopped, as between two bouts.
+    if (StopOnInterrupt::StopRequested()) return StopOnInterrupt::ExitStatus();
   } else if (report.stopped) {
     std::cerr << Said("season") << "stopped after " << Grouped(report.tally.bouts) << " of "
               << Grouped(report.scheduled) << " bouts; every bout fought is posted whole\n";

@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/progress.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
@@ -80,6 +81,9 @@ void DataSession::present(const resources::MessageBox& box) {
 
 void ShowWaitsOnStderr() {
   data::SetWaitNotice([](const std::string& text) { std::cerr << text << std::endl; });
+  // Ctrl+C ends a wait at once: by default it ends the program, and where a command catches it
+  // (a season, which stops between two bouts) the wait ends instead of running out.
+  data::SetWaitCancel([] { return StopOnInterrupt::StopRequested(); });
 }
 
 int FailedOnData(std::string_view command) {

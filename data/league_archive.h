@@ -37,6 +37,12 @@ Result<std::string> RestoreLeague(League& league, const std::string& archive);
 void SetWaitNotice(std::function<void(const std::string&)> notice);
 void NoticeWait(const std::string& text);
 
+// Asked again and again while a program waits for another: true ends the wait at once (the user
+// pressed Ctrl+C in the terminal program), and the wait fails as one that ran out, nothing
+// written. By default a wait is never ended early. WaitCancelled is the data layer's own call.
+void SetWaitCancel(std::function<bool()> cancelled);
+bool WaitCancelled();
+
 // Holds the league lock of a folder for the length of a scope: shared by every posting (many at
 // once), exclusive for a backup or a restore (alone; postings that would start meanwhile wait
 // for it). Waits up to `timeoutMs` for it (LeagueWaitMs() when negative), saying so after a

@@ -224,6 +224,12 @@ class PostingTurn {
       const auto now = std::chrono::steady_clock::now();
       const std::string holder =
           "another Ringwald program" + PidText(LockHolder(path)) + " that is posting a bout";
+      if (WaitCancelled()) {
+        ::close(fd);
+        ReportDataFailure(path, kBtrOpen, kBtrFileLocked,
+                          "the wait for " + holder + " was ended, so nothing was written");
+        return Outcome::Failed;
+      }
       if (now > deadline) {
         ::close(fd);
         ReportDataFailure(path, kBtrOpen, kBtrFileLocked,

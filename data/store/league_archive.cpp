@@ -340,6 +340,11 @@ std::function<void(const std::string&)>& WaitNoticeHook() {
   return notice;
 }
 
+std::function<bool()>& WaitCancelHook() {
+  static std::function<bool()> cancelled;
+  return cancelled;
+}
+
 // Where an exclusive holder of the league lock writes its pid (past the two locked bytes).
 constexpr off_t kHolderOffset = 16;
 
@@ -361,6 +366,10 @@ void SetWaitNotice(std::function<void(const std::string&)> notice) {
 void NoticeWait(const std::string& text) {
   if (WaitNoticeHook()) WaitNoticeHook()(text);
 }
+
+void SetWaitCancel(std::function<bool()> cancelled) { WaitCancelHook() = std::move(cancelled); }
+
+bool WaitCancelled() { return WaitCancelHook() && WaitCancelHook()(); }
 
 long LockHolder(const std::string& lockFile) {
   int fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -399,11 +408,16 @@ LeagueLock::LeagueLock(const std::string& folder, Mode mode, int timeoutMs) {
                : "another Ringwald program" + Holder(LockHolder(turn)) + " that is posting a bout";
   };
   bool noticed = false;
+  bool cancelled = false;
   auto take = [&](off_t byte, short type) {
     while (!LockByte(m_fd, byte, type, false)) {
       if (errno != EAGAIN && errno != EACCES) return false;
       const auto now = std::chrono::steady_clock::now();
       if (now > deadline) return false;
+      if (WaitCancelled()) {
+        cancelled = true;
+        return false;
+      }
       if (!noticed && now - start >= std::chrono::seconds(1)) {
         noticed = true;
         NoticeWait("waiting for " + what() + "...");
@@ -429,7 +443,9 @@ LeagueLock::LeagueLock(const std::string& folder, Mode mode, int timeoutMs) {
       }
     }
   }
-  if (!m_held) {
+  if (!m_held && cancelled) {
+    m_why = path + ": the wait for " + what() + " was ended, so nothing was done";
+  } else if (!m_held) {
     m_why = path + ": " + what() + " held the league for " + std::to_string(timeoutMs / 1000) +
             " seconds, so nothing was done; try again when it has finished (a program that was " +
             "stopped must be resumed or ended first)";

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <random>
 #include <string>
@@ -302,7 +303,7 @@ TEST_F(RosterLeague, ABackupTakenWhileBoutsArePostedRestoresAConsistentLeague) {
 
 // A program stopped while it posts (SIGSTOP, as a terminal's Ctrl+Z does) holds up no reading
 // command; a command that writes says after a second that it waits, for which program, and gives
-// up after the wait RINGWALD_LOCK_WAIT sets, naming the lock and what to do.
+// up after the wait RINGWALD_LOCK_WAIT sets, naming the lock and what to do, or at once on Ctrl+C.
 TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveUp) {
   const std::string shipped = std::string(std::getenv("RINGWALD_SOURCE_DIR")) + "/roster";
   const std::string busy = m_dir.path() + "/busy";
@@ -337,7 +338,7 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   }
   ASSERT_TRUE(holding) << "the season was never caught posting";
 
-  ::setenv("RINGWALD_LOCK_WAIT", "3", 1);
+  ::setenv("RINGWALD_LOCK_WAIT", "2", 1);
   for (const std::vector<std::string>& reading :
        {std::vector<std::string>{"bouts", "--data", busy},
         {"stats", "heavy", "--data", busy},
@@ -349,18 +350,111 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   }
   const std::string waiting = "waiting for another Ringwald program (pid " +
                               std::to_string(season) + ") that is posting a bout...\n";
-  for (const std::vector<std::string>& writing :
+#ifdef RINGWALD_DESKTOP
+  {
+    // The desktop program shows its frame meanwhile (its start reports when it is shown).
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const std::string home = m_dir.path() + "/home";
+    fs::create_directories(home);
+    pid_t desktop = ::fork();
+    if (desktop == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      ::close(err[0]);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("RINGWALD_TIMING", "1", 1);
+      ::setenv("HOME", home.c_str(), 1);
+      ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+      ::alarm(20);
+      ::execl(RINGWALD_DESKTOP, RINGWALD_DESKTOP, "--data", busy.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; said.find("frame shown") == std::string::npos &&
+                    (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(err[0]);
+    ::kill(desktop, SIGKILL);
+    ::waitpid(desktop, nullptr, 0);
+    EXPECT_NE(said.find("ringwald: frame shown"), std::string::npos) << said;
+  }
+#endif
+
+  // Ctrl+C ends a wait at once: a fight's, which the signal ends, and a season's, which stops
+  // with its bout not posted.
+  ::setenv("RINGWALD_LOCK_WAIT", "20", 1);
+  for (const std::vector<std::string>& interrupted :
        {std::vector<std::string>{"fight", "--division", "middle", "--rounds", "3", "--seed", "1",
                                  "--data", busy, names[0], names[1]},
-        {"undo", "--data", busy},
-        {"backup", m_dir.path() + "/busy.rwl", "--data", busy}}) {
-    CliRun write = RunCli(writing, 20);
-    EXPECT_EQ(write.status, 1) << writing[0] << ": " << write.err;
-    EXPECT_EQ(write.err.rfind(waiting, 0), 0u) << writing[0] << ": " << write.err;
-    EXPECT_NE(write.err.find(" for 3 seconds, so nothing was"), std::string::npos)
-        << writing[0] << ": " << write.err;
+        {"season", "--division", "fly", "--rounds", "3", "--seed", "1", "--data", busy}}) {
+    SCOPED_TRACE(interrupted[0]);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      ::close(err[0]);
+      ::alarm(20);
+      std::vector<char*> argv{const_cast<char*>(RINGWALD_CLI)};
+      std::vector<std::string> copies = interrupted;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(RINGWALD_CLI, argv.data());
+      ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; said.find("waiting for") == std::string::npos &&
+                    (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::kill(pid, SIGINT);
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_NE(said.find(waiting), std::string::npos) << said;
+    if (interrupted[0] == "fight") {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << said;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << status << said;
+      EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+      EXPECT_NE(said.find(" was ended, so nothing was written"), std::string::npos) << said;
+      EXPECT_NE(said.find("the posting of bout 1 of "), std::string::npos) << said;
+    }
+  }
+
+  // The writers wait side by side, each saying so after a second and giving up after two.
+  ::setenv("RINGWALD_LOCK_WAIT", "2", 1);
+  const std::vector<std::vector<std::string>> writers = {
+      {"fight", "--division", "middle", "--rounds", "3", "--seed", "1", "--data", busy, names[0],
+       names[1]},
+      {"undo", "--data", busy},
+      {"backup", m_dir.path() + "/busy.rwl", "--data", busy}};
+  std::vector<std::future<CliRun>> runs;
+  for (const std::vector<std::string>& writing : writers) {
+    runs.push_back(std::async(std::launch::async, [writing] { return RunCli(writing, 20); }));
+  }
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    const std::string& name = writers[i][0];
+    CliRun write = runs[i].get();
+    EXPECT_EQ(write.status, 1) << name << ": " << write.err;
+    EXPECT_EQ(write.err.rfind(waiting, 0), 0u) << name << ": " << write.err;
+    EXPECT_NE(write.err.find(" for 2 seconds, so nothing was"), std::string::npos)
+        << name << ": " << write.err;
     EXPECT_NE(write.err.find("stopped must be resumed or ended first"), std::string::npos)
-        << writing[0] << ": " << write.err;
+        << name << ": " << write.err;
   }
   EXPECT_FALSE(fs::exists(m_dir.path() + "/busy.rwl"));
   ::unsetenv("RINGWALD_LOCK_WAIT");
