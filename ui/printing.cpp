@@ -300,21 +300,36 @@ std::vector<int> FitTabStops(const std::vector<int>& nominal, const std::vector<
   return {starts.begin() + 1, starts.end()};
 }
 
+// Where the keyboard is now, given back to that widget when the guard goes: a prompt, a question
+// or a preview of the job takes it into a window of its own, and disabling the job's owner moves
+// it elsewhere (into the fight-card bar), so that the next key acts in the window that printed.
+class KeyboardBack {
+ public:
+  KeyboardBack() : m_focus(QApplication::focusWidget()), m_window(QApplication::activeWindow()) {}
+  ~KeyboardBack() {
+    if (QWidget* window = m_window.data()) window->activateWindow();
+    if (QWidget* focus = m_focus.data(); focus != nullptr && focus->isEnabled()) {
+      focus->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  KeyboardBack(const KeyboardBack&) = delete;
+  KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+ private:
+  QPointer<QWidget> m_focus;
+  QPointer<QWidget> m_window;
+};
+
 // The job that runs (one at a time): its owner disabled and the abort dialog shown while the pages
 // go out, the user's Cancel, and the keyboard focus given back when it ends.
 class PrintJob {
  public:
   explicit PrintJob(QWidget* owner) : m_owner(owner) { g_job = this; }
+  // The owner enabled again first; the keyboard goes back as m_keyboard goes, after this.
   ~PrintJob() {
     if (m_started && !m_cancelled) {
       if (m_owner) m_owner->setEnabled(true);
       if (m_dialog) m_dialog->finish();
-    }
-    // Disabling the owner moved the keyboard focus elsewhere (into the fight-card bar); it goes
-    // back to the widget that had it, so the next key acts in the window that printed.
-    if (QWidget* window = m_activeWindow.data()) window->activateWindow();
-    if (QWidget* focus = m_focus.data(); focus != nullptr && focus->isEnabled()) {
-      focus->setFocus(Qt::OtherFocusReason);
     }
     g_job = nullptr;
   }
@@ -325,8 +340,6 @@ class PrintJob {
 
   // The owner disabled, the "Sending ..." dialog up.
   void start(const QString& title) {
-    m_focus = QApplication::focusWidget();
-    m_activeWindow = QApplication::activeWindow();
     if (m_owner) m_owner->setEnabled(false);
     g_pagesSent = 0;
     m_dialog = new PrintAbortDialog(m_owner, title, [this] { m_cancelled = true; });
@@ -354,9 +367,9 @@ class PrintJob {
  private:
   static inline PrintJob* g_job = nullptr;
 
+  // Taken as the job is asked for, before any file prompt or question.
+  KeyboardBack m_keyboard;
   QPointer<QWidget> m_owner;
-  QPointer<QWidget> m_focus;
-  QPointer<QWidget> m_activeWindow;
   QPointer<PrintAbortDialog> m_dialog;
   bool m_started = false;
   bool m_cancelled = false;
@@ -679,6 +692,7 @@ void PreviewContent(QWidget* owner, const PrintContent& content, const SetupBloc
     ShowCannotPrint();
     return;
   }
+  const KeyboardBack keyboard;
   PreviewDialog dialog(owner, *printer, content);
   if (dialog.exec() == QDialog::Accepted) PrintContentOn(owner, content, setup);
 }

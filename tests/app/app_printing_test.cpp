@@ -43,11 +43,16 @@ class PrintingTest : public QObject {
 
   void focusStaysInTheWindowThatPrinted_data() {
     QTest::addColumn<bool>("bout");
-    QTest::newRow("Bout window") << true;
-    QTest::newRow("Statistics window") << false;
+    QTest::addColumn<bool>("promptWindow");
+    QTest::newRow("Bout window") << true << false;
+    QTest::newRow("Statistics window") << false << false;
+    // The file prompt a window of its own that takes the keyboard and leaves no window active
+    // when it goes, as without a window manager.
+    QTest::newRow("Statistics window, prompt window") << false << true;
   }
   void focusStaysInTheWindowThatPrinted() {
     QFETCH(bool, bout);
+    QFETCH(bool, promptWindow);
     if (bout) {
       m_session->frame()->fightCard()->firstBoxerList()->setCurrentIndex(0);
       m_session->frame()->fightCard()->secondBoxerList()->setCurrentIndex(1);
@@ -63,6 +68,18 @@ class PrintingTest : public QObject {
 
     testing::MessageRecorder boxes;
     testing::FilePromptAnswers answers(m_out.filePath(bout ? "bout.pdf" : "stats.pdf"));
+    if (promptWindow) {
+      ui::PrintFilePrompts().askFileName = [&answers](QWidget*, const QString& proposed) {
+        answers.proposals << proposed;
+        auto prompt = std::make_unique<QWidget>();
+        prompt->show();
+        prompt->activateWindow();
+        (void)QTest::qWaitForWindowActive(prompt.get());
+        prompt.reset();
+        QApplication::setActiveWindow(nullptr);
+        return answers.file;
+      };
+    }
     QTest::keyClick(pane, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(answers.proposals.size(), 1);
     QVERIFY(QFile::exists(answers.file));
