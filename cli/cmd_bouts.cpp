@@ -2,11 +2,14 @@
 // ringwald-cli bouts, replay and undo: the league's bout log.
 //   bouts [--division D] [--boxer NAME] [--json] [--data DIR]   every posted bout, oldest first
 //   replay N [--json] [--data DIR]   bout N fought again from its logged records, rounds and seed
-//   undo [N] [--data DIR]   bout N (default: the last one) taken off both boxers' records
+//   undo [N] [--dry-run] [--yes] [--data DIR]   bout N (default: the last one) taken off both
+//     boxers' records, once the user said yes on the terminal or gave --yes
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -61,6 +64,13 @@ struct BoutsOptions {
 struct BoutNumberOptions {
   DataOptions data;
   std::string number;
+};
+
+struct UndoOptions {
+  DataOptions data;
+  std::string number;
+  bool dryRun = false;
+  bool yes = false;
 };
 
 std::string Name(const records::BoxerKey& key) {
@@ -376,7 +386,49 @@ int RunReplay(const BoutNumberOptions& options) {
   return kExitOk;
 }
 
-int RunUndo(const BoutNumberOptions& options) {
+// What undoing `e` takes back: "bout 3, SMITH JOHN (USA) vs JONES ROY (JR), SMITH JOHN (USA) by
+// KO in round 3", "entry 4, the vacating of the Heavyweight title".
+std::string UndoneWords(const data::LoggedBout& e) {
+  if (e.kind == data::EntryKind::Vacated) {
+    return "entry " + std::to_string(e.number) + ", the vacating of the " +
+           data::DivisionName(e.bout.division) + " title";
+  }
+  return "bout " + std::to_string(e.number) + ", " + Name(KeyOf(e.bout.first)) + " vs " +
+         Name(KeyOf(e.bout.second)) + ", " + ResultWords(e);
+}
+
+// Asks on the terminal whether to undo; true for y or yes.
+bool UserSaysUndo(const data::LoggedBout& e) {
+  std::cerr << "Undo " << UndoneWords(e) << "? [y/N] " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    std::cerr << '\n';
+    return false;
+  }
+  for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return answer == "y" || answer == "yes";
+}
+
+// Undo's refusals, alike whether they were found before the question or by the undo itself.
+int NothingToUndo(const std::optional<std::uint32_t>& number) {
+  if (number) {
+    std::cerr << Said("undo") << "the bout log holds no bout " << *number << '\n';
+  } else {
+    std::cerr << Said("undo") << "the bout log holds no bout to undo\n";
+  }
+  return kExitFailure;
+}
+
+int UndoneAlready(const data::LoggedBout& e, bool numbered) {
+  std::cerr << Said("undo") << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ") << e.number
+            << (numbered ? "" : ", the last in the log,") << " was undone already";
+  // Undo takes the last entry only; an earlier one is undone by its number.
+  if (!numbered) std::cerr << "; to undo an earlier bout give its number, as 'bouts' lists it";
+  std::cerr << '\n';
+  return kExitFailure;
+}
+
+int RunUndo(const UndoOptions& options) {
   std::optional<std::uint32_t> number;
   if (!options.number.empty()) {
     number = BoutNumber("undo", options.number);
@@ -384,31 +436,53 @@ int RunUndo(const BoutNumberOptions& options) {
   }
   DataSession session(options.data, true);
   if (!session.ok()) return session.exitStatus();
-  data::LoggedBout e;
-  switch (data::UndoBout(session.league(), number, &e)) {
-    case data::UndoOutcome::Undone:
-      if (e.kind == data::EntryKind::Vacated) {
-        std::cout << "undone: entry " << e.number << ", the vacating of the "
-                  << data::DivisionName(e.bout.division) << " title\n";
+  // Nothing is taken back unasked: --dry-run says what would be, on a terminal the user says
+  // yes, a script gives --yes (and then undo waits for its turn and finds the entry itself, a
+  // bout being posted by another program included).
+  std::optional<std::uint32_t> target = number;
+  if (options.dryRun || !options.yes) {
+    data::LoggedBout e;
+    bool found = false;
+    if (number) {
+      const data::LogLookup read = data::ReadBout(session.league(), *number, e);
+      if (read == data::LogLookup::Failed) return FailedOnData("undo");
+      found = read == data::LogLookup::Found;
+    } else if (!data::ListLogEntries(session.league(), [&](const data::LoggedBout& entry) {
+                 e = entry;
+                 found = true;
+                 return true;
+               })) {
+      return FailedOnData("undo");
+    }
+    if (!found) return NothingToUndo(number);
+    if (e.state == data::BoutState::Undone) return UndoneAlready(e, number.has_value());
+    target = e.number;  // what the user says yes to
+    // A set-aside entry goes to the undo unasked: it refuses the entry and leaves it as it is.
+    if (e.state != data::BoutState::SetAside) {
+      if (options.dryRun) {
+        std::cout << "would undo: " << UndoneWords(e) << '\n';
         return kExitOk;
       }
-      std::cout << "undone: bout " << e.number << ", " << Name(KeyOf(e.bout.first)) << " vs "
-                << Name(KeyOf(e.bout.second)) << ", " << ResultWords(e) << '\n';
+      if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDERR_FILENO) != 1) {
+        std::cerr << Said("undo") << "would undo " << UndoneWords(e)
+                  << "; give --yes to undo without a question (--dry-run only says what)\n";
+        return kExitUsage;
+      }
+      if (!UserSaysUndo(e)) {
+        std::cerr << Said("undo") << "nothing was undone\n";
+        return kExitFailure;
+      }
+    }
+  }
+  data::LoggedBout e;
+  switch (data::UndoBout(session.league(), target, &e)) {
+    case data::UndoOutcome::Undone:
+      std::cout << "undone: " << UndoneWords(e) << '\n';
       return kExitOk;
     case data::UndoOutcome::NoSuchBout:
-      if (number) {
-        std::cerr << Said("undo") << "the bout log holds no bout " << *number << '\n';
-      } else {
-        std::cerr << Said("undo") << "the bout log holds no bout to undo\n";
-      }
-      return kExitFailure;
+      return NothingToUndo(target);
     case data::UndoOutcome::AlreadyUndone:
-      std::cerr << Said("undo") << (e.kind == data::EntryKind::Vacated ? "entry " : "bout ")
-                << e.number << (number ? "" : ", the last in the log,") << " was undone already";
-      // Undo takes the last entry only; an earlier one is undone by its number.
-      if (!number) std::cerr << "; to undo an earlier bout give its number, as 'bouts' lists it";
-      std::cerr << '\n';
-      return kExitFailure;
+      return UndoneAlready(e, number.has_value());
     case data::UndoOutcome::Failed:
       break;
   }
@@ -442,12 +516,15 @@ void RegisterBoutLogCommands(CLI::App& app, CommandResult& result) {
   SetExamples(again, {"replay 1", "replay 1 --json"});
   again->callback([replay, &result] { result.status = RunReplay(*replay); });
 
-  auto undo = std::make_shared<BoutNumberOptions>();
+  auto undo = std::make_shared<UndoOptions>();
   CLI::App* back = app.add_subcommand(
       "undo", "Take a posted bout off both boxers' records and histories (default: the last)");
   back->add_option("NUMBER", undo->number, "The bout's number in the log")->type_name("");
+  back->add_flag("--dry-run", undo->dryRun, "Say what would be undone and change nothing");
+  back->add_flag("--yes", undo->yes,
+                 "Undo without asking (needed where there is no terminal to ask on)");
   AddDataOptions(back, undo->data, false);
-  SetExamples(back, {"undo", "undo 3"});
+  SetExamples(back, {"undo --dry-run", "undo", "undo 3 --yes"});
   back->callback([undo, &result] { result.status = RunUndo(*undo); });
 }
 

@@ -224,7 +224,7 @@ _ringwald_cli() {
       *) ;;
       esac ;;
     "undo")
-      words="-h --help --data"
+      words="-h --help --dry-run --yes --data"
       case $prev in
       --data) reply=FILE ;;
       *) ;;

@@ -93,15 +93,32 @@ TEST_F(CliBoutLog, APostedBoutReplaysByteForByteAndUndoesToTheFiguresBeforeIt) {
   EXPECT_EQ(fight.out, narration);
   EXPECT_NE(Figures(0, 1), before) << "a replay posts nothing";
 
-  CliRun undo = Run({"undo"});
-  ASSERT_EQ(undo.status, 0) << undo.err;
-  EXPECT_EQ(undo.out.rfind("undone: bout 2, " + std::string(), 0), 0u) << undo.out;
+  // Nothing is undone unasked: --dry-run says what, a script without --yes is refused, the
+  // terminal's user answers the question.
+  const auto posted = Figures(0, 1);
+  CliRun dry = Run({"undo", "--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out.rfind("would undo: bout 2, ", 0), 0u) << dry.out;
+  CliRun unasked = Run({"undo"});
+  EXPECT_EQ(unasked.status, 2);
+  EXPECT_NE(unasked.err.find("; give --yes to undo without a question"), std::string::npos)
+      << unasked.err;
+  std::vector<std::string> onTerminal = {"undo", "--data", m_league};
+  CliRun declined = testing::RunCliOnTerminal(onTerminal, "\n");
+  EXPECT_EQ(declined.status, 1) << declined.out;
+  EXPECT_NE(declined.out.find("Undo bout 2, "), std::string::npos) << declined.out;
+  EXPECT_NE(declined.out.find("? [y/N] "), std::string::npos) << declined.out;
+  EXPECT_EQ(Figures(0, 1), posted) << "nothing undone before a yes";
+
+  CliRun undo = testing::RunCliOnTerminal(onTerminal, "yes\n");
+  ASSERT_EQ(undo.status, 0) << undo.out;
+  EXPECT_NE(undo.out.find("undone: bout 2, "), std::string::npos) << undo.out;
   EXPECT_EQ(Figures(0, 1), before);
 
   CliRun again = Run({"undo", "2"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "ringwald-cli undo: bout 2 was undone already\n");
-  EXPECT_EQ(Run({"undo"}).err,
+  EXPECT_EQ(Run({"undo", "--yes"}).err,
             "ringwald-cli undo: bout 2, the last in the log, was undone already; to undo an "
             "earlier bout give "
             "its number, as 'bouts' lists it\n");
@@ -183,7 +200,7 @@ TEST_F(CliBoutLog, ADamagedLogIsNamedAndNothingChanges) {
   }
   const std::string ratings = Bytes(m_league + "/MIDDLE/MIDDLE.RAT");
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"bouts"}, {"undo"}, {"replay", "1"}}) {
+       {std::vector<std::string>{"bouts"}, {"undo", "--yes"}, {"replay", "1"}}) {
     CliRun run = Run(args);
     EXPECT_EQ(run.status, 1) << args[0];
     EXPECT_NE(run.err.find(log), std::string::npos) << args[0] << ": " << run.err;

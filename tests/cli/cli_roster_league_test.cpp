@@ -440,7 +440,7 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   const std::vector<std::vector<std::string>> writers = {
       {"fight", "--division", "middle", "--rounds", "3", "--seed", "1", "--data", busy, names[0],
        names[1]},
-      {"undo", "--data", busy},
+      {"undo", "--yes", "--data", busy},
       {"backup", m_dir.path() + "/busy.rwl", "--data", busy}};
   std::vector<std::future<CliRun>> runs;
   for (const std::vector<std::string>& writing : writers) {

@@ -86,9 +86,11 @@ inline CliRun RunCli(const std::vector<std::string>& args, unsigned alarmSeconds
   return RunCli(args, Stdout{}, alarmSeconds);
 }
 
-// Runs ringwald-cli with stdout and stderr on a pseudo-terminal, as in a terminal window; both
-// land in `out`, with the terminal's line endings ("\r\n").
-inline CliRun RunCliOnTerminal(const std::vector<std::string>& args) {
+// Runs ringwald-cli with stdin, stdout and stderr on a pseudo-terminal, as in a terminal window;
+// both outputs land in `out`, with the terminal's line endings ("\r\n"). `typed` is typed on
+// the terminal, as the user answers a question (the terminal echoes it into `out`).
+inline CliRun RunCliOnTerminal(const std::vector<std::string>& args,
+                               const std::string& typed = "") {
   CliRun run;
   int terminal = -1;
   pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -103,6 +105,7 @@ inline CliRun RunCliOnTerminal(const std::vector<std::string>& args) {
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
+  if (!typed.empty() && ::write(terminal, typed.data(), typed.size()) < 0) return run;
   char buffer[4096];
   ssize_t n = 0;
   while ((n = ::read(terminal, buffer, sizeof buffer)) > 0) {

@@ -125,7 +125,7 @@ TEST_F(CliTitles, AVacantTitleIsWonDefendedAndLostAndUndoingTheLossGivesItBack) 
   EXPECT_EQ(replay.out.substr(0, replay.out.find('\n')), "Heavyweight title bout");
   EXPECT_EQ(nlohmann::json::parse(Run({"replay", "3", "--json"}).out)["title"], true);
 
-  CliRun undo = Run({"undo"});
+  CliRun undo = Run({"undo", "--yes"});
   ASSERT_EQ(undo.status, 0) << undo.err;
   nlohmann::json back = Heavyweight();
   EXPECT_EQ(back["champion"]["name"], names[0]);
@@ -183,7 +183,7 @@ TEST_F(CliTitles, AVacatedTitleComesBackByUndoAndByRestoringABackup) {
   EXPECT_EQ(vacated["lineage"][0]["ended"]["how"], "vacated");
   EXPECT_EQ(Run({"replay", "2"}).status, 1);
 
-  EXPECT_EQ(Run({"undo"}).out, "undone: entry 2, the vacating of the Heavyweight title\n");
+  EXPECT_EQ(Run({"undo", "--yes"}).out, "undone: entry 2, the vacating of the Heavyweight title\n");
   EXPECT_EQ(Heavyweight()["champion"]["name"], names[0]);
 
   ASSERT_EQ(Run({"titles", "vacate", "heavy"}).status, 0);
