@@ -579,6 +579,16 @@ void Frame::fightTitleBout() {
   CreateChild(kStrBoutClass, param);
 }
 
+void Frame::editBoxers() {
+  if (!Hooks().editBoxers || !m_fightCard) return;
+  const int rounds = m_fightCard->rounds() ? m_fightCard->rounds() : 12;
+  // A saved boxer shows at once in every window of his class and on the fight card.
+  Hooks().editBoxers(this, leagueDivision(), rounds, [this](records::Division division) {
+    RefreshDivisionChildren(m_mdiArea, division);
+    m_fightCard->refill();
+  });
+}
+
 void Frame::printerSetup() {
   if (!Hooks().printerSetup) return;
   std::unique_ptr<ui::SetupBlock> block = Hooks().printerSetup(this, m_setup.get());
@@ -665,6 +675,9 @@ void Frame::dispatchCommand(int command) {
       return;
     case kCmdChampionships:
       openChampionships();
+      return;
+    case kCmdBoxers:
+      editBoxers();
       return;
     case kCmdReplayBout:
       if (auto* record = qobject_cast<views::RecordWindow*>(active)) record->replayCurrentLine();

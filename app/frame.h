@@ -79,6 +79,11 @@ struct FrameHooks {
   std::function<void(QWidget* frame, ui::TextPane& pane, const QString& title,
                      const ui::SetupBlock* setup)>
       printBoutPane;
+  // The Boxers dialog over `frame`, opened on `division` with chances over bouts of `rounds`;
+  // `saved` is called with the division after each save, while the dialog is open.
+  std::function<void(QWidget* frame, records::Division division, int rounds,
+                     const std::function<void(records::Division)>& saved)>
+      editBoxers;
   // Asks the user `question` (yes or no) over `frame`; true for yes.
   std::function<bool(QWidget* frame, const QString& question)> confirm;
   // The folder chooser of Open League and New League over `frame`, with its `caption`, opened at
@@ -183,6 +188,7 @@ class Frame : public QMainWindow {
   void runSeason();
   void openChampionships();
   void fightTitleBout();
+  void editBoxers();
   // The division the League commands work on: the active list window's, else the fight card's.
   int leagueDivision() const;
   void printerSetup();

@@ -15,6 +15,7 @@
 #include "ui/qt_text.h"
 #include "ui/setup_block.h"
 #include "ui/text_pane.h"
+#include "views/boxer_editor_dialog.h"
 #include "views/championships_window.h"
 #include "views/odds_window.h"
 #include "views/rankings_window.h"
@@ -76,6 +77,10 @@ void InstallDefaultHooks() {
   };
   hooks.runSeason = [](QWidget* frame, records::Division division, int rounds) {
     return views::RunSeasonDialog(frame, TheFrame()->league(), division, rounds);
+  };
+  hooks.editBoxers = [](QWidget* frame, records::Division division, int rounds,
+                        const std::function<void(records::Division)>& saved) {
+    views::RunBoxerEditor(frame, TheFrame()->league(), division, rounds, saved);
   };
   hooks.chooseTitleBout = [](QWidget* frame,
                              records::Division division) -> std::unique_ptr<engine::BoutRequest> {

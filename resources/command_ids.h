@@ -52,7 +52,10 @@ inline constexpr int kCmdSeason = 152;         // "&Season..."
 inline constexpr int kCmdUndoLastBout = 153;   // "&Undo last bout..."
 inline constexpr int kCmdTitleBout = 154;      // "&Title Bout..."
 inline constexpr int kCmdChampionships = 155;  // "&Championships"
-constexpr bool IsLeagueCommand(int id) { return id >= kCmdOdds && id <= kCmdChampionships; }
+inline constexpr int kCmdBoxers = 159;         // "&Boxers..."
+constexpr bool IsLeagueCommand(int id) {
+  return (id >= kCmdOdds && id <= kCmdChampionships) || id == kCmdBoxers;
+}
 
 // The Record window's popup: the chosen history line's bout fought again.
 inline constexpr int kCmdReplayBout = 198;    // "Re&play Bout"

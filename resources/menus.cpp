@@ -90,6 +90,7 @@ constexpr MenuItem kLeague[] = {
     Command(kCmdUndoLastBout, "&Undo last bout..."),
     Command(kCmdTitleBout, "&Title Bout..."),
     Command(kCmdChampionships, "&Championships"),
+    Command(kCmdBoxers, "&Boxers..."),
 };
 
 constexpr MenuItem kOdds[] = {

@@ -52,6 +52,7 @@ constexpr StringEntry kStrings[] = {
     {2279, " (title bout)"},
     {2280, " Fight for the title of a weight class: the champion against a challenger"},
     {2281, " Show every weight class's champion and the lineage of its title"},
+    {2400, " Make and change the boxers of the chosen weightclass and see their chances"},
     {2282, "Championships"},
     {2283, " Championships"},
     {2284, " Weight class\tChampion\tSince\tDefences"},

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "data/bout_log.h"
@@ -105,44 +106,53 @@ data::Status ReadBoxerCareer(const data::League& league, int division,
   return data::Status::Ok();
 }
 
-std::vector<FieldProblem> CheckDraftInLeague(const data::League& league, int division,
-                                             const BoxerDraft& draft,
-                                             const std::optional<records::BoxerKey>& was) {
-  std::vector<FieldProblem> problems = CheckDraft(draft);
-  if (!problems.empty()) return problems;
-  const records::BoxerKey key =
-      data::MakeBoxerKey(draft.lastName, draft.firstName, draft.qualifier);
-  std::map<std::string, StemOwner> stems;
-  if (data::Status read = LeagueHistoryStems(league, stems); !read) {
-    return {{"stem", read.message()}};
+data::Status GatherLeagueFacts(const data::League& league, int division,
+                               const std::optional<records::BoxerKey>& was, LeagueFacts& facts) {
+  facts = LeagueFacts{};
+  facts.division = division;
+  facts.was = was;
+  if (data::Status read = LeagueHistoryStems(league, facts.stems); !read) return read;
+  data::ClearDataFailure();
+  if (!data::ListBoxerKeys(league, division, facts.divisionKeys)) {
+    return Reported(data::DivisionName(division) + ": the boxer file cannot be read");
   }
-  std::vector<records::BoxerKey> keys;
-  (void)data::ListBoxerKeys(league, division, keys);
-  if ((!was || key != *was) && std::find(keys.begin(), keys.end(), key) != keys.end()) {
-    problems.push_back({"last", Named(division, key) + " is already in the division"});
-  }
-  std::string oldStem;
   if (was) {
     records::BoxerRecord before;
-    if (data::ReadBoxer(league, division, *was, before)) {
-      oldStem = data::HistoryStemOf(before);
-      BoxerCareer career;
-      if (ReadBoxerCareer(league, division, before, career) && career.fought()) {
-        if (key != *was) {
-          problems.push_back({"last", "he has fought, so he keeps his name " +
-                                          data::FormatBoxerName(*was) +
-                                          ": his history and the bout log name him"});
-        }
-        if (draft.stem != oldStem) {
-          problems.push_back({"stem", "he has fought, so he keeps his history stem " + oldStem +
-                                          " (" + oldStem + ".REC holds his bouts)"});
-        }
-      }
+    if (!data::ReadBoxer(league, division, *was, before)) {
+      return Reported(Named(division, *was) + " cannot be read");
+    }
+    facts.wasStem = data::HistoryStemOf(before);
+    BoxerCareer career;
+    if (data::Status read = ReadBoxerCareer(league, division, before, career); !read) return read;
+    facts.wasFought = career.fought();
+  }
+  return data::Status::Ok();
+}
+
+std::vector<FieldProblem> CheckDraftAgainst(const data::League& league, const LeagueFacts& facts,
+                                            const BoxerDraft& draft) {
+  std::vector<FieldProblem> problems = CheckDraft(draft);
+  const records::BoxerKey key =
+      data::MakeBoxerKey(draft.lastName, draft.firstName, draft.qualifier);
+  const int division = facts.division;
+  const auto& keys = facts.divisionKeys;
+  if ((!facts.was || key != *facts.was) && std::find(keys.begin(), keys.end(), key) != keys.end()) {
+    problems.push_back({"last", Named(division, key) + " is already in the division"});
+  }
+  if (facts.was && facts.wasFought) {
+    if (key != *facts.was) {
+      problems.push_back({"last", "he has fought, so he keeps his name " +
+                                      data::FormatBoxerName(*facts.was) +
+                                      ": his history and the bout log name him"});
+    }
+    if (draft.stem != facts.wasStem) {
+      problems.push_back({"stem", "he has fought, so he keeps his history stem " + facts.wasStem +
+                                      " (" + facts.wasStem + ".REC holds his bouts)"});
     }
   }
-  if (draft.stem != oldStem) {
-    auto owner = stems.find(draft.stem);
-    if (owner != stems.end()) {
+  if (draft.stem != facts.wasStem && !CheckHistoryStem(draft.stem)) {
+    auto owner = facts.stems.find(draft.stem);
+    if (owner != facts.stems.end()) {
       problems.push_back({"stem", "\"" + draft.stem + "\" is already the history stem of " +
                                       Named(owner->second.division, owner->second.key) +
                                       " in the league; choose another"});
@@ -155,18 +165,34 @@ std::vector<FieldProblem> CheckDraftInLeague(const data::League& league, int div
   return problems;
 }
 
-std::string ProposeLeagueStem(const data::League& league, int division, std::string_view lastName) {
-  std::map<std::string, StemOwner> stems;
-  (void)LeagueHistoryStems(league, stems);
+std::vector<FieldProblem> CheckDraftInLeague(const data::League& league, int division,
+                                             const BoxerDraft& draft,
+                                             const std::optional<records::BoxerKey>& was) {
+  LeagueFacts facts;
+  if (data::Status read = GatherLeagueFacts(league, division, was, facts); !read) {
+    return {{"last", read.message()}};
+  }
+  return CheckDraftAgainst(league, facts, draft);
+}
+
+std::string ProposeStemAgainst(const data::League& league, const LeagueFacts& facts,
+                               std::string_view lastName) {
   std::set<std::string> taken;
-  for (const auto& [stem, owner] : stems) taken.insert(stem);
+  for (const auto& [stem, owner] : facts.stems) taken.insert(stem);
   // A history file without an owner is taken too; try until a free one comes.
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string stem = ProposeHistoryStem(division, lastName, taken);
+    const std::string stem = ProposeHistoryStem(facts.division, lastName, taken);
     if (!HistoryFileExists(league, stem)) return stem;
     taken.insert(stem);
   }
-  return ProposeHistoryStem(division, lastName, taken);
+  return ProposeHistoryStem(facts.division, lastName, taken);
+}
+
+std::string ProposeLeagueStem(const data::League& league, int division, std::string_view lastName) {
+  LeagueFacts facts;
+  facts.division = division;
+  (void)LeagueHistoryStems(league, facts.stems);
+  return ProposeStemAgainst(league, facts, lastName);
 }
 
 data::Status SaveNewBoxer(data::League& league, int division, const BoxerDraft& draft,

@@ -43,13 +43,33 @@ struct BoxerCareer {
 data::Status ReadBoxerCareer(const data::League& league, int division,
                              const records::BoxerRecord& record, BoxerCareer& career);
 
+// What the league's rules need to know of it, read once for a form that checks every keystroke:
+// the stems of the league, the names of the division, and the boxer being replaced.
+struct LeagueFacts {
+  int division = 0;
+  std::map<std::string, StemOwner> stems;
+  std::vector<records::BoxerKey> divisionKeys;
+  std::optional<records::BoxerKey> was;
+  std::string wasStem;
+  bool wasFought = false;
+};
+data::Status GatherLeagueFacts(const data::League& league, int division,
+                               const std::optional<records::BoxerKey>& was, LeagueFacts& facts);
+
 // Every reason the draft cannot be saved in the division, each naming its field: the draft's own
-// problems, then the league's (a name taken in the division, a stem taken in the league). `was`
-// is the boxer it replaces (nullopt for a new one); a boxer who has fought must keep his name and
-// stem.
+// problems, then the league's (a name taken in the division, a stem taken in the league or the
+// name of a history file nobody owns). A boxer who has fought must keep his name and stem.
+std::vector<FieldProblem> CheckDraftAgainst(const data::League& league, const LeagueFacts& facts,
+                                            const BoxerDraft& draft);
+
+// The same with the facts read now. `was` is the boxer it replaces (nullopt for a new one).
 std::vector<FieldProblem> CheckDraftInLeague(const data::League& league, int division,
                                              const BoxerDraft& draft,
                                              const std::optional<records::BoxerKey>& was);
+
+// A stem for a new boxer that no boxer or history file of the league has.
+std::string ProposeStemAgainst(const data::League& league, const LeagueFacts& facts,
+                               std::string_view lastName);
 
 // A stem for a new boxer of the division that no boxer or history file of the league has.
 std::string ProposeLeagueStem(const data::League& league, int division, std::string_view lastName);

@@ -81,6 +81,7 @@ constexpr MenuHintRow kLeagueMenuHints[] = {
     {ids::kCmdUndoLastBout, 2278},  {ids::kCmdReplayBout, 2277},
     {ids::kCmdPrintPreview, 2248},  {ids::kCmdTitleBout, 2280},
     {ids::kCmdChampionships, 2281}, {ids::kCmdPrintChampionships, 2204},
+    {ids::kCmdBoxers, 2400},
 };
 // The league folder commands, searched last.
 constexpr MenuHintRow kLeagueFolderHints[] = {

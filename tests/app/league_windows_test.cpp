@@ -140,7 +140,7 @@ class LeagueWindowsTest : public QObject {
     const QString window = QStringLiteral("&Window: 299 295 296 297 298");
     const QString help = QStringLiteral("\b&Help: 100 102 - 110");
     // Open League and New League (the recent leagues go after them as the popup opens).
-    const QString league = QStringLiteral("&League: 160 161 - 150 151 152 153 154 155");
+    const QString league = QStringLiteral("&League: 160 161 - 150 151 152 153 154 155 159");
     QCOMPARE(Shape(80), (QStringList{file[0], league, help}));
     QCOMPARE(Shape(81),
              (QStringList{file[1], QStringLiteral("&Bout: 192"), edit, window, league, help}));
@@ -179,6 +179,9 @@ class LeagueWindowsTest : public QObject {
     QTest::newRow("championships")
         << resources::kCmdChampionships
         << " Show every weight class's champion and the lineage of its title";
+    QTest::newRow("boxers")
+        << resources::kCmdBoxers
+        << " Make and change the boxers of the chosen weightclass and see their chances";
   }
   void theLeagueCommandsShowTheirHints() {
     QFETCH(int, command);
