@@ -208,8 +208,10 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
     return kExitFailure;
   }
   if (watch.refused) return kExitUsage;
-  // The bout whose posting failed was fought to its end and counted, but is not posted.
-  const std::size_t posted = watch.failedAt > 0 ? report.bouts - 1 : report.bouts;
+  // Bouts are posted in groups: the watch sees a failure when the group holding it is posted,
+  // and the report says which bout of the group it was.
+  if (report.failedBout > 0) watch.failedAt = report.failedBout;
+  const std::uint64_t posted = report.posted;
   if (watch.failedAt > 0) {
     FailedOnData("season");
     std::cerr << Said("season") << "the posting of bout " << Grouped(watch.failedAt) << " of "

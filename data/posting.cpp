@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -873,8 +874,12 @@ struct HistoryStep {
 
 // Opens (creating it on the boxer's first bout) the corner's history and finds the date of its
 // next record: `when`, or one second after its latest record when that is later.
+//
+// `taken`: the date of the boxer's latest record written by the bouts before this one in its
+// group, which the file does not hold yet.
 bool PrepareHistory(League& league, const records::BoxerRecord& boxer, int division,
-                    std::uint32_t when, HistoryStep& step, std::uint32_t& date) {
+                    std::uint32_t when, HistoryStep& step, std::uint32_t& date,
+                    std::optional<std::uint32_t> taken) {
   std::optional<std::string> path = league.historyFilePath(HistoryStemOf(boxer));
   if (!path) {
     ReportDataFailure(league.folder() + '/' + HistoryStemOf(boxer) + ".REC", kBtrCreate,
@@ -891,14 +896,16 @@ bool PrepareHistory(League& league, const records::BoxerRecord& boxer, int divis
   char key[kKeyBufferLength] = {};
   int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
   date = when;
-  if (status == kBtrOk) {
-    std::int64_t latest = ParseHistoryRecord(last).date;
+  if (status == kBtrOk || taken) {
+    std::int64_t latest = status == kBtrOk ? ParseHistoryRecord(last).date : 0;
+    if (taken) latest = std::max<std::int64_t>(latest, *taken);
     if (latest >= UINT32_MAX) {
       ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
       return false;
     }
     if (latest >= static_cast<std::int64_t>(when)) date = static_cast<std::uint32_t>(latest + 1);
-  } else if (status != kBtrEndOfFile) {
+  }
+  if (status != kBtrOk && status != kBtrEndOfFile) {
     ReportDataFailure(*path, kBtrGetLast, status);
     return false;
   }
@@ -962,41 +969,28 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 
 namespace {
 
-bool PostKept(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
-  NotePostingProblem({});
-  const std::string ratingsPath = league.divisionFilePath(bout.division, DataFileKind::RatingsFile);
-  // A date must fit the ten digits of the date field (1970 to 2106).
-  if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
-    ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
-    return false;
-  }
-  LoggedBout e;
-  e.bout = bout;
-  e.posted = static_cast<std::uint32_t>(when);
-  e.state = BoutState::Posting;
+// Checks a bout before anything is written and counts it over the figures in `careers` (each
+// boxer's line as the bouts before it in the group leave it, read from the ratings on his first
+// bout): fills the entry's lines. False (reported) for a bout that cannot be posted.
+bool CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord>& careers,
+                    LoggedBout& e) {
+  const FinishedBout& bout = e.bout;
+  const std::string& ratingsPath = ratings.path();
   const records::BoxerKey keys[2] = {records::KeyOf(bout.first), records::KeyOf(bout.second)};
   if (keys[0] == keys[1]) {
     return Problem(ratingsPath, kBtrUpdate, NameOf(keys[0]) + " cannot fight himself");
   }
-
-  PostingTurn lock(league);
-  DataFile* kept = OpenKeptLog(league, lock);
-  if (!kept) return false;
-  DataFile& log = *kept;
-
-  // The ratings stay locked from the reading of the figures to their update.
-  DataFile* keptRatings = KeptFile(league, ratingsPath, kRatingsRecordLength,
-                                   DivisionFileIdentity(FileKind::Ratings, bout.division), false);
-  if (!keptRatings || keptRatings->beginTransaction() != kBtrOk) return false;
-  DataFile& ratings = *keptRatings;
-  TransactionGuard ratingsGuard(ratings);
   RatingsRecord records[2];
   CareerText* before[2] = {&e.firstBefore, &e.secondBefore};
   CareerText* after[2] = {&e.firstAfter, &e.secondAfter};
   for (int side = 0; side < 2; ++side) {
-    char key[kKeyBufferLength] = {};
-    std::copy(keys[side].begin(), keys[side].end(), key);
-    if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return false;
+    if (auto known = careers.find(keys[side]); known != careers.end()) {
+      records[side] = known->second;
+    } else {
+      char key[kKeyBufferLength] = {};
+      std::copy(keys[side].begin(), keys[side].end(), key);
+      if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return false;
+    }
     *before[side] = CareerOf(records[side]);
     if (!IsWellFormedCareerLine(records[side])) {
       // Read as it stands, a garbled line would count from 0-0-0 and the bout would bury it.
@@ -1023,76 +1017,199 @@ bool PostKept(League& league, const FinishedBout& bout, std::time_t when, std::u
                      "the career figures of " + NameOf(keys[side]) + " are damaged");
     }
   }
-  HistoryStep histories[2];
-  if (!PrepareHistory(league, bout.first, bout.division, e.posted, histories[0], e.firstDate) ||
-      !PrepareHistory(league, bout.second, bout.division, e.posted, histories[1], e.secondDate)) {
-    return false;
-  }
+  for (int side = 0; side < 2; ++side)
+    careers[keys[side]] = WithCareer(records[side], *after[side]);
+  return true;
+}
 
-  e.firstUndoFrom.fill(' ');
-  e.firstUndoTo.fill(' ');
-  e.secondUndoFrom.fill(' ');
-  e.secondUndoTo.fill(' ');
+// Posts the bouts of `group` (all of one division) in their order: their entries are written to
+// the log in one transaction, the only write that waits for the disk, before anything else is
+// written for them; then the ratings of all of them in one transaction, their history records,
+// and the marks that they are done. The bouts are posted in order up to the first that fails
+// (reported), none after it, as if they had been posted one by one and stopped there.
+// `numbers[i]` receives bout i's number, or 0 when it was not posted. Returns how many were not.
+std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
+                      std::vector<std::uint32_t>& numbers) {
+  NotePostingProblem({});
+  numbers.assign(group.size(), 0);
+  if (group.empty()) return 0;
+  const int division = group.front().bout.division;
+  const std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
+
+  PostingTurn lock(league);
+  DataFile* kept = OpenKeptLog(league, lock);
+  if (!kept) return group.size();
+  DataFile& log = *kept;
+
+  // The ratings stay locked from the reading of the figures to their update.
+  DataFile* keptRatings = KeptFile(league, ratingsPath, kRatingsRecordLength,
+                                   DivisionFileIdentity(FileKind::Ratings, division), false);
+  if (!keptRatings || keptRatings->beginTransaction() != kBtrOk) return group.size();
+  DataFile& ratings = *keptRatings;
+  TransactionGuard ratingsGuard(ratings);
+
+  struct Accepted {
+    std::size_t index;
+    LoggedBout entry;
+    HistoryStep histories[2];
+  };
+  std::vector<Accepted> accepted;
+  accepted.reserve(group.size());
+  std::map<records::BoxerKey, RatingsRecord> careers;
+  std::map<std::string, std::uint32_t> latestDates;  // history dates taken by the group
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const QueuedBout& queued = group[i];
+    // A date must fit the ten digits of the date field (1970 to 2106).
+    if (queued.when < 0 || static_cast<std::uint64_t>(queued.when) >= UINT32_MAX) {
+      ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
+      break;
+    }
+    Accepted a{i, {}, {}};
+    LoggedBout& e = a.entry;
+    e.bout = queued.bout;
+    e.posted = static_cast<std::uint32_t>(queued.when);
+    e.state = BoutState::Posting;
+    std::map<records::BoxerKey, RatingsRecord> counted = careers;
+    if (!CountIntoEntry(ratings, counted, e)) break;
+    std::uint32_t* dates[2] = {&e.firstDate, &e.secondDate};
+    const records::BoxerRecord* boxers[2] = {&e.bout.first, &e.bout.second};
+    bool prepared = true;
+    for (int side = 0; side < 2 && prepared; ++side) {
+      std::optional<std::uint32_t> taken;
+      if (auto path = league.historyFilePath(HistoryStemOf(*boxers[side]))) {
+        if (auto it = latestDates.find(*path); it != latestDates.end()) taken = it->second;
+      }
+      prepared = PrepareHistory(league, *boxers[side], division, e.posted, a.histories[side],
+                                *dates[side], taken);
+    }
+    if (!prepared) break;
+    for (int side = 0; side < 2; ++side) latestDates[a.histories[side].path] = *dates[side];
+    e.firstUndoFrom.fill(' ');
+    e.firstUndoTo.fill(' ');
+    e.secondUndoFrom.fill(' ');
+    e.secondUndoTo.fill(' ');
+    careers = std::move(counted);
+    accepted.push_back(std::move(a));
+  }
+  if (accepted.empty()) return group.size();
 
   int status = kBtrOk;
-  const std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return false;
-  if (last == UINT32_MAX) {
+  std::uint32_t last = LastNumber(log, status);
+  if (status != kBtrOk) return group.size();
+  if (last > UINT32_MAX - accepted.size()) {
     ReportDataFailure(
         log.path(), kBtrInsert, kStatusCountFull,
         "the bout numbers are used up at " + std::to_string(last) + ": the bout is not posted");
-    return false;
+    return group.size();
   }
-  e.number = last + 1;
-  BoutLogRecord record;
-  FormatBoutLogRecord(e, record);
-  char logKey[kKeyBufferLength] = {};
-  if (log.insert(record.bytes.data(), logKey) != kBtrOk) return false;
+  // The entries hold everything needed to finish or roll back each bout: once they are on the
+  // disk, what the ratings and the histories lose to a crash or a power loss is written again
+  // from them.
+  const bool together = accepted.size() > 1;
+  if (together && log.beginTransaction() != kBtrOk) return group.size();
+  for (Accepted& a : accepted) {
+    a.entry.number = ++last;
+    BoutLogRecord record;
+    FormatBoutLogRecord(a.entry, record);
+    char logKey[kKeyBufferLength] = {};
+    if (log.insert(record.bytes.data(), logKey) != kBtrOk) {
+      if (together) log.abortQuietly();
+      return group.size();
+    }
+  }
+  if (together && log.endTransaction() != kBtrOk) return group.size();
 
-  // From here on a failure rolls the entry back.
+  // From here on a failure rolls the entries back, from the last to the one that failed.
+  auto rollBack = [&](std::size_t from) {
+    std::string why = LastPostingProblem();
+    for (std::size_t k = accepted.size(); k-- > from;) {
+      const LoggedBout& e = accepted[k].entry;
+      Drive(league, log, e, PostingEnd(e, false), PostingEnd(e, true));
+    }
+    NotePostingProblem(why);
+  };
   bool done = true;
-  for (int side = 0; side < 2 && done; ++side) {
-    char key[kKeyBufferLength] = {};
-    std::copy(keys[side].begin(), keys[side].end(), key);
-    RatingsRecord current;
-    done = ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) == kBtrOk;
-    RatingsRecord changed = WithCareer(records[side], *after[side]);
-    std::copy(keys[side].begin(), keys[side].end(), key);
-    done = done && ratings.update(changed.bytes.data(), key) == kBtrOk;
+  for (const Accepted& a : accepted) {
+    const records::BoxerKey keys[2] = {records::KeyOf(a.entry.bout.first),
+                                       records::KeyOf(a.entry.bout.second)};
+    const CareerText* after[2] = {&a.entry.firstAfter, &a.entry.secondAfter};
+    for (int side = 0; side < 2 && done; ++side) {
+      char key[kKeyBufferLength] = {};
+      std::copy(keys[side].begin(), keys[side].end(), key);
+      RatingsRecord current;
+      done = ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) == kBtrOk;
+      RatingsRecord changed = WithCareer(current, *after[side]);
+      std::copy(keys[side].begin(), keys[side].end(), key);
+      done = done && ratings.update(changed.bytes.data(), key) == kBtrOk;
+    }
+    if (!done) break;
   }
   done = done && ratings.endTransaction() == kBtrOk;
   if (done) ratingsGuard.release();
-  if (!done) ratings.abortQuietly();
-  for (int side = 0; side < 2 && done; ++side) {
-    HistoryRecord history = ExpectedHistory(e, CornerOf(e, side));
-    char key[kKeyBufferLength] = {};
-    done = histories[side].file->insert(history.bytes.data(), key) == kBtrOk;
-  }
-  if (done) {
-    // The entry above is on the disk and holds the whole bout; the mark that it is done is
-    // synced with the next entry or the end of the action, and a power loss before that only
-    // means the bout is finished again from its entry.
-    e.state = BoutState::Posted;
-    done = log.setSyncedCommits(false) == kBtrOk && WriteEntry(log, e);
-    done = log.setSyncedCommits(true) == kBtrOk && done;
-  }
   if (!done) {
-    std::string why = LastPostingProblem();
-    Drive(league, log, e, PostingEnd(e, false), PostingEnd(e, true));
-    NotePostingProblem(why);
-    return false;
+    ratings.abortQuietly();
+    rollBack(0);
+    return group.size();
   }
-  if (number) *number = e.number;
-  return true;
+  std::size_t posted = 0;
+  for (; posted < accepted.size(); ++posted) {
+    Accepted& a = accepted[posted];
+    bool inserted = true;
+    for (int side = 0; side < 2 && inserted; ++side) {
+      HistoryRecord history = ExpectedHistory(a.entry, CornerOf(a.entry, side));
+      char key[kKeyBufferLength] = {};
+      inserted = a.histories[side].file->insert(history.bytes.data(), key) == kBtrOk;
+    }
+    if (!inserted) break;
+  }
+  if (posted < accepted.size()) rollBack(posted);
+
+  // The marks that the bouts are done wait for nothing: one that a power loss takes leaves its
+  // entry being posted, and the next program finishes it from the entry (there is nothing left
+  // to do).
+  if (posted > 0 && log.setSyncedCommits(false) == kBtrOk) {
+    const bool marks = posted > 1;
+    bool written = !marks || log.beginTransaction() == kBtrOk;
+    for (std::size_t k = 0; k < posted && written; ++k) {
+      LoggedBout e = accepted[k].entry;
+      e.state = BoutState::Posted;
+      written = WriteEntry(log, e);
+    }
+    if (marks && written) written = log.endTransaction() == kBtrOk;
+    if (marks && !written) log.abortQuietly();
+    (void)log.setSyncedCommits(true);
+  }
+  for (std::size_t k = 0; k < posted; ++k) numbers[accepted[k].index] = accepted[k].entry.number;
+  return group.size() - posted;
 }
 
 }  // namespace
 
 void SimulateMachineRestart() { g_simulatedRestarts.fetch_add(1); }
 
-PostingAction::PostingAction(League& league) : m_league(&league) {
+PostingAction::PostingAction(League& league, std::size_t groupSize)
+    : m_league(&league), m_groupSize(groupSize == 0 ? 1 : groupSize) {
   if (!league.m_kept) league.m_kept = std::make_unique<KeptFiles>();
   ++league.m_kept->depth;
+}
+
+std::size_t PostingAction::post(const FinishedBout& bout, std::time_t when) {
+  std::size_t failed = 0;
+  if (!m_queue.empty() && m_queue.front().bout.division != bout.division) failed = flush();
+  m_queue.push_back({bout, when});
+  if (m_queue.size() >= m_groupSize) failed += flush();
+  return failed;
+}
+
+std::size_t PostingAction::flush() {
+  if (m_queue.empty()) return 0;
+  const std::size_t failed = PostGroup(*m_league, m_queue, m_lastGroup);
+  for (std::uint32_t number : m_lastGroup) {
+    if (number != 0) m_lastNumber = number;
+  }
+  ++m_groups;
+  m_queue.clear();
+  return failed;
 }
 
 PostingAction::~PostingAction() {
@@ -1101,9 +1218,10 @@ PostingAction::~PostingAction() {
 
 bool PostingAction::finish() {
   if (!m_open) return true;
+  bool flushed = flush() == 0;
   m_open = false;
   KeptFiles* kept = m_league->keptFiles();
-  if (!kept || --kept->depth > 0) return true;
+  if (!kept || --kept->depth > 0) return flushed;
   bool ok = true;
   if (kept->logReady) {
     PostingTurn lock(*m_league);
@@ -1118,13 +1236,15 @@ bool PostingAction::finish() {
     if (file.file->close() != kBtrOk) ok = false;
   }
   m_league->m_kept.reset();
-  return ok;
+  return ok && flushed;
 }
 
 bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
   std::optional<PostingAction> own;
   if (!league.keptFiles()) own.emplace(league);
-  const bool posted = PostKept(league, bout, when, number);
+  std::vector<std::uint32_t> numbers;
+  const bool posted = PostGroup(league, {QueuedBout{bout, when}}, numbers) == 0;
+  if (posted && number) *number = numbers.front();
   // The bout's entry is on the disk already: a failure to sync the rest is reported, and the next
   // program after a power loss finishes the bout from the entry.
   if (own) (void)own->finish();

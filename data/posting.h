@@ -65,6 +65,12 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 [[nodiscard]] bool PostBout(League& league, const FinishedBout& bout,
                             std::time_t when = std::time(nullptr), std::uint32_t* number = nullptr);
 
+// A bout waiting in a PostingAction's group.
+struct QueuedBout {
+  FinishedBout bout;
+  std::time_t when = 0;
+};
+
 // One action of the user that posts many bouts (a season, the Season dialog): while it lives,
 // the league keeps the files that postings write open, and the fight histories and the ratings
 // are written without waiting for the disk. The bout log's entry alone is synced, so a bout
@@ -73,17 +79,40 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 // of the action (finish, or the destructor) syncs what its bouts wrote, moves the log's mark of
 // what is durable past them, and closes the files. An action opened while one is open on the
 // league joins it. A PostBout outside any action is an action of its own.
+//
+// With a `groupSize` above 1, the bouts handed to post() are posted that many at a time (and
+// whenever the division changes), their entries synced together: a season's 861 bouts take 27
+// syncs. A bout counts as posted only once its group is: post() and flush() say how many of the
+// group were not posted. A group is posted in order up to its first bout that fails (reported);
+// the bouts after that one are not posted.
 class PostingAction {
  public:
-  explicit PostingAction(League& league);
+  explicit PostingAction(League& league, std::size_t groupSize = 1);
   ~PostingAction();
   PostingAction(const PostingAction&) = delete;
   PostingAction& operator=(const PostingAction&) = delete;
   // False when syncing or closing failed (reported); the bouts posted stay posted.
   [[nodiscard]] bool finish();
 
+  // Queues the bout for the next group, posting the group when it is full; returns how many bouts
+  // of a group posted by this call failed.
+  std::size_t post(const FinishedBout& bout, std::time_t when);
+  // Posts the bouts queued so far; returns how many failed.
+  std::size_t flush();
+  // The number of the last bout posted through post(); 0 before the first.
+  std::uint32_t lastNumber() const { return m_lastNumber; }
+  // The groups posted so far, and the numbers of the last one's bouts in their order (0 for one
+  // that failed).
+  std::size_t groupsPosted() const { return m_groups; }
+  const std::vector<std::uint32_t>& lastGroup() const { return m_lastGroup; }
+
  private:
   League* m_league;
+  std::size_t m_groupSize;
+  std::vector<QueuedBout> m_queue;
+  std::uint32_t m_lastNumber = 0;
+  std::size_t m_groups = 0;
+  std::vector<std::uint32_t> m_lastGroup;
   bool m_open = true;
 };
 

@@ -201,6 +201,7 @@ bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
                           SeasonReport& report) {
   SeasonTitleBout& result = report.title;
   result = SeasonTitleBout{};
+  poster.flush();  // the title is as the season's bouts leave it
   report.standings.resize(boxers.keys.size());
   data::Championships titles;
   if (!data::ReadChampionships(league, titles)) {
@@ -242,6 +243,7 @@ bool FightSeasonTitleBout(data::League& league, const DivisionBoxers& boxers,
   const bool finished =
       FightAndCount(boxers, options, options.titleRounds, scheduled, &poster, report, false);
   poster.setTitle(false);
+  poster.flush();
   if (!finished) {
     result.refusal = "the title bout did not run to its end";
     return false;
@@ -283,22 +285,44 @@ void FightSeason(const DivisionBoxers& boxers, const SeasonOptions& options, Dat
 }
 
 SeasonPoster::SeasonPoster(data::League& league, std::size_t& failures)
-    : m_action(std::make_unique<data::PostingAction>(league)),
-      m_poster(std::make_unique<data::BoutPoster>(league)),
+    : m_action(std::make_unique<data::PostingAction>(league, kSeasonGroupBouts)),
       m_failures(failures) {}
 
-SeasonPoster::~SeasonPoster() = default;
+SeasonPoster::~SeasonPoster() { flush(); }
 
-void SeasonPoster::setDate(std::time_t when) { m_poster->setWhen(when); }
+void SeasonPoster::setDate(std::time_t when) { m_when = when; }
 
-void SeasonPoster::setTitle(bool title) { m_poster->setTitle(title); }
+void SeasonPoster::setTitle(bool title) { m_title = title; }
 
-std::uint32_t SeasonPoster::lastNumber() const { return m_poster->lastNumber(); }
+std::uint32_t SeasonPoster::lastNumber() const { return m_action->lastNumber(); }
 
 bool SeasonPoster::postBout(const records::BoutFacts& facts) {
-  const bool ok = m_poster->postBout(facts);
-  if (!ok) m_failures += 2;  // both boxers' postings
-  return ok;
+  ++m_handed;
+  const std::size_t groups = m_action->groupsPosted();
+  data::FinishedBout bout = data::ToFinishedBout(facts);
+  bout.title = m_title;
+  const std::size_t failed = m_action->post(bout, m_when);
+  if (m_action->groupsPosted() != groups) tally(failed);
+  return failed == 0;
+}
+
+void SeasonPoster::flush() {
+  const std::size_t groups = m_action->groupsPosted();
+  const std::size_t failed = m_action->flush();
+  if (m_action->groupsPosted() != groups) tally(failed);
+}
+
+void SeasonPoster::tally(std::size_t failed) {
+  m_failures += 2 * failed;  // both boxers' postings
+  const std::vector<std::uint32_t>& numbers = m_action->lastGroup();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (numbers[i] != 0) {
+      ++m_posted;
+    } else if (m_failedBout == 0) {
+      m_failedBout = m_groupStart + i + 1;
+    }
+  }
+  m_groupStart = m_handed;
 }
 
 bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
@@ -320,6 +344,9 @@ bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport&
   }
   SeasonPoster poster(league, report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
+  poster.flush();
+  report.posted = poster.posted();
+  report.failedBout = poster.failedBout();
   // A season stopped early, or by a posting that failed, has no title bout.
   if (options.titleRounds != 0 && !report.stopped && report.postingFailures == 0) {
     FightSeasonTitleBout(league, boxers, options, poster, report);

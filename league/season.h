@@ -143,6 +143,8 @@ struct SeasonReport {
   std::size_t bouts = 0;            // bouts fought to their end
   bool stopped = false;             // the observer stopped the season early
   std::size_t postingFailures = 0;  // boxers whose posting failed (already reported)
+  std::uint64_t posted = 0;         // bouts posted whole (RunSeason)
+  std::uint64_t failedBout = 0;     // the first bout (from 1) whose posting failed; 0 when none
   BoutTally tally;                  // seen from the first corner of each bout
   NarrationCoverage coverage;
   std::vector<SeasonStanding> standings;  // by index into the division's boxers
@@ -172,7 +174,10 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
 
 // Posts as the desktop program does, at the date it is told, and counts the postings that fail
 // (each failure has been reported already). The season is one action on the league
-// (data::PostingAction): its files stay open from the first bout to the poster's end.
+// (data::PostingAction): its files stay open from the first bout to the poster's end, and its
+// bouts are posted kSeasonGroupBouts at a time, each group's log entries synced together; the
+// last group is posted when the poster ends.
+inline constexpr std::size_t kSeasonGroupBouts = 32;
 class SeasonPoster final : public DatedPoster {
  public:
   SeasonPoster(data::League& league, std::size_t& failures);
@@ -180,14 +185,28 @@ class SeasonPoster final : public DatedPoster {
   void setDate(std::time_t when) override;
   // Marks the bouts posted from now on as fought for the division's title.
   void setTitle(bool title);
-  bool postBout(const records::BoutFacts& facts) override;
   // The log number of the last bout posted; 0 before the first.
   std::uint32_t lastNumber() const;
+  // Queues the bout for its group; false when a group that it completed had a bout that failed.
+  bool postBout(const records::BoutFacts& facts) override;
+  // Posts the bouts still waiting in the last group, counting their failures as postBout does.
+  void flush();
+  // The bouts handed to postBout that are posted whole (their groups done), and the first of them
+  // (from 1) whose posting failed, 0 when none did.
+  std::uint64_t posted() const { return m_posted; }
+  std::uint64_t failedBout() const { return m_failedBout; }
 
  private:
+  void tally(std::size_t failed);
+
   std::unique_ptr<data::PostingAction> m_action;
-  std::unique_ptr<data::BoutPoster> m_poster;
+  std::time_t m_when = 0;
+  bool m_title = false;
   std::size_t& m_failures;
+  std::uint64_t m_handed = 0;      // bouts handed to postBout
+  std::uint64_t m_groupStart = 0;  // of them, those before the group being filled
+  std::uint64_t m_posted = 0;
+  std::uint64_t m_failedBout = 0;
 };
 
 // The season's title bout (options.titleRounds) after its last bout, fought and posted through

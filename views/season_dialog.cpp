@@ -192,6 +192,8 @@ void SeasonDialog::fightOneBout() {
 
 void SeasonDialog::finish(bool complete) {
   m_timer.stop();
+  if (m_poster) m_poster->flush();  // the last group, before anybody reads the league
+  if (m_report.postingFailures > 0) complete = false;
   emit seasonEnded(complete);
   done(postedDivision() >= 0 ? QDialog::Accepted : QDialog::Rejected);
 }

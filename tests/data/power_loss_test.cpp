@@ -64,7 +64,10 @@ class PowerLossTest : public testing::DataDirTest {
 
   // Forks a child that posts `bouts` bouts in one action and loses power at instant `instant`;
   // returns the numbers of the bouts it was told were posted.
-  std::vector<std::uint32_t> PostUntilPowerLoss(unsigned trial, int bouts, long instant) {
+  // With `group` above 1 the bouts go through the action's groups and are told posted when
+  // their group is.
+  std::vector<std::uint32_t> PostUntilPowerLoss(unsigned trial, int bouts, long instant,
+                                                std::size_t group) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
@@ -73,17 +76,36 @@ class PowerLossTest : public testing::DataDirTest {
       BoxRecorder quiet;
       League own(league().folder());
       SimulatePowerLoss(instant);
-      PostingAction action(own);
+      PostingAction action(own, group);
+      auto tell = [&](std::uint32_t number) {
+        if (::write(fds[1], &number, sizeof number) != sizeof number) ::_exit(4);
+      };
+      std::size_t groups = 0;
+      auto tellGroup = [&] {
+        if (action.groupsPosted() == groups) return;
+        groups = action.groupsPosted();
+        for (std::uint32_t number : action.lastGroup()) {
+          if (number == 0) ::_exit(3);
+          tell(number);
+        }
+      };
       for (int k = 0; k < bouts; ++k) {
         const unsigned n = trial * 1000 + static_cast<unsigned>(k);
         const std::size_t first = n % 4, second = (n / 4 + 1 + n) % 4;
         if (first == second) continue;
-        std::uint32_t number = 0;
-        if (!PostBout(own, Bout(first, second, n), kFirstDate + trial * 86400 + k, &number)) {
-          ::_exit(3);
+        const FinishedBout bout = Bout(first, second, n);
+        const std::time_t when = kFirstDate + trial * 86400 + k;
+        if (group > 1) {
+          if (action.post(bout, when) != 0) ::_exit(3);
+          tellGroup();
+          continue;
         }
-        if (::write(fds[1], &number, sizeof number) != sizeof number) ::_exit(4);
+        std::uint32_t number = 0;
+        if (!PostBout(own, bout, when, &number)) ::_exit(3);
+        tell(number);
       }
+      if (action.flush() != 0) ::_exit(3);
+      tellGroup();
       if (!action.finish()) ::_exit(5);
       ::_exit(0);
     }
@@ -146,10 +168,14 @@ TEST_F(PowerLossTest, NoBoutReportedPostedIsLostAndNoneIsHalfPosted) {
   // A bout is some 40 writes and syncs; the instants reach past the end of most actions.
   std::uniform_int_distribution<long> instant(0, 500);
   for (unsigned trial = 0; trial < 40; ++trial) {
-    const std::vector<std::uint32_t> told = PostUntilPowerLoss(trial, 12, instant(random));
+    // Every other child posts in groups of 4, as a season does in its groups.
+    const std::size_t group = trial % 2 == 0 ? 1 : 4;
+    const std::vector<std::uint32_t> told = PostUntilPowerLoss(trial, 12, instant(random), group);
     SimulateMachineRestart();
     const std::set<std::uint32_t> logged = CheckWhole();
-    for (std::uint32_t number : told) EXPECT_TRUE(logged.count(number)) << trial << ": " << number;
+    for (std::uint32_t number : told) {
+      EXPECT_TRUE(logged.count(number)) << trial << " (groups of " << group << "): " << number;
+    }
     if (HasFailure()) return;
   }
 }

@@ -60,6 +60,7 @@ TEST(SeasonReplay, EveryLoggedBoutOfASeasonIsNarratedAgainWordForWord) {
     }
     narrated.push_back(sink.lines);
   }
+  poster.flush();  // the last group
   EXPECT_EQ(report.postingFailures, 0u);
 
   std::vector<data::LoggedBout> log;
