@@ -133,6 +133,8 @@ bool BoutWindow::buildBout(const engine::BoutRequest& request, records::ResultPo
   const int n = CountMatchingBouts(area, request.division, records::KeyOf(request.first),
                                    records::KeyOf(request.second));
   QString shown = BoutTitle(LastName(bout->first()), LastName(bout->second()), n);
+  // A mark after the names follows them with one blank, the first title's own blank included.
+  if ((title || replaySeed) && shown.endsWith(QLatin1Char(' '))) shown.chop(1);
   if (title) shown += ui::LoadText(kStrTitleBoutTitle);
   if (replaySeed) shown += ui::LoadText(kStrReplayTitle);
   // Destroying the Bout posts both results, unless the pane ran full.

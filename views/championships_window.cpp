@@ -55,7 +55,9 @@ std::unique_ptr<ChampionshipsWindow> ChampionshipsWindow::Create(const data::Lea
   window->m_lineage = new QPlainTextEdit(window.get());
   window->m_lineage->setObjectName(QStringLiteral("lineage"));
   window->m_lineage->setReadOnly(true);
-  window->m_lineage->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A reign's line is long (how it was won, the defences, how it ended): it wraps at the pane's
+  // width rather than scroll out of sight.
+  window->m_lineage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   window->m_lineage->setFont(window->pane()->font());
   window->setWindowTitle(ui::LoadText(kStrChampionshipsTitle).trimmed());
   connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),

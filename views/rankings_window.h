@@ -21,7 +21,8 @@ class ChartView;
 
 inline constexpr int kStrRankingsHeader = 2240;  // " Rank\tName\tRating\tRecord\tKO's\t..."
 inline constexpr int kStrRankingsTitle = 2213;   // " Rankings - %s"
-inline constexpr int kRankingsColumns[] = {6, 40, 47, 57, 63, 73};
+// The tab stops of the header's columns, and after the streak the champion's mark.
+inline constexpr int kRankingsColumns[] = {6, 40, 47, 57, 63, 73, 80};
 
 class RankingsWindow : public ListWindow {
   Q_OBJECT

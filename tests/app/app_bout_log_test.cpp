@@ -107,7 +107,7 @@ class BoutLogTest : public QObject {
       QCOMPARE(bouts.size(), before + 1);
       ui::MdiChild* replay = app::ActiveChild(area);
       QVERIFY(replay && replay->info().kind == ui::ChildKind::Bout);
-      QCOMPARE(replay->windowTitle(), title + QStringLiteral(" (replay)"));
+      QCOMPARE(replay->windowTitle(), title.trimmed() + QStringLiteral(" (replay)"));
       QCOMPARE(replay->pane()->toPlainText(), narration);
       QVERIFY(m_session->frame()->statusLine()->text().contains(QStringLiteral("seed 4711")));
       QCOMPARE(statistics->pane()->toPlainText(), statisticsAfter);

@@ -107,6 +107,7 @@ class TitlesTest : public QObject {
     ui::MdiChild* bout = app::ActiveChild(area);
     QVERIFY(bout && bout->info().kind == ui::ChildKind::Bout);
     QVERIFY(bout->windowTitle().endsWith(QStringLiteral(" (title bout)")));
+    QVERIFY2(!bout->windowTitle().contains(QStringLiteral("  ")), qPrintable(bout->windowTitle()));
     QVERIFY(bout->pane()->toPlainText().startsWith(QStringLiteral("Heavyweight title bout\n")));
     const std::optional<records::BoxerKey> first = Champion(m_frame->league());
     QVERIFY(first);
@@ -160,6 +161,16 @@ class TitlesTest : public QObject {
         titles->pane()->toPlainText().contains(QString::fromLatin1(data::ChampionName(*first))));
     QVERIFY(titles->lineagePane()->toPlainText().endsWith(QStringLiteral("; champion")));
     QCOMPARE(record->pane()->toPlainText().count(QStringLiteral("\tTitle bout")), defences + 1);
+
+    // The Record window's latest line is a title bout again: fought again, it is one.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(record->parentWidget()));
+    m_frame->dispatchCommand(resources::kCmdReplayBout);
+    ui::MdiChild* replay = app::ActiveChild(area);
+    QVERIFY(replay && replay->info().kind == ui::ChildKind::Bout);
+    QVERIFY2(replay->windowTitle().endsWith(QStringLiteral(" (title bout) (replay)")),
+             qPrintable(replay->windowTitle()));
+    QVERIFY(replay->pane()->toPlainText().startsWith(QStringLiteral("Heavyweight title bout\n")));
+    QCOMPARE(Champion(m_frame->league()), first);
 
     // Copy Window takes the table and the lineage.
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(titles->parentWidget()));
