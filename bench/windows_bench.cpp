@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a bout costs the desktop program's open windows as the league grows: a league of 42
+// heavyweights with 0, 10,000 and 100,000 posted bouts (each built once, outside the timing, by
+// posting synthetic results in one posting action), and
+//  - BM_RankingsLoad: the division's rankings read whole (the Rankings window opening, the
+//    rankings command): it reads the log and every history, so it grows with the league;
+//  - BM_BoutWithWindowsOpen: one bout posted between two boxers while the division's Rankings and
+//    Statistics windows and both boxers' Record windows are open, and each window taking it, as
+//    the Bout window has them do; the figure to hold steady from 0 to 100,000 bouts;
+//  - BM_WindowsTakeABout: the same with the posting left out of the timing, the windows' part
+//    alone.
+// The windows run on Qt's offscreen platform. The leagues are made under TMPDIR, which is
+// /dev/shm when the caller names none and the machine has it: building 110,000 bouts then takes
+// seconds rather than one disk sync each, and the posting timed is the program's own work (the
+// disk's part of a posting is timed by ringwald_bench_btrieve). Times are wall-clock.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTextDocument>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/boxer_name.h"
+#include "data/division_files.h"
+#include "data/league.h"
+#include "data/posting.h"
+#include "league/rankings.h"
+#include "league/season.h"
+#include "tests/support/scratch_dir.h"
+#include "ui/text_pane.h"
+#include "views/rankings_window.h"
+#include "views/record_window.h"
+#include "views/statistics_window.h"
+
+namespace {
+
+using namespace ringwald;
+
+constexpr int kDivision = 0;
+constexpr std::size_t kBoxers = 42;
+
+records::BoxerRecord Boxer(std::size_t i) {
+  records::BoxerRecord record;
+  std::string code(3, 'A');
+  for (std::size_t v = i, c = 3; c-- > 0; v /= 26) code[c] = static_cast<char>('A' + v % 26);
+  const records::BoxerKey key = data::MakeBoxerKey("HEAVY" + code, "FIRST", "USA");
+  std::copy(key.begin(), key.end(), record.bytes.begin());
+  const std::string profile = "HV" + code + " 79 A B C none 0 1 0 X 40 0";
+  std::copy(profile.begin(), profile.end(), record.bytes.begin() + records::kProfileOffset);
+  return record;
+}
+
+// A heavyweight league with `bouts` posted bouts: round robins of the division one after the
+// other, a minute apart, the results spread over wins of either corner, draws and stoppages.
+class BenchLeague {
+ public:
+  explicit BenchLeague(std::uint64_t bouts) {
+    for (std::size_t i = 0; i < kBoxers; ++i) boxers.push_back(Boxer(i));
+    if (!data::WriteDivisionFiles(files, kDivision, boxers, {})) std::abort();
+    const auto began = std::chrono::steady_clock::now();
+    {
+      data::PostingAction action(files);
+      roster::SeasonOptions options;
+      while (posted < bouts) {
+        roster::ForEachSeasonBout(kBoxers, options, [&](const roster::SeasonBout& b) {
+          post(b.first, b.second);
+          return posted < bouts;
+        });
+      }
+      if (!action.finish()) std::abort();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(stderr, "a league of %llu bouts built in %.1f s\n",
+                 static_cast<unsigned long long>(posted), seconds);
+  }
+
+  // Posts one more bout between boxers `a` and `b`.
+  void post(std::size_t a, std::size_t b) {
+    data::FinishedBout bout;
+    bout.division = kDivision;
+    bout.scheduledRounds = 10;
+    bout.seed = static_cast<std::uint16_t>(posted);
+    const std::uint64_t kind = (posted * 2654435761u) >> 7;
+    static constexpr records::BoutResult kResults[] = {
+        records::BoutResult::Decision, records::BoutResult::Ko, records::BoutResult::Tko,
+        records::BoutResult::Decision, records::BoutResult::Draw};
+    bout.result = kResults[kind % std::size(kResults)];
+    if (bout.result == records::BoutResult::Draw) {
+      bout.winner = data::BoutWinner::None;
+    } else {
+      bout.winner = (kind / 5) % 2 == 0 ? data::BoutWinner::First : data::BoutWinner::Second;
+    }
+    bout.stoppageRound =
+        bout.result == records::BoutResult::Ko || bout.result == records::BoutResult::Tko
+            ? 1 + static_cast<std::uint16_t>(kind % 10)
+            : 0;
+    bout.first = boxers[a];
+    bout.second = boxers[b];
+    if (!data::PostBout(files, bout, m_when)) std::abort();
+    m_when += 60;
+    ++posted;
+  }
+
+  ringwald::testing::ScratchDir dir{"ringwald-bench-windows"};
+  data::League files{dir.path()};
+  std::vector<records::BoxerRecord> boxers;
+  std::uint64_t posted = 0;
+
+ private:
+  std::int64_t m_when = 1'000'000'000;
+};
+
+// One league per size, built the first time a benchmark asks for it and shared by all of them.
+BenchLeague& LeagueOf(std::uint64_t bouts) {
+  static std::map<std::uint64_t, std::unique_ptr<BenchLeague>> leagues;
+  auto& league = leagues[bouts];
+  if (!league) league = std::make_unique<BenchLeague>(bouts);
+  return *league;
+}
+
+void BM_RankingsLoad(benchmark::State& state) {
+  BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    roster::Rankings rankings;
+    std::string error;
+    if (!roster::LoadRankings(league.files, kDivision, rankings, error)) std::abort();
+    benchmark::DoNotOptimize(rankings.bouts);
+  }
+  state.counters["bouts"] = static_cast<double>(league.posted);
+}
+
+// The four windows a bout between boxers 0 and 1 shows in.
+struct OpenWindows {
+  std::unique_ptr<views::RankingsWindow> rankings;
+  std::unique_ptr<views::StatisticsWindow> statistics;
+  std::unique_ptr<views::RecordWindow> first, second;
+
+  explicit OpenWindows(BenchLeague& league) {
+    rankings = views::RankingsWindow::Create(league.files, kDivision);
+    statistics = views::StatisticsWindow::Create(league.files, kDivision);
+    views::RecordRequest request;
+    request.division = kDivision;
+    request.record = league.boxers[0];
+    first = views::RecordWindow::Create(league.files, request);
+    request.record = league.boxers[1];
+    second = views::RecordWindow::Create(league.files, request);
+    if (!rankings || !statistics || !first || !second) std::abort();
+  }
+  void takeBout() {
+    // As the Bout window has them do: Statistics, both Records, Rankings.
+    if (!statistics->takeBout() || !first->takeBout() || !second->takeBout() ||
+        !rankings->takeBout()) {
+      std::abort();
+    }
+  }
+};
+
+void BoutWithWindows(benchmark::State& state, bool timePosting) {
+  BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
+  const std::uint64_t before = league.posted;
+  OpenWindows windows(league);
+  for (auto _ : state) {
+    if (!timePosting) state.PauseTiming();
+    league.post(0, 1);
+    if (!timePosting) state.ResumeTiming();
+    windows.takeBout();
+  }
+  state.counters["bouts"] = static_cast<double>(before);
+  state.counters["record_lines"] =
+      static_cast<double>(windows.first->pane()->document()->blockCount());
+}
+
+void BM_BoutWithWindowsOpen(benchmark::State& state) { BoutWithWindows(state, true); }
+void BM_WindowsTakeABout(benchmark::State& state) { BoutWithWindows(state, false); }
+
+BENCHMARK(BM_RankingsLoad)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_BoutWithWindowsOpen)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WindowsTakeABout)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The windows need a display; the offscreen platform is one, unless the caller names another.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::error_code ec;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec)) {
+    ::setenv("TMPDIR", "/dev/shm", 1);
+  }
+  std::fprintf(stderr, "leagues under %s\n", std::filesystem::temp_directory_path(ec).c_str());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
