@@ -139,6 +139,9 @@ TEST_F(CliJson, EveryCommandsDocumentFollowsTheVocabulary) {
       {{"odds", "--division", "6", "--rounds", "3", "--threads", "2", "--timings", "SMITH",
         "JONES"},
        "odds_document"},
+      {{"boxer", "show", "SMITH", "--division", "6"}, "boxer_show_document"},
+      {{"boxer", "chances", "SMITH", "--division", "6", "--rounds", "3", "--threads", "2"},
+       "boxer_chances_document"},
       {{"season", "--division", "6", "--rounds", "3", "--seed", "1", "--start", "2027-01-01",
         "--title-bout", "12", "--yes"},
        "season_document"},
@@ -151,7 +154,7 @@ TEST_F(CliJson, EveryCommandsDocumentFollowsTheVocabulary) {
     for (const std::string& fault : schema.check(document, c.document)) {
       ADD_FAILURE() << c.args[0] << " " << fault;
     }
-    seen[c.args[0]] = document;
+    seen[c.args[0] == "boxer" ? "boxer " + c.args[1] : c.args[0]] = document;
     CollectBoxers(document, boxers);
   }
   // A boxer is the same object in every document.
