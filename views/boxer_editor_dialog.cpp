@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -77,6 +78,11 @@ BoxerEditorDialog::BoxerEditorDialog(QWidget* parent, data::League& league,
   connect(&m_rest, &QTimer::timeout, this, [this] { startChances(true); });
   loadDivision();
   newBoxer();
+  // Room for the list, the form and the chances side by side, as far as the screen allows.
+  if (const QScreen* shown = screen()) {
+    const QRect room = shown->availableGeometry();
+    resize(std::min(1500, room.width() - 40), std::min(880, room.height() - 40));
+  }
 }
 
 BoxerEditorDialog::~BoxerEditorDialog() {
@@ -211,12 +217,11 @@ void BoxerEditorDialog::buildForm() {
   }
   connect(m_sameEveryRound, &QCheckBox::toggled, this, [this](bool same) {
     for (std::size_t r = 1; r < m_workRate.size(); ++r) m_workRate[r]->setEnabled(!same);
-    if (same) {
-      m_filling = true;
-      for (QSpinBox* other : m_workRate) other->setValue(m_workRate[0]->value());
-      m_filling = false;
-      formChanged();
-    }
+    if (!same || m_filling) return;
+    m_filling = true;
+    for (QSpinBox* other : m_workRate) other->setValue(m_workRate[0]->value());
+    m_filling = false;
+    formChanged();
   });
   form->addRow(QStringLiteral("&Work rate:"), withMessage("work_rate", work));
   auto* injuries = new QWidget;
@@ -602,6 +607,7 @@ void BoxerEditorDialog::newBoxer() {
   m_expert->setChecked(false);
   showDraft(draft, std::nullopt, false);
   m_stemEdited = false;
+  formChanged();  // the stem proposed from the name
 }
 
 bool BoxerEditorDialog::editBoxer(const records::BoxerKey& key) {
