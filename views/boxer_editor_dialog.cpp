@@ -251,6 +251,9 @@ void BoxerEditorDialog::buildForm() {
   m_tokens->setHorizontalHeaderLabels(
       {QStringLiteral("Token"), QStringLiteral("From the ratings"), QStringLiteral("Set to")});
   m_tokens->verticalHeader()->hide();
+  m_tokens->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  m_tokens->setMinimumHeight((fontMetrics().height() + 6) * (roster::kTokenCount + 1));
+  m_tokens->setWordWrap(false);
   m_tokens->horizontalHeader()->setStretchLastSection(true);
   m_tokens->setVisible(false);
   expertLayout->addWidget(m_tokens);
@@ -294,6 +297,7 @@ void BoxerEditorDialog::buildForm() {
                                         QStringLiteral("Dec."), QStringLiteral("Draw %"),
                                         QStringLiteral("Loss %"), QStringLiteral("Before: win %")});
   m_chances->verticalHeader()->hide();
+  m_chances->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   m_chances->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_chances->setMinimumWidth(520);
   right->addWidget(m_chances);
@@ -591,6 +595,7 @@ void BoxerEditorDialog::showChances() {
     m_chances->setItem(row, 7, Cell(before));
   }
   m_chances->resizeColumnsToContents();
+  m_chances->resizeRowsToContents();
   const QString seeds = m_shownComplete ? QString::fromUtf8(kAll).arg(roster::kAllSeeds)
                                         : QString::fromUtf8(kSample).arg(roster::kLiveSample);
   const QString of = QString::number(m_opponentKeys.size() + 1);
