@@ -26,11 +26,16 @@
 #include "app/mdi.h"
 #include "app_fixture.h"
 #include "data/boxer_name.h"
+#include "data/data_file.h"
+#include "data/division_files.h"
+#include "data/history_record.h"
+#include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data/ratings_record.h"
 #include "resources/command_ids.h"
 #include "resources/error_report.h"
 #include "resources/menus.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/print_fixture.h"
 #include "ui/status_line.h"
 #include "ui/text_pane.h"
@@ -396,6 +401,44 @@ class LeagueWindowsTest : public QObject {
     QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
     QCOMPARE(rankings.bouts, std::size_t{6});
     for (const roster::Standing& s : rankings.standings) QCOMPARE(s.wins + s.losses + s.draws, 3u);
+  }
+
+  // A season whose dates would run past the calendar's end (STONE's history already reaches
+  // it) is refused with one box that says why, before its first bout; nothing is posted.
+  void aSeasonPastTheCalendarIsRefusedWithOneBox() {
+    const std::string history = *m_session->frame()->league().historyFilePath("HESTONE");
+    QVERIFY(data::CreateHistoryFileIfMissing(history));
+    data::HistoryFacts facts;
+    facts.date = 4'294'967'294u;
+    facts.opponent = testing::CardKey(testing::Heavyweights()[1]);
+    facts.resultText =
+        data::ResultText(records::BoutResult::Decision, records::Standing::Won, 0, 10);
+    facts.wins = 1;
+    data::HistoryRecord record;
+    QVERIFY(data::FormatHistoryRecord(facts, record));
+    {
+      data::DataFile file(history, data::kHistoryRecordLength);
+      QCOMPARE(file.open(), data::kBtrOk);
+      char key[255] = {};
+      QCOMPARE(file.insert(record.bytes.data(), key), data::kBtrOk);
+    }
+
+    testing::MessageRecorder boxes;
+    views::SeasonDialog dialog(m_session->frame(), m_session->frame()->league(), kHeavyweight, 10);
+    QVERIFY(!dialog.startSeason());
+    QVERIFY(!dialog.isRunning());
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(boxes.boxes[0].text),
+             QStringLiteral("This season does not fit the calendar."));
+    const QString why = QString::fromStdString(boxes.boxes[0].explanation);
+    QVERIFY2(why.contains(QStringLiteral("STONE")) && why.contains(QStringLiteral("2106-02-07")),
+             qPrintable(why));
+    QCOMPARE(dialog.postedDivision(), -1);
+    QVERIFY(dialog.fightButton()->isEnabled());
+    roster::Rankings rankings;
+    std::string error;
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
+    QCOMPARE(rankings.bouts, std::size_t{1});  // STONE's own record alone
   }
 
   void theSeasonCommandOpensStatisticsAndRankings() {
