@@ -41,6 +41,8 @@ inline constexpr int kStrLeagueOpened = 2304;         // " Opened the league in 
 inline constexpr int kStrLeagueMade = 2305;           // " Made a new league from the shipped ..."
 inline constexpr int kStrLeagueOpenAlready = 2306;    // " The league in %s is open already"
 inline constexpr int kStrFrameTitleWithLeague = 2307;  // "%s- %s": the title, the folder
+inline constexpr int kStrMakeLeagueButton = 2312;      // "&Make": New League's chooser
+inline constexpr int kStrLeagueFolderLabel = 2313;     // "&Folder:"
 // Status-line hints of the fight-card bar when Enter or "Fi&ght" cannot start a bout.
 inline constexpr int kStrHintSameBoxer = 2050;
 inline constexpr int kStrHintChooseBoxers = 2051;

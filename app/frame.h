@@ -87,9 +87,10 @@ struct FrameHooks {
   // Asks the user `question` (yes or no) over `frame`; true for yes.
   std::function<bool(QWidget* frame, const QString& question)> confirm;
   // The folder chooser of Open League and New League over `frame`, with its `caption`, opened at
-  // `start`: the folder chosen, or nullopt when it was cancelled.
+  // `start`; for a new league (`newFolder`) the name of a folder that need not exist yet may be
+  // typed. The folder chosen, or nullopt when it was cancelled.
   std::function<std::optional<std::string>(QWidget* frame, const QString& caption,
-                                           const std::string& start)>
+                                           const std::string& start, bool newFolder)>
       chooseLeagueFolder;
   // Asks a question about the league folder chosen (yes or no, Yes the default); true for yes.
   std::function<bool(QWidget* frame, const QString& caption, const QString& question)> askLeague;

@@ -88,12 +88,24 @@ void InstallDefaultHooks() {
     if (!dialog.ok() || dialog.exec() != QDialog::Accepted || !dialog.request()) return nullptr;
     return std::make_unique<engine::BoutRequest>(*dialog.request());
   };
-  hooks.chooseLeagueFolder = [](QWidget* frame, const QString& caption,
-                                const std::string& start) -> std::optional<std::string> {
-    const QString folder = QFileDialog::getExistingDirectory(
-        frame, caption, QString::fromStdString(start), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder.toStdString();
+  hooks.chooseLeagueFolder = [](QWidget* frame, const QString& caption, const std::string& start,
+                                bool newFolder) -> std::optional<std::string> {
+    QFileDialog dialog(frame, caption, QString::fromStdString(start));
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (newFolder) {
+      // A new league's folder is named as a file to save is: it is made with the league.
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      dialog.setLabelText(QFileDialog::Accept, ui::LoadText(kStrMakeLeagueButton));
+      dialog.setLabelText(QFileDialog::FileName, ui::LoadText(kStrLeagueFolderLabel));
+    } else {
+      dialog.setFileMode(QFileDialog::Directory);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
   };
   // Opening or making a league loses nothing: Yes is the default.
   hooks.askLeague = [](QWidget* frame, const QString& caption, const QString& question) {

@@ -85,8 +85,8 @@ void ChooseLeague(Frame& frame, LeagueRequest request) {
   const int caption = request == LeagueRequest::Open ? kStrOpenLeagueCaption : kStrNewLeagueCaption;
   // Leagues are mostly kept side by side: the chooser starts in the folder that holds this one.
   const std::string start = fs::path(frame.league().folder()).parent_path().string();
-  const std::optional<std::string> folder =
-      Hooks().chooseLeagueFolder(&frame, ui::LoadText(caption), start);
+  const std::optional<std::string> folder = Hooks().chooseLeagueFolder(
+      &frame, ui::LoadText(caption), start, request == LeagueRequest::New);
   if (!folder || folder->empty()) return;
   (void)OpenLeagueFolder(frame, *folder, request);
 }

@@ -39,6 +39,8 @@ constexpr StringEntry kStrings[] = {
     {2309, " Open the league kept in another folder, closing this league's windows"},
     {2310, " Make a new league from the shipped roster in a folder, and open it"},
     {2311, " Open this league again, closing the windows of the one open now"},
+    {2312, "&Make"},
+    {2313, "&Folder:"},
     {2270, " (replay)"},
     {2271, " Bout %s"},
     {2272, " Take bout %s off both boxers' records?"},

@@ -47,9 +47,9 @@ struct Answers {
 };
 
 void InstallAnswers(Answers& answers) {
-  app::Hooks().chooseLeagueFolder = [&answers](QWidget*, const QString& caption,
-                                               const std::string&) {
-    answers.captions << caption;
+  app::Hooks().chooseLeagueFolder = [&answers](QWidget*, const QString& caption, const std::string&,
+                                               bool newFolder) {
+    answers.captions << caption + (newFolder ? QStringLiteral(" (new)") : QString());
     return answers.folder;
   };
   app::Hooks().askLeague = [&answers](QWidget*, const QString&, const QString& question) {
@@ -175,6 +175,10 @@ class LeagueChoiceTest : public QObject {
     m_answers.yes = yes;
 
     frame.dispatchCommand(command);
+    // New League's chooser takes the name of a folder still to be made.
+    QCOMPARE(m_answers.captions,
+             QStringList{command == resources::kCmdNewLeague ? QStringLiteral("New League (new)")
+                                                             : QStringLiteral("Open League")});
     QCOMPARE(m_answers.questions.size(), questions);
     if (questions > 0) {
       QVERIFY2(m_answers.questions[0].startsWith(app::LeagueDisplayName(*m_answers.folder)),
