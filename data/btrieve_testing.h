@@ -11,6 +11,10 @@ enum class SimulatedFault { None, DiskFull, IoError };
 // `fault` until SimulateWriteFault(SimulatedFault::None) is called.
 void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault = 0);
 
+// The syncs of the record manager's files so far in this process (each a wait for the disk),
+// for benchmarks. The syncs of a file being made (Create) are not among them.
+long SyncsSoFar();
+
 // A power loss in this process, for a forked child of a test: from now on every write and
 // sync of the record manager is an instant; at instant `instantsBefore` (0: the next one) every
 // write that no sync of its file has made durable is undone and the process ends at once

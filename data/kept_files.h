@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,15 +18,21 @@
 namespace ringwald::data {
 
 struct KeptFiles {
+  // At most this many stay open between two postings (a season of a big division touches a
+  // history per boxer): the ones used longest ago are closed first.
+  static constexpr std::size_t kMostKept = 64;
+
   struct Kept {
     std::unique_ptr<DataFile> file;
     dev_t device = 0;
     ino_t inode = 0;
+    std::uint64_t used = 0;  // `clock` at its last use
   };
   std::map<std::string, Kept> files;  // by path and label
-  int depth = 0;                      // actions open on the league (the outermost counts)
-  bool logReady = false;              // the log made and in the current layout
-  bool markChecked = false;           // the log's durability mark read and brought up to date
+  std::uint64_t clock = 0;
+  int depth = 0;             // actions open on the league (the outermost counts)
+  bool logReady = false;     // the log made and in the current layout
+  bool markChecked = false;  // the log's durability mark read and brought up to date
 };
 
 }  // namespace ringwald::data

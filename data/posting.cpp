@@ -768,7 +768,10 @@ DataFile* KeptFile(League& league, const std::string& path, std::uint16_t length
                    std::optional<FileIdentity> identity, bool synced) {
   KeptFiles& kept = *league.keptFiles();
   const std::string key = KeptKey(path, identity);
-  if (auto it = kept.files.find(key); it != kept.files.end()) return it->second.file.get();
+  if (auto it = kept.files.find(key); it != kept.files.end()) {
+    it->second.used = ++kept.clock;
+    return it->second.file.get();
+  }
   auto file = std::make_unique<DataFile>(path, length, std::move(identity));
   if (file->open() != kBtrOk) return nullptr;
   if (!synced && file->setSyncedCommits(false) != kBtrOk) return nullptr;
@@ -781,7 +784,26 @@ DataFile* KeptFile(League& league, const std::string& path, std::uint16_t length
   slot.file = std::move(file);
   slot.device = st.st_dev;
   slot.inode = st.st_ino;
+  slot.used = ++kept.clock;
   return slot.file.get();
+}
+
+// Closes the files used longest ago until at most KeptFiles::kMostKept stay open; the log stays.
+// Called between postings, when nobody holds a kept file. A file closed here may hold writes not
+// yet on the disk: the end of the action syncs it by its path like any other.
+void TrimKeptFiles(KeptFiles& kept, const std::string& logKey) {
+  while (kept.files.size() > KeptFiles::kMostKept) {
+    auto oldest = kept.files.end();
+    for (auto it = kept.files.begin(); it != kept.files.end(); ++it) {
+      if (it->first != logKey &&
+          (oldest == kept.files.end() || it->second.used < oldest->second.used)) {
+        oldest = it;
+      }
+    }
+    if (oldest == kept.files.end()) return;
+    oldest->second.file->close();
+    kept.files.erase(oldest);
+  }
 }
 
 // Lets go of every kept file when another file is now at the path of any of them (a restore or
@@ -806,6 +828,7 @@ DataFile* OpenKeptLog(League& league, PostingTurn& lock) {
   if (lock.acquire() != PostingTurn::Outcome::Held) return nullptr;
   KeptFiles& kept = *league.keptFiles();
   ForgetReplacedFiles(kept);
+  TrimKeptFiles(kept, KeptKey(league.boutLogPath(), std::nullopt));
   if (!kept.logReady && (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league))) {
     return nullptr;
   }
@@ -863,7 +886,11 @@ bool AdvanceDurableMark(const League& league, DataFile& log) {
     DataFile file(path, length);
     if (file.open() != kBtrOk || file.syncToDisk() != kBtrOk) return false;
   }
-  return WriteMark(log, last);
+  // The mark itself need not wait for the disk: one that a power loss takes only means that
+  // these bouts are written again, which changes nothing.
+  if (log.setSyncedCommits(false) != kBtrOk) return false;
+  const bool written = WriteMark(log, last);
+  return log.setSyncedCommits(true) == kBtrOk && written;
 }
 
 // The history file of one corner, kept open for the action.

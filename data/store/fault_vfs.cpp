@@ -121,8 +121,11 @@ int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
   }
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
+std::atomic<long> g_syncs{0};
+
 int FaultSync(sqlite3_file* f, int flags) {
   Instant();
+  g_syncs.fetch_add(1);
   int rc = Real(f)->pMethods->xSync(Real(f), flags);
   if (rc == SQLITE_OK && PathOf(f)[0] != '\0') Forget(PathOf(f));
   return rc;
@@ -286,6 +289,8 @@ void SimulateWriteFault(SimulatedFault fault, int writesBeforeFault) {
                     ? SQLITE_FULL
                     : (fault == SimulatedFault::IoError ? SQLITE_IOERR_WRITE : 0);
 }
+
+long SyncsSoFar() { return g_syncs.load(); }
 
 void SimulatePowerLoss(long instantsBefore) {
   if (!g_registered) std::abort();
