@@ -133,15 +133,36 @@ void ChampionshipsWindow::resizeEvent(QResizeEvent* event) {
                          std::max(0, table.height() - tableHeight - 2));
 }
 
+namespace {
+
+// Draws the lineage into the page's rectangle, wrapped at its width; a lineage of more reigns
+// than the page holds at the printer's font is drawn smaller, so that every reign is on paper.
+void DrawLineage(QPainter& p, const QRect& r, const QString& lineage) {
+  constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  QFont font = p.font();
+  // The font's size as it was given, in points or in pixels; a quarter of it is the least.
+  const bool points = font.pointSizeF() > 0;
+  const qreal full = points ? font.pointSizeF() : font.pixelSize();
+  for (qreal size = full; size > full / 4; size *= 0.9) {
+    if (points) {
+      font.setPointSizeF(size);
+    } else {
+      font.setPixelSize(static_cast<int>(size));
+    }
+    p.setFont(font);
+    if (p.boundingRect(r, kFlags, lineage).height() <= r.height()) break;
+  }
+  p.drawText(r, kFlags, lineage);
+}
+
+}  // namespace
+
 std::optional<ui::PrintContent> ChampionshipsWindow::printContent() const {
   if (!pane()) return std::nullopt;
-  // The table, then the selected class's lineage on the space the charts take elsewhere.
+  // The table, then the selected class's lineage on the page the charts take elsewhere.
   const QString lineage = lineageText();
   return ui::TabbedContent(definition().headerString, definition().columns, pane(), windowTitle(),
-                           [lineage](QPainter& p, const QRect& r) {
-                             p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                        lineage);
-                           });
+                           [lineage](QPainter& p, const QRect& r) { DrawLineage(p, r, lineage); });
 }
 
 void ChampionshipsWindow::copyWindow() {

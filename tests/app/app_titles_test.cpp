@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
@@ -28,10 +29,12 @@
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/posting.h"
 #include "data/titles.h"
 #include "engine/bout.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
+#include "tests/support/print_fixture.h"
 #include "ui/desktop_session.h"
 #include "ui/text_pane.h"
 #include "views/championships_window.h"
@@ -214,6 +217,42 @@ class TitlesTest : public QObject {
       QVERIFY(titles->pane()->toPlainText().contains(
           QString::fromLatin1(data::ChampionName(*champion))));
     }
+  }
+
+  void aLongLineageIsPrintedWhole() {
+    // Forty title bouts, the title changing hands at each: forty reigns.
+    const std::vector<testing::CardBoxer> boxers = testing::Heavyweights();
+    records::BoxerRecord a, b;
+    QVERIFY(data::ReadBoxer(m_frame->league(), kHeavyweight, testing::CardKey(boxers[0]), a));
+    QVERIFY(data::ReadBoxer(m_frame->league(), kHeavyweight, testing::CardKey(boxers[1]), b));
+    for (int n = 0; n < 40; ++n) {
+      data::FinishedBout bout;
+      bout.division = kHeavyweight;
+      bout.scheduledRounds = 12;
+      bout.result = records::BoutResult::Decision;
+      bout.winner = n % 2 == 0 ? data::BoutWinner::First : data::BoutWinner::Second;
+      bout.first = a;
+      bout.second = b;
+      bout.title = true;
+      QVERIFY(data::PostBout(m_frame->league(), bout, 1800000000 + n * 86400));
+    }
+    m_frame->dispatchCommand(resources::kCmdChampionships);
+    auto* titles = qobject_cast<views::ChampionshipsWindow*>(app::ActiveChild(m_frame->mdiArea()));
+    QVERIFY(titles);
+    QCOMPARE(titles->titles().of(kHeavyweight).reigns.size(), std::size_t{40});
+    const std::optional<ui::PrintContent> content = titles->printContent();
+    QVERIFY(content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titles.pdf"));
+    testing::FilePromptAnswers answers(path);
+    const ui::SetupBlock block = testing::PdfBlock(path);
+    QVERIFY(ui::PrintContentOn(titles, *content, &block));
+    // The lineage's page is the last; its last reign is there to its end.
+    const int pages = testing::PdfPages(path);
+    QVERIFY(pages >= 2);
+    const QString lineage = testing::PdfPageText(path, pages).simplified();
+    QVERIFY2(lineage.contains(QStringLiteral("40. ")), qPrintable(lineage));
+    QVERIFY2(lineage.endsWith(QStringLiteral("; champion")), qPrintable(lineage.right(200)));
   }
 
   void theDialogRefusesAPairThatCannotFightForTheTitle() {
