@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "cli/bout_runner.h"
 #include "cli/output.h"
 #include "cli/suggest.h"
 #include "data/boxer_name.h"
@@ -111,6 +112,17 @@ CLI::Validator Choices(std::string kind, std::vector<std::string> choices) {
         return NotAChoice(value, kind, choices);
       },
       shown);
+}
+
+CLI::Validator WholeNumber(long low, long high) {
+  return CLI::Validator(
+      [low, high](std::string& value) {
+        long number = 0;
+        std::string error = ParseBoundedNumber(value, "", low, high, number);
+        if (!error.empty()) error.erase(0, error.find_first_not_of(' '));
+        return error;
+      },
+      "");
 }
 
 CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds) {

@@ -47,6 +47,10 @@ std::optional<int> DivisionArgument(std::string_view command, const DivisionWord
 // offers.
 CLI::Validator Choices(std::string kind, std::vector<std::string> choices);
 
+// Checks that an option's value is a whole number from `low` to `high`: "must be a whole number
+// from 1 to 1024, not 'x'", as the commands' own checks of numbers say it.
+CLI::Validator WholeNumber(long low, long high);
+
 // Adds the required --rounds option of a command that fights, read by BoutLengthArgument.
 CLI::Option* AddRoundsOption(CLI::App* command, std::string& rounds);
 

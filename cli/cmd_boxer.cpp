@@ -573,8 +573,9 @@ void RegisterBoxerCommand(CLI::App& app, CommandResult& result) {
         Named(c, o);
         c->add_option("--rounds", o.rounds, "Bout length: 3, 6, 10, 12 or 15 (default 12)");
         c->add_flag("--json", o.json, "Print the figures as JSON");
-        c->add_option("--threads", o.threads, "Threads to fight on (default: every core)")
-            ->check(CLI::Range(1u, 1024u));
+        c->add_option("--threads", o.threads,
+                      "Threads to fight on, 1 to 1024 (default: every core)")
+            ->check(WholeNumber(1, 1024));
         SetExamples(c, {"boxer chances BORYSENKO --division heavyweight --rounds 12"});
       });
 }

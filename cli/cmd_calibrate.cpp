@@ -104,12 +104,13 @@ void RegisterCalibrateCommand(CLI::App& app, CommandResult& result) {
       ->add_option("--rounds", options->rounds, "Bout length, may be repeated (default: 10 and 12)")
       ->type_name("NUMBER");
   calibrate
-      ->add_option("--seeds", options->seeds, "Seeds per pair, spread evenly (default: all 65,536)")
+      ->add_option("--seeds", options->seeds,
+                   "Seeds per pair, 1 to 65536, spread evenly (default: all 65,536)")
       ->type_name("NUMBER")
-      ->check(CLI::Range(1u, 65536u));
-  calibrate->add_option("--threads", options->threads, "Threads (default: every core)")
+      ->check(WholeNumber(1, 65536));
+  calibrate->add_option("--threads", options->threads, "Threads, 1 to 1024 (default: every core)")
       ->type_name("NUMBER")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(WholeNumber(1, 1024));
   AddDataOptions(calibrate, options->data, false);
   SetExamples(calibrate, {"calibrate --division heavyweight --rounds 12 --seeds 1024"});
   calibrate->callback([options, &result] { result.status = RunCalibrate(*options); });

@@ -193,9 +193,10 @@ void RegisterOddsCommand(CLI::App& app, CommandResult& result) {
   AddDataOptions(odds, options->data, false);
   odds->add_flag("--timings", options->timings,
                  "Also print how long the bouts took, and on how many threads");
-  odds->add_option("--threads", options->threads, "Threads to fight on (default: every core)")
+  odds->add_option("--threads", options->threads,
+                   "Threads to fight on, 1 to 1024 (default: every core)")
       ->type_name("NUMBER")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(WholeNumber(1, 1024));
   odds->add_option("FIRST", options->first,
                    "First boxer: his name as listed, or a last-name prefix")
       ->type_name("NAME")

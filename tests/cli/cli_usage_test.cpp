@@ -40,6 +40,11 @@ TEST(CliUsage, MistypedCommandsGetTheNearestAndTheList) {
       {{"boxers", "--json", "--csv", "heavy"}, {"ringwald-cli boxers: --csv excludes --json"}},
       {{"bouts", "--dtaa", "x"},
        {"ringwald-cli bouts: '--dtaa' is not an option; did you mean '--data'?"}},
+      // Numbers are refused in the words the commands' own checks use.
+      {{"calibrate", "--seeds", "0"},
+       {"ringwald-cli calibrate: --seeds: must be a whole number from 1 to 65536, not '0'\n"}},
+      {{"odds", "--threads", "two"},
+       {"ringwald-cli odds: --threads: must be a whole number from 1 to 1024, not 'two'\n"}},
   };
   for (const UsageCase& c : cases) {
     testing::CliRun run = RunCli(c.args);
