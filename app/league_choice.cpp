@@ -94,7 +94,8 @@ void ChooseLeague(Frame& frame, LeagueRequest request) {
 bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest request) {
   const FrameActiveAfter active(frame);
   const std::string target = PlainFolder(folder);
-  if (SameFolder(target, frame.league().folder())) {
+  // The open league chosen again changes nothing; one that could not be opened is tried again.
+  if (SameFolder(target, frame.league().folder()) && data::HoldsLeague(frame.league().folder())) {
     ui::ShowHintFor(kStrLeagueOpenAlready, LeagueDisplayName(frame.league().folder()));
     return true;
   }
