@@ -350,6 +350,9 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
 
 TakeResult TakeNewBouts(const data::League& league, Rankings& rankings,
                         const std::function<void(const data::LoggedBout&)>& eachEntry) {
+  // Standings read past a damaged file hold no place in the log to go on from (a log that could
+  // not be read was left to the histories, which hold its bouts too): only a whole load is right.
+  if (rankings.damaged) return TakeResult::Rebuild;
   bool rated = false;
   bool strangers = false;
   const bool read = FollowLog(league, rankings.log, [&](const data::LoggedBout& entry) {

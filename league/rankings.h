@@ -106,7 +106,8 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
 enum class TakeResult {
   Taken,    // every entry finished since rankings.log is in the standings
   Failed,   // the log could not be read (reported)
-  Rebuild,  // a bout names a boxer the standings do not hold: load the rankings again
+  Rebuild,  // a bout names a boxer the standings do not hold, or they were read past a damaged
+            // file: load the rankings again
 };
 
 // Takes the log's entries that finished since rankings.log (FollowLog), rating each posted bout of

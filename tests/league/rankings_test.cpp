@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 #include "data/bout_log.h"
@@ -371,6 +372,16 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   const Standing& dropped = whole.standings.back();
   const bool lacksOne = dropped.key == boxers.keys[0] || dropped.key == boxers.keys[4];
   EXPECT_EQ(TakeNewBouts(*built, running), lacksOne ? TakeResult::Rebuild : TakeResult::Taken);
+
+  // Read past a log that cannot be read, the histories hold every bout: going on from the log
+  // would count them twice, so the standings ask for a whole load.
+  std::ofstream(built->boutLogPath(), std::ios::binary | std::ios::trunc) << "scribbled over";
+  Rankings past;
+  ASSERT_TRUE(LoadRankings(*built, kMiddle, past, error)) << error;
+  ASSERT_TRUE(past.damaged);
+  EXPECT_EQ(past.bouts, 9u);
+  EXPECT_EQ(TakeNewBouts(*built, past), TakeResult::Rebuild);
+  EXPECT_EQ(past.bouts, 9u);
 }
 
 }  // namespace
