@@ -446,16 +446,22 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   for (const std::vector<std::string>& writing : writers) {
     runs.push_back(std::async(std::launch::async, [writing] { return RunCli(writing, 20); }));
   }
+  // Side by side, a writer may find another of them ahead of it (a backup holds the league
+  // lock while it waits for the poster), and then waits for that one first.
+  bool posterNamed = false;
   for (std::size_t i = 0; i < writers.size(); ++i) {
     const std::string& name = writers[i][0];
     CliRun write = runs[i].get();
     EXPECT_EQ(write.status, 1) << name << ": " << write.err;
-    EXPECT_EQ(write.err.rfind(waiting, 0), 0u) << name << ": " << write.err;
+    EXPECT_EQ(write.err.rfind("waiting for another Ringwald program ", 0), 0u)
+        << name << ": " << write.err;
+    posterNamed = posterNamed || write.err.find(waiting) != std::string::npos;
     EXPECT_NE(write.err.find(" for 2 seconds, so nothing was"), std::string::npos)
         << name << ": " << write.err;
     EXPECT_NE(write.err.find("stopped must be resumed or ended first"), std::string::npos)
         << name << ": " << write.err;
   }
+  EXPECT_TRUE(posterNamed) << "no writer said that it waits for the stopped poster";
   EXPECT_FALSE(fs::exists(m_dir.path() + "/busy.rwl"));
   ::unsetenv("RINGWALD_LOCK_WAIT");
 
