@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -131,13 +132,22 @@ struct OlderBout {
   std::string resultText;  // the boxer's side
 };
 
+// Every history record that the log holds, as (boxer, history date), sorted: two small values
+// per logged bout rather than the bouts themselves.
+using LoggedLines = std::vector<std::pair<records::BoxerKey, std::uint32_t>>;
+
 // The bouts of the histories that the log does not hold, one per bout: the two boxers' records
-// of a bout are paired when each names the other within a minute.
+// of a bout are paired when each names the other within a minute. With --boxer, only the
+// histories of the boxers it names and of their opponents are read: no other history holds a
+// record of their bouts.
 bool OlderBouts(const data::League& league, const std::optional<int>& division,
-                const std::string& boxerName,
-                const std::set<std::pair<records::BoxerKey, std::uint32_t>>& logged,
+                const std::string& boxerName, const LoggedLines& logged,
                 std::vector<OlderBout>& out) {
   std::vector<OlderBout> found;
+  auto isLogged = [&](const records::BoxerKey& key, std::int64_t date) {
+    return std::binary_search(logged.begin(), logged.end(),
+                              std::make_pair(key, static_cast<std::uint32_t>(date)));
+  };
   for (int d = 0; d < data::kDivisionCount; ++d) {
     if (division && *division != d) continue;
     // A division without files has no bouts; one whose boxer file is there but cannot be read
@@ -148,18 +158,29 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
     std::vector<records::BoxerKey> keys;
     int end = 0;
     if (!data::ListBoxerKeys(league, d, keys, &end)) return false;
-    for (const records::BoxerKey& key : keys) {
+    std::set<records::BoxerKey> opponents;
+    auto read = [&](const records::BoxerKey& key, bool named) {
       records::BoxerRecord record;
       if (!data::ReadBoxer(league, d, key, record)) return false;
-      bool ok =
-          data::ListHistory(league, data::HistoryStemOf(record), [&](const data::HistoryRecord& r) {
-            data::HistoryEntry h = data::ParseHistoryRecord(r);
-            if (logged.count({key, static_cast<std::uint32_t>(h.date)}) == 0) {
-              found.push_back({d, h.date, key, h.opponent, h.resultText});
-            }
-            return true;
-          });
-      if (!ok) return false;
+      return data::ListHistory(league, data::HistoryStemOf(record),
+                               [&](const data::HistoryRecord& r) {
+                                 data::HistoryEntry h = data::ParseHistoryRecord(r);
+                                 if (!isLogged(key, h.date)) {
+                                   found.push_back({d, h.date, key, h.opponent, h.resultText});
+                                   if (named) opponents.insert(h.opponent);
+                                 }
+                                 return true;
+                               });
+    };
+    for (const records::BoxerKey& key : keys) {
+      if (!boxerName.empty() && !NamesBoxer(boxerName, key)) continue;
+      if (!read(key, !boxerName.empty())) return false;
+    }
+    for (const records::BoxerKey& key : opponents) {
+      if (NamesBoxer(boxerName, key) || !std::binary_search(keys.begin(), keys.end(), key)) {
+        continue;  // read already, or not of this division
+      }
+      if (!read(key, false)) return false;
     }
   }
   std::sort(found.begin(), found.end(),
@@ -259,37 +280,58 @@ int RunBouts(const BoutsOptions& options) {
       return kExitUsage;
     }
   }
-  std::vector<data::LoggedBout> entries;
-  std::set<std::pair<records::BoxerKey, std::uint32_t>> logged;
-  data::Championships titles;
-  if (!data::ListLogEntries(session.league(), [&](const data::LoggedBout& e) {
-        data::ApplyLogEntry(titles, e);
-        if (e.kind != data::EntryKind::Bout) return true;
-        logged.insert({KeyOf(e.bout.first), e.firstDate});
-        logged.insert({KeyOf(e.bout.second), e.secondDate});
-        if (division && *division != e.bout.division) return true;
-        if (!NamesBoxer(options.boxer, KeyOf(e.bout.first)) &&
-            !NamesBoxer(options.boxer, KeyOf(e.bout.second))) {
-          return true;
-        }
-        entries.push_back(e);
+  // The log is read twice, one entry at a time: first for the history records it holds, then
+  // for its bouts as they are written out, so that no listing holds the log in memory.
+  LoggedLines logged;
+  if (!data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
+        logged.emplace_back(KeyOf(e.bout.first), e.firstDate);
+        logged.emplace_back(KeyOf(e.bout.second), e.secondDate);
         return true;
       })) {
     return FailedOnData("bouts");
   }
+  std::sort(logged.begin(), logged.end());
   std::vector<OlderBout> older;
   if (!OlderBouts(session.league(), division, options.boxer, logged, older))
     return FailedOnData("bouts");
+  LoggedLines().swap(logged);
+
+  // Calls `each` with every logged bout that the options choose and whether it counted as a title
+  // bout (the titles as the entries up to it leave them).
+  data::Championships titles;
+  auto eachEntry = [&](const std::function<void(const data::LoggedBout&, bool)>& each) {
+    return data::ListLogEntries(session.league(), [&](const data::LoggedBout& e) {
+      data::ApplyLogEntry(titles, e);
+      if (e.kind != data::EntryKind::Bout) return true;
+      if (division && *division != e.bout.division) return true;
+      if (!NamesBoxer(options.boxer, KeyOf(e.bout.first)) &&
+          !NamesBoxer(options.boxer, KeyOf(e.bout.second))) {
+        return true;
+      }
+      each(e, titles.isTitleBout(e.number));
+      return true;
+    });
+  };
 
   if (options.data.format() == OutputFormat::Json) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const OlderBout& o : older) list.push_back(OlderJson(o));
-    for (const data::LoggedBout& e : entries) {
-      list.push_back(EntryJson(e, titles.isTitleBout(e.number)));
+    // The document {"bouts": [...]} as PrintJson lays it out, written bout by bout.
+    bool first = true;
+    auto element = [&](const nlohmann::ordered_json& bout) {
+      std::string text = bout.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+      std::cout << (first ? "\n    " : ",\n    ");
+      for (char c : text) {
+        std::cout << c;
+        if (c == '\n') std::cout << "    ";
+      }
+      first = false;
+    };
+    std::cout << "{\n  \"bouts\": [";
+    for (const OlderBout& o : older) element(OlderJson(o));
+    if (!eachEntry([&](const data::LoggedBout& e, bool title) { element(EntryJson(e, title)); })) {
+      std::cout << '\n' << std::flush;
+      return FailedOnData("bouts");
     }
-    nlohmann::ordered_json out;
-    out["bouts"] = std::move(list);
-    PrintJson(out);
+    std::cout << (first ? "]\n}\n" : "\n  ]\n}\n");
     return kExitOk;
   }
   if (options.data.format() == OutputFormat::Csv) {
@@ -311,7 +353,9 @@ int RunBouts(const BoutsOptions& options) {
            cell(bout["undone"]), cell(bout["set_aside"]), cell(bout["replayable"])});
     };
     for (const OlderBout& o : older) write(OlderJson(o));
-    for (const data::LoggedBout& e : entries) write(EntryJson(e, titles.isTitleBout(e.number)));
+    if (!eachEntry([&](const data::LoggedBout& e, bool title) { write(EntryJson(e, title)); })) {
+      return FailedOnData("bouts");
+    }
     return kExitOk;
   }
   // One line per bout: number, posted, division, length, seed, the pair, the result and, when
@@ -324,16 +368,20 @@ int RunBouts(const BoutsOptions& options) {
     table.add("-\t" + ShownMoment(o.date) + '\t' + data::DivisionName(o.division) + "\t\t\t" +
               Name(o.boxer) + " vs " + Name(o.opponent) + '\t' + text + '\t' + kNotReplayable);
   }
-  for (const data::LoggedBout& e : entries) {
-    const data::FinishedBout& b = e.bout;
-    std::string line = std::to_string(e.number) + '\t' + ShownMoment(e.posted) + '\t' +
-                       data::DivisionName(b.division) + '\t' + std::to_string(b.scheduledRounds) +
-                       " rounds\tseed " + std::to_string(b.seed) + '\t' + Name(KeyOf(b.first)) +
-                       " vs " + Name(KeyOf(b.second)) + '\t' + ResultWords(e);
-    if (titles.isTitleBout(e.number)) line += "\ttitle bout";
-    if (e.state == data::BoutState::Undone) line += "\tundone";
-    if (e.state == data::BoutState::SetAside) line += "\tset aside";
-    table.add(line);
+  if (!eachEntry([&](const data::LoggedBout& e, bool title) {
+        const data::FinishedBout& b = e.bout;
+        std::string line = std::to_string(e.number) + '\t' + ShownMoment(e.posted) + '\t' +
+                           data::DivisionName(b.division) + '\t' +
+                           std::to_string(b.scheduledRounds) + " rounds\tseed " +
+                           std::to_string(b.seed) + '\t' + Name(KeyOf(b.first)) + " vs " +
+                           Name(KeyOf(b.second)) + '\t' + ResultWords(e);
+        if (title) line += "\ttitle bout";
+        if (e.state == data::BoutState::Undone) line += "\tundone";
+        if (e.state == data::BoutState::SetAside) line += "\tset aside";
+        table.add(line);
+      })) {
+    table.print();
+    return FailedOnData("bouts");
   }
   return kExitOk;
 }
