@@ -105,11 +105,10 @@ bool RecordWindow::refresh(records::Division division) {
 
 bool RecordWindow::takeBout() {
   if (m_dates.empty() || m_historyStem.empty()) return refresh();
-  // The log's new entries first, so that a new title bout is marked as its line goes in.
-  if (!roster::FollowLog(league(), m_log,
-                         [this](const data::LoggedBout& e) { takeTitleEntry(e); })) {
-    return false;
-  }
+  // The log's new entries first, so that a new title bout is marked as its line goes in; a log
+  // that cannot be read (reported) marks none, and the lines still go in.
+  const bool followed =
+      roster::FollowLog(league(), m_log, [this](const data::LoggedBout& e) { takeTitleEntry(e); });
   // The new lines go after the last one, wherever the caret stands.
   pane()->moveCursor(QTextCursor::End);
   const data::HistoryTail tail =
@@ -117,7 +116,7 @@ bool RecordWindow::takeBout() {
                              [this](const data::HistoryRecord& r) { return appendRecord(r); });
   if (tail == data::HistoryTail::DateMissing) return refresh();
   selectLatestBout();
-  return tail == data::HistoryTail::Listed;
+  return followed && tail == data::HistoryTail::Listed;
 }
 
 void RecordWindow::selectLatestBout() {
