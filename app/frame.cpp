@@ -402,6 +402,7 @@ void Frame::fillRecentLeagues(QMenu* popup) {
   const auto newLeague = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
     return ui::CommandIdOf(action) == kCmdNewLeague;
   });
+  if (newLeague == actions.end()) return;
   QAction* before = newLeague + 1 != actions.end() ? *(newLeague + 1) : nullptr;
   for (qsizetype i = 0; i < m_recentLeagues.size(); ++i) {
     // An "&" in a folder's name stands for itself, not for a mnemonic.
