@@ -266,6 +266,7 @@ class LeagueChoiceTest : public QObject {
     const app::DesktopSettings read = app::ReadDesktopSettings();
     QCOMPARE(read.league, std::optional<std::string>(other.path()));
     QCOMPARE(read.recentLeagues, (QStringList{Folder(other), Folder(m_session->league())}));
+    const QByteArray named = qgetenv(data::kLeagueEnvironment);
     qunsetenv(data::kLeagueEnvironment);
     QCOMPARE(app::LeagueToOpen(std::nullopt, read), std::optional<std::string>(other.path()));
     QCOMPARE(app::LeagueToOpen(std::string("/given"), read), std::optional<std::string>("/given"));
@@ -275,6 +276,7 @@ class LeagueChoiceTest : public QObject {
     app::DesktopSettings gone = read;
     gone.league = m_session->league().path() + "/gone";
     QCOMPARE(app::LeagueToOpen(std::nullopt, gone), std::nullopt);
+    if (!named.isEmpty()) qputenv(data::kLeagueEnvironment, named);
 
     // The next frame, opened on --data's league, lists the kept ones after it and keeps the
     // chosen league for the run after.
