@@ -78,33 +78,47 @@ std::string OptionName(const char* field) {
 
 void AddDraftOptions(CLI::App* command, DraftOptions& d, bool names) {
   if (names) {
-    command->add_option("--last", d.last, "Last name: letters only, at most 15");
-    command->add_option("--first", d.first, "First name, at most 15");
-    command->add_option("--qualifier", d.qualifier,
-                        "Shown in parentheses (a country or a town), at most 10");
-    command->add_option("--stem", d.stem,
-                        "History stem (STEM.REC): 1-8 capitals and digits, unique in the league; "
-                        "proposed from the name when not given");
+    command->add_option("--last", d.last, "Last name: letters only, at most 15")->type_name("NAME");
+    command->add_option("--first", d.first, "First name, at most 15")->type_name("NAME");
+    command
+        ->add_option("--qualifier", d.qualifier,
+                     "Shown in parentheses (a country or a town), at most 10")
+        ->type_name("NAME");
+    command
+        ->add_option("--stem", d.stem,
+                     "History stem (STEM.REC): 1-8 capitals and digits, unique in the league; "
+                     "proposed from the name when not given")
+        ->type_name("STEM");
   }
   for (const RatingField& field : RatingFields()) {
-    command->add_option(OptionName(field.field), d.ratings[field.field],
-                        std::string(field.label) + " 0-" + std::to_string(field.max) +
-                            " (default " + std::to_string(field.fallback) + "): " + field.meaning);
+    command
+        ->add_option(OptionName(field.field), d.ratings[field.field],
+                     std::string(field.label) + " 0-" + std::to_string(field.max) + " (default " +
+                         std::to_string(field.fallback) + "): " + field.meaning)
+        ->type_name("NUMBER");
   }
-  command->add_option("--work-rate", d.workRate,
-                      "Work rate 0-10 in rounds 1 to 15, separated by blanks or commas; a shorter "
-                      "list repeats its last value (one number: the same every round)");
-  command->add_option("--injuries", d.injuries,
-                      "The injuries he suffers, in turn, 1 to 6 separated by commas: back, black "
-                      "eye, forehead, jaw, cheek, left hand, mouth, nose, swelling eye, right "
-                      "hand, shoulder");
-  command->add_option("--token", d.tokens,
-                      "Set one profile token over what the ratings give, FIELD=VALUE (class, "
-                      "foul_class, ring_order, tko_rating, alt_tko_rating, activity, shift_self, "
-                      "shift_given, injury_order, off_instructions, def_instructions, "
-                      "offense_flags, defense_flags, rating); may be repeated");
-  command->add_option("--unset-token", d.unset,
-                      "Give a token back to the ratings (its FIELD); may be repeated");
+  command
+      ->add_option("--work-rate", d.workRate,
+                   "Work rate 0-10 in rounds 1 to 15, separated by blanks or commas; a shorter "
+                   "list repeats its last value (one number: the same every round)")
+      ->type_name("NUMBERS");
+  command
+      ->add_option("--injuries", d.injuries,
+                   "The injuries he suffers, in turn, 1 to 6 separated by commas: back, black "
+                   "eye, forehead, jaw, cheek, left hand, mouth, nose, swelling eye, right "
+                   "hand, shoulder")
+      ->type_name("INJURIES");
+  command
+      ->add_option("--token", d.tokens,
+                   "Set one profile token over what the ratings give, FIELD=VALUE (class, "
+                   "foul_class, ring_order, tko_rating, alt_tko_rating, activity, shift_self, "
+                   "shift_given, injury_order, off_instructions, def_instructions, "
+                   "offense_flags, defense_flags, rating); may be repeated")
+      ->type_name("FIELD=VALUE");
+  command
+      ->add_option("--unset-token", d.unset,
+                   "Give a token back to the ratings (its FIELD); may be repeated")
+      ->type_name("FIELD");
 }
 
 // Applies what was given to the draft; false after a message naming the field.
@@ -504,8 +518,11 @@ int RunChances(const BoxerOptions& o) {
 
 CLI::App* Named(CLI::App* command, BoxerOptions& o) {
   command->add_option("NAME", o.name, "The boxer: his name as listed, or a last-name prefix")
+      ->type_name("")
       ->required();
-  command->add_option("--division", o.division, "Division by number or name")->required();
+  command->add_option("--division", o.division, "The division: 0 to 12 or a name")
+      ->type_name("DIVISION")
+      ->required();
   return command;
 }
 
@@ -562,7 +579,7 @@ void RegisterBoxerCommand(CLI::App& app, CommandResult& result) {
       "Read one boxer from a roster source: a new one is added at 0-0-0, one of the same name "
       "gets its profile",
       RunImport, [](CLI::App* c, BoxerOptions& o) {
-        c->add_option("FILE", o.file, "The source (.toml) of one boxer")->required();
+        c->add_option("FILE", o.file, "The source (.toml) of one boxer")->type_name("")->required();
         c->add_flag("--dry-run", o.dryRun, "Check everything and write nothing");
         SetExamples(c, {"boxer import man.toml"});
       });
@@ -571,10 +588,12 @@ void RegisterBoxerCommand(CLI::App& app, CommandResult& result) {
       "and losses by method, and his expected rank",
       RunChances, [](CLI::App* c, BoxerOptions& o) {
         Named(c, o);
-        c->add_option("--rounds", o.rounds, "Bout length: 3, 6, 10, 12 or 15 (default 12)");
+        c->add_option("--rounds", o.rounds, "Bout length: 3, 6, 10, 12 or 15 (default 12)")
+            ->type_name("NUMBER");
         c->add_flag("--json", o.json, "Print the figures as JSON");
         c->add_option("--threads", o.threads,
                       "Threads to fight on, 1 to 1024 (default: every core)")
+            ->type_name("NUMBER")
             ->check(WholeNumber(1, 1024));
         SetExamples(c, {"boxer chances BORYSENKO --division heavyweight --rounds 12"});
       });

@@ -85,6 +85,8 @@ std::vector<std::string> ListedCommands(const std::string& help) {
   return commands;
 }
 
+// Every command's help ends with an example of itself, and names what each option takes in the
+// commands' own placeholders (NUMBER, DIVISION, FILE, NAME...), never the parser's types.
 TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
   std::vector<std::vector<std::string>> paths = {{}};
   for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -105,6 +107,11 @@ TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
     EXPECT_TRUE(help.out.find("\nExample:\n") != std::string::npos ||
                 help.out.find("\nExamples:\n") != std::string::npos)
         << help.out;
+    for (const char* parserType : {" TEXT", " INT", " UINT", " FLOAT", "REQUIRED"}) {
+      EXPECT_EQ(help.out.find(parserType), std::string::npos)
+          << path << " shows" << parserType << ":\n"
+          << help.out;
+    }
   }
   EXPECT_GT(paths.size(), 10u);
 }
