@@ -68,6 +68,20 @@ bool IsLink(const std::string& path) {
   return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat folder {};
+  return ::lstat(path.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+}
+
+// What the status alone does not say about a file that would not open.
+std::string OpenDetail(const std::string& path, int status) {
+  if (status == kBtrAccessDenied && IsLink(path)) return "is " + std::string(kThroughLink);
+  if (status == kBtrInvalidFileName && IsFolder(path)) {
+    return "is a folder, not one of the league's files: move it out of the league";
+  }
+  return {};
+}
+
 }  // namespace
 
 int DataFile::open() {
@@ -87,9 +101,7 @@ int DataFile::open() {
   std::uint16_t length = m_recordLength;
   int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode, true);
   if (status != kBtrOk) {
-    ReportDataFailure(
-        m_path, kBtrOpen, status,
-        status == kBtrAccessDenied && IsLink(m_path) ? "is " + std::string(kThroughLink) : "");
+    ReportDataFailure(m_path, kBtrOpen, status, OpenDetail(m_path, status));
   }
   m_open = status == kBtrOk;
   if (m_open && m_identity) status = checkIdentity();

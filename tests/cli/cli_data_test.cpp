@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -412,16 +413,23 @@ TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {
 // Listings over a damaged file name it and fail, whichever file it is and however it is
 // damaged: a listing that leaves a file out is not whole.
 TEST_F(CliDataTest, AListingOverADamagedFileNamesItAndFails) {
-  const std::string damages[] = {"", "scribbled over, not a league file at all"};
+  // Emptied, scribbled over, or a folder in the file's place.
+  const char* const damages[] = {"", "scribbled over, not a league file at all", nullptr};
   for (const char* file : {"BOUTS.DAT", "JRWELTER/JRWELTER.DAT", "SMITH.REC"}) {
-    for (const std::string& bytes : damages) {
+    for (const char* bytes : damages) {
       data::testing::ScratchDir copy;
       std::filesystem::copy(Dir(), copy.path(), std::filesystem::copy_options::recursive);
       const std::string path = copy.path() + "/" + file;
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      if (bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      } else {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+      }
       for (const std::vector<std::string>& listing :
            {std::vector<std::string>{"bouts"}, {"rankings", "jrwelter"}}) {
-        SCOPED_TRACE(std::string(file) + " " + listing[0] + (bytes.empty() ? " emptied" : ""));
+        SCOPED_TRACE(std::string(file) + " " + listing[0] + " " +
+                     (bytes ? std::to_string(std::strlen(bytes)) + " bytes" : "a folder"));
         std::vector<std::string> args = listing;
         args.insert(args.end(), {"--data", copy.path()});
         auto run = RunCli(args);
