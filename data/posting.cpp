@@ -248,7 +248,10 @@ class PostingTurn {
     if (waiting) MarkWaiting(fd, false);
     m_fd = fd;
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, pid.data(), pid.size(), 0) < 0) {
+    // Written over the last holder's before the rest is cut, so that a program that waits
+    // always reads a whole pid, whenever this one is stopped.
+    if (::pwrite(m_fd, pid.data(), pid.size(), 0) < 0 ||
+        ::ftruncate(m_fd, static_cast<off_t>(pid.size())) != 0) {
       // The pid only makes another program's waiting message more precise.
     }
     return Outcome::Held;

@@ -454,6 +454,15 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
     impl->db.reset();
     rc = attempt("immutable=1", SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK) impl->readOnly = true;
+  } else if (readOnly && (primary == SQLITE_BUSY || primary == SQLITE_PROTOCOL) &&
+             FileIsEmptyOrMissing(path + "-wal")) {
+    // Another program is opening the file afresh and holds its journal's index while it sets it
+    // up, and may have been stopped right there: a reader does not wait for it. With no WAL
+    // frames the main file holds every committed record, and what that program commits goes to
+    // the WAL: the file is read as it stands.
+    impl->db.reset();
+    rc = attempt("immutable=1", SQLITE_OPEN_READONLY);
+    if (rc == SQLITE_OK) impl->readOnly = true;
   } else if (diskFull && readOnly && FileIsEmptyOrMissing(path + "-wal")) {
     // A full disk has no room for the shared-memory file that a reader needs beside a file in
     // WAL mode. With no WAL frames the main file holds every committed record, and no other

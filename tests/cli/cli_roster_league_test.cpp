@@ -389,43 +389,52 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   // Ctrl+C ends a wait at once: a fight's, which the signal ends, and a season's, which stops
   // with its bout not posted.
   ::setenv("RINGWALD_LOCK_WAIT", "20", 1);
-  for (const std::vector<std::string>& interrupted :
-       {std::vector<std::string>{"fight", "--division", "middle", "--rounds", "3", "--seed", "1",
-                                 "--data", busy, names[0], names[1]},
-        {"season", "--division", "fly", "--rounds", "3", "--seed", "1", "--data", busy}}) {
-    SCOPED_TRACE(interrupted[0]);
+  struct Waiter {
+    std::vector<std::string> args;
+    pid_t pid = -1;
+    int err = -1;
+  };
+  std::vector<Waiter> waiters = {
+      {{"fight", "--division", "middle", "--rounds", "3", "--seed", "1", "--data", busy, names[0],
+        names[1]}},
+      {{"season", "--division", "fly", "--rounds", "3", "--seed", "1", "--data", busy}}};
+  for (Waiter& w : waiters) {
     int err[2];
     ASSERT_EQ(::pipe(err), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
+    w.pid = ::fork();
+    if (w.pid == 0) {
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDOUT_FILENO);
       ::dup2(err[1], STDERR_FILENO);
       ::close(err[0]);
       ::alarm(20);
       std::vector<char*> argv{const_cast<char*>(RINGWALD_CLI)};
-      std::vector<std::string> copies = interrupted;
-      for (std::string& a : copies) argv.push_back(a.data());
+      for (std::string& a : w.args) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::execv(RINGWALD_CLI, argv.data());
       ::_exit(127);
     }
     ::close(err[1]);
+    w.err = err[0];
+  }
+  for (Waiter& w : waiters) {
+    SCOPED_TRACE(w.args[0]);
     std::string said;
     char buffer[512];
     for (ssize_t n; said.find("waiting for") == std::string::npos &&
-                    (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+                    (n = ::read(w.err, buffer, sizeof buffer)) > 0;) {
       said.append(buffer, static_cast<std::size_t>(n));
     }
-    ::kill(pid, SIGINT);
-    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+    ::kill(w.pid, SIGINT);
+    for (ssize_t n; (n = ::read(w.err, buffer, sizeof buffer)) > 0;) {
       said.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(err[0]);
+    ::close(w.err);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_NE(said.find(waiting), std::string::npos) << said;
-    if (interrupted[0] == "fight") {
+    ::waitpid(w.pid, &status, 0);
+    // (The signal may end a fight before the line's end is written.)
+    EXPECT_NE(said.find(waiting.substr(0, waiting.size() - 1)), std::string::npos) << said;
+    if (w.args[0] == "fight") {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << said;
     } else {
       ASSERT_TRUE(WIFEXITED(status)) << status << said;
