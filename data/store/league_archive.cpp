@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -59,8 +60,10 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 
 // FNV-1a over the bytes: catches a damaged file inside an archive whose own pages are whole.
-std::uint64_t Checksum(const unsigned char* bytes, std::size_t size) {
-  std::uint64_t hash = 14695981039346656037ull;
+// `hash`: the checksum of the bytes before these, to checksum a file piece by piece.
+constexpr std::uint64_t kChecksumStart = 14695981039346656037ull;
+std::uint64_t Checksum(const unsigned char* bytes, std::size_t size,
+                       std::uint64_t hash = kChecksumStart) {
   for (std::size_t i = 0; i < size; ++i) {
     hash ^= bytes[i];
     hash *= 1099511628211ull;
@@ -123,9 +126,12 @@ std::vector<std::string> LeagueFiles(const std::string& folder) {
   return names;
 }
 
-// A copy of one league file through SQLite's online backup, as the bytes of a database file.
-bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
-                    std::string& error) {
+std::string WithRemedy(const std::string& text, int errorNumber);
+
+// A copy of one league file through SQLite's online backup, written to the new file `copy` as a
+// database file: the league file as its last commit left it, on the disk rather than in memory,
+// so that a backup needs no more memory for a big league than for a small one.
+bool CopyLeagueFile(const std::string& path, const std::string& copy, std::string& error) {
   // A folder that cannot be written holds no journal of the file, so nobody is changing it, and
   // a reader could not make the shared-memory file it would need there: read as it stands.
   const bool asItStands = ::access(fs::path(path).parent_path().c_str(), W_OK) != 0 &&
@@ -138,14 +144,17 @@ bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
     error = path + ": cannot be read: " + Message(source.get());
     return false;
   }
-  Db copy;
-  if (Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, copy) != SQLITE_OK) {
-    error = "no memory for the backup";
+  Db target;
+  // A scratch copy: nothing to journal or sync, and a page cache of its own size only.
+  if (Open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target) != SQLITE_OK ||
+      !Exec(target.get(),
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -2048")) {
+    error = WithRemedy(copy + ": cannot be written: " + Message(target.get()), errno);
     return false;
   }
-  sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+  sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
   if (!backup) {
-    error = path + ": cannot be backed up: " + Message(copy.get());
+    error = path + ": cannot be backed up: " + Message(target.get());
     return false;
   }
   rc = sqlite3_backup_step(backup, -1);
@@ -154,14 +163,87 @@ bool CopyLeagueFile(const std::string& path, std::vector<unsigned char>& bytes,
     error = path + ": cannot be backed up: " + sqlite3_errstr(rc);
     return false;
   }
-  sqlite3_int64 size = 0;
-  unsigned char* data = sqlite3_serialize(copy.get(), "main", &size, 0);
-  if (!data) {
-    error = path + ": cannot be backed up: out of memory";
+  if (sqlite3_close_v2(target.release()) != SQLITE_OK) {
+    error = WithRemedy(copy + ": cannot be written", ENOSPC);
     return false;
   }
-  bytes.assign(data, data + size);
-  sqlite3_free(data);
+  return true;
+}
+
+// Writes the file at `copy` into the archive as member `name`, piece by piece through an
+// incremental blob, with its checksum. Adds its length to `bytes`.
+bool StreamMember(sqlite3* out, const std::string& name, const std::string& copy,
+                  std::size_t& bytes, std::string& error) {
+  const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    error = copy + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  auto failed = [&](const std::string& why) {
+    ::close(fd);
+    error = why;
+    return false;
+  };
+  const auto size = static_cast<sqlite3_int64>(st.st_size);
+  std::vector<unsigned char> piece(256 * 1024);
+  // Each piece is read twice, for the checksum and then for the archive: a record's fields are
+  // written whole, so the checksum must be known before the content is streamed into place.
+  auto eachPiece =
+      [&](const std::function<bool(const unsigned char*, std::size_t, sqlite3_int64)>& take) {
+        for (sqlite3_int64 at = 0; at < size;) {
+          const ssize_t n = ::pread(fd, piece.data(), piece.size(), at);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) {
+            error = copy + ": cannot be read: " + std::strerror(n < 0 ? errno : EIO);
+            return false;
+          }
+          if (!take(piece.data(), static_cast<std::size_t>(n), at)) return false;
+          at += n;
+        }
+        return true;
+      };
+  std::uint64_t checksum = kChecksumStart;
+  if (!eachPiece([&](const unsigned char* data, std::size_t n, sqlite3_int64) {
+        checksum = Checksum(data, n, checksum);
+        return true;
+      })) {
+    ::close(fd);
+    return false;
+  }
+  // The content is bound as zeros of its length, the last field of the record, so that SQLite
+  // makes room for it without holding it, and written piece by piece after.
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(out, "INSERT INTO league_file (name, checksum, content) VALUES (?, ?, ?)", -1,
+                     &raw, nullptr);
+  Stmt insert(raw);
+  sqlite3_bind_text(insert.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(insert.get(), 2, static_cast<sqlite3_int64>(checksum));
+  sqlite3_bind_zeroblob64(insert.get(), 3, static_cast<sqlite3_uint64>(size));
+  if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE) {
+    return failed(WithRemedy("cannot be written: " + Message(out), ENOSPC));
+  }
+  const sqlite3_int64 row = sqlite3_last_insert_rowid(out);
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(out, "main", "league_file", "content", row, 1, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return failed(WithRemedy("cannot be written: " + Message(out), ENOSPC));
+  }
+  const bool written = eachPiece([&](const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+    if (sqlite3_blob_write(blob, data, static_cast<int>(n), static_cast<int>(at)) == SQLITE_OK) {
+      return true;
+    }
+    error = WithRemedy("cannot be written: " + Message(out), ENOSPC);
+    return false;
+  });
+  ::close(fd);
+  if (sqlite3_blob_close(blob) != SQLITE_OK && written) {
+    error = WithRemedy("cannot be written: " + Message(out), ENOSPC);
+    return false;
+  }
+  if (!written) return false;
+  bytes += static_cast<std::size_t>(size);
   return true;
 }
 
@@ -288,8 +370,8 @@ bool ReadManifest(sqlite3* db, std::int64_t& members, std::string& divisions) {
   return true;
 }
 
-// Removes what backups to `archive` that were killed left beside it: "ARCHIVE.partial-PID" and
-// its journal, when process PID is gone.
+// Removes what backups to `archive` that were killed left beside it: "ARCHIVE.partial-PID", its
+// journal and its scratch copies of the league files, when process PID is gone.
 void RemoveStalePartials(const std::string& archive) {
   std::error_code ec;
   const fs::path named = fs::absolute(archive, ec);
@@ -300,7 +382,10 @@ void RemoveStalePartials(const std::string& archive) {
     const char* digits = name.c_str() + prefix.size();
     char* end = nullptr;
     const long pid = std::strtol(digits, &end, 10);
-    if (end == digits || pid <= 0 || (*end != '\0' && std::string_view(end) != "-journal")) {
+    const std::string_view rest(end);
+    const bool copy = rest.rfind("-file", 0) == 0 && rest.size() > 5 &&
+                      rest.find_first_not_of("0123456789", 5) == std::string_view::npos;
+    if (end == digits || pid <= 0 || (!rest.empty() && rest != "-journal" && !copy)) {
       continue;
     }
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
@@ -471,25 +556,29 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
   ::unlink((partial + "-journal").c_str());
   Db out;
   if (Open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out) != SQLITE_OK ||
-      !Exec(out.get(), ("PRAGMA application_id = " + std::to_string(kArchiveId) +
-                        "; PRAGMA user_version = " + std::to_string(kArchiveVersion) +
-                        "; CREATE TABLE league_file (name TEXT PRIMARY KEY, content BLOB NOT NULL, "
-                        "checksum INTEGER NOT NULL); BEGIN")
-                           .c_str())) {
+      !Exec(out.get(),
+            ("PRAGMA application_id = " + std::to_string(kArchiveId) +
+             "; PRAGMA user_version = " + std::to_string(kArchiveVersion) +
+             "; CREATE TABLE league_file (name TEXT PRIMARY KEY, checksum INTEGER NOT NULL, "
+             "content BLOB NOT NULL); BEGIN")
+                .c_str())) {
     error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), errno);
     out.reset();
     ::unlink(partial.c_str());
     return false;
   }
   sqlite3_stmt* raw = nullptr;
-  sqlite3_prepare_v2(out.get(), "INSERT INTO league_file VALUES (?, ?, ?)", -1, &raw, nullptr);
-  Stmt insert(raw);
   std::size_t files = 0, bytes = 0;
   std::vector<std::string> names;
-  std::vector<std::vector<unsigned char>> contents;
+  // The copies taken under the lock, beside the archive: "ARCHIVE.partial-PID-fileN".
+  std::vector<std::string> copies;
+  auto removeCopies = [&] {
+    for (const std::string& copy : copies) ::unlink(copy.c_str());
+  };
   {
-    // Between two bouts: no posting runs while the files are copied, into memory, so that the
-    // lock is held for the copy alone and not while a slow disk takes the archive.
+    // Between two bouts: no posting runs while the files are copied, to scratch files beside
+    // the archive, so that the lock is held for the copy alone and not while a slow disk takes
+    // the archive, and the league is never held in memory.
     LeagueLock lock(folder, LeagueLock::Mode::Exclusive, league.lockWaitMs());
     if (!lock.held()) {
       error = lock.why();
@@ -499,8 +588,10 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
     }
     names = LeagueFiles(folder);
     for (const std::string& name : names) {
-      contents.emplace_back();
-      if (!CopyLeagueFile(folder + "/" + name, contents.back(), error)) {
+      copies.push_back(partial + "-file" + std::to_string(copies.size()));
+      ::unlink(copies.back().c_str());
+      if (!CopyLeagueFile(folder + "/" + name, copies.back(), error)) {
+        removeCopies();
         out.reset();
         ::unlink(partial.c_str());
         return false;
@@ -508,23 +599,16 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
     }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::vector<unsigned char>& content = contents[i];
-    sqlite3_reset(insert.get());
-    sqlite3_bind_text(insert.get(), 1, names[i].c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob64(insert.get(), 2, content.data(), content.size(), SQLITE_STATIC);
-    sqlite3_bind_int64(insert.get(), 3,
-                       static_cast<sqlite3_int64>(Checksum(content.data(), content.size())));
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
-      insert.reset();
+    if (!StreamMember(out.get(), names[i], copies[i], bytes, error)) {
+      error = archive + ": " + error;
+      removeCopies();
       out.reset();
       ::unlink(partial.c_str());
       return false;
     }
+    ::unlink(copies[i].c_str());
     ++files;
-    bytes += content.size();
   }
-  insert.reset();
   // What the league held, so that an archive that lost members is not taken for a smaller one.
   std::string divisions;
   for (const std::string& name : names) {
