@@ -24,6 +24,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
 #include "data/boxer_name.h"
@@ -490,6 +491,40 @@ int RunChances(const BoxerOptions& o) {
     out["expected_rank"] = chances.expectedRank;
     out["of"] = names.size() + 1;
     PrintJson(out);
+    return kExitOk;
+  }
+  if (!StdoutIsTerminal()) {
+    // Piped: the table alone on stdout, as tab-separated cells under headings that name each
+    // column once; what it is about on stderr.
+    std::fprintf(stderr,
+                 "%s, %u rounds, all %u seeds of each pair\n%s against every man of the "
+                 "division\n",
+                 data::DivisionName(found->division).c_str(), *rounds, roster::kAllSeeds,
+                 data::FormatBoxerName(found->key).c_str());
+    TextTable table(std::cout, false);
+    table.add(
+        "Opponent\tWin%\tWin KO\tWin RTKO\tWin PTKO\tWin Dec\tDraw%\tLoss%\tLoss KO\t"
+        "Loss RTKO\tLoss PTKO\tLoss Dec");
+    auto cell = [](const char* format, double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, format, value);
+      return std::string("\t") + text;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const roster::BoutTally& t = chances.tallies[i];
+      std::string line =
+          data::FormatBoxerName(names[i]) + cell("%.2f", Pct(t.firstWins(), t.bouts));
+      for (BoutResult m : kMethods)
+        line += cell("%.1f", Pct(t.wins[static_cast<std::size_t>(m)], t.bouts));
+      line += cell("%.2f", Pct(t.draws, t.bouts)) + cell("%.2f", Pct(t.firstLosses(), t.bouts));
+      for (BoutResult m : kMethods)
+        line += cell("%.1f", Pct(t.losses[static_cast<std::size_t>(m)], t.bouts));
+      table.add(line);
+    }
+    std::fprintf(stderr,
+                 "Expected rank: %.2f of %zu (1 plus each man's chance of beating him, draws "
+                 "half)\n",
+                 chances.expectedRank, names.size() + 1);
     return kExitOk;
   }
   std::printf("%s, %u rounds, all %u seeds of each pair\n%s against every man of the division\n\n",

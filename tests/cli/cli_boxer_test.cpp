@@ -192,7 +192,9 @@ TEST_F(BoxerCli, HisChancesAreTheOddsOfEachPair) {
   EXPECT_NEAR(table["expected_rank"].get<double>(), rank, 1e-9);
   CliRun text = Boxer({"chances", "ANVILLE", "--division", "middle", "--rounds", "6"});
   ASSERT_EQ(text.status, 0);
-  EXPECT_NE(text.out.find("Expected rank: "), std::string::npos) << text.out;
+  // Piped, the table is stdout's and what it comes to stderr's.
+  EXPECT_EQ(text.out.rfind("Opponent\tWin%\t", 0), 0u) << text.out;
+  EXPECT_NE(text.err.find("Expected rank: "), std::string::npos) << text.err;
 }
 
 }  // namespace

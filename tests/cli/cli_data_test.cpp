@@ -723,7 +723,8 @@ TEST_F(CliDataTest, APipedListingIsCleanTabSeparatedValues) {
       {"record", "6", "SMITH"},
       {"rankings", "6"},
       {"bouts"},
-      {"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"}};
+      {"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"},
+      {"boxer", "chances", "SMITH", "--division", "6", "--rounds", "3", "--threads", "2"}};
   for (const auto& listing : listings) {
     auto run = RunCli(With(listing));
     ASSERT_EQ(run.status, 0) << listing[0] << ": " << run.err;
