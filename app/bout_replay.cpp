@@ -40,7 +40,7 @@ void ReplayHistoryLine(views::RecordWindow& window, int line) {
   const std::optional<std::uint32_t> date = window.dateOfLine(line);
   if (!date) return;
   data::LoggedBout e;
-  const data::LogLookup found =
+  const data::Result<data::LogLookup> found =
       data::FindBoutByHistory(window.league(), window.boxerKey(), *date, e);
   if (found == data::LogLookup::Missing) resources::ShowMessage(resources::kMsgNotReplayable);
   if (found != data::LogLookup::Found) return;

@@ -249,7 +249,11 @@ bool FightCard::fillBoxerLists(records::Division division) {
   // Only the thirteen divisions have files; any other index names no file at all.
   if (!IsDivision(division)) return false;
   std::vector<records::BoxerKey> keys;
-  if (!data::ListBoxerKeys(m_frame.league(), division, keys)) return false;
+  // A listing cut short by a read offers the boxers read before it.
+  if (const data::Status listed = data::ListBoxerKeys(m_frame.league(), division, keys);
+      !listed && !listed.cutShort()) {
+    return false;
+  }
   for (const records::BoxerKey& key : keys) {
     const QString item = ui::FromLatin1(data::FormatBoxerName(key));
     AddSorted(*m_firstBoxers, item, key);

@@ -159,8 +159,9 @@ void ReplayFifteenRounds(benchmark::State& state) {
   finished.result = records::BoutResult::Draw;
   finished.first = request->first;
   finished.second = request->second;
-  std::uint32_t number = 0;
-  if (!data::PostBout(league.files, finished, 1'700'000'000, &number)) std::abort();
+  const data::Result<std::uint32_t> posted = data::PostBout(league.files, finished, 1'700'000'000);
+  if (!posted) std::abort();
+  const std::uint32_t number = *posted;
   for (auto _ : state) {
     data::LoggedBout e;
     if (data::ReadBout(league.files, number, e) != data::LogLookup::Found) std::abort();

@@ -73,10 +73,9 @@ void SeasonOfTheHeavyweights(benchmark::State& state) {
     options.seed = 1;
     options.start = 1'800'000'000;
     roster::SeasonReport report;
-    std::string error;
     const long before = data::SyncsSoFar();
     const auto start = std::chrono::steady_clock::now();
-    if (!roster::RunSeason(shipped.league, options, report, error) || report.posted != 861) {
+    if (!roster::RunSeason(shipped.league, options, report) || report.posted != 861) {
       std::abort();
     }
     const double took =

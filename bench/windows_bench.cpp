@@ -130,8 +130,7 @@ void BM_RankingsLoad(benchmark::State& state) {
   BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
   for (auto _ : state) {
     roster::Rankings rankings;
-    std::string error;
-    if (!roster::LoadRankings(league.files, kDivision, rankings, error)) std::abort();
+    if (!roster::LoadRankings(league.files, kDivision, rankings)) std::abort();
     benchmark::DoNotOptimize(rankings.bouts);
   }
   state.counters["bouts"] = static_cast<double>(league.posted);

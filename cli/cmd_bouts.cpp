@@ -140,9 +140,9 @@ using LoggedLines = std::vector<std::pair<records::BoxerKey, std::uint32_t>>;
 // of a bout are paired when each names the other within a minute. With --boxer, only the
 // histories of the boxers it names and of their opponents are read: no other history holds a
 // record of their bouts.
-bool OlderBouts(const data::League& league, const std::optional<int>& division,
-                const std::string& boxerName, const LoggedLines& logged,
-                std::vector<OlderBout>& out) {
+data::Status OlderBouts(const data::League& league, const std::optional<int>& division,
+                        const std::string& boxerName, const LoggedLines& logged,
+                        std::vector<OlderBout>& out) {
   std::vector<OlderBout> found;
   auto isLogged = [&](const records::BoxerKey& key, std::int64_t date) {
     return std::binary_search(logged.begin(), logged.end(),
@@ -156,12 +156,14 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
     struct stat st {};
     if (::lstat(boxerFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
     std::vector<records::BoxerKey> keys;
-    int end = 0;
-    if (!data::ListBoxerKeys(league, d, keys, &end)) return false;
+    if (const data::Status listed = data::ListBoxerKeys(league, d, keys);
+        !listed && !listed.cutShort()) {
+      return listed;
+    }
     std::set<records::BoxerKey> opponents;
     auto read = [&](const records::BoxerKey& key, bool named) {
       records::BoxerRecord record;
-      if (!data::ReadBoxer(league, d, key, record)) return false;
+      if (data::Status known = data::ReadBoxer(league, d, key, record); !known) return known;
       return data::ListHistory(league, data::HistoryStemOf(record),
                                [&](const data::HistoryRecord& r) {
                                  data::HistoryEntry h = data::ParseHistoryRecord(r);
@@ -174,13 +176,13 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
     };
     for (const records::BoxerKey& key : keys) {
       if (!boxerName.empty() && !NamesBoxer(boxerName, key)) continue;
-      if (!read(key, !boxerName.empty())) return false;
+      if (data::Status listed = read(key, !boxerName.empty()); !listed) return listed;
     }
     for (const records::BoxerKey& key : opponents) {
       if (NamesBoxer(boxerName, key) || !std::binary_search(keys.begin(), keys.end(), key)) {
         continue;  // read already, or not of this division
       }
-      if (!read(key, false)) return false;
+      if (data::Status listed = read(key, false); !listed) return listed;
     }
   }
   std::sort(found.begin(), found.end(),
@@ -200,25 +202,25 @@ bool OlderBouts(const data::League& league, const std::optional<int>& division,
       out.push_back(found[i]);
     }
   }
-  return true;
+  return {};
 }
 
 // Whether --boxer's `name` fits a boxer of the division (or of any division): `unknown` stays
 // empty when one does, and says otherwise that none does, with the nearest last names. False
 // when a boxer file cannot be read (reported).
-bool KnownBoxer(const data::League& league, const std::optional<int>& division,
-                const std::string& name, std::string& unknown) {
+data::Status KnownBoxer(const data::League& league, const std::optional<int>& division,
+                        const std::string& name, std::string& unknown) {
   std::vector<records::BoxerKey> all;
   for (int d = 0; d < data::kDivisionCount; ++d) {
     if (division && *division != d) continue;
     std::vector<records::BoxerKey> keys;
-    int end = 0;
-    if (!data::ListBoxerKeys(league, d, keys, &end)) {
-      if (division) return false;
+    if (const data::Status listed = data::ListBoxerKeys(league, d, keys);
+        !listed && !listed.cutShort()) {
+      if (division) return listed;
       continue;  // a division without files has no boxers
     }
     for (const records::BoxerKey& key : keys) {
-      if (NamesBoxer(name, key)) return true;
+      if (NamesBoxer(name, key)) return {};
     }
     all.insert(all.end(), keys.begin(), keys.end());
   }
@@ -234,7 +236,7 @@ bool KnownBoxer(const data::League& league, const std::optional<int>& division,
     unknown += "'" + nearest[i] + "'";
   }
   if (!nearest.empty()) unknown += "?";
-  return true;
+  return {};
 }
 
 // A bout of the histories alone as the log's bouts are listed: no number, length or seed.
@@ -272,8 +274,9 @@ int RunBouts(const BoutsOptions& options) {
 
   if (!options.boxer.empty()) {
     std::string unknown;
-    if (!KnownBoxer(session.league(), division, options.boxer, unknown)) {
-      return FailedOnData("bouts");
+    if (const data::Status known = KnownBoxer(session.league(), division, options.boxer, unknown);
+        !known) {
+      return FailedOnData("bouts", known);
     }
     if (!unknown.empty()) {
       std::cerr << Said("bouts") << "--boxer: " << unknown << '\n';
@@ -283,17 +286,23 @@ int RunBouts(const BoutsOptions& options) {
   // The log is read twice, one entry at a time: first for the history records it holds, then
   // for its bouts as they are written out, so that no listing holds the log in memory.
   LoggedLines logged;
-  if (!data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
-        logged.emplace_back(KeyOf(e.bout.first), e.firstDate);
-        logged.emplace_back(KeyOf(e.bout.second), e.secondDate);
-        return true;
-      })) {
-    return FailedOnData("bouts");
+  if (const data::Status listed =
+          data::ListBouts(session.league(),
+                          [&](const data::LoggedBout& e) {
+                            logged.emplace_back(KeyOf(e.bout.first), e.firstDate);
+                            logged.emplace_back(KeyOf(e.bout.second), e.secondDate);
+                            return true;
+                          });
+      !listed) {
+    return FailedOnData("bouts", listed);
   }
   std::sort(logged.begin(), logged.end());
   std::vector<OlderBout> older;
-  if (!OlderBouts(session.league(), division, options.boxer, logged, older))
-    return FailedOnData("bouts");
+  if (const data::Status read =
+          OlderBouts(session.league(), division, options.boxer, logged, older);
+      !read) {
+    return FailedOnData("bouts", read);
+  }
   LoggedLines().swap(logged);
 
   // Calls `each` with every logged bout that the options choose and whether it counted as a title
@@ -327,9 +336,11 @@ int RunBouts(const BoutsOptions& options) {
     };
     std::cout << "{\n  \"bouts\": [";
     for (const OlderBout& o : older) element(OlderJson(o));
-    if (!eachEntry([&](const data::LoggedBout& e, bool title) { element(EntryJson(e, title)); })) {
+    if (const data::Status listed =
+            eachEntry([&](const data::LoggedBout& e, bool title) { element(EntryJson(e, title)); });
+        !listed) {
       std::cout << '\n' << std::flush;
-      return FailedOnData("bouts");
+      return FailedOnData("bouts", listed);
     }
     std::cout << (first ? "]\n}\n" : "\n  ]\n}\n");
     return kExitOk;
@@ -353,8 +364,10 @@ int RunBouts(const BoutsOptions& options) {
            cell(bout["undone"]), cell(bout["set_aside"]), cell(bout["replayable"])});
     };
     for (const OlderBout& o : older) write(OlderJson(o));
-    if (!eachEntry([&](const data::LoggedBout& e, bool title) { write(EntryJson(e, title)); })) {
-      return FailedOnData("bouts");
+    if (const data::Status listed =
+            eachEntry([&](const data::LoggedBout& e, bool title) { write(EntryJson(e, title)); });
+        !listed) {
+      return FailedOnData("bouts", listed);
     }
     return kExitOk;
   }
@@ -368,7 +381,7 @@ int RunBouts(const BoutsOptions& options) {
     table.add("-\t" + ShownMoment(o.date) + '\t' + data::DivisionName(o.division) + "\t\t\t" +
               Name(o.boxer) + " vs " + Name(o.opponent) + '\t' + text + '\t' + kNotReplayable);
   }
-  if (!eachEntry([&](const data::LoggedBout& e, bool title) {
+  if (const data::Status listed = eachEntry([&](const data::LoggedBout& e, bool title) {
         const data::FinishedBout& b = e.bout;
         std::string line = std::to_string(e.number) + '\t' + ShownMoment(e.posted) + '\t' +
                            data::DivisionName(b.division) + '\t' +
@@ -379,9 +392,10 @@ int RunBouts(const BoutsOptions& options) {
         if (e.state == data::BoutState::Undone) line += "\tundone";
         if (e.state == data::BoutState::SetAside) line += "\tset aside";
         table.add(line);
-      })) {
+      });
+      !listed) {
     table.print();
-    return FailedOnData("bouts");
+    return FailedOnData("bouts", listed);
   }
   return kExitOk;
 }
@@ -403,19 +417,21 @@ int RunReplay(const BoutNumberOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   data::LoggedBout e;
-  const data::LogLookup read = data::ReadBout(session.league(), *number, e);
-  if (read == data::LogLookup::Missing) {
+  const data::Result<data::LogLookup> read = data::ReadBout(session.league(), *number, e);
+  if (!read) return FailedOnData("replay", read.status());
+  if (*read == data::LogLookup::Missing) {
     std::cerr << Said("replay") << "the bout log holds no bout " << *number << '\n';
     return kExitFailure;
   }
-  if (read == data::LogLookup::Failed) return FailedOnData("replay");
   if (e.kind == data::EntryKind::Vacated) {
     std::cerr << Said("replay") << "entry " << *number << " of the bout log is the vacating of the "
               << data::DivisionName(e.bout.division) << " title, not a bout\n";
     return kExitFailure;
   }
   data::Championships titles;
-  if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("replay");
+  if (const data::Status listed = data::ReadChampionships(session.league(), titles); !listed) {
+    return FailedOnData("replay", listed);
+  }
   const bool title = titles.isTitleBout(e.number);
   auto request = std::make_unique<engine::BoutRequest>();
   request->first = e.bout.first;
@@ -492,15 +508,17 @@ int RunUndo(const UndoOptions& options) {
     data::LoggedBout e;
     bool found = false;
     if (number) {
-      const data::LogLookup read = data::ReadBout(session.league(), *number, e);
-      if (read == data::LogLookup::Failed) return FailedOnData("undo");
+      const data::Result<data::LogLookup> read = data::ReadBout(session.league(), *number, e);
+      if (!read) return FailedOnData("undo", read.status());
       found = read == data::LogLookup::Found;
-    } else if (!data::ListLogEntries(session.league(), [&](const data::LoggedBout& entry) {
-                 e = entry;
-                 found = true;
-                 return true;
-               })) {
-      return FailedOnData("undo");
+    } else if (const data::Status listed = data::ListLogEntries(session.league(),
+                                                                [&](const data::LoggedBout& entry) {
+                                                                  e = entry;
+                                                                  found = true;
+                                                                  return true;
+                                                                });
+               !listed) {
+      return FailedOnData("undo", listed);
     }
     if (!found) return NothingToUndo(number);
     if (e.state == data::BoutState::Undone) return UndoneAlready(e, number.has_value());
@@ -523,7 +541,9 @@ int RunUndo(const UndoOptions& options) {
     }
   }
   data::LoggedBout e;
-  switch (data::UndoBout(session.league(), target, &e)) {
+  const data::Result<data::UndoOutcome> undone = data::UndoBout(session.league(), target, &e);
+  if (!undone) return FailedOnData("undo", undone.status());
+  switch (*undone) {
     case data::UndoOutcome::Undone:
       std::cout << "undone: " << UndoneWords(e) << '\n';
       return kExitOk;
@@ -531,10 +551,8 @@ int RunUndo(const UndoOptions& options) {
       return NothingToUndo(target);
     case data::UndoOutcome::AlreadyUndone:
       return UndoneAlready(e, number.has_value());
-    case data::UndoOutcome::Failed:
-      break;
   }
-  return FailedOnData("undo");
+  return kExitFailure;
 }
 
 }  // namespace

@@ -201,20 +201,23 @@ std::optional<Found> FindNamed(const char* command, data::League& league,
   }
   Found found;
   found.division = *division;
-  std::string error;
-  status = FindBoxer(league, *division, name, found.key, error);
-  if (status == kExitFailure) {
-    status = FailedOnData(command);
+  const data::Result<records::BoxerKey> key = FindBoxer(league, *division, name);
+  if (!key) {
+    if (key.status().isRecordManager()) {
+      status = FailedOnData(command, key.status());
+    } else {
+      std::cerr << command << ": " << key.status().message() << '\n';
+      status = kExitUsage;
+    }
     return std::nullopt;
   }
-  if (status != kExitOk) {
-    std::cerr << command << ": " << error << '\n';
+  found.key = *key;
+  if (const data::Status read = data::ReadBoxer(league, *division, found.key, found.record);
+      !read) {
+    status = FailedOnData(command, read);
     return std::nullopt;
   }
-  if (!data::ReadBoxer(league, *division, found.key, found.record)) {
-    status = FailedOnData(command);
-    return std::nullopt;
-  }
+  status = kExitOk;
   return found;
 }
 
@@ -418,8 +421,9 @@ int RunImport(const BoxerOptions& o) {
   const records::BoxerKey key =
       data::MakeBoxerKey(draft.lastName, draft.firstName, draft.qualifier);
   std::vector<records::BoxerKey> keys;
-  if (!data::ListBoxerKeys(session.league(), source.division, keys)) {
-    return FailedOnData("boxer import");
+  if (const data::Status listed = data::ListBoxerKeys(session.league(), source.division, keys);
+      !listed && !listed.cutShort()) {
+    return FailedOnData("boxer import", listed);
   }
   const std::string named = data::DivisionName(source.division) + " " + data::FormatBoxerName(key);
   if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
@@ -451,8 +455,9 @@ int RunChances(const BoxerOptions& o) {
       FindNamed("boxer chances", session.league(), o.division, o.name, status);
   if (!found) return status;
   roster::DivisionBoxers boxers;
-  if (!roster::LoadDivision(session.league(), found->division, boxers)) {
-    return FailedOnData("boxer chances");
+  if (const data::Status loaded = roster::LoadDivision(session.league(), found->division, boxers);
+      !loaded) {
+    return FailedOnData("boxer chances", loaded);
   }
   std::vector<records::BoxerRecord> opponents;
   std::vector<records::BoxerKey> names;

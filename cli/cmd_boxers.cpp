@@ -32,8 +32,8 @@ int RunBoxers(const BoxersOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   std::vector<records::BoxerKey> keys;
-  int end = 0;
-  if (!data::ListBoxerKeys(session.league(), division, keys, &end)) return FailedOnData("boxers");
+  const data::Status listed = data::ListBoxerKeys(session.league(), division, keys);
+  if (!listed && !listed.cutShort()) return FailedOnData("boxers", listed);
   switch (options.data.format()) {
     case OutputFormat::Text:
       for (const auto& key : keys) std::cout << data::FormatBoxerName(key) << '\n';
@@ -59,7 +59,7 @@ int RunBoxers(const BoxersOptions& options) {
   }
   // A read error after the first boxer ends the list as the fight card's does, but a script
   // must learn of it.
-  if (end != data::kBtrEndOfFile) return FailedOnData("boxers");
+  if (!listed) return FailedOnData("boxers", listed);
   return kExitOk;
 }
 

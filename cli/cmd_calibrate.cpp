@@ -69,13 +69,13 @@ int RunCalibrate(const CalibrateOptions& o) {
     std::vector<roster::DivisionCalibration> all;
     for (int division : divisions) {
       roster::DivisionCalibration c;
-      std::string error;
-      if (!roster::CalibrateDivision(session.league(), division, static_cast<std::uint16_t>(rounds),
-                                     seeds, o.threads, c, error,
-                                     [&](std::uint64_t done) { bar.update(before + done); })) {
+      if (const data::Status calibrated = roster::CalibrateDivision(
+              session.league(), division, static_cast<std::uint16_t>(rounds), seeds, o.threads, c,
+              [&](std::uint64_t done) { bar.update(before + done); });
+          !calibrated) {
         bar.clear();
-        if (data::LastDataFailure().status != 0) return FailedOnData("calibrate");
-        std::cerr << Said("calibrate") << error << '\n';
+        if (calibrated.isRecordManager()) return FailedOnData("calibrate", calibrated);
+        std::cerr << Said("calibrate") << calibrated.message() << '\n';
         return kExitFailure;
       }
       before += static_cast<std::uint64_t>(c.boxers) * c.boxers * c.seedsPerPair;

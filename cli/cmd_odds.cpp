@@ -141,7 +141,10 @@ int RunOdds(const OddsOptions& o) {
   DataSession session(o.data);
   if (!session.ok()) return session.exitStatus();
   roster::DivisionBoxers boxers;
-  if (!roster::LoadDivision(session.league(), division, boxers)) return FailedOnData("odds");
+  if (const data::Status loaded = roster::LoadDivision(session.league(), division, boxers);
+      !loaded) {
+    return FailedOnData("odds", loaded);
+  }
   std::size_t first = 0;
   std::size_t second = 0;
   for (auto [name, index] : {std::pair{&o.first, &first}, std::pair{&o.second, &second}}) {

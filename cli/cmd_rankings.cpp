@@ -46,10 +46,10 @@ int RunRankings(const RankingsOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   roster::Rankings rankings;
-  std::string error;
-  if (!roster::LoadRankings(session.league(), division, rankings, error)) {
-    if (data::LastDataFailure().status != 0) return FailedOnData("rankings");
-    std::cerr << Said("rankings") << error << '\n';
+  if (const data::Status loaded = roster::LoadRankings(session.league(), division, rankings);
+      !loaded) {
+    if (loaded.isRecordManager()) return FailedOnData("rankings", loaded);
+    std::cerr << Said("rankings") << loaded.message() << '\n';
     return kExitFailure;
   }
   for (const std::string& note : rankings.skipped) std::cerr << Said("rankings") << note << '\n';

@@ -53,38 +53,41 @@ int RunRecord(RecordOptions options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   records::BoxerKey key;
-  std::string error;
-  if (int status = FindBoxer(session.league(), division, options.boxer, key, error);
-      status != kExitOk) {
-    if (status == kExitUsage) {
-      std::cerr << Said("record") << error << '\n';
-      return kExitUsage;
-    }
-    return FailedOnData("record");
+  const data::Result<records::BoxerKey> named =
+      FindBoxer(session.league(), division, options.boxer);
+  if (!named) {
+    if (named.status().isRecordManager()) return FailedOnData("record", named.status());
+    std::cerr << Said("record") << named.status().message() << '\n';
+    return kExitUsage;
   }
+  key = *named;
   records::BoxerRecord boxer;
-  if (!data::ReadBoxer(session.league(), division, key, boxer)) return FailedOnData("record");
+  if (const data::Status read = data::ReadBoxer(session.league(), division, key, boxer); !read) {
+    return FailedOnData("record", read);
+  }
 
   std::vector<std::uint32_t> titleDates;
-  if (!data::TitleBoutDates(session.league(), key, titleDates)) return FailedOnData("record");
+  if (const data::Status read = data::TitleBoutDates(session.league(), key, titleDates); !read) {
+    return FailedOnData("record", read);
+  }
   auto isTitle = [&](std::uint32_t date) {
     return std::binary_search(titleDates.begin(), titleDates.end(), date);
   };
   // The bout log knows how each logged bout ended where the history line does not (who stopped
   // it): this boxer's side of his logged bouts, by the date of his history record.
   std::map<std::uint32_t, nlohmann::ordered_json> logged;
-  if (options.data.format() != OutputFormat::Text &&
-      !data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
-        const data::FinishedBout& b = e.bout;
-        if (e.state == data::BoutState::Undone) return true;
-        for (int side = 0; side < 2; ++side) {
-          if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
-          logged[side == 0 ? e.firstDate : e.secondDate] =
-              ResultFields(b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
-        }
-        return true;
-      })) {
-    return FailedOnData("record");
+  if (options.data.format() != OutputFormat::Text) {
+    const data::Status listed = data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
+      const data::FinishedBout& b = e.bout;
+      if (e.state == data::BoutState::Undone) return true;
+      for (int side = 0; side < 2; ++side) {
+        if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
+        logged[side == 0 ? e.firstDate : e.secondDate] =
+            ResultFields(b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
+      }
+      return true;
+    });
+    if (!listed) return FailedOnData("record", listed);
   }
   auto resultOf = [&](const data::HistoryEntry& entry) {
     auto found = logged.find(static_cast<std::uint32_t>(entry.date));
@@ -95,7 +98,7 @@ int RunRecord(RecordOptions options) {
   TextTable table(std::cout);
   if (format == OutputFormat::Text)
     table.add(std::string(resources::LoadString(resources::kStrRecordHeader)));
-  int listed = data::ListHistory(
+  const data::Status listed = data::ListHistory(
       session.league(), data::HistoryStemOf(boxer), [&](const data::HistoryRecord& r) {
         data::HistoryEntry entry = data::ParseHistoryRecord(r);
         if (format == OutputFormat::Text) {
@@ -143,7 +146,7 @@ int RunRecord(RecordOptions options) {
     out["bouts"] = std::move(list);
     PrintJson(out);
   }
-  return listed ? kExitOk : FailedOnData("record");
+  return listed ? kExitOk : FailedOnData("record", listed);
 }
 
 }  // namespace

@@ -193,18 +193,17 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
               << "each bout's seed is its posting time in seconds, modulo 65536\n";
   }
   roster::SeasonReport report;
-  std::string error;
   SeasonWatch watch(o.yes);
   watch.watchFailures(report.postingFailures);
-  bool ran = false;
+  data::Status ran;
   {
     StopOnInterrupt stopOnInterrupt;
-    ran = roster::RunSeason(session.league(), options, report, error, &watch);
+    ran = roster::RunSeason(session.league(), options, report, &watch);
     watch.finish();
   }
   if (!ran) {
-    if (data::LastDataFailure().status != 0) return FailedOnData("season");
-    std::cerr << Said("season") << error << '\n';
+    if (ran.isRecordManager()) return FailedOnData("season", ran);
+    std::cerr << Said("season") << ran.message() << '\n';
     return kExitFailure;
   }
   if (watch.refused) return kExitUsage;
@@ -213,7 +212,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   if (report.failedBout > 0) watch.failedAt = report.failedBout;
   const std::uint64_t posted = report.posted;
   if (watch.failedAt > 0) {
-    FailedOnData("season");
+    FailedOnData("season", report.postingFailure);
     std::cerr << Said("season") << "the posting of bout " << Grouped(watch.failedAt) << " of "
               << Grouped(report.scheduled) << " failed, so the season stopped there; the "
               << Grouped(posted) << " bouts before it are posted whole\n";
@@ -233,7 +232,8 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
   if (titleMissing) {
     std::cerr << Said("season") << "no title bout: " << title.refusal << '\n';
   }
-  bool listed = false;
+  // A listing cut short by a read shows what it read, and the command fails.
+  data::Status listed;
   if (o.data.json) {
     nlohmann::ordered_json document;
     document["division"] = data::DivisionName(options.division);
@@ -252,7 +252,7 @@ int RunSeasonCommand(const SeasonCommandOptions& o) {
                                  return true;
                                });
     document["boxers"] = std::move(boxers);
-    if (listed) PrintJson(document);
+    if (listed || listed.cutShort()) PrintJson(document);
   } else {
     // What was fought, on stderr: stdout is the division's table alone.
     std::cerr << data::DivisionName(options.division) << ": " << posted << " bouts of "

@@ -52,10 +52,8 @@ int RunStats(const StatsOptions& options) {
     table.add(std::string(resources::LoadString(resources::kStrStatisticsHeader)));
   if (format == OutputFormat::Csv)
     std::cout << CsvRecord({"name", "wins", "losses", "draws", "win_pct", "kos", "ko_pct"});
-  int end = 0;
-  const bool listed = data::ListRatings(
-      session.league(), division, kSortKeys.at(options.sort),
-      [&](const data::RatingsRecord& r) {
+  const data::Status listed = data::ListRatings(
+      session.league(), division, kSortKeys.at(options.sort), [&](const data::RatingsRecord& r) {
         data::CareerLine line = data::ParseCareerLine(r);
         std::string name = data::FormatBoxerName(data::RatingsKey(r));
         switch (format) {
@@ -72,10 +70,9 @@ int RunStats(const StatsOptions& options) {
             break;
         }
         return true;
-      },
-      &end);
+      });
   table.print();
-  if (!listed) return FailedOnData("stats");
+  if (!listed && !listed.cutShort()) return FailedOnData("stats", listed);
   if (format == OutputFormat::Json) {
     nlohmann::ordered_json out;
     out["division"] = data::DivisionName(division);
@@ -84,7 +81,7 @@ int RunStats(const StatsOptions& options) {
     PrintJson(out);
   }
   // The window shows what it read before a read error; a script must learn of it.
-  if (end != data::kBtrEndOfFile) return FailedOnData("stats");
+  if (!listed) return FailedOnData("stats", listed);
   return kExitOk;
 }
 

@@ -107,7 +107,9 @@ int RunTitles(const TitlesOptions& options) {
   DataSession session(options.data);
   if (!session.ok()) return session.exitStatus();
   data::Championships titles;
-  if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("titles");
+  if (const data::Status read = data::ReadChampionships(session.league(), titles); !read) {
+    return FailedOnData("titles", read);
+  }
 
   if (options.data.format() == OutputFormat::Json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -137,9 +139,14 @@ int RunVacate(const VacateOptions& options, const DataOptions& data) {
   DataSession session(data, true);
   if (!session.ok()) return session.exitStatus();
   data::Championships before;
-  if (!data::ReadChampionships(session.league(), before)) return FailedOnData("titles vacate");
+  if (const data::Status read = data::ReadChampionships(session.league(), before); !read) {
+    return FailedOnData("titles vacate", read);
+  }
   std::uint32_t number = 0;
-  switch (data::VacateTitle(session.league(), *division, std::time(nullptr), &number)) {
+  const data::Result<data::VacateOutcome> vacated =
+      data::VacateTitle(session.league(), *division, std::time(nullptr), &number);
+  if (!vacated) return FailedOnData("titles vacate", vacated.status());
+  switch (*vacated) {
     case data::VacateOutcome::Vacated: {
       const data::Reign* reign = before.of(*division).champion();
       std::cout << "vacated: the " << data::DivisionName(*division) << " title";
@@ -151,10 +158,8 @@ int RunVacate(const VacateOptions& options, const DataOptions& data) {
       std::cerr << Said("titles vacate") << "the " << data::DivisionName(*division)
                 << " title is vacant already\n";
       return kExitFailure;
-    case data::VacateOutcome::Failed:
-      break;
   }
-  return FailedOnData("titles vacate");
+  return kExitFailure;
 }
 
 }  // namespace

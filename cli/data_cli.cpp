@@ -41,7 +41,6 @@ void AddDataOptions(CLI::App* command, DataOptions& options, bool formats) {
 DataSession::DataSession(const DataOptions& options, bool forWriting)
     : m_previous(resources::SetMessagePresenter(this)) {
   ShowWaitsOnStderr();
-  data::ClearDataFailure();
   data::LeagueOpening league = data::OpenLeague(LeagueFolder(options), forWriting);
   const bool readable = league.readable();
   if (league.seeded) {
@@ -86,31 +85,20 @@ void ShowWaitsOnStderr() {
   data::SetWaitCancel([] { return StopOnInterrupt::StopRequested(); });
 }
 
-int FailedOnData(std::string_view command) {
-  const data::DataFailure& failure = data::LastDataFailure();
-  if (failure.status != 0) {
-    std::cerr << Said(command) << data::DescribeDataFailure(failure);
-    if (!data::LastPostingProblem().empty()) std::cerr << " (" << data::LastPostingProblem() << ")";
-    std::cerr << '\n';
-  }
+int FailedOnData(std::string_view command, const data::Status& failure) {
+  if (failure.isRecordManager()) std::cerr << Said(command) << failure.messageWithProblem() << '\n';
   return kExitFailure;
 }
 
-int FindBoxer(const data::League& league, int division, std::string_view name,
-              records::BoxerKey& key, std::string& error) {
+data::Result<records::BoxerKey> FindBoxer(const data::League& league, int division,
+                                          std::string_view name) {
   std::vector<records::BoxerKey> keys;
-  int end = 0;
-  if (!data::ListBoxerKeys(league, division, keys, &end) ||
-      (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
-    return kExitFailure;
+  if (const data::Status listed = data::ListBoxerKeys(league, division, keys); !listed) {
+    return listed;
   }
   const data::BoxerMatch match = data::FindBoxerByName(keys, name);
-  if (!match.found()) {
-    error = BoxerNotFound(division, name, keys, match);
-    return kExitUsage;
-  }
-  key = keys[match.fits.front()];
-  return kExitOk;
+  if (!match.found()) return data::Status::Failed(BoxerNotFound(division, name, keys, match));
+  return keys[match.fits.front()];
 }
 
 std::string CsvField(std::string_view text) {

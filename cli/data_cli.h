@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/league.h"
+#include "data/status.h"
 #include "records/boxer_record.h"
 #include "resources/error_report.h"
 
@@ -69,14 +70,15 @@ void ShowWaitsOnStderr();
 // After a failed data operation (its box already on stderr): a line naming the file and what is
 // wrong with it and, where the user can do something, what to do: "command: PATH: access denied;
 // the folder or the file is read-only: choose another league folder with --data or
-// RINGWALD_DATA". Returns kExitFailure.
-int FailedOnData(std::string_view command);
+// RINGWALD_DATA", with why the files disagree with the bout log in brackets where that is known.
+// Nothing is said for a failure that is not the record manager's. Returns kExitFailure.
+int FailedOnData(std::string_view command, const data::Status& failure);
 
-// Finds a boxer of the division's boxer file by name (data::FindBoxerByName). Returns kExitOk
-// with the key; kExitUsage when no boxer or more than one fits (`error` says which); kExitFailure
-// when the boxer file cannot be read (reported).
-int FindBoxer(const data::League& league, int division, std::string_view name,
-              records::BoxerKey& key, std::string& error);
+// Finds a boxer of the division's boxer file by name (data::FindBoxerByName): his key. Fails
+// with the record manager's failure when the boxer file cannot be read (reported), else with why
+// no boxer or more than one fits (a usage error).
+data::Result<records::BoxerKey> FindBoxer(const data::League& league, int division,
+                                          std::string_view name);
 
 // A field for a CSV line: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);

@@ -49,14 +49,17 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   records::BoxerKey keys[2];
   for (int side = 0; side < 2; ++side) {
     records::BoxerKey& key = keys[side];
-    std::string error;
-    int found = FindBoxer(session.league(), division, *names[side], key, error);
-    if (found == kExitUsage) {
-      std::cerr << Said("fight") << error << '\n';
+    const data::Result<records::BoxerKey> found =
+        FindBoxer(session.league(), division, *names[side]);
+    if (!found) {
+      if (found.status().isRecordManager()) return FailedOnData("fight", found.status());
+      std::cerr << Said("fight") << found.status().message() << '\n';
       return kExitUsage;
     }
-    if (found != kExitOk || !data::ReadBoxer(session.league(), division, key, *records[side])) {
-      return FailedOnData("fight");
+    key = *found;
+    if (const data::Status read = data::ReadBoxer(session.league(), division, key, *records[side]);
+        !read) {
+      return FailedOnData("fight", read);
     }
   }
   if (!TwoBoxersArgument("fight", keys[0], keys[1])) return kExitUsage;
@@ -67,7 +70,9 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
       return kExitUsage;
     }
     data::Championships titles;
-    if (!data::ReadChampionships(session.league(), titles)) return FailedOnData("fight");
+    if (const data::Status read = data::ReadChampionships(session.league(), titles); !read) {
+      return FailedOnData("fight", read);
+    }
     const std::string refusal =
         data::TitleBoutRefusal(titles.of(division), keys[0], keys[1], rounds);
     if (!refusal.empty()) {
@@ -81,7 +86,7 @@ int RunDivisionFight(const DivisionFightOptions& options, const std::string& fir
   int status = options.json ? RunBoutAsJson(*request, seed, posting, division, std::cout,
                                             std::nullopt, options.title)
                             : RunNarratedBout(*request, seed, posting, true, std::cout, heading);
-  if (poster.failures() > 0) return FailedOnData("fight");
+  if (poster.failures() > 0) return FailedOnData("fight", poster.lastFailure());
   return status;
 }
 

@@ -52,8 +52,6 @@ static_assert(kSecondRecordOffset + records::kBoxerRecordLength == kBoutLogVersi
 static_assert(kVersionOffset == kBoutLogVersion1Length);
 static_assert(sizeof kVersion1Tail - 1 == kBoutLogRecordLength - kBoutLogVersion1Length);
 
-thread_local std::string t_problem;
-
 void PutNumber(BoutLogRecord& record, std::size_t offset, std::size_t width, std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%*u", static_cast<int>(width), value);
@@ -79,16 +77,16 @@ CareerText* Lines(LoggedBout& e, std::size_t i) {
 bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U' || c == 'X'; }
 
 // Opens the log of the league for reading: Found when it is open, Missing when the league has
-// none, Failed (reported) when it cannot be opened.
-LogLookup OpenLog(DataFile& log) {
+// none; fails (reported) when it cannot be opened.
+Result<LogLookup> OpenLog(DataFile& log) {
   if (::access(log.path().c_str(), F_OK) != 0) return LogLookup::Missing;
-  return log.open() == kBtrOk ? LogLookup::Found : LogLookup::Failed;
+  if (log.open() != kBtrOk) return log.failure();
+  return LogLookup::Found;
 }
 
-bool Damaged(const std::string& path, const std::string& why) {
-  t_problem = why;
-  ReportDataFailure(path, kBtrGetEqual, kBtrIoError);
-  return false;
+Status Damaged(const std::string& path, const std::string& why) {
+  Status failure = ReportDataFailure(path, kBtrGetEqual, kBtrIoError);
+  return failure.withProblem(why);
 }
 
 // A reader of the log that takes records of both layouts.
@@ -117,10 +115,10 @@ class LogReader {
 };
 
 // Reads the record just fetched into `entry`, reporting damage.
-bool Take(LogReader& log, const BoutLogRecord& record, LoggedBout& entry) {
+Status Take(LogReader& log, const BoutLogRecord& record, LoggedBout& entry) {
   std::string why;
   if (!ParseBoutLogRecord(record, entry, &why)) return Damaged(log.file().path(), why);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -235,9 +233,9 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
   return true;
 }
 
-bool CreateBoutLogIfMissing(const League& league, bool quiet) {
+Status CreateBoutLogIfMissing(const League& league, bool quiet) {
   const std::string path = league.boutLogPath();
-  if (::access(path.c_str(), F_OK) == 0) return true;
+  if (::access(path.c_str(), F_OK) == 0) return {};
   auto key = [](std::uint16_t position, std::size_t length, std::uint16_t flags) {
     SegmentDefinition segment;
     segment.position = position;
@@ -258,12 +256,12 @@ bool CreateBoutLogIfMissing(const League& league, bool quiet) {
   PositionBlock position;
   int status =
       BtrvCallQuiet(kBtrCreate, position, definition.data(), length, name.data(), kCreateNoReplace);
-  if (status == kBtrOk || status == kBtrFileExists) return true;
-  if (!quiet) ReportDataFailure(path, kBtrCreate, status);
-  return false;
+  if (status == kBtrOk || status == kBtrFileExists) return {};
+  if (quiet) return Status::RecordManager(path, kBtrCreate, status);
+  return ReportDataFailure(path, kBtrCreate, status);
 }
 
-bool UpgradeBoutLog(const League& league) {
+Status UpgradeBoutLog(const League& league) {
   std::string path = league.boutLogPath();
   PositionBlock position;
   std::uint16_t length = 0;
@@ -272,53 +270,52 @@ bool UpgradeBoutLog(const League& league) {
     status = BtrvExtendRecords(position, kBoutLogVersion1Length, kVersion1Tail);
     BtrvCallQuiet(kBtrClose, position, nullptr, length, path.data(), 0);
   }
-  if (status == kBtrOk) return true;
-  ReportDataFailure(path, status == kBtrRecordLength ? kBtrOpen : kBtrUpdate, status);
-  return false;
+  if (status == kBtrOk) return {};
+  return ReportDataFailure(path, status == kBtrRecordLength ? kBtrOpen : kBtrUpdate, status);
 }
 
-bool ListLogEntries(const League& league, const std::function<bool(const LoggedBout&)>& each) {
+Status ListLogEntries(const League& league, const std::function<bool(const LoggedBout&)>& each) {
   LogReader log(league);
-  const LogLookup opened = OpenLog(log.file());
-  if (opened != LogLookup::Found) return opened == LogLookup::Missing;
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened) return opened.status();
+  if (*opened == LogLookup::Missing) return {};
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   int status = log.get(kBtrGetFirst, record, key, 0);
   for (; status == kBtrOk; status = log.get(kBtrGetNext, record, key, 0)) {
     LoggedBout entry;
-    if (!Take(log, record, entry)) return false;
-    if (!each(entry)) return true;
+    if (Status taken = Take(log, record, entry); !taken) return taken;
+    if (!each(entry)) return {};
   }
-  return status == kBtrEndOfFile;
+  if (status != kBtrEndOfFile) return log.file().failure();
+  return {};
 }
 
-bool ListBouts(const League& league, const std::function<bool(const LoggedBout&)>& each) {
+Status ListBouts(const League& league, const std::function<bool(const LoggedBout&)>& each) {
   return ListLogEntries(league, [&](const LoggedBout& entry) {
     return entry.kind != EntryKind::Bout || each(entry);
   });
 }
 
-LogLookup ReadBout(const League& league, std::uint32_t number, LoggedBout& entry) {
+Result<LogLookup> ReadBout(const League& league, std::uint32_t number, LoggedBout& entry) {
   LogReader log(league);
-  const LogLookup opened = OpenLog(log.file());
-  if (opened != LogLookup::Found) return opened;
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened || *opened != LogLookup::Found) return opened;
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   std::snprintf(key, sizeof key, "%10u", number);
   int status = log.get(kBtrGetEqual, record, key, 0, true);
   if (status == kBtrKeyNotFound) return LogLookup::Missing;
-  if (status != kBtrOk) {
-    ReportDataFailure(log.file().path(), kBtrGetEqual, status);
-    return LogLookup::Failed;
-  }
-  return Take(log, record, entry) ? LogLookup::Found : LogLookup::Failed;
+  if (status != kBtrOk) return ReportDataFailure(log.file().path(), kBtrGetEqual, status);
+  if (Status taken = Take(log, record, entry); !taken) return taken;
+  return LogLookup::Found;
 }
 
-LogLookup FindBoutByHistory(const League& league, const records::BoxerKey& boxer,
-                            std::uint32_t date, LoggedBout& entry) {
+Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKey& boxer,
+                                    std::uint32_t date, LoggedBout& entry) {
   LogReader log(league);
-  const LogLookup opened = OpenLog(log.file());
-  if (opened != LogLookup::Found) return opened;
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened || *opened != LogLookup::Found) return opened;
   char value[kSideKeyLength + 1];
   std::copy(boxer.begin(), boxer.end(), value);
   std::snprintf(value + kBoxerKeyLength, sizeof value - kBoxerKeyLength, "%10u", date);
@@ -330,7 +327,7 @@ LogLookup FindBoutByHistory(const League& league, const records::BoxerKey& boxer
     int status = log.get(kBtrGetEqual, record, key, keyNumber, true);
     while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
       LoggedBout candidate;
-      if (!Take(log, record, candidate)) return LogLookup::Failed;
+      if (Status taken = Take(log, record, candidate); !taken) return taken;
       if (!found || candidate.state != BoutState::Undone) {
         entry = candidate;
         found = true;
@@ -339,15 +336,10 @@ LogLookup FindBoutByHistory(const League& league, const records::BoxerKey& boxer
       status = log.get(kBtrGetNext, record, key, keyNumber, true);
     }
     if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
-      ReportDataFailure(log.file().path(), kBtrGetNext, status);
-      return LogLookup::Failed;
+      return ReportDataFailure(log.file().path(), kBtrGetNext, status);
     }
   }
   return found ? LogLookup::Found : LogLookup::Missing;
 }
-
-const std::string& LastPostingProblem() { return t_problem; }
-
-void NotePostingProblem(std::string why) { t_problem = std::move(why); }
 
 }  // namespace ringwald::data

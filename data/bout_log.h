@@ -105,40 +105,35 @@ void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record);
 // (a damaged log): `why` says which field.
 bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::string* why = nullptr);
 
-// Creates an empty log unless one exists; true when it exists afterwards, false on failure
-// (reported unless `quiet`).
-bool CreateBoutLogIfMissing(const League& league, bool quiet = false);
+// Creates an empty log unless one exists; succeeds when it exists afterwards, fails as reported
+// (nothing is reported when `quiet`).
+Status CreateBoutLogIfMissing(const League& league, bool quiet = false);
 
 // Gives every record of a version 1 log the fields of the current layout, in one transaction;
 // nothing to do for a log in the current layout. Called under the posting turn before anything
-// is written to the log. False on failure (reported).
-[[nodiscard]] bool UpgradeBoutLog(const League& league);
+// is written to the log. Fails as reported.
+Status UpgradeBoutLog(const League& league);
 
-// Calls `each` for every entry, vacatings included, entry 1 first, until it returns false. True
-// when the listing reached its end or `each` stopped it (a league without a log has no entries);
-// false on a failure (reported; a damaged record is reported as status 2 of BOUTS.DAT,
-// LastPostingProblem saying why).
-[[nodiscard]] bool ListLogEntries(const League& league,
-                                  const std::function<bool(const LoggedBout&)>& each);
+// Calls `each` for every entry, vacatings included, entry 1 first, until it returns false.
+// Succeeds when the listing reached its end or `each` stopped it (a league without a log has no
+// entries); fails as reported (a damaged record is reported as status 2 of BOUTS.DAT, the
+// failure's problem saying why).
+Status ListLogEntries(const League& league, const std::function<bool(const LoggedBout&)>& each);
 
 // ListLogEntries for the bouts alone.
-[[nodiscard]] bool ListBouts(const League& league,
-                             const std::function<bool(const LoggedBout&)>& each);
+Status ListBouts(const League& league, const std::function<bool(const LoggedBout&)>& each);
 
-// What a lookup in the log found: the entry, a failure (reported: the log could not be opened
-// or read, or the record is damaged), or no such bout in the log (nothing reported; a league
-// without a log holds none).
-enum class LogLookup { Found, Failed, Missing };
+// What a lookup in the log found: the entry, or no such bout in the log (nothing reported; a
+// league without a log holds none). A lookup fails (reported) when the log could not be opened
+// or read, or the record is damaged.
+enum class LogLookup { Found, Missing };
 
 // Reads entry `number` into `entry` (Found); it may be a vacating.
-[[nodiscard]] LogLookup ReadBout(const League& league, std::uint32_t number, LoggedBout& entry);
+Result<LogLookup> ReadBout(const League& league, std::uint32_t number, LoggedBout& entry);
 
 // The bout whose history record of the boxer `key` is dated `date` (a posted one before an undone
 // one), into `entry` (Found).
-[[nodiscard]] LogLookup FindBoutByHistory(const League& league, const records::BoxerKey& key,
-                                          std::uint32_t date, LoggedBout& entry);
-
-// Notes why a posting, recovery or undo failed, for LastPostingProblem (posting.h).
-void NotePostingProblem(std::string why);
+Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKey& key,
+                                    std::uint32_t date, LoggedBout& entry);
 
 }  // namespace ringwald::data

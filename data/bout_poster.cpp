@@ -31,14 +31,15 @@ FinishedBout ToFinishedBout(const records::BoutFacts& facts) {
 bool BoutPoster::postBout(const records::BoutFacts& facts) {
   FinishedBout bout = ToFinishedBout(facts);
   bout.title = m_title;
-  std::uint32_t number = 0;
-  const bool posted = PostBout(*m_league, bout, m_when ? *m_when : std::time(nullptr), &number);
+  const Result<std::uint32_t> posted =
+      PostBout(*m_league, bout, m_when ? *m_when : std::time(nullptr));
   if (posted) {
-    m_lastNumber = number;
+    m_lastNumber = *posted;
   } else {
     ++m_failures;
+    m_lastFailure = posted.status();
   }
-  return posted;
+  return posted.ok();
 }
 
 }  // namespace ringwald::data

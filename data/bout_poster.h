@@ -30,8 +30,9 @@ class BoutPoster final : public records::ResultPoster {
 
   // The log number of the last bout posted through this poster; 0 before the first.
   std::uint32_t lastNumber() const { return m_lastNumber; }
-  // Postings that failed (each reported).
+  // Postings that failed (each reported), and why the last of them failed.
   int failures() const { return m_failures; }
+  const Status& lastFailure() const { return m_lastFailure; }
 
  private:
   League* m_league;
@@ -39,6 +40,7 @@ class BoutPoster final : public records::ResultPoster {
   bool m_title = false;
   std::uint32_t m_lastNumber = 0;
   int m_failures = 0;
+  Status m_lastFailure;
 };
 
 }  // namespace ringwald::data

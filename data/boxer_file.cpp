@@ -14,15 +14,19 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+Status NoSuchDivision(int division) {
+  return Status::Failed("division " + std::to_string(division) + " names no file");
+}
+
 }  // namespace
 
-bool ListBoxerKeys(const League& league, int division, std::vector<records::BoxerKey>& keys,
-                   int* endStatus) {
+Status ListBoxerKeys(const League& league, int division, std::vector<records::BoxerKey>& keys,
+                     int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  if (!IsDivision(division)) return false;
+  if (!IsDivision(division)) return NoSuchDivision(division);
   DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
   BoxerRecord record;
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
@@ -31,23 +35,24 @@ bool ListBoxerKeys(const League& league, int division, std::vector<records::Boxe
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   }
   if (endStatus) *endStatus = status;
+  const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();
-  return true;
+  return cut;
 }
 
-bool ReadBoxer(const League& league, int division, const records::BoxerKey& key,
-               BoxerRecord& record) {
-  if (!IsDivision(division)) return false;
+Status ReadBoxer(const League& league, int division, const records::BoxerKey& key,
+                 BoxerRecord& record) {
+  if (!IsDivision(division)) return NoSuchDivision(division);
   DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
   char keyBuffer[kKeyBufferLength] = {};
   std::copy(key.begin(), key.end(), keyBuffer);
   BoxerRecord read;
-  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return false;
+  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return file.failure();
   file.close();
   record = read;
-  return true;
+  return {};
 }
 
 std::string HistoryStemOf(const BoxerRecord& record) {

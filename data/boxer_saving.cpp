@@ -37,33 +37,38 @@ bool IsZeroCareer(const RatingsRecord& record) {
   return line.wins == 0 && line.losses == 0 && line.draws == 0 && line.kos == 0;
 }
 
+Status NoSuchDivision(int division) {
+  return Status::Failed("division " + std::to_string(division) + " names no file");
+}
+
 // Runs `change` on the division's boxer file inside one transaction, then matches the ratings.
+// `change` says false when a call on the file failed (the file's failure says which).
 template <typename Change>
-bool ChangeBoxerFile(const League& league, int division, Change change) {
-  if (!IsDivision(division)) return false;
+Status ChangeBoxerFile(const League& league, int division, Change change) {
+  if (!IsDivision(division)) return NoSuchDivision(division);
   // A backup waits for the whole save, as it waits for a posting.
   LeagueLock lock(league.folder(), LeagueLock::Mode::Shared, league.lockWaitMs());
   DataFile file = BoxerFile(league, division);
-  if (file.open() != kBtrOk || file.beginTransaction() != kBtrOk) return false;
+  if (file.open() != kBtrOk || file.beginTransaction() != kBtrOk) return file.failure();
   if (!change(file) || file.endTransaction() != kBtrOk) {
     file.abortTransaction();
-    return false;
+    return file.failure();
   }
-  if (file.close() != kBtrOk) return false;
+  if (file.close() != kBtrOk) return file.failure();
   return MatchCareerLines(league, division);
 }
 
 }  // namespace
 
-bool AddBoxer(const League& league, int division, const BoxerRecord& record) {
+Status AddBoxer(const League& league, int division, const BoxerRecord& record) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
     char key[kKeyBufferLength] = {};
     return file.insert(record.bytes.data(), key) == kBtrOk;
   });
 }
 
-bool ReplaceBoxer(const League& league, int division, const BoxerKey& was,
-                  const BoxerRecord& record) {
+Status ReplaceBoxer(const League& league, int division, const BoxerKey& was,
+                    const BoxerRecord& record) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
     char key[kKeyBufferLength];
     KeyBuffer(was, key);
@@ -75,7 +80,7 @@ bool ReplaceBoxer(const League& league, int division, const BoxerKey& was,
   });
 }
 
-bool RemoveBoxer(const League& league, int division, const BoxerKey& key) {
+Status RemoveBoxer(const League& league, int division, const BoxerKey& key) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
     char buffer[kKeyBufferLength];
     KeyBuffer(key, buffer);
@@ -95,11 +100,10 @@ struct Mismatch {
   bool empty() const { return unrated.empty() && stale.empty(); }
 };
 
-bool FindMismatch(const League& league, int division, DataFile& ratings, Mismatch& mismatch) {
+Status FindMismatch(const League& league, int division, DataFile& ratings, Mismatch& mismatch) {
   mismatch = Mismatch{};
   std::vector<BoxerKey> boxers;
-  int end = kBtrOk;
-  if (!ListBoxerKeys(league, division, boxers, &end) || end != kBtrEndOfFile) return false;
+  if (Status listed = ListBoxerKeys(league, division, boxers); !listed) return listed;
   const std::set<BoxerKey> known(boxers.begin(), boxers.end());
   std::set<BoxerKey> rated;
   RatingsRecord record;
@@ -114,14 +118,15 @@ bool FindMismatch(const League& league, int division, DataFile& ratings, Mismatc
   for (const BoxerKey& owner : boxers) {
     if (!rated.count(owner)) mismatch.unrated.push_back(owner);
   }
-  return status == kBtrEndOfFile;
+  if (status != kBtrEndOfFile) return ratings.failure();
+  return {};
 }
 
 }  // namespace
 
-bool MatchCareerLines(const League& league, int division, bool* changed) {
+Status MatchCareerLines(const League& league, int division, bool* changed) {
   if (changed != nullptr) *changed = false;
-  if (!IsDivision(division)) return false;
+  if (!IsDivision(division)) return NoSuchDivision(division);
   const std::string path = league.divisionFilePath(division, DataFileKind::RatingsFile);
   Mismatch mismatch;
   {
@@ -129,42 +134,50 @@ bool MatchCareerLines(const League& league, int division, bool* changed) {
     // when the files match, as they do but after a killed save.
     DataFile look(path, kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, division),
                   kOpenReadOnly);
-    if (look.open() != kBtrOk || !FindMismatch(league, division, look, mismatch)) return false;
-    if (mismatch.empty()) return true;
+    if (look.open() != kBtrOk) return look.failure();
+    if (Status found = FindMismatch(league, division, look, mismatch); !found) return found;
+    if (mismatch.empty()) return {};
   }
   // Again under the ratings file's write lock, so a posting or another save cannot come between
   // the reading and the writing; the boxer file is read after the lock is taken.
   DataFile ratings(path, kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, division));
-  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return false;
-  bool done = FindMismatch(league, division, ratings, mismatch);
+  if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return ratings.failure();
+  Status done = FindMismatch(league, division, ratings, mismatch);
   RatingsRecord record;
   char key[kKeyBufferLength] = {};
   for (const BoxerKey& owner : mismatch.stale) {
     if (!done) break;
     KeyBuffer(owner, key);
-    done = ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) == kBtrOk &&
-           ratings.remove() == kBtrOk;
+    if (ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk ||
+        ratings.remove() != kBtrOk) {
+      done = ratings.failure();
+    }
   }
   for (const BoxerKey& owner : mismatch.unrated) {
     if (!done) break;
-    done = MakeRatingsRecord(owner, CareerLine{}, record) &&
-           ratings.insert(record.bytes.data(), key) == kBtrOk;
+    if (!MakeRatingsRecord(owner, CareerLine{}, record)) {
+      done = Status::Failed(path, "a career line cannot be made");
+    } else if (ratings.insert(record.bytes.data(), key) != kBtrOk) {
+      done = ratings.failure();
+    }
   }
-  if (!done || ratings.endTransaction() != kBtrOk) {
+  if (done && ratings.endTransaction() != kBtrOk) done = ratings.failure();
+  if (!done) {
     ratings.abortTransaction();
-    return false;
+    return done;
   }
   if (changed != nullptr) *changed = !mismatch.empty();
-  return ratings.close() == kBtrOk;
+  if (ratings.close() != kBtrOk) return ratings.failure();
+  return {};
 }
 
-bool MatchLeagueCareerLines(const League& league) {
-  bool whole = true;
+Status MatchLeagueCareerLines(const League& league) {
+  Status whole;
   for (int division = 0; division < kDivisionCount; ++division) {
     const std::string boxers = league.divisionFilePath(division, DataFileKind::BoxerFile);
     const std::string ratings = league.divisionFilePath(division, DataFileKind::RatingsFile);
     if (::access(boxers.c_str(), F_OK) != 0 || ::access(ratings.c_str(), W_OK) != 0) continue;
-    whole = MatchCareerLines(league, division) && whole;
+    if (Status matched = MatchCareerLines(league, division); !matched) whole = matched;
   }
   return whole;
 }

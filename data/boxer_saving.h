@@ -7,33 +7,35 @@
 // save killed between the two steps leaves a boxer file that the next MatchCareerLines (every
 // opening of the league runs MatchLeagueCareerLines) completes, so a killed save is whole at
 // the next open, as the save finished it. Each save holds the league lock shared, as a posting
-// does, so a backup never copies one half of it. Failures are reported (message 324) and noted
-// as LastDataFailure; a refused step changes nothing.
+// does, so a backup never copies one half of it. Failures are reported (message 324) and
+// returned; a refused step changes nothing.
 
 #include "data/league.h"
+#include "data/status.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::data {
 
 // Adds a new boxer (his key must be free: a taken one fails with status 5) with a 0-0-0 career.
-[[nodiscard]] bool AddBoxer(const League& league, int division, const records::BoxerRecord& record);
+Status AddBoxer(const League& league, int division, const records::BoxerRecord& record);
 
 // Puts `record` in the place of the boxer `was`: in place when the key is the same (his career
 // line untouched), else the old record out and the new one in, in one transaction, the career
 // line following the key. The caller keeps the key of a boxer who has fought.
-[[nodiscard]] bool ReplaceBoxer(const League& league, int division, const records::BoxerKey& was,
-                                const records::BoxerRecord& record);
+Status ReplaceBoxer(const League& league, int division, const records::BoxerKey& was,
+                    const records::BoxerRecord& record);
 
 // Takes a boxer out of the boxer file and his 0-0-0 career line with him. The caller refuses a
 // boxer who has fought; a line with bouts on it stays and is reported by the league's check.
-[[nodiscard]] bool RemoveBoxer(const League& league, int division, const records::BoxerKey& key);
+Status RemoveBoxer(const League& league, int division, const records::BoxerKey& key);
 
 // Matches the division's ratings file to its boxer file as described above. Nothing is written
-// when they match; `changed` tells whether anything was. False on failure (reported).
-[[nodiscard]] bool MatchCareerLines(const League& league, int division, bool* changed = nullptr);
+// when they match; `changed` tells whether anything was. Fails as reported.
+Status MatchCareerLines(const League& league, int division, bool* changed = nullptr);
 
 // MatchCareerLines for every division of the league whose two files are there and whose folder
-// can be written; what a killed save left is completed. False when one failed (reported).
-[[nodiscard]] bool MatchLeagueCareerLines(const League& league);
+// can be written; what a killed save left is completed. Fails when one failed (reported; the
+// last such failure).
+Status MatchLeagueCareerLines(const League& league);
 
 }  // namespace ringwald::data

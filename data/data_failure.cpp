@@ -16,17 +16,6 @@ std::string_view StatusRemedy(int status) {
   return resources::LoadString(kStatusRemedyBase + status);
 }
 
-std::string DescribeDataFailure(const DataFailure& failure) {
-  std::string text =
-      failure.path + ": " +
-      (failure.detail.empty() ? std::string(StatusMeaning(failure.status)) : failure.detail);
-  if (std::string_view remedy = StatusRemedy(failure.status); !remedy.empty()) {
-    text += "; ";
-    text += remedy;
-  }
-  return text;
-}
-
 std::string_view StatusMeaning(int status) {
   std::string_view text = resources::LoadString(kStatusMeaningBase + status);
   return text.empty() ? resources::LoadString(kStatusMeaningBase) : text;

@@ -11,31 +11,13 @@
 #include "resources/error_report.h"
 
 namespace ringwald::data {
-namespace {
-
-thread_local DataFailure t_lastFailure;
-
-}  // namespace
-
-const DataFailure& LastDataFailure() { return t_lastFailure; }
-
-void ClearDataFailure() { t_lastFailure = DataFailure{}; }
-
-void NoteDataFailure(const std::string& path, int operation, int status) {
-  t_lastFailure = DataFailure{path, operation, status, {}};
-}
-
-void ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {
-  NoteDataFailure(path, operation, status);
-  t_lastFailure.detail = std::move(detail);
+Status ReportDataFailure(const std::string& path, int operation, int status, std::string detail) {
+  Status failure = Status::RecordManager(path, operation, status, std::move(detail));
   // The record manager's line as it always was; below it the file, the reason and the remedy.
   char line[64];
   std::snprintf(line, sizeof line, "Operation = %d Status code = %d", operation, status);
-  resources::ShowMessage(resources::kMsgBtrieveError, line, DescribeDataFailure(t_lastFailure));
-}
-
-void ReportDataFailure(const std::string& path, int operation, int status) {
-  ReportDataFailure(path, operation, status, std::string());
+  resources::ShowMessage(resources::kMsgBtrieveError, line, failure.message());
+  return failure;
 }
 
 DataFile::DataFile(std::string path, std::uint16_t recordLength,
@@ -53,7 +35,7 @@ int DataFile::call(int operation, void* data, std::uint16_t& length, void* key, 
   // Reported here rather than by BtrvCall, so that the box can name the file.
   int status = BtrvCallQuiet(operation, m_position, data, length, key, keyNumber);
   if (!quiet && status != kBtrOk && status != kBtrEndOfFile) {
-    ReportDataFailure(m_path, operation, status);
+    m_failure = ReportDataFailure(m_path, operation, status);
   }
   return status;
 }
@@ -90,8 +72,8 @@ int DataFile::open() {
   if (m_identity && m_identity->kind != FileKind::History) {
     const std::string folder = m_path.substr(0, m_path.find_last_of('/'));
     if (m_path.find('/') != std::string::npos && IsLink(folder)) {
-      ReportDataFailure(m_path, kBtrOpen, kBtrAccessDenied,
-                        "is in " + folder + ", " + std::string(kThroughLink));
+      m_failure = ReportDataFailure(m_path, kBtrOpen, kBtrAccessDenied,
+                                    "is in " + folder + ", " + std::string(kThroughLink));
       return kBtrAccessDenied;
     }
   }
@@ -101,7 +83,7 @@ int DataFile::open() {
   std::uint16_t length = m_recordLength;
   int status = call(kBtrOpen, record.data(), length, name.data(), m_openMode, true);
   if (status != kBtrOk) {
-    ReportDataFailure(m_path, kBtrOpen, status, OpenDetail(m_path, status));
+    m_failure = ReportDataFailure(m_path, kBtrOpen, status, OpenDetail(m_path, status));
   }
   m_open = status == kBtrOk;
   if (m_open && m_identity) status = checkIdentity();
@@ -111,7 +93,7 @@ int DataFile::open() {
 int DataFile::checkIdentity() {
   std::string label;
   if (int status = BtrvReadLabel(m_position, label); status != kBtrOk) {
-    ReportDataFailure(m_path, kBtrOpen, status);
+    m_failure = ReportDataFailure(m_path, kBtrOpen, status);
     close();
     return status;
   }
@@ -123,9 +105,10 @@ int DataFile::checkIdentity() {
   std::optional<FileIdentity> stored = ParseLabel(label);
   if (stored && Agrees(*stored, *m_identity)) return kBtrOk;
   close();
-  ReportDataFailure(m_path, kBtrOpen, kStatusWrongFile,
-                    "this is " + (stored ? Describe(*stored) : std::string("another file")) +
-                        ", not " + Describe(*m_identity));
+  m_failure =
+      ReportDataFailure(m_path, kBtrOpen, kStatusWrongFile,
+                        "this is " + (stored ? Describe(*stored) : std::string("another file")) +
+                            ", not " + Describe(*m_identity));
   return kStatusWrongFile;
 }
 
@@ -145,7 +128,7 @@ int DataFile::get(int operation, void* record, void* key, int keyNumber) {
   if (status == kBtrOk && (length < m_shortest || length > m_recordLength)) {
     // A record of another length is not one of this file's records: the file is damaged.
     status = kBtrDataBufferLength;
-    ReportDataFailure(m_path, operation, status);
+    m_failure = ReportDataFailure(m_path, operation, status);
   }
   if (status == kBtrOk) m_lastLength = length;
   return status;
@@ -200,7 +183,7 @@ int DataFile::abortTransaction() {
   // one that stopped the posting.
   const int status = call(kBtrAbortTransaction, nullptr, length, nullptr, 0, true);
   if (status != kBtrOk && status != kBtrNoTransaction) {
-    ReportDataFailure(m_path, kBtrAbortTransaction, status);
+    m_failure = ReportDataFailure(m_path, kBtrAbortTransaction, status);
   }
   return status;
 }
@@ -212,13 +195,13 @@ void DataFile::abortQuietly() {
 
 int DataFile::setSyncedCommits(bool synced) {
   int status = BtrvSetSyncedCommits(m_position, synced);
-  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  if (status != kBtrOk) m_failure = ReportDataFailure(m_path, kBtrUpdate, status);
   return status;
 }
 
 int DataFile::syncToDisk() {
   int status = BtrvSyncToDisk(m_position);
-  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  if (status != kBtrOk) m_failure = ReportDataFailure(m_path, kBtrUpdate, status);
   return status;
 }
 
@@ -226,13 +209,13 @@ void DataFile::endRead() { BtrvEndRead(m_position); }
 
 int DataFile::note(const std::string& name, std::string& value) {
   int status = BtrvReadNote(m_position, name, value);
-  if (status != kBtrOk) ReportDataFailure(m_path, kBtrGetEqual, status);
+  if (status != kBtrOk) m_failure = ReportDataFailure(m_path, kBtrGetEqual, status);
   return status;
 }
 
 int DataFile::putNote(const std::string& name, const std::string& value) {
   int status = BtrvWriteNote(m_position, name, value);
-  if (status != kBtrOk) ReportDataFailure(m_path, kBtrUpdate, status);
+  if (status != kBtrOk) m_failure = ReportDataFailure(m_path, kBtrUpdate, status);
   return status;
 }
 

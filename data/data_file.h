@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One record-manager file opened for the length of one action: opens on request, closes when it
-// goes out of scope. Every failing call is reported through BtrvCall (message 324) and noted as
-// the thread's LastDataFailure with the file's path; a read that brings back a record of another
-// length than the file's is reported the same way as status 22.
+// goes out of scope. Every failing call is reported through BtrvCall (message 324) and kept as
+// the file's failure() with its path; a read that brings back a record of another length than
+// the file's is reported the same way as status 22.
 
 #include <cstdint>
 #include <optional>
@@ -11,26 +11,22 @@
 
 #include "data/btrieve.h"
 #include "data/file_identity.h"
+#include "data/status.h"
 
 namespace ringwald::data {
 
 // Reports a status as BtrvCall does (message 324, "Operation = %d Status code = %d"), with the
-// file, the reason and the remedy below the line (DescribeDataFailure), and notes it.
-void ReportDataFailure(const std::string& path, int operation, int status);
-
-// Notes a failure that has been reported already.
-void NoteDataFailure(const std::string& path, int operation, int status);
+// file, the reason and the remedy below the line (Status::message); returns that failure.
+Status ReportDataFailure(const std::string& path, int operation, int status,
+                         std::string detail = {});
 
 // The status of a file whose label says it holds something else than its name: opened, refused
-// and closed again with nothing written. LastDataFailure's detail names both.
+// and closed again with nothing written. The failure's reason names both.
 inline constexpr int kStatusWrongFile = 51;
 
 // The status of a posting refused because one of the boxer's counts is at the largest value its
-// field holds; nothing is written. LastDataFailure's detail names the count.
+// field holds; nothing is written. The failure's reason names the count.
 inline constexpr int kStatusCountFull = 52;
-
-// Reports a status with a detail for LastDataFailure.
-void ReportDataFailure(const std::string& path, int operation, int status, std::string detail);
 
 class DataFile {
  public:
@@ -78,6 +74,8 @@ class DataFile {
   int putNote(const std::string& name, const std::string& value);
 
   const std::string& path() const { return m_path; }
+  // The last failure reported on this file (ok when none was).
+  const Status& failure() const { return m_failure; }
   bool isOpen() const { return m_open; }
 
  private:
@@ -93,6 +91,7 @@ class DataFile {
   int m_openMode;
   PositionBlock m_position;
   bool m_open = false;
+  Status m_failure;
 };
 
 }  // namespace ringwald::data

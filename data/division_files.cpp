@@ -20,16 +20,19 @@ constexpr std::uint16_t kPageSize = 1024;
 
 constexpr std::uint16_t kFigureKey = kKeyDuplicates | kKeyModifiable | kKeyDescending;
 
-int Create(const std::string& path, const std::vector<std::uint8_t>& definition, int mode,
-           bool quiet = false) {
+int CreateQuiet(const std::string& path, const std::vector<std::uint8_t>& definition, int mode) {
   std::vector<std::uint8_t> data = definition;
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
   auto length = static_cast<std::uint16_t>(data.size());
   PositionBlock position;
-  int status = BtrvCallQuiet(kBtrCreate, position, data.data(), length, name.data(), mode);
-  if (!quiet && status != kBtrOk) ReportDataFailure(path, kBtrCreate, status);
-  return status;
+  return BtrvCallQuiet(kBtrCreate, position, data.data(), length, name.data(), mode);
+}
+
+Status Create(const std::string& path, const std::vector<std::uint8_t>& definition, int mode) {
+  const int status = CreateQuiet(path, definition, mode);
+  if (status != kBtrOk) return ReportDataFailure(path, kBtrCreate, status);
+  return {};
 }
 
 std::vector<std::uint8_t> DefinitionOf(std::uint16_t recordLength,
@@ -49,38 +52,37 @@ std::vector<std::uint8_t> HistoryDefinition() {
   return DefinitionOf(kHistoryRecordLength, {Key(1, kHistoryDateLength, 0)});
 }
 
-bool MakeDirectory(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
-  ReportDataFailure(path, kBtrCreate, kBtrCreateError);
-  return false;
+Status MakeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return {};
+  return ReportDataFailure(path, kBtrCreate, kBtrCreateError);
 }
 
 // Inserts the records inside one transaction: a file is written whole or, after a failure, left
 // as Create made it.
-bool InsertAll(const std::string& path, std::uint16_t recordLength, const FileIdentity& identity,
-               const std::vector<std::vector<char>>& records) {
+Status InsertAll(const std::string& path, std::uint16_t recordLength, const FileIdentity& identity,
+                 const std::vector<std::vector<char>>& records) {
   DataFile file(path, recordLength, identity);
-  if (file.open() != kBtrOk) return false;
-  if (file.beginTransaction() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
+  if (file.beginTransaction() != kBtrOk) return file.failure();
   for (const auto& record : records) {
     char key[kKeyBufferLength] = {};
     if (file.insert(record.data(), key) != kBtrOk) {
       file.abortTransaction();
-      return false;
+      return file.failure();
     }
   }
-  if (file.endTransaction() != kBtrOk) return false;
-  return file.close() == kBtrOk;
+  if (file.endTransaction() != kBtrOk || file.close() != kBtrOk) return file.failure();
+  return {};
 }
 
 }  // namespace
 
-bool CreateBoxerFile(const std::string& path) {
+Status CreateBoxerFile(const std::string& path) {
   auto definition = DefinitionOf(records::kBoxerRecordLength, {Key(1, kBoxerKeyLength, 0)});
-  return Create(path, definition, 0) == kBtrOk;
+  return Create(path, definition, 0);
 }
 
-bool CreateRatingsFile(const std::string& path) {
+Status CreateRatingsFile(const std::string& path) {
   auto definition = DefinitionOf(kRatingsRecordLength, {
                                                            Key(1, 43, 0),            // name
                                                            Key(44, 10, kFigureKey),  // wins
@@ -90,34 +92,34 @@ bool CreateRatingsFile(const std::string& path) {
                                                            Key(83, 5, kFigureKey),   // winPct
                                                            Key(89, 5, kFigureKey),   // koPct
                                                        });
-  return Create(path, definition, 0) == kBtrOk;
+  return Create(path, definition, 0);
 }
 
-bool CreateHistoryFile(const std::string& path) {
-  return Create(path, HistoryDefinition(), 0) == kBtrOk;
+Status CreateHistoryFile(const std::string& path) { return Create(path, HistoryDefinition(), 0); }
+
+Status CreateHistoryFileIfMissing(const std::string& path) {
+  int status = CreateQuiet(path, HistoryDefinition(), -1);
+  if (status == kBtrOk || status == kBtrFileExists) return {};
+  return ReportDataFailure(path, kBtrCreate, status);
 }
 
-bool CreateHistoryFileIfMissing(const std::string& path) {
-  int status = Create(path, HistoryDefinition(), -1, true);
-  if (status == kBtrOk || status == kBtrFileExists) return true;
-  ReportDataFailure(path, kBtrCreate, status);
-  return false;
-}
-
-bool WriteDivisionFiles(const League& league, int division,
-                        const std::vector<records::BoxerRecord>& boxers,
-                        const std::vector<CareerLine>& careers) {
+Status WriteDivisionFiles(const League& league, int division,
+                          const std::vector<records::BoxerRecord>& boxers,
+                          const std::vector<CareerLine>& careers) {
   const std::string& directory = league.folder();
   std::string_view stem = DivisionStem(division);
-  if (!stem.empty() && !MakeDirectory(directory + '/' + std::string(stem))) return false;
+  if (!stem.empty()) {
+    if (Status made = MakeDirectory(directory + '/' + std::string(stem)); !made) return made;
+  }
 
   std::string boxerPath = league.divisionFilePath(division, DataFileKind::BoxerFile);
   std::vector<std::vector<char>> records;
   for (const auto& boxer : boxers) records.emplace_back(boxer.bytes.begin(), boxer.bytes.end());
-  if (!CreateBoxerFile(boxerPath) ||
-      !InsertAll(boxerPath, records::kBoxerRecordLength,
-                 DivisionFileIdentity(FileKind::Boxers, division), records)) {
-    return false;
+  if (Status created = CreateBoxerFile(boxerPath); !created) return created;
+  if (Status written = InsertAll(boxerPath, records::kBoxerRecordLength,
+                                 DivisionFileIdentity(FileKind::Boxers, division), records);
+      !written) {
+    return written;
   }
 
   std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
@@ -126,17 +128,13 @@ bool WriteDivisionFiles(const League& league, int division,
     RatingsRecord record;
     if (!MakeRatingsRecord(records::KeyOf(boxers[i]),
                            i < careers.size() ? careers[i] : CareerLine{}, record)) {
-      ReportDataFailure(ratingsPath, kBtrInsert, kBtrDataBufferLength);
-      return false;
+      return ReportDataFailure(ratingsPath, kBtrInsert, kBtrDataBufferLength);
     }
     records.emplace_back(record.bytes.begin(), record.bytes.end());
   }
-  if (!CreateRatingsFile(ratingsPath) ||
-      !InsertAll(ratingsPath, kRatingsRecordLength,
-                 DivisionFileIdentity(FileKind::Ratings, division), records)) {
-    return false;
-  }
-  return true;
+  if (Status created = CreateRatingsFile(ratingsPath); !created) return created;
+  return InsertAll(ratingsPath, kRatingsRecordLength,
+                   DivisionFileIdentity(FileKind::Ratings, division), records);
 }
 
 }  // namespace ringwald::data

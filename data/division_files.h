@@ -23,26 +23,26 @@
 
 #include "data/league.h"
 #include "data/ratings_record.h"
+#include "data/status.h"
 #include "records/boxer_record.h"
 
 namespace ringwald::data {
 
-// Each creates (or overwrites) the file at `path`; false on failure (reported). The
-// directory must exist.
-[[nodiscard]] bool CreateBoxerFile(const std::string& path);
-[[nodiscard]] bool CreateRatingsFile(const std::string& path);
-[[nodiscard]] bool CreateHistoryFile(const std::string& path);
+// Each creates (or overwrites) the file at `path`; fails as reported. The directory must exist.
+Status CreateBoxerFile(const std::string& path);
+Status CreateRatingsFile(const std::string& path);
+Status CreateHistoryFile(const std::string& path);
 
 // Creates a history file unless one exists at `path` (another program may be creating it at the
-// same moment); true when the file exists afterwards, false on failure (reported).
-[[nodiscard]] bool CreateHistoryFileIfMissing(const std::string& path);
+// same moment); succeeds when the file exists afterwards, fails as reported.
+Status CreateHistoryFileIfMissing(const std::string& path);
 
 // Writes a division's two files from scratch: the boxer file with `boxers`, and the ratings file
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).
-// Creates the division's subdirectory when needed. False on the first failure (reported;
-// LastDataFailure names the file).
-[[nodiscard]] bool WriteDivisionFiles(const League& league, int division,
-                                      const std::vector<records::BoxerRecord>& boxers,
-                                      const std::vector<CareerLine>& careers);
+// Creates the division's subdirectory when needed. Fails on the first failure (reported, naming
+// the file).
+Status WriteDivisionFiles(const League& league, int division,
+                          const std::vector<records::BoxerRecord>& boxers,
+                          const std::vector<CareerLine>& careers);
 
 }  // namespace ringwald::data

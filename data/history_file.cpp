@@ -27,24 +27,23 @@ std::string UnsafeHistoryPath(const League& league, std::string_view historyStem
 
 }  // namespace
 
-bool ListHistory(const League& league, std::string_view historyStem,
-                 const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
+Status ListHistory(const League& league, std::string_view historyStem,
+                   const std::function<bool(const HistoryRecord&)>& each, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
   std::optional<std::string> path = league.historyFilePath(historyStem);
   if (!path) {
-    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
     if (endStatus) *endStatus = kBtrInvalidFileName;
-    return false;
+    return ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
   }
   if (!FileExists(*path)) {
     if (endStatus) *endStatus = kBtrEndOfFile;
-    return true;  // a boxer who has never fought
+    return {};  // a boxer who has never fought
   }
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   int status = file.open();
   if (status != kBtrOk) {
     if (endStatus) *endStatus = status;
-    return false;
+    return file.failure();
   }
   HistoryRecord record;
   char key[kKeyBufferLength] = {};
@@ -52,66 +51,62 @@ bool ListHistory(const League& league, std::string_view historyStem,
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
-      return false;
+      return Status::Stopped();
     }
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   }
   if (endStatus) *endStatus = status;
+  const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();
-  return status == kBtrEndOfFile;
+  return cut;
 }
 
-bool LatestHistoryDate(const League& league, std::string_view historyStem,
-                       std::optional<std::uint32_t>& latest) {
+Status LatestHistoryDate(const League& league, std::string_view historyStem,
+                         std::optional<std::uint32_t>& latest) {
   latest.reset();
   std::optional<std::string> path = league.historyFilePath(historyStem);
   if (!path) {
-    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
-    return false;
+    return ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
   }
-  if (!FileExists(*path)) return true;
+  if (!FileExists(*path)) return {};
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
-  if (file.open() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
   HistoryRecord record;
   char key[kKeyBufferLength] = {};
   const int status = file.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
-  if (status == kBtrEndOfFile) return true;
-  if (status != kBtrOk) {
-    ReportDataFailure(*path, kBtrGetLast, status);
-    return false;
-  }
+  if (status == kBtrEndOfFile) return {};
+  if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetLast, status);
   const std::int64_t date = ParseHistoryRecord(record).date;
   latest = static_cast<std::uint32_t>(std::clamp<std::int64_t>(date, 0, UINT32_MAX));
-  return true;
+  return {};
 }
 
-HistoryTail ListHistoryAfter(const League& league, std::string_view historyStem, std::uint32_t date,
-                             const std::function<bool(const HistoryRecord&)>& each) {
+Result<HistoryTail> ListHistoryAfter(const League& league, std::string_view historyStem,
+                                     std::uint32_t date,
+                                     const std::function<bool(const HistoryRecord&)>& each) {
   std::optional<std::string> path = league.historyFilePath(historyStem);
   if (!path) {
-    ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
-    return HistoryTail::Failed;
+    return ReportDataFailure(UnsafeHistoryPath(league, historyStem), kBtrOpen, kBtrInvalidFileName);
   }
   if (!FileExists(*path)) return HistoryTail::DateMissing;
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
-  if (file.open() != kBtrOk) return HistoryTail::Failed;
+  if (file.open() != kBtrOk) return file.failure();
   HistoryRecord record;
   char key[kKeyBufferLength] = {};
   const auto dateKey = HistoryDateKey(date);
   std::copy(dateKey.begin(), dateKey.end(), key);
   int status = file.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
   if (status == kBtrKeyNotFound) return HistoryTail::DateMissing;
-  if (status != kBtrOk) {
-    ReportDataFailure(*path, kBtrGetEqual, status);
-    return HistoryTail::Failed;
-  }
+  if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetEqual, status);
   status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   while (status == kBtrOk) {
-    if (!each(record)) return HistoryTail::Failed;
+    if (!each(record)) return Status::Stopped();
     status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
   }
+  const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();
-  return status == kBtrEndOfFile ? HistoryTail::Listed : HistoryTail::Failed;
+  if (!cut) return cut;
+  return HistoryTail::Listed;
 }
 
 }  // namespace ringwald::data

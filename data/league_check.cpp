@@ -43,12 +43,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string Failure() {
-  std::string text = DescribeDataFailure(LastDataFailure());
-  if (!LastPostingProblem().empty()) text += " (" + LastPostingProblem() + ")";
-  return text;
-}
-
 std::string NameOf(const records::BoxerKey& key) { return SingleSpaced(FormatBoxerName(key)); }
 
 std::string Figures(std::uint64_t wins, std::uint64_t losses, std::uint64_t draws) {
@@ -68,37 +62,35 @@ struct Boxer {
 std::string ReadDivision(const League& league, int division,
                          std::map<records::BoxerKey, Boxer>& boxers) {
   std::vector<records::BoxerKey> keys;
-  int end = 0;
-  ClearDataFailure();
-  if (!ListBoxerKeys(league, division, keys, &end) || end != kBtrEndOfFile) return Failure();
+  if (const Status listed = ListBoxerKeys(league, division, keys); !listed) {
+    return listed.messageWithProblem();
+  }
   for (const records::BoxerKey& key : keys) {
     records::BoxerRecord record;
-    if (!ReadBoxer(league, division, key, record)) return Failure();
+    if (const Status read = ReadBoxer(league, division, key, record); !read) {
+      return read.messageWithProblem();
+    }
     boxers[key].stem = HistoryStemOf(record);
   }
   std::string wrong;
   const std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
-  ClearDataFailure();
-  const bool listed = ListRatings(
-      league, division, 0,
-      [&](const RatingsRecord& record) {
-        auto found = boxers.find(RatingsKey(record));
-        if (found == boxers.end()) {
-          wrong = ratingsPath + ": rates " + NameOf(RatingsKey(record)) +
-                  ", who is no boxer of the division";
-          return false;
-        }
-        if (!IsWellFormedCareerLine(record)) {
-          wrong = ratingsPath + ": the career figures of " + NameOf(found->first) + " are damaged";
-          return false;
-        }
-        found->second.rated = true;
-        found->second.career = ParseCareerLine(record);
-        return true;
-      },
-      &end);
+  const Status listed = ListRatings(league, division, 0, [&](const RatingsRecord& record) {
+    auto found = boxers.find(RatingsKey(record));
+    if (found == boxers.end()) {
+      wrong = ratingsPath + ": rates " + NameOf(RatingsKey(record)) +
+              ", who is no boxer of the division";
+      return false;
+    }
+    if (!IsWellFormedCareerLine(record)) {
+      wrong = ratingsPath + ": the career figures of " + NameOf(found->first) + " are damaged";
+      return false;
+    }
+    found->second.rated = true;
+    found->second.career = ParseCareerLine(record);
+    return true;
+  });
   if (!wrong.empty()) return wrong;
-  if (!listed || end != kBtrEndOfFile) return Failure();
+  if (!listed) return listed.messageWithProblem();
   for (auto& entry : boxers) {
     // Named, not bound: the history's reader below captures them.
     const auto& key = entry.first;
@@ -111,22 +103,18 @@ std::string ReadDivision(const League& league, int division,
     const std::string historyPath = *league.historyFilePath(boxer.stem);
     HistoryEntry last;
     std::size_t lines = 0;
-    ClearDataFailure();
-    const bool read = ListHistory(
-        league, boxer.stem,
-        [&](const HistoryRecord& record) {
-          if (!IsWellFormedHistoryRecord(record)) {
-            wrong = historyPath + ": a line of the history of " + NameOf(key) + " is damaged";
-            return false;
-          }
-          last = ParseHistoryRecord(record);
-          boxer.bouts[last.date] = last.opponent;
-          ++lines;
-          return true;
-        },
-        &end);
+    const Status read = ListHistory(league, boxer.stem, [&](const HistoryRecord& record) {
+      if (!IsWellFormedHistoryRecord(record)) {
+        wrong = historyPath + ": a line of the history of " + NameOf(key) + " is damaged";
+        return false;
+      }
+      last = ParseHistoryRecord(record);
+      boxer.bouts[last.date] = last.opponent;
+      ++lines;
+      return true;
+    });
     if (!wrong.empty()) return wrong;
-    if (!read || end != kBtrEndOfFile) return Failure();
+    if (!read) return read.messageWithProblem();
     const CareerLine& c = boxer.career;
     const std::uint64_t counted = std::uint64_t{c.wins} + c.losses + c.draws;
     if (counted != lines) {
@@ -166,8 +154,7 @@ std::string LeagueInconsistency(const std::string& folder) {
 
   if (!Exists(league.boutLogPath())) return {};
   std::string wrong;
-  ClearDataFailure();
-  const bool listed = ListBouts(league, [&](const LoggedBout& e) {
+  const Status listed = ListBouts(league, [&](const LoggedBout& e) {
     const std::string number = "bout " + std::to_string(e.number);
     if (e.state == BoutState::Posting || e.state == BoutState::Undoing) {
       wrong = league.boutLogPath() + ": " + number + " is half " +
@@ -207,7 +194,7 @@ std::string LeagueInconsistency(const std::string& folder) {
     return true;
   });
   if (!wrong.empty()) return wrong;
-  if (!listed) return Failure();
+  if (!listed) return listed.messageWithProblem();
   return {};
 }
 

@@ -439,14 +439,13 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
   }
   RunOpenHousekeeping(result.folder);
   League& league = result.league.emplace(LinkFreeFolder(result.folder));
-  const bool recovered = RecoverPendingBouts(league);
+  const Status recovered = RecoverPendingBouts(league);
   result.setAside = TakeSetAsideNotes();
   if (!recovered) {
     // The log cannot be read, or a bout cut short cannot be finished yet (the disk is full, a
     // file cannot be written): the file, what is wrong with it and what to do.
     result.problem = LeagueProblem::UnfinishedBout;
-    result.message = DescribeDataFailure(LastDataFailure());
-    if (!LastPostingProblem().empty()) result.message += " (" + LastPostingProblem() + ")";
+    result.message = recovered.messageWithProblem();
     return result;
   }
   // A boxer's save killed between his boxer file and his ratings file is completed here, as the

@@ -84,11 +84,9 @@ bool FormatCareerText(const CareerLine& line, CareerText& text) {
 
 std::string NameOf(const records::BoxerKey& key) { return SingleSpaced(FormatBoxerName(key)); }
 
-// Notes why the files disagree and reports it; false, for the caller to return.
-bool Problem(const std::string& path, int operation, const std::string& why) {
-  NotePostingProblem(why);
-  ReportDataFailure(path, operation, kBtrIoError);
-  return false;
+// Reports that the files disagree, and why, for the caller to return.
+Status Problem(const std::string& path, int operation, const std::string& why) {
+  return ReportDataFailure(path, operation, kBtrIoError).withProblem(why);
 }
 
 // The boxer of one corner of a logged bout.
@@ -187,13 +185,13 @@ class PostingTurn {
   PostingTurn& operator=(const PostingTurn&) = delete;
 
   // Held: the turn is this program's. Busy (only without `wait`): another program has it, and
-  // nothing was reported. Failed: reported.
+  // nothing was reported. Failed: reported, as failure() says.
   Outcome acquire(bool wait = true) {
     m_league.emplace(m_folder, LeagueLock::Mode::Shared, wait ? m_waitMs : 0);
     if (!m_league->held()) {
       if (!wait && !m_league->unusable()) return Outcome::Busy;
-      ReportDataFailure(m_folder + '/' + kLeagueLockFile, kBtrOpen, kBtrFileLocked,
-                        m_league->why().substr(m_league->why().find(": ") + 2));
+      m_failure = ReportDataFailure(m_folder + '/' + kLeagueLockFile, kBtrOpen, kBtrFileLocked,
+                                    m_league->why().substr(m_league->why().find(": ") + 2));
       return Outcome::Failed;
     }
     const std::string path = m_folder + '/' + kPostingTurnName;
@@ -202,12 +200,12 @@ class PostingTurn {
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       const int error = fd < 0 ? errno : EISDIR;
       if (fd >= 0) ::close(fd);
-      ReportDataFailure(path, kBtrOpen,
-                        error == EACCES || error == EROFS ? kBtrAccessDenied : kBtrIoError,
-                        error == EACCES || error == EROFS
-                            ? std::string()
-                            : "is not the league's posting lock; remove it so that bouts can "
-                              "be posted");
+      m_failure = ReportDataFailure(
+          path, kBtrOpen, error == EACCES || error == EROFS ? kBtrAccessDenied : kBtrIoError,
+          error == EACCES || error == EROFS
+              ? std::string()
+              : "is not the league's posting lock; remove it so that bouts can "
+                "be posted");
       return Outcome::Failed;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -218,7 +216,7 @@ class PostingTurn {
       if (errno != EWOULDBLOCK || !wait) {
         ::close(fd);
         if (errno == EWOULDBLOCK) return Outcome::Busy;
-        ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
+        m_failure = ReportDataFailure(path, kBtrOpen, kBtrFileLocked);
         return Outcome::Failed;
       }
       if (!waiting) waiting = MarkWaiting(fd, true);
@@ -227,16 +225,18 @@ class PostingTurn {
           "another Ringwald program" + PidText(LockHolder(path)) + " that is posting a bout";
       if (WaitCancelled()) {
         ::close(fd);
-        ReportDataFailure(path, kBtrOpen, kBtrFileLocked,
-                          "the wait for " + holder + " was ended, so nothing was written");
+        m_failure =
+            ReportDataFailure(path, kBtrOpen, kBtrFileLocked,
+                              "the wait for " + holder + " was ended, so nothing was written");
         return Outcome::Failed;
       }
       if (now > deadline) {
         ::close(fd);
-        ReportDataFailure(path, kBtrOpen, kBtrFileLocked,
-                          holder + " kept the league for " + std::to_string(m_waitMs / 1000) +
-                              " seconds, so nothing was written; try again when it has finished "
-                              "(a program that was stopped must be resumed or ended first)");
+        m_failure = ReportDataFailure(
+            path, kBtrOpen, kBtrFileLocked,
+            holder + " kept the league for " + std::to_string(m_waitMs / 1000) +
+                " seconds, so nothing was written; try again when it has finished "
+                "(a program that was stopped must be resumed or ended first)");
         return Outcome::Failed;
       }
       if (!noticed && now - start >= std::chrono::seconds(1)) {
@@ -257,9 +257,13 @@ class PostingTurn {
     return Outcome::Held;
   }
 
+  // Why acquire failed.
+  const Status& failure() const { return m_failure; }
+
  private:
   std::string m_folder;
   int m_waitMs;
+  Status m_failure;
   static std::string PidText(long pid) {
     return pid > 0 ? " (pid " + std::to_string(pid) + ")" : "";
   }
@@ -293,22 +297,23 @@ class PostingTurn {
 // With `aheadIsDone`, a line that has counted more bouts than `target` stands for a later bout
 // of the boxer, which a power loss kept while it lost this one's other writes: it is left as
 // it is.
-bool DriveRatings(const League& league, const LoggedBout& e, const CareerText* target[2],
-                  const CareerText* source[2], bool aheadIsDone = false) {
+Status DriveRatings(const League& league, const LoggedBout& e, const CareerText* target[2],
+                    const CareerText* source[2], bool aheadIsDone = false) {
   DataFile file(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
                 kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
-  if (file.open() != kBtrOk) return false;
-  if (file.beginTransaction() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
+  if (file.beginTransaction() != kBtrOk) return file.failure();
+  auto abort = [&file] {
+    file.abortTransaction();
+    return file.failure();
+  };
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
     char key[kKeyBufferLength] = {};
     records::BoxerKey boxer = corner.key();
     std::copy(boxer.begin(), boxer.end(), key);
     RatingsRecord record;
-    if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
-      file.abortTransaction();
-      return false;
-    }
+    if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return abort();
     CareerText current = CareerOf(record);
     if (current == *target[side]) continue;
     if (aheadIsDone && current != *source[side] &&
@@ -323,13 +328,10 @@ bool DriveRatings(const League& league, const LoggedBout& e, const CareerText* t
     }
     RatingsRecord changed = WithCareer(record, *target[side]);
     std::copy(boxer.begin(), boxer.end(), key);
-    if (file.update(changed.bytes.data(), key) != kBtrOk) {
-      file.abortTransaction();
-      return false;
-    }
+    if (file.update(changed.bytes.data(), key) != kBtrOk) return abort();
   }
-  if (file.endTransaction() != kBtrOk) return false;
-  return file.close() == kBtrOk;
+  if (file.endTransaction() != kBtrOk || file.close() != kBtrOk) return file.failure();
+  return {};
 }
 
 // What a bout adds to the running totals of the history lines of one corner from its own on.
@@ -390,7 +392,7 @@ bool Shifted(HistoryRecord& record, const Counted& counted, int sign) {
 // the boxer's later records count it or not, in one transaction of his history file: undoing an
 // earlier bout leaves every later line counting only the bouts that stand. A record of another
 // bout at that date is left alone (and makes `present` fail).
-bool DriveHistory(const League& league, const LoggedBout& e, int side, bool present) {
+Status DriveHistory(const League& league, const LoggedBout& e, int side, bool present) {
   Corner corner = CornerOf(e, side);
   const std::string path = HistoryPathOf(league, corner);
   if (path.empty()) {
@@ -399,11 +401,11 @@ bool DriveHistory(const League& league, const LoggedBout& e, int side, bool pres
   }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    if (!present) return true;
-    if (!CreateHistoryFileIfMissing(path)) return false;
+    if (!present) return {};
+    if (Status created = CreateHistoryFileIfMissing(path); !created) return created;
   }
   DataFile file(path, kHistoryRecordLength, HistoryIdentityOf(*corner.record, e.bout.division));
-  if (file.open() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
   const HistoryRecord expected = ExpectedHistory(e, corner);
   const auto dateKey = HistoryDateKey(corner.date);
   std::vector<HistoryRecord> earlier, later;
@@ -417,12 +419,12 @@ bool DriveHistory(const League& league, const LoggedBout& e, int side, bool pres
     if (order == 0) found = record;
     if (order > 0) later.push_back(record);
   }
-  if (status != kBtrEndOfFile) {
-    ReportDataFailure(path, kBtrGetNext, status);
-    return false;
-  }
+  if (status != kBtrEndOfFile) return ReportDataFailure(path, kBtrGetNext, status);
   const bool ours = found && SameBout(*found, expected);
-  if (present == ours) return file.close() == kBtrOk;
+  if (present == ours) {
+    if (file.close() != kBtrOk) return file.failure();
+    return {};
+  }
   if (present && found) {
     return Problem(path, kBtrInsert,
                    "another bout holds the date of bout " + std::to_string(e.number));
@@ -439,10 +441,10 @@ bool DriveHistory(const League& league, const LoggedBout& e, int side, bool pres
                          std::to_string(e.number) + " again");
     }
   }
-  if (file.beginTransaction() != kBtrOk) return false;
-  auto abort = [&] {
+  if (file.beginTransaction() != kBtrOk) return file.failure();
+  auto abort = [&file] {
     file.abortTransaction();
-    return false;
+    return file.failure();
   };
   for (HistoryRecord& line : later) {
     if (!Shifted(line, counted, present ? 1 : -1)) {
@@ -466,20 +468,24 @@ bool DriveHistory(const League& league, const LoggedBout& e, int side, bool pres
     if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return abort();
     if (file.remove() != kBtrOk) return abort();
   }
-  if (file.endTransaction() != kBtrOk) return false;
-  return file.close() == kBtrOk;
+  if (file.endTransaction() != kBtrOk || file.close() != kBtrOk) return file.failure();
+  return {};
 }
 
 // Rewrites the entry with its new state (or, `erase`, removes it).
-bool WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
+Status WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   std::snprintf(key, sizeof key, "%10u", e.number);
-  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return false;
-  if (erase) return log.remove() == kBtrOk;
+  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return log.failure();
+  if (erase) {
+    if (log.remove() != kBtrOk) return log.failure();
+    return {};
+  }
   FormatBoutLogRecord(e, record);
   std::snprintf(key, sizeof key, "%10u", e.number);
-  return log.update(record.bytes.data(), key) == kBtrOk;
+  if (log.update(record.bytes.data(), key) != kBtrOk) return log.failure();
+  return {};
 }
 
 // The ends of a posting or an undo: its ratings lines, whether its history records exist, and
@@ -501,12 +507,12 @@ End UndoEnd(const LoggedBout& e, bool done) {
 }
 
 // Moves the entry's files from `from` to `to`, then writes the entry's new state.
-bool Drive(const League& league, DataFile& log, LoggedBout e, const End& to, const End& from) {
+Status Drive(const League& league, DataFile& log, LoggedBout e, const End& to, const End& from) {
   const CareerText* target[2] = {to.lines[0], to.lines[1]};
   const CareerText* source[2] = {from.lines[0], from.lines[1]};
-  if (!DriveRatings(league, e, target, source)) return false;
-  if (!DriveHistory(league, e, 0, to.histories) || !DriveHistory(league, e, 1, to.histories)) {
-    return false;
+  if (Status driven = DriveRatings(league, e, target, source); !driven) return driven;
+  for (int side = 0; side < 2; ++side) {
+    if (Status driven = DriveHistory(league, e, side, to.histories); !driven) return driven;
   }
   if (!to.state) return WriteEntry(log, e, true);
   e.state = *to.state;
@@ -515,15 +521,17 @@ bool Drive(const League& league, DataFile& log, LoggedBout e, const End& to, con
 
 // Finishes an entry that a crash left being posted or undone, or rolls it back when finishing
 // fails.
-bool Resolve(const League& league, DataFile& log, const LoggedBout& e) {
+Status Resolve(const League& league, DataFile& log, const LoggedBout& e) {
   const bool undo = e.state == BoutState::Undoing;
   End done = undo ? UndoEnd(e, true) : PostingEnd(e, true);
   End undone = undo ? UndoEnd(e, false) : PostingEnd(e, false);
-  if (Drive(league, log, e, done, undone)) return true;
-  std::string why = LastPostingProblem();
-  if (Drive(league, log, e, undone, done)) return true;
-  if (!why.empty()) NotePostingProblem(why);
-  return false;
+  const Status finished = Drive(league, log, e, done, undone);
+  if (finished) return {};
+  Status rolledBack = Drive(league, log, e, undone, done);
+  if (rolledBack) return {};
+  // The failure last reported, with why finishing failed when that is known.
+  if (!finished.problem().empty()) rolledBack.withProblem(finished.problem());
+  return rolledBack;
 }
 
 thread_local std::vector<std::string> t_setAside;
@@ -534,55 +542,49 @@ bool MayPass(int status) {
          status == kBtrFileLocked;
 }
 
-// Marks an entry that can be neither finished nor rolled back as set aside, and notes it with
-// why. False when it could not be marked (reported).
-bool SetAside(DataFile& log, LoggedBout e) {
-  const DataFailure failure = LastDataFailure();
-  std::string why = DescribeDataFailure(failure);
-  if (!LastPostingProblem().empty()) why += " (" + LastPostingProblem() + ")";
+// Marks an entry that can be neither finished nor rolled back, as `unresolved` says, as set
+// aside, and notes it with why. Fails when it could not be marked (reported).
+Status SetAside(DataFile& log, LoggedBout e, const Status& unresolved) {
+  const std::string why = unresolved.messageWithProblem();
   e.state = BoutState::SetAside;
-  ClearDataFailure();
-  NotePostingProblem({});
-  if (!WriteEntry(log, e)) return false;
+  if (Status written = WriteEntry(log, e); !written) return written;
   t_setAside.push_back(log.path() + ": " + (e.kind == EntryKind::Vacated ? "entry " : "bout ") +
                        std::to_string(e.number) +
                        ", cut short by a crash, could be neither finished nor rolled back and is "
                        "set aside; the league is used without it: " +
                        why);
-  return true;
+  return {};
 }
 
 // Resolves every entry being posted or undone. Called under the league lock.
-bool ResolvePending(const League& league, DataFile& log) {
+Status ResolvePending(const League& league, DataFile& log) {
   for (char state : {'P', 'R'}) {
     for (;;) {
       BoutLogRecord record;
       char key[kKeyBufferLength] = {state};
       int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
       if (status == kBtrKeyNotFound) break;
-      if (status != kBtrOk) {
-        ReportDataFailure(log.path(), kBtrGetEqual, status);
-        return false;
-      }
+      if (status != kBtrOk) return ReportDataFailure(log.path(), kBtrGetEqual, status);
       LoggedBout entry;
       std::string why;
       if (!ParseBoutLogRecord(record, entry, &why)) {
         return Problem(log.path(), kBtrGetEqual, why);
       }
-      if (Resolve(league, log, entry)) continue;
-      if (LastPostingProblem().empty() && MayPass(LastDataFailure().status)) {
-        NotePostingProblem("bout " + std::to_string(entry.number) +
-                           ", cut short by a crash, could be neither finished nor rolled back");
-        return false;
+      Status resolved = Resolve(league, log, entry);
+      if (resolved) continue;
+      if (resolved.problem().empty() && MayPass(resolved.recordStatus())) {
+        return resolved.withProblem(
+            "bout " + std::to_string(entry.number) +
+            ", cut short by a crash, could be neither finished nor rolled back");
       }
-      if (!SetAside(log, entry)) return false;
+      if (Status setAside = SetAside(log, entry, resolved); !setAside) return setAside;
     }
   }
-  return true;
+  return {};
 }
 
 // True when the log holds an entry being posted or undone.
-bool HasPending(DataFile& log, bool& pending) {
+Status HasPending(DataFile& log, bool& pending) {
   pending = false;
   for (char state : {'P', 'R'}) {
     BoutLogRecord record;
@@ -590,32 +592,22 @@ bool HasPending(DataFile& log, bool& pending) {
     int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
     if (status == kBtrOk) pending = true;
     if (status != kBtrOk && status != kBtrKeyNotFound) {
-      ReportDataFailure(log.path(), kBtrGetEqual, status);
-      return false;
+      return ReportDataFailure(log.path(), kBtrGetEqual, status);
     }
   }
-  return true;
+  return {};
 }
 
-std::uint32_t LastNumber(DataFile& log, int& status) {
+// The number of the log's last entry (0 when it holds none).
+Result<std::uint32_t> LastNumber(DataFile& log) {
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
-  status = log.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
-  if (status == kBtrEndOfFile) {
-    status = kBtrOk;
-    return 0;
-  }
-  if (status != kBtrOk) {
-    ReportDataFailure(log.path(), kBtrGetLast, status);
-    return 0;
-  }
+  const int status = log.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
+  if (status == kBtrEndOfFile) return 0u;
+  if (status != kBtrOk) return ReportDataFailure(log.path(), kBtrGetLast, status);
   LoggedBout entry;
   std::string why;
-  if (!ParseBoutLogRecord(record, entry, &why)) {
-    Problem(log.path(), kBtrGetLast, why);
-    status = kBtrIoError;
-    return 0;
-  }
+  if (!ParseBoutLogRecord(record, entry, &why)) return Problem(log.path(), kBtrGetLast, why);
   return entry.number;
 }
 
@@ -649,25 +641,28 @@ struct DurableMark {
   std::string boot;
 };
 
-bool ReadMark(DataFile& log, std::optional<DurableMark>& mark) {
+Status ReadMark(DataFile& log, std::optional<DurableMark>& mark) {
   mark.reset();
   std::string text;
-  if (log.note(kDurableNote, text) != kBtrOk) return false;
+  if (log.note(kDurableNote, text) != kBtrOk) return log.failure();
   unsigned long through = 0;
   char boot[80] = {};
   if (std::sscanf(text.c_str(), "%10lu %79s", &through, boot) == 2 && through <= UINT32_MAX) {
     mark = DurableMark{static_cast<std::uint32_t>(through), boot};
   }
-  return true;
+  return {};
 }
 
-bool WriteMark(DataFile& log, std::uint32_t through) {
-  return log.putNote(kDurableNote, std::to_string(through) + ' ' + BootIdentity()) == kBtrOk;
+Status WriteMark(DataFile& log, std::uint32_t through) {
+  if (log.putNote(kDurableNote, std::to_string(through) + ' ' + BootIdentity()) != kBtrOk) {
+    return log.failure();
+  }
+  return {};
 }
 
 // Calls `each` with the number of every entry after `after`, in order, until it returns false.
-bool ForEachEntryAfter(DataFile& log, std::uint32_t after,
-                       const std::function<bool(const LoggedBout&)>& each) {
+Status ForEachEntryAfter(DataFile& log, std::uint32_t after,
+                         const std::function<bool(const LoggedBout&)>& each) {
   BoutLogRecord record;
   char key[kKeyBufferLength] = {};
   int status = kBtrOk;
@@ -684,80 +679,83 @@ bool ForEachEntryAfter(DataFile& log, std::uint32_t after,
     std::string why;
     if (!ParseBoutLogRecord(record, entry, &why)) return Problem(log.path(), kBtrGetNext, why);
     if (entry.number <= after) continue;
-    if (!each(entry)) return true;
+    if (!each(entry)) return {};
   }
-  if (status != kBtrEndOfFile) {
-    ReportDataFailure(log.path(), kBtrGetNext, status);
-    return false;
-  }
-  return true;
+  if (status != kBtrEndOfFile) return ReportDataFailure(log.path(), kBtrGetNext, status);
+  return {};
 }
 
 // Writes again what the bouts after `after` wrote to the ratings and the histories, where a
 // power loss took it: each bout brought to posted, in the order they were posted, over files
 // that hold a prefix of their writes (a later bout of a boxer kept means that all of his earlier
 // ones were). An entry being posted that cannot be finished is rolled back.
-bool RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
+Status RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
   std::vector<std::uint32_t> numbers;
-  if (!ForEachEntryAfter(log, after, [&](const LoggedBout& entry) {
-        if (entry.kind == EntryKind::Bout &&
-            (entry.state == BoutState::Posting || entry.state == BoutState::Posted)) {
-          numbers.push_back(entry.number);
-        }
-        return true;
-      })) {
-    return false;
+  if (Status listed = ForEachEntryAfter(
+          log, after,
+          [&](const LoggedBout& entry) {
+            if (entry.kind == EntryKind::Bout &&
+                (entry.state == BoutState::Posting || entry.state == BoutState::Posted)) {
+              numbers.push_back(entry.number);
+            }
+            return true;
+          });
+      !listed) {
+    return listed;
   }
   for (std::uint32_t number : numbers) {
     BoutLogRecord record;
     char key[kKeyBufferLength] = {};
     std::snprintf(key, sizeof key, "%10u", number);
-    if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return false;
+    if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return log.failure();
     LoggedBout e;
     std::string why;
     if (!ParseBoutLogRecord(record, e, &why)) return Problem(log.path(), kBtrGetEqual, why);
     const CareerText* target[2] = {&e.firstAfter, &e.secondAfter};
     const CareerText* source[2] = {&e.firstBefore, &e.secondBefore};
-    const bool driven = DriveRatings(league, e, target, source, true) &&
-                        DriveHistory(league, e, 0, true) && DriveHistory(league, e, 1, true);
+    Status driven = DriveRatings(league, e, target, source, true);
+    for (int side = 0; side < 2 && driven; ++side) driven = DriveHistory(league, e, side, true);
     if (!driven) {
-      if (e.state != BoutState::Posting) return false;
-      if (!Resolve(league, log, e)) return false;
+      if (e.state != BoutState::Posting) return driven;
+      if (Status resolved = Resolve(league, log, e); !resolved) return resolved;
       continue;
     }
     if (e.state == BoutState::Posting) {
       e.state = BoutState::Posted;
-      if (!WriteEntry(log, e)) return false;
+      if (Status written = WriteEntry(log, e); !written) return written;
     }
   }
-  return true;
+  return {};
 }
 
 // Brings the log's durability mark up to date before anything is written without waiting for
 // the disk: made when missing; when the machine stopped since the entries after it were
 // written, those entries are written again first.
-bool CheckDurableMark(const League& league, DataFile& log) {
+Status CheckDurableMark(const League& league, DataFile& log) {
   std::optional<DurableMark> mark;
-  if (!ReadMark(log, mark)) return false;
-  if (mark && mark->boot == BootIdentity()) return true;
-  int status = kBtrOk;
-  const std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return false;
-  if (mark && mark->through < last && !RedriveAfter(league, log, mark->through)) return false;
-  return WriteMark(log, last);
+  if (Status read = ReadMark(log, mark); !read) return read;
+  if (mark && mark->boot == BootIdentity()) return {};
+  const Result<std::uint32_t> last = LastNumber(log);
+  if (!last) return last.status();
+  if (mark && mark->through < *last) {
+    if (Status redriven = RedriveAfter(league, log, mark->through); !redriven) return redriven;
+  }
+  return WriteMark(log, *last);
 }
 
 // Opens the log (made when missing, brought to the current layout) and resolves what a crash
 // or a power loss left. Called with the posting turn held.
-bool OpenTheLog(const League& league, DataFile& log) {
-  if (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league)) return false;
-  if (log.open() != kBtrOk) return false;
-  return CheckDurableMark(league, log) && ResolvePending(league, log);
+Status OpenTheLog(const League& league, DataFile& log) {
+  if (Status created = CreateBoutLogIfMissing(league); !created) return created;
+  if (Status upgraded = UpgradeBoutLog(league); !upgraded) return upgraded;
+  if (log.open() != kBtrOk) return log.failure();
+  if (Status checked = CheckDurableMark(league, log); !checked) return checked;
+  return ResolvePending(league, log);
 }
 
 // Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-bool OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
-  if (lock.acquire() != PostingTurn::Outcome::Held) return false;
+Status OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
+  if (lock.acquire() != PostingTurn::Outcome::Held) return lock.failure();
   return OpenTheLog(league, log);
 }
 
@@ -765,10 +763,10 @@ std::string KeptKey(const std::string& path, const std::optional<FileIdentity>& 
   return path + '\n' + (identity ? LabelOf(*identity) : std::string());
 }
 
-// The file of `path` that the league's action keeps open, opened now when it is not yet;
-// nullptr (reported) when it cannot be opened. `synced`: whether its commits wait for the disk.
-DataFile* KeptFile(League& league, const std::string& path, std::uint16_t length,
-                   std::optional<FileIdentity> identity, bool synced) {
+// The file of `path` that the league's action keeps open, opened now when it is not yet; fails
+// (reported) when it cannot be opened. `synced`: whether its commits wait for the disk.
+Result<DataFile*> KeptFile(League& league, const std::string& path, std::uint16_t length,
+                           std::optional<FileIdentity> identity, bool synced) {
   KeptFiles& kept = *league.keptFiles();
   const std::string key = KeptKey(path, identity);
   if (auto it = kept.files.find(key); it != kept.files.end()) {
@@ -776,13 +774,10 @@ DataFile* KeptFile(League& league, const std::string& path, std::uint16_t length
     return it->second.file.get();
   }
   auto file = std::make_unique<DataFile>(path, length, std::move(identity));
-  if (file->open() != kBtrOk) return nullptr;
-  if (!synced && file->setSyncedCommits(false) != kBtrOk) return nullptr;
+  if (file->open() != kBtrOk) return file->failure();
+  if (!synced && file->setSyncedCommits(false) != kBtrOk) return file->failure();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    ReportDataFailure(path, kBtrOpen, kBtrIoError);
-    return nullptr;
-  }
+  if (::stat(path.c_str(), &st) != 0) return ReportDataFailure(path, kBtrOpen, kBtrIoError);
   KeptFiles::Kept& slot = kept.files[key];
   slot.file = std::move(file);
   slot.device = st.st_dev;
@@ -827,49 +822,55 @@ void ForgetReplacedFiles(KeptFiles& kept) {
 
 // OpenForWriting for a posting of the league's action: the log kept open, the kept files made to
 // read what other programs committed since the last posting.
-DataFile* OpenKeptLog(League& league, PostingTurn& lock) {
-  if (lock.acquire() != PostingTurn::Outcome::Held) return nullptr;
+Result<DataFile*> OpenKeptLog(League& league, PostingTurn& lock) {
+  if (lock.acquire() != PostingTurn::Outcome::Held) return lock.failure();
   KeptFiles& kept = *league.keptFiles();
   ForgetReplacedFiles(kept);
   TrimKeptFiles(kept, KeptKey(league.boutLogPath(), std::nullopt));
-  if (!kept.logReady && (!CreateBoutLogIfMissing(league) || !UpgradeBoutLog(league))) {
-    return nullptr;
+  if (!kept.logReady) {
+    if (Status created = CreateBoutLogIfMissing(league); !created) return created;
+    if (Status upgraded = UpgradeBoutLog(league); !upgraded) return upgraded;
   }
-  DataFile* log = KeptFile(league, league.boutLogPath(), kBoutLogRecordLength, std::nullopt, true);
-  if (!log) return nullptr;
+  const Result<DataFile*> opened =
+      KeptFile(league, league.boutLogPath(), kBoutLogRecordLength, std::nullopt, true);
+  if (!opened) return opened;
+  DataFile* log = *opened;
   kept.logReady = true;
   for (auto& [key, file] : kept.files) file.file->endRead();
   if (!kept.markChecked) {
-    if (!CheckDurableMark(league, *log)) return nullptr;
+    if (Status checked = CheckDurableMark(league, *log); !checked) return checked;
     kept.markChecked = true;
   }
-  return ResolvePending(league, *log) ? log : nullptr;
+  if (Status resolved = ResolvePending(league, *log); !resolved) return resolved;
+  return log;
 }
 
 // Makes durable what the entries after the log's mark wrote (the ratings and the histories of
 // their bouts, whichever program posted them) and moves the mark to the last entry. Called
 // under the posting turn.
-bool AdvanceDurableMark(const League& league, DataFile& log) {
+Status AdvanceDurableMark(const League& league, DataFile& log) {
   std::optional<DurableMark> mark;
-  if (!ReadMark(log, mark)) return false;
-  int status = kBtrOk;
-  const std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return false;
-  if (!mark || mark->through >= last) return true;
+  if (Status read = ReadMark(log, mark); !read) return read;
+  const Result<std::uint32_t> last = LastNumber(log);
+  if (!last) return last.status();
+  if (!mark || mark->through >= *last) return {};
   std::set<std::pair<std::string, std::uint16_t>> paths;
-  if (!ForEachEntryAfter(log, mark->through, [&](const LoggedBout& e) {
-        if (e.kind != EntryKind::Bout) return true;
-        paths.emplace(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
-                      static_cast<std::uint16_t>(kRatingsRecordLength));
-        for (int side = 0; side < 2; ++side) {
-          const std::string history = HistoryPathOf(league, CornerOf(e, side));
-          if (!history.empty()) {
-            paths.emplace(history, static_cast<std::uint16_t>(kHistoryRecordLength));
-          }
-        }
-        return true;
-      })) {
-    return false;
+  if (Status listed = ForEachEntryAfter(
+          log, mark->through,
+          [&](const LoggedBout& e) {
+            if (e.kind != EntryKind::Bout) return true;
+            paths.emplace(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
+                          static_cast<std::uint16_t>(kRatingsRecordLength));
+            for (int side = 0; side < 2; ++side) {
+              const std::string history = HistoryPathOf(league, CornerOf(e, side));
+              if (!history.empty()) {
+                paths.emplace(history, static_cast<std::uint16_t>(kHistoryRecordLength));
+              }
+            }
+            return true;
+          });
+      !listed) {
+    return listed;
   }
   const KeptFiles* kept = league.keptFiles();
   for (const auto& [path, length] : paths) {
@@ -881,19 +882,20 @@ bool AdvanceDurableMark(const League& league, DataFile& log) {
       }
     }
     if (open) {
-      if (open->syncToDisk() != kBtrOk) return false;
+      if (open->syncToDisk() != kBtrOk) return open->failure();
       continue;
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) continue;  // an undone boxer's first bout: nothing to sync
     DataFile file(path, length);
-    if (file.open() != kBtrOk || file.syncToDisk() != kBtrOk) return false;
+    if (file.open() != kBtrOk || file.syncToDisk() != kBtrOk) return file.failure();
   }
   // The mark itself need not wait for the disk: one that a power loss takes only means that
   // these bouts are written again, which changes nothing.
-  if (log.setSyncedCommits(false) != kBtrOk) return false;
-  const bool written = WriteMark(log, last);
-  return log.setSyncedCommits(true) == kBtrOk && written;
+  if (log.setSyncedCommits(false) != kBtrOk) return log.failure();
+  const Status written = WriteMark(log, *last);
+  if (log.setSyncedCommits(true) != kBtrOk) return log.failure();
+  return written;
 }
 
 // The history file of one corner, kept open for the action.
@@ -907,21 +909,23 @@ struct HistoryStep {
 //
 // `taken`: the date of the boxer's latest record written by the bouts before this one in its
 // group, which the file does not hold yet.
-bool PrepareHistory(League& league, const records::BoxerRecord& boxer, int division,
-                    std::uint32_t when, HistoryStep& step, std::uint32_t& date,
-                    std::optional<std::uint32_t> taken) {
+Status PrepareHistory(League& league, const records::BoxerRecord& boxer, int division,
+                      std::uint32_t when, HistoryStep& step, std::uint32_t& date,
+                      std::optional<std::uint32_t> taken) {
   std::optional<std::string> path = league.historyFilePath(HistoryStemOf(boxer));
   if (!path) {
-    ReportDataFailure(league.folder() + '/' + HistoryStemOf(boxer) + ".REC", kBtrCreate,
-                      kBtrInvalidFileName);
-    return false;
+    return ReportDataFailure(league.folder() + '/' + HistoryStemOf(boxer) + ".REC", kBtrCreate,
+                             kBtrInvalidFileName);
   }
   step.path = *path;
   struct stat st {};
-  if (::stat(path->c_str(), &st) != 0 && !CreateHistoryFileIfMissing(*path)) return false;
-  step.file =
+  if (::stat(path->c_str(), &st) != 0) {
+    if (Status created = CreateHistoryFileIfMissing(*path); !created) return created;
+  }
+  const Result<DataFile*> kept =
       KeptFile(league, *path, kHistoryRecordLength, HistoryIdentityOf(boxer, division), false);
-  if (!step.file) return false;
+  if (!kept) return kept.status();
+  step.file = *kept;
   HistoryRecord last;
   char key[kKeyBufferLength] = {};
   int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
@@ -929,17 +933,13 @@ bool PrepareHistory(League& league, const records::BoxerRecord& boxer, int divis
   if (status == kBtrOk || taken) {
     std::int64_t latest = status == kBtrOk ? ParseHistoryRecord(last).date : 0;
     if (taken) latest = std::max<std::int64_t>(latest, *taken);
-    if (latest >= UINT32_MAX) {
-      ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
-      return false;
-    }
+    if (latest >= UINT32_MAX) return ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
     if (latest >= static_cast<std::int64_t>(when)) date = static_cast<std::uint32_t>(latest + 1);
   }
   if (status != kBtrOk && status != kBtrEndOfFile) {
-    ReportDataFailure(*path, kBtrGetLast, status);
-    return false;
+    return ReportDataFailure(*path, kBtrGetLast, status);
   }
-  return true;
+  return {};
 }
 
 // Rolls back the open transaction of a kept file on every way out but its commit.
@@ -1001,9 +1001,9 @@ namespace {
 
 // Checks a bout before anything is written and counts it over the figures in `careers` (each
 // boxer's line as the bouts before it in the group leave it, read from the ratings on his first
-// bout): fills the entry's lines. False (reported) for a bout that cannot be posted.
-bool CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord>& careers,
-                    LoggedBout& e) {
+// bout): fills the entry's lines. Fails (reported) for a bout that cannot be posted.
+Status CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord>& careers,
+                      LoggedBout& e) {
   const FinishedBout& bout = e.bout;
   const std::string& ratingsPath = ratings.path();
   const records::BoxerKey keys[2] = {records::KeyOf(bout.first), records::KeyOf(bout.second)};
@@ -1019,7 +1019,9 @@ bool CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord
     } else {
       char key[kKeyBufferLength] = {};
       std::copy(keys[side].begin(), keys[side].end(), key);
-      if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) return false;
+      if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) {
+        return ratings.failure();
+      }
     }
     *before[side] = CareerOf(records[side]);
     if (!IsWellFormedCareerLine(records[side])) {
@@ -1034,11 +1036,10 @@ bool CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord
                                   : full == "losses" ? line.losses
                                   : full == "draws"  ? line.draws
                                                      : line.kos;
-      ReportDataFailure(ratingsPath, kBtrUpdate, kStatusCountFull,
-                        "the " + std::string(full) + " of " + NameOf(keys[side]) +
-                            " are at their largest, " + std::to_string(value) +
-                            ": the bout is not posted");
-      return false;
+      return ReportDataFailure(ratingsPath, kBtrUpdate, kStatusCountFull,
+                               "the " + std::string(full) + " of " + NameOf(keys[side]) +
+                                   " are at their largest, " + std::to_string(value) +
+                                   ": the bout is not posted");
     }
     CountBout(bout, StandingOf(bout, side), line);
     if (!FormatCareerText(line, *after[side])) {
@@ -1049,33 +1050,45 @@ bool CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsRecord
   }
   for (int side = 0; side < 2; ++side)
     careers[keys[side]] = WithCareer(records[side], *after[side]);
-  return true;
+  return {};
 }
 
 // Posts the bouts of `group` (all of one division) in their order: their entries are written to
 // the log in one transaction, the only write that waits for the disk, before anything else is
 // written for them; then the ratings of all of them in one transaction, their history records,
 // and the marks that they are done. The bouts are posted in order up to the first that fails
-// (reported), none after it, as if they had been posted one by one and stopped there.
-// `numbers[i]` receives bout i's number, or 0 when it was not posted. Returns how many were not.
+// (reported, and said in `failure`), none after it, as if they had been posted one by one and
+// stopped there. `numbers[i]` receives bout i's number, or 0 when it was not posted. Returns how
+// many were not.
 std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
-                      std::vector<std::uint32_t>& numbers) {
-  NotePostingProblem({});
+                      std::vector<std::uint32_t>& numbers, Status& failure) {
+  failure = {};
   numbers.assign(group.size(), 0);
   if (group.empty()) return 0;
   const int division = group.front().bout.division;
   const std::string ratingsPath = league.divisionFilePath(division, DataFileKind::RatingsFile);
 
   PostingTurn lock(league);
-  DataFile* kept = OpenKeptLog(league, lock);
-  if (!kept) return group.size();
-  DataFile& log = *kept;
+  const Result<DataFile*> kept = OpenKeptLog(league, lock);
+  if (!kept) {
+    failure = kept.status();
+    return group.size();
+  }
+  DataFile& log = **kept;
 
   // The ratings stay locked from the reading of the figures to their update.
-  DataFile* keptRatings = KeptFile(league, ratingsPath, kRatingsRecordLength,
-                                   DivisionFileIdentity(FileKind::Ratings, division), false);
-  if (!keptRatings || keptRatings->beginTransaction() != kBtrOk) return group.size();
-  DataFile& ratings = *keptRatings;
+  const Result<DataFile*> keptRatings =
+      KeptFile(league, ratingsPath, kRatingsRecordLength,
+               DivisionFileIdentity(FileKind::Ratings, division), false);
+  if (!keptRatings) {
+    failure = keptRatings.status();
+    return group.size();
+  }
+  DataFile& ratings = **keptRatings;
+  if (ratings.beginTransaction() != kBtrOk) {
+    failure = ratings.failure();
+    return group.size();
+  }
   TransactionGuard ratingsGuard(ratings);
 
   struct Accepted {
@@ -1091,7 +1104,7 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     const QueuedBout& queued = group[i];
     // A date must fit the ten digits of the date field (1970 to 2106).
     if (queued.when < 0 || static_cast<std::uint64_t>(queued.when) >= UINT32_MAX) {
-      ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
+      failure = ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
       break;
     }
     Accepted a{i, {}, {}};
@@ -1100,10 +1113,13 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     e.posted = static_cast<std::uint32_t>(queued.when);
     e.state = BoutState::Posting;
     std::map<records::BoxerKey, RatingsRecord> counted = careers;
-    if (!CountIntoEntry(ratings, counted, e)) break;
+    if (Status checked = CountIntoEntry(ratings, counted, e); !checked) {
+      failure = checked;
+      break;
+    }
     std::uint32_t* dates[2] = {&e.firstDate, &e.secondDate};
     const records::BoxerRecord* boxers[2] = {&e.bout.first, &e.bout.second};
-    bool prepared = true;
+    Status prepared;
     for (int side = 0; side < 2 && prepared; ++side) {
       std::optional<std::uint32_t> taken;
       if (auto path = league.historyFilePath(HistoryStemOf(*boxers[side]))) {
@@ -1112,7 +1128,10 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
       prepared = PrepareHistory(league, *boxers[side], division, e.posted, a.histories[side],
                                 *dates[side], taken);
     }
-    if (!prepared) break;
+    if (!prepared) {
+      failure = prepared;
+      break;
+    }
     for (int side = 0; side < 2; ++side) latestDates[a.histories[side].path] = *dates[side];
     e.firstUndoFrom.fill(' ');
     e.firstUndoTo.fill(' ');
@@ -1123,11 +1142,14 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
   }
   if (accepted.empty()) return group.size();
 
-  int status = kBtrOk;
-  std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return group.size();
+  const Result<std::uint32_t> lastLogged = LastNumber(log);
+  if (!lastLogged) {
+    failure = lastLogged.status();
+    return group.size();
+  }
+  std::uint32_t last = *lastLogged;
   if (last > UINT32_MAX - accepted.size()) {
-    ReportDataFailure(
+    failure = ReportDataFailure(
         log.path(), kBtrInsert, kStatusCountFull,
         "the bout numbers are used up at " + std::to_string(last) + ": the bout is not posted");
     return group.size();
@@ -1136,29 +1158,41 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
   // disk, what the ratings and the histories lose to a crash or a power loss is written again
   // from them.
   const bool together = accepted.size() > 1;
-  if (together && log.beginTransaction() != kBtrOk) return group.size();
+  if (together && log.beginTransaction() != kBtrOk) {
+    failure = log.failure();
+    return group.size();
+  }
   for (Accepted& a : accepted) {
     a.entry.number = ++last;
     BoutLogRecord record;
     FormatBoutLogRecord(a.entry, record);
     char logKey[kKeyBufferLength] = {};
     if (log.insert(record.bytes.data(), logKey) != kBtrOk) {
+      failure = log.failure();
       if (together) log.abortQuietly();
       return group.size();
     }
   }
-  if (together && log.endTransaction() != kBtrOk) return group.size();
+  if (together && log.endTransaction() != kBtrOk) {
+    failure = log.failure();
+    return group.size();
+  }
 
-  // From here on a failure rolls the entries back, from the last to the one that failed.
-  auto rollBack = [&](std::size_t from) {
-    std::string why = LastPostingProblem();
+  // From here on a failure rolls the entries back, from the last to the one that failed: the
+  // failure said is the last one reported (a roll-back's own when it fails too), with why the
+  // posting failed.
+  auto rollBack = [&](std::size_t from, const Status& why) {
+    failure = why;
     for (std::size_t k = accepted.size(); k-- > from;) {
       const LoggedBout& e = accepted[k].entry;
-      Drive(league, log, e, PostingEnd(e, false), PostingEnd(e, true));
+      if (Status rolled = Drive(league, log, e, PostingEnd(e, false), PostingEnd(e, true));
+          !rolled) {
+        failure = rolled;
+      }
     }
-    NotePostingProblem(why);
+    failure.withProblem(why.problem());
   };
-  bool done = true;
+  Status done;
   for (const Accepted& a : accepted) {
     const records::BoxerKey keys[2] = {records::KeyOf(a.entry.bout.first),
                                        records::KeyOf(a.entry.bout.second)};
@@ -1167,32 +1201,37 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
       char key[kKeyBufferLength] = {};
       std::copy(keys[side].begin(), keys[side].end(), key);
       RatingsRecord current;
-      done = ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) == kBtrOk;
+      if (ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) {
+        done = ratings.failure();
+        break;
+      }
       RatingsRecord changed = WithCareer(current, *after[side]);
       std::copy(keys[side].begin(), keys[side].end(), key);
-      done = done && ratings.update(changed.bytes.data(), key) == kBtrOk;
+      if (ratings.update(changed.bytes.data(), key) != kBtrOk) done = ratings.failure();
     }
     if (!done) break;
   }
-  done = done && ratings.endTransaction() == kBtrOk;
+  if (done && ratings.endTransaction() != kBtrOk) done = ratings.failure();
   if (done) ratingsGuard.release();
   if (!done) {
     ratings.abortQuietly();
-    rollBack(0);
+    rollBack(0, done);
     return group.size();
   }
   std::size_t posted = 0;
+  Status inserted;
   for (; posted < accepted.size(); ++posted) {
     Accepted& a = accepted[posted];
-    bool inserted = true;
     for (int side = 0; side < 2 && inserted; ++side) {
       HistoryRecord history = ExpectedHistory(a.entry, CornerOf(a.entry, side));
       char key[kKeyBufferLength] = {};
-      inserted = a.histories[side].file->insert(history.bytes.data(), key) == kBtrOk;
+      if (a.histories[side].file->insert(history.bytes.data(), key) != kBtrOk) {
+        inserted = a.histories[side].file->failure();
+      }
     }
     if (!inserted) break;
   }
-  if (posted < accepted.size()) rollBack(posted);
+  if (posted < accepted.size()) rollBack(posted, inserted);
 
   // The marks that the bouts are done wait for nothing: one that a power loss takes leaves its
   // entry being posted, and the next program finishes it from the entry (there is nothing left
@@ -1203,7 +1242,7 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     for (std::size_t k = 0; k < posted && written; ++k) {
       LoggedBout e = accepted[k].entry;
       e.state = BoutState::Posted;
-      written = WriteEntry(log, e);
+      written = WriteEntry(log, e).ok();
     }
     if (marks && written) written = log.endTransaction() == kBtrOk;
     if (marks && !written) log.abortQuietly();
@@ -1233,7 +1272,9 @@ std::size_t PostingAction::post(const FinishedBout& bout, std::time_t when) {
 
 std::size_t PostingAction::flush() {
   if (m_queue.empty()) return 0;
-  const std::size_t failed = PostGroup(*m_league, m_queue, m_lastGroup);
+  Status failure;
+  const std::size_t failed = PostGroup(*m_league, m_queue, m_lastGroup, failure);
+  if (failed > 0) m_failure = failure;
   for (std::uint32_t number : m_lastGroup) {
     if (number != 0) m_lastNumber = number;
   }
@@ -1243,42 +1284,45 @@ std::size_t PostingAction::flush() {
 }
 
 PostingAction::~PostingAction() {
-  if (m_open) (void)finish();
+  if (m_open) static_cast<void>(finish());
 }
 
-bool PostingAction::finish() {
-  if (!m_open) return true;
-  bool flushed = flush() == 0;
+Status PostingAction::finish() {
+  if (!m_open) return {};
+  const bool flushed = flush() == 0;
   m_open = false;
   KeptFiles* kept = m_league->keptFiles();
-  if (!kept || --kept->depth > 0) return flushed;
-  bool ok = true;
+  if (!kept || --kept->depth > 0) return flushed ? Status() : m_failure;
+  Status ok;
   if (kept->logReady) {
     PostingTurn lock(*m_league);
     ForgetReplacedFiles(*kept);
     auto log = kept->files.find(KeptKey(m_league->boutLogPath(), std::nullopt));
     if (log != kept->files.end()) {
-      ok = lock.acquire() == PostingTurn::Outcome::Held &&
-           AdvanceDurableMark(*m_league, *log->second.file);
+      ok = lock.acquire() == PostingTurn::Outcome::Held
+               ? AdvanceDurableMark(*m_league, *log->second.file)
+               : lock.failure();
     }
   }
   for (auto& [key, file] : kept->files) {
-    if (file.file->close() != kBtrOk) ok = false;
+    if (file.file->close() != kBtrOk) ok = file.file->failure();
   }
   m_league->m_kept.reset();
-  return ok && flushed;
+  if (!ok) return ok;
+  return flushed ? Status() : m_failure;
 }
 
-bool PostBout(League& league, const FinishedBout& bout, std::time_t when, std::uint32_t* number) {
+Result<std::uint32_t> PostBout(League& league, const FinishedBout& bout, std::time_t when) {
   std::optional<PostingAction> own;
   if (!league.keptFiles()) own.emplace(league);
   std::vector<std::uint32_t> numbers;
-  const bool posted = PostGroup(league, {QueuedBout{bout, when}}, numbers) == 0;
-  if (posted && number) *number = numbers.front();
+  Status failure;
+  const bool posted = PostGroup(league, {QueuedBout{bout, when}}, numbers, failure) == 0;
   // The bout's entry is on the disk already: a failure to sync the rest is reported, and the next
   // program after a power loss finishes the bout from the entry.
-  if (own) (void)own->finish();
-  return posted;
+  if (own) static_cast<void>(own->finish());
+  if (!posted) return failure;
+  return numbers.front();
 }
 
 std::vector<std::string> TakeSetAsideNotes() {
@@ -1287,89 +1331,90 @@ std::vector<std::string> TakeSetAsideNotes() {
   return notes;
 }
 
-bool RecoverPendingBouts(League& league) {
-  NotePostingProblem({});
+Status RecoverPendingBouts(League& league) {
   const std::string& directory = league.folder();
   if (::access(league.boutLogPath().c_str(), F_OK) != 0) {
     // A league made before the log gets an empty one. Where none can be made there is nothing
     // to recover, and the first posting will say why it cannot log its bout.
-    if (::access(directory.c_str(), W_OK) == 0) CreateBoutLogIfMissing(league, true);
-    return true;
+    if (::access(directory.c_str(), W_OK) == 0) {
+      static_cast<void>(CreateBoutLogIfMissing(league, true));
+    }
+    return {};
   }
   bool pending = false;
   {
     DataFile log(league.boutLogPath(), kBoutLogRecordLength, std::nullopt, kOpenReadOnly);
     log.acceptShorterRecords(kBoutLogVersion1Length);
-    if (log.open() != kBtrOk || !HasPending(log, pending)) return false;
+    if (log.open() != kBtrOk) return log.failure();
+    if (Status read = HasPending(log, pending); !read) return read;
     std::optional<DurableMark> mark;
-    if (!ReadMark(log, mark)) return false;
+    if (Status read = ReadMark(log, mark); !read) return read;
     if (mark && mark->boot != BootIdentity()) {
       // The machine stopped since the last bouts were posted: they are written again from the
       // log wherever a power loss took their other writes.
-      int status = kBtrOk;
-      const std::uint32_t last = LastNumber(log, status);
-      if (status != kBtrOk) return false;
-      pending = pending || mark->through < last;
+      const Result<std::uint32_t> last = LastNumber(log);
+      if (!last) return last.status();
+      pending = pending || mark->through < *last;
     }
   }
-  if (!pending) return true;
+  if (!pending) return {};
   // Another program that has the turn is posting (or was stopped while it posted): the entry is
   // finished when the turn can be had, by it or by the next posting, and meanwhile the league is
   // read as it was last committed. Nothing waits for it here.
   PostingTurn lock(league);
   switch (lock.acquire(false)) {
     case PostingTurn::Outcome::Busy:
-      return true;
+      return {};
     case PostingTurn::Outcome::Failed:
-      return false;
+      return lock.failure();
     case PostingTurn::Outcome::Held:
       break;
   }
   DataFile log(league.boutLogPath(), kBoutLogRecordLength);
-  if (!OpenTheLog(league, log)) return false;
-  return log.close() == kBtrOk;
+  if (Status opened = OpenTheLog(league, log); !opened) return opened;
+  if (log.close() != kBtrOk) return log.failure();
+  return {};
 }
 
-UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, LoggedBout* undone) {
-  NotePostingProblem({});
+Result<UndoOutcome> UndoBout(League& league, std::optional<std::uint32_t> number,
+                             LoggedBout* undone) {
   if (::access(league.boutLogPath().c_str(), F_OK) != 0) return UndoOutcome::NoSuchBout;
   PostingTurn lock(league);
   DataFile log(league.boutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(league, lock, log)) return UndoOutcome::Failed;
+  if (Status opened = OpenForWriting(league, lock, log); !opened) return opened;
   // An undo counts the bout out of figures that later bouts may have moved on: all of them on
   // the disk first, so that no power loss can bring back a bout of before the undo over it.
-  if (!AdvanceDurableMark(league, log)) return UndoOutcome::Failed;
-  int status = kBtrOk;
-  std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return UndoOutcome::Failed;
-  std::uint32_t wanted = number.value_or(last);
-  if (wanted == 0 || wanted > last) return UndoOutcome::NoSuchBout;
+  if (Status durable = AdvanceDurableMark(league, log); !durable) return durable;
+  const Result<std::uint32_t> last = LastNumber(log);
+  if (!last) return last.status();
+  std::uint32_t wanted = number.value_or(*last);
+  if (wanted == 0 || wanted > *last) return UndoOutcome::NoSuchBout;
   LoggedBout e;
-  const LogLookup read = ReadBout(league, wanted, e);
-  if (read == LogLookup::Missing) return UndoOutcome::NoSuchBout;
-  if (read == LogLookup::Failed) return UndoOutcome::Failed;
+  const Result<LogLookup> read = ReadBout(league, wanted, e);
+  if (!read) return read.status();
+  if (*read == LogLookup::Missing) return UndoOutcome::NoSuchBout;
   if (undone) *undone = e;
   if (e.state == BoutState::Undone) return UndoOutcome::AlreadyUndone;
   if (e.state == BoutState::SetAside) {
-    Problem(log.path(), kBtrUpdate,
-            "bout " + std::to_string(e.number) +
-                " was set aside, as it could be neither finished nor rolled back, and cannot be "
-                "undone");
-    return UndoOutcome::Failed;
+    return Problem(log.path(), kBtrUpdate,
+                   "bout " + std::to_string(e.number) +
+                       " was set aside, as it could be neither finished nor rolled back, and "
+                       "cannot be undone");
   }
   if (e.kind == EntryKind::Vacated) {
     // Nothing but the entry says that the title was given up.
     e.state = BoutState::Undone;
-    if (!WriteEntry(log, e)) return UndoOutcome::Failed;
+    if (Status written = WriteEntry(log, e); !written) return written;
     if (undone) *undone = e;
-    return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
+    if (log.close() != kBtrOk) return log.failure();
+    return UndoOutcome::Undone;
   }
 
   // The figures now, and what they become without the bout: the very figures before it when no
   // later bout of the boxer has been counted, else the current ones less this bout.
   DataFile ratings(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
                    kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
-  if (ratings.open() != kBtrOk) return UndoOutcome::Failed;
+  if (ratings.open() != kBtrOk) return ratings.failure();
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
     char key[kKeyBufferLength] = {};
@@ -1377,7 +1422,7 @@ UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, Logged
     std::copy(boxer.begin(), boxer.end(), key);
     RatingsRecord record;
     if (ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
-      return UndoOutcome::Failed;
+      return ratings.failure();
     }
     CareerText current = CareerOf(record);
     CareerText target = *corner.before;
@@ -1406,10 +1451,9 @@ UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, Logged
       line.koPct = kept.koPct;
       Recompute(line);
       if (!counted || !FormatCareerText(line, target)) {
-        Problem(ratings.path(), kBtrUpdate,
-                "the career figures of " + NameOf(boxer) + " do not count bout " +
-                    std::to_string(e.number));
-        return UndoOutcome::Failed;
+        return Problem(ratings.path(), kBtrUpdate,
+                       "the career figures of " + NameOf(boxer) + " do not count bout " +
+                           std::to_string(e.number));
       }
     }
     *const_cast<CareerText*>(corner.undoFrom) = current;
@@ -1418,51 +1462,50 @@ UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, Logged
   ratings.close();
 
   e.state = BoutState::Undoing;
-  if (!WriteEntry(log, e)) return UndoOutcome::Failed;
-  if (!Drive(league, log, e, UndoEnd(e, true), UndoEnd(e, false))) {
-    std::string why = LastPostingProblem();
-    Drive(league, log, e, UndoEnd(e, false), UndoEnd(e, true));
-    NotePostingProblem(why);
-    return UndoOutcome::Failed;
+  if (Status written = WriteEntry(log, e); !written) return written;
+  if (const Status driven = Drive(league, log, e, UndoEnd(e, true), UndoEnd(e, false)); !driven) {
+    const Status rolledBack = Drive(league, log, e, UndoEnd(e, false), UndoEnd(e, true));
+    Status said = rolledBack ? driven : rolledBack;
+    said.withProblem(driven.problem());
+    return said;
   }
   e.state = BoutState::Undone;
   if (undone) *undone = e;
-  return log.close() == kBtrOk ? UndoOutcome::Undone : UndoOutcome::Failed;
+  if (log.close() != kBtrOk) return log.failure();
+  return UndoOutcome::Undone;
 }
 
-VacateOutcome VacateTitle(League& league, int division, std::time_t when, std::uint32_t* number) {
-  NotePostingProblem({});
+Result<VacateOutcome> VacateTitle(League& league, int division, std::time_t when,
+                                  std::uint32_t* number) {
   if (when < 0 || static_cast<std::uint64_t>(when) >= UINT32_MAX) {
-    ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
-    return VacateOutcome::Failed;
+    return ReportDataFailure(league.boutLogPath(), kBtrInsert, kBtrDataBufferLength);
   }
   PostingTurn lock(league);
   DataFile log(league.boutLogPath(), kBoutLogRecordLength);
-  if (!OpenForWriting(league, lock, log)) return VacateOutcome::Failed;
+  if (Status opened = OpenForWriting(league, lock, log); !opened) return opened;
   // Read under the posting turn, so that no bout changes the title meanwhile.
   Championships titles;
-  if (!ReadChampionships(league, titles)) return VacateOutcome::Failed;
+  if (Status read = ReadChampionships(league, titles); !read) return read;
   if (!titles.of(division).champion()) return VacateOutcome::AlreadyVacant;
-  int status = kBtrOk;
   LoggedBout e;
   e.kind = EntryKind::Vacated;
   e.state = BoutState::Posted;
   e.posted = static_cast<std::uint32_t>(when);
   e.bout.division = division;
-  const std::uint32_t last = LastNumber(log, status);
-  if (status != kBtrOk) return VacateOutcome::Failed;
-  if (last == UINT32_MAX) {
-    ReportDataFailure(log.path(), kBtrInsert, kStatusCountFull,
-                      "the entry numbers are used up at " + std::to_string(last));
-    return VacateOutcome::Failed;
+  const Result<std::uint32_t> last = LastNumber(log);
+  if (!last) return last.status();
+  if (*last == UINT32_MAX) {
+    return ReportDataFailure(log.path(), kBtrInsert, kStatusCountFull,
+                             "the entry numbers are used up at " + std::to_string(*last));
   }
-  e.number = last + 1;
+  e.number = *last + 1;
   BoutLogRecord record;
   FormatBoutLogRecord(e, record);
   char key[kKeyBufferLength] = {};
-  if (log.insert(record.bytes.data(), key) != kBtrOk) return VacateOutcome::Failed;
+  if (log.insert(record.bytes.data(), key) != kBtrOk) return log.failure();
   if (number) *number = e.number;
-  return log.close() == kBtrOk ? VacateOutcome::Vacated : VacateOutcome::Failed;
+  if (log.close() != kBtrOk) return log.failure();
+  return VacateOutcome::Vacated;
 }
 
 }  // namespace ringwald::data

@@ -15,6 +15,7 @@
 
 #include "data/league.h"
 #include "data/ratings_record.h"
+#include "data/status.h"
 #include "records/bout_result.h"
 #include "records/boxer_record.h"
 
@@ -59,11 +60,10 @@ std::string_view FullCount(const CareerLine& line, records::Standing standing,
 // bout is posted whole or not at all; a posting cut short by a crash is finished or rolled back
 // by the next RecoverPendingBouts. A bout that would take a count of either boxer past its
 // field's largest value is refused before anything is written (kStatusCountFull, naming the
-// count). Returns true with the bout's number in `number`, false on failure
-// (reported; LastDataFailure names the file, LastPostingProblem says why when the files
-// disagree).
-[[nodiscard]] bool PostBout(League& league, const FinishedBout& bout,
-                            std::time_t when = std::time(nullptr), std::uint32_t* number = nullptr);
+// count). The value is the bout's number; a failure (reported) names the file, and its problem
+// says why when the files disagree.
+Result<std::uint32_t> PostBout(League& league, const FinishedBout& bout,
+                               std::time_t when = std::time(nullptr));
 
 // A bout waiting in a PostingAction's group.
 struct QueuedBout {
@@ -91,8 +91,8 @@ class PostingAction {
   ~PostingAction();
   PostingAction(const PostingAction&) = delete;
   PostingAction& operator=(const PostingAction&) = delete;
-  // False when syncing or closing failed (reported); the bouts posted stay posted.
-  [[nodiscard]] bool finish();
+  // Fails when syncing or closing failed (reported); the bouts posted stay posted.
+  Status finish();
 
   // Queues the bout for the next group, posting the group when it is full; returns how many bouts
   // of a group posted by this call failed.
@@ -105,6 +105,8 @@ class PostingAction {
   // that failed).
   std::size_t groupsPosted() const { return m_groups; }
   const std::vector<std::uint32_t>& lastGroup() const { return m_lastGroup; }
+  // Why the last bout that failed to post did.
+  const Status& lastFailure() const { return m_failure; }
 
  private:
   League* m_league;
@@ -113,6 +115,7 @@ class PostingAction {
   std::uint32_t m_lastNumber = 0;
   std::size_t m_groups = 0;
   std::vector<std::uint32_t> m_lastGroup;
+  Status m_failure;
   bool m_open = true;
 };
 
@@ -120,11 +123,11 @@ class PostingAction {
 // gives a league without a bout log an empty one (where the folder can be written). Both
 // programs call it when they open a league. An entry that can be neither finished nor rolled
 // back because its files disagree with it or one is damaged is set aside (BoutState::SetAside)
-// and said in TakeSetAsideNotes; the rest of the league is used without it. Returns true when
-// nothing is left half done; false when the log cannot be read, or an entry could not be
+// and said in TakeSetAsideNotes; the rest of the league is used without it. Succeeds when
+// nothing is left half done; fails when the log cannot be read, or an entry could not be
 // finished, rolled back or set aside for a reason that may pass (a full disk, a file that
 // cannot be written): reported, and nothing more was changed.
-[[nodiscard]] bool RecoverPendingBouts(League& league);
+Status RecoverPendingBouts(League& league);
 
 // The entries set aside on this thread since the last call, one line each naming the log, the
 // entry's number and why; taken, so that each is said once.
@@ -132,28 +135,25 @@ std::vector<std::string> TakeSetAsideNotes();
 
 struct LoggedBout;
 
-enum class UndoOutcome { Undone, NoSuchBout, AlreadyUndone, Failed };
+enum class UndoOutcome { Undone, NoSuchBout, AlreadyUndone };
 
 // Undoes bout `number` of the log, or the last entry when none is given: both boxers' career
 // figures go back by exactly that bout (to the very figures before it when no later bout of
 // theirs was counted), its two history records are removed, and its entry is marked undone;
 // crash-safe as posting is. An entry that vacated a title is only marked undone, which gives the
-// title back. `entry` receives the entry (also when it was undone already). Failed: reported as
-// posting reports.
-UndoOutcome UndoBout(League& league, std::optional<std::uint32_t> number, LoggedBout* entry);
+// title back. `entry` receives the entry (also when it was undone already). A failure is
+// reported as posting reports.
+Result<UndoOutcome> UndoBout(League& league, std::optional<std::uint32_t> number,
+                             LoggedBout* entry);
 
 // What VacateTitle did.
-enum class VacateOutcome { Vacated, AlreadyVacant, Failed };
+enum class VacateOutcome { Vacated, AlreadyVacant };
 
 // Logs that the champion of `division` gave up the title at `when` (an entry of its own, numbered
-// as the bouts are), unless the title is vacant. `number` receives the entry's number. Failed:
-// reported as posting reports.
-VacateOutcome VacateTitle(League& league, int division, std::time_t when = std::time(nullptr),
-                          std::uint32_t* number = nullptr);
-
-// Why the last posting, recovery or undo on this thread failed when the files disagree with the
-// log (a ratings line that matches neither side of the bout, a damaged log record); empty when
-// the failure was the record manager's status alone.
-const std::string& LastPostingProblem();
+// as the bouts are), unless the title is vacant. `number` receives the entry's number. A failure
+// is reported as posting reports.
+Result<VacateOutcome> VacateTitle(League& league, int division,
+                                  std::time_t when = std::time(nullptr),
+                                  std::uint32_t* number = nullptr);
 
 }  // namespace ringwald::data

@@ -12,26 +12,30 @@ bool IsRatingsSortKey(int sortKey) {
          sortKey == 6;
 }
 
-bool ListRatings(const League& league, int division, int sortKey,
-                 const std::function<bool(const RatingsRecord&)>& each, int* endStatus) {
+Status ListRatings(const League& league, int division, int sortKey,
+                   const std::function<bool(const RatingsRecord&)>& each, int* endStatus) {
   if (endStatus) *endStatus = kBtrOk;
-  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) return false;
+  if (!IsRatingsSortKey(sortKey) || !IsDivision(division)) {
+    return Status::Failed("the ratings of division " + std::to_string(division) +
+                          " have no listing along key " + std::to_string(sortKey));
+  }
   DataFile file(league.divisionFilePath(division, DataFileKind::RatingsFile), kRatingsRecordLength,
                 DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
-  if (file.open() != kBtrOk) return false;
+  if (file.open() != kBtrOk) return file.failure();
   RatingsRecord record;
   char key[kKeyBufferLength] = {};
   int status = file.get(kBtrGetFirst, record.bytes.data(), key, sortKey);
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
-      return false;
+      return Status::Stopped();
     }
     status = file.get(kBtrGetNext, record.bytes.data(), key, sortKey);
   }
   if (endStatus) *endStatus = status;
+  const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();
-  return true;
+  return cut;
 }
 
 }  // namespace ringwald::data

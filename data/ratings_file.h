@@ -3,12 +3,13 @@
 // Listing a division's ratings file (137-byte RatingsRecords, laid out in data/ratings_record.h)
 // along one of its keys. The file is opened and closed within the call; a division outside 0 to
 // 12 names no file and nothing is opened. Record-manager failures have been reported (message
-// 324) before ListRatings returns, and LastDataFailure (data/data_failure.h) names the file.
+// 324) before ListRatings returns, and the failure it returns names the file.
 
 #include <functional>
 
 #include "data/league.h"
 #include "data/ratings_record.h"
+#include "data/status.h"
 
 namespace ringwald::data {
 
@@ -17,11 +18,13 @@ namespace ringwald::data {
 bool IsRatingsSortKey(int sortKey);
 
 // Calls `each` for every ratings record of the division along `sortKey`, first to last, until it
-// returns false. False without reading for a key that IsRatingsSortKey refuses or a division
-// outside 0 to 12, false when the file cannot be opened or `each` stopped; true when the listing
-// ran to its end or to an error after Get First (reported). endStatus, when given, receives the
-// status that ended the listing (9 at a normal end, 0 when it was not opened).
-bool ListRatings(const League& league, int division, int sortKey,
-                 const std::function<bool(const RatingsRecord&)>& each, int* endStatus = nullptr);
+// returns false. Fails without reading for a key that IsRatingsSortKey refuses or a division
+// outside 0 to 12, and when the file cannot be opened or a read fails (reported; cutShort when
+// records were listed before it); Stopped when `each` stopped it; succeeds when the listing ran
+// to its end.
+// endStatus, when given, receives the status that ended the listing (9 at a normal end, 0 when it
+// was not opened).
+Status ListRatings(const League& league, int division, int sortKey,
+                   const std::function<bool(const RatingsRecord&)>& each, int* endStatus = nullptr);
 
 }  // namespace ringwald::data

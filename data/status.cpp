@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/status.h"
 
+#include "data/btrieve.h"
 #include "data/data_failure.h"
 
 namespace ringwald::data {
@@ -25,10 +26,24 @@ Status Status::Failed(std::string path, std::string reason, std::string remedy) 
   return s;
 }
 
+bool Status::cutShort() const { return isRecordManager() && m_operation != kBtrOpen; }
+
+Status Status::Stopped() {
+  Status s;
+  s.m_kind = Kind::Stopped;
+  return s;
+}
+
 std::string Status::message() const {
   if (ok()) return {};
   std::string text = m_path.empty() ? m_reason : m_path + ": " + m_reason;
   if (!m_remedy.empty()) text += "; " + m_remedy;
+  return text;
+}
+
+std::string Status::messageWithProblem() const {
+  std::string text = message();
+  if (!m_problem.empty()) text += " (" + m_problem + ")";
   return text;
 }
 

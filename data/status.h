@@ -18,6 +18,7 @@ class [[nodiscard]] Status {
     Ok,
     RecordManager,  // a record-manager call failed: operation() and recordStatus() say which
     Failed,         // anything else: a folder, a source file, a refused request
+    Stopped,        // a listing that the caller's function stopped: nothing went wrong
   };
 
   // Success.
@@ -34,6 +35,9 @@ class [[nodiscard]] Status {
 
   // A failure said in one sentence that names what it concerns.
   static Status Failed(std::string sentence) { return Failed({}, std::move(sentence)); }
+
+  // A listing that ended because the function it calls for each record said to stop.
+  static Status Stopped();
 
   bool ok() const { return m_kind == Kind::Ok; }
   explicit operator bool() const { return ok(); }
@@ -54,8 +58,27 @@ class [[nodiscard]] Status {
     return *this;
   }
 
+  // A listing's failure after its file was opened (a read, not the open, failed): what the
+  // listing gave before it stands.
+  bool cutShort() const;
+
+  // What the caller was doing when it failed, said in its own words ("Heavyweight: the boxer file
+  // cannot be read"), over the failure beneath it, which keeps its file and status.
+  Status& within(std::string what) {
+    m_context = std::move(what);
+    return *this;
+  }
+  const std::string& context() const { return m_context; }
+
   // The failure in full for the user: "PATH: reason; remedy" (without the parts it lacks).
   std::string message() const;
+
+  // The caller's words where it gave some (within), else the message.
+  std::string summary() const { return m_context.empty() ? message() : m_context; }
+
+  // The message, then in brackets why the files disagree with the bout log where that is known:
+  // what a command says after its name when a league file failed it.
+  std::string messageWithProblem() const;
 
  private:
   Kind m_kind = Kind::Ok;
@@ -65,6 +88,7 @@ class [[nodiscard]] Status {
   std::string m_reason;
   std::string m_remedy;
   std::string m_problem;
+  std::string m_context;
 };
 
 // A value, or the Status that says why there is none.
@@ -82,6 +106,8 @@ class [[nodiscard]] Result {
   const T& operator*() const { return *m_value; }
   T* operator->() { return &*m_value; }
   const T* operator->() const { return &*m_value; }
+  // A result is that value when it holds it (a failure equals no value).
+  bool operator==(const T& other) const { return ok() && *m_value == other; }
 
  private:
   std::optional<T> m_value;

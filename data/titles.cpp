@@ -97,33 +97,39 @@ TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& e) {
   return event;
 }
 
-bool ReadChampionships(const League& league, Championships& titles) {
+Status ReadChampionships(const League& league, Championships& titles) {
   Championships read;
-  if (!ListLogEntries(league, [&](const LoggedBout& e) {
-        ApplyLogEntry(read, e);
-        return true;
-      })) {
-    return false;
+  if (Status listed = ListLogEntries(league,
+                                     [&](const LoggedBout& e) {
+                                       ApplyLogEntry(read, e);
+                                       return true;
+                                     });
+      !listed) {
+    return listed;
   }
   titles = std::move(read);
-  return true;
+  return {};
 }
 
-bool TitleBoutDates(const League& league, const records::BoxerKey& boxer,
-                    std::vector<std::uint32_t>& dates) {
+Status TitleBoutDates(const League& league, const records::BoxerKey& boxer,
+                      std::vector<std::uint32_t>& dates) {
   Championships titles;
   std::vector<std::uint32_t> found;
-  if (!ListLogEntries(league, [&](const LoggedBout& e) {
-        if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
-        if (records::KeyOf(e.bout.first) == boxer) found.push_back(e.firstDate);
-        if (records::KeyOf(e.bout.second) == boxer) found.push_back(e.secondDate);
-        return true;
-      })) {
-    return false;
+  if (Status listed = ListLogEntries(league,
+                                     [&](const LoggedBout& e) {
+                                       if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
+                                       if (records::KeyOf(e.bout.first) == boxer)
+                                         found.push_back(e.firstDate);
+                                       if (records::KeyOf(e.bout.second) == boxer)
+                                         found.push_back(e.secondDate);
+                                       return true;
+                                     });
+      !listed) {
+    return listed;
   }
   std::sort(found.begin(), found.end());
   dates = std::move(found);
-  return true;
+  return {};
 }
 
 std::string TitleBoutRefusal(const DivisionTitle& title, const records::BoxerKey& first,

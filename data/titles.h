@@ -82,14 +82,14 @@ struct Championships {
 // What `entry` does to the titles as they stand; applies it. Entries must come in log order.
 TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& entry);
 
-// Every title from the league's bout log (all vacant in a league without one). False on failure
-// (reported as ListLogEntries reports).
-[[nodiscard]] bool ReadChampionships(const League& league, Championships& titles);
+// Every title from the league's bout log (all vacant in a league without one). Fails as
+// ListLogEntries fails (reported).
+Status ReadChampionships(const League& league, Championships& titles);
 
 // The history dates of `boxer`'s bouts that counted as title bouts, ascending, from the log (a
-// bout's date in the boxer's own history). False on failure (reported).
-[[nodiscard]] bool TitleBoutDates(const League& league, const records::BoxerKey& boxer,
-                                  std::vector<std::uint32_t>& dates);
+// bout's date in the boxer's own history). Fails as reported.
+Status TitleBoutDates(const League& league, const records::BoxerKey& boxer,
+                      std::vector<std::uint32_t>& dates);
 
 // Why a bout of `rounds` rounds between `first` and `second` cannot be fought for `title`, as a
 // sentence; empty when it can.

@@ -85,20 +85,17 @@ std::string StoppageFigures(const BoutTally& t, std::uint16_t rounds) {
 
 }  // namespace
 
-bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
-                       const SeedSample& seeds, unsigned threads, DivisionCalibration& c,
-                       std::string& error, const CalibrationProgress& progress) {
+data::Status CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
+                               const SeedSample& seeds, unsigned threads, DivisionCalibration& c,
+                               const CalibrationProgress& progress) {
   DivisionBoxers boxers;
-  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
-    error = loaded.message();
-    return false;
-  }
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) return loaded;
   if (boxers.keys.size() < 2) {
-    error = data::DivisionName(division) + ": the boxer file holds fewer than two boxers";
-    return false;
+    return data::Status::Failed(data::DivisionName(division) +
+                                ": the boxer file holds fewer than two boxers");
   }
   CalibrateBoxers(boxers, rounds, seeds, threads, c, progress);
-  return true;
+  return {};
 }
 
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/status.h"
 #include "league/narration_coverage.h"
 #include "league/seed_sweep.h"
 #include "roster/division_roster.h"
@@ -47,11 +48,12 @@ struct DivisionCalibration {
 // thread fought (the other threads' pairs counted in); for a progress bar.
 using CalibrationProgress = std::function<void(std::uint64_t bouts)>;
 
-// Calibrates one division of `league`; false with `error` when its boxer file cannot be read or
-// holds fewer than two boxers.
-bool CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
-                       const SeedSample& seeds, unsigned threads, DivisionCalibration& result,
-                       std::string& error, const CalibrationProgress& progress = {});
+// Calibrates one division of `league`; fails when its boxer file cannot be read (the record
+// manager's failure) or holds fewer than two boxers.
+data::Status CalibrateDivision(const data::League& league, int division, std::uint16_t rounds,
+                               const SeedSample& seeds, unsigned threads,
+                               DivisionCalibration& result,
+                               const CalibrationProgress& progress = {});
 
 // Calibrates boxers already read (at least two).
 void CalibrateBoxers(const DivisionBoxers& boxers, std::uint16_t rounds, const SeedSample& seeds,

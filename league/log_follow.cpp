@@ -16,20 +16,20 @@ bool NoteEntry(LogPosition& position, const data::LoggedBout& entry) {
   return false;
 }
 
-bool FollowLog(const data::League& league, LogPosition& position,
-               const std::function<void(const data::LoggedBout&)>& each) {
+data::Status FollowLog(const data::League& league, LogPosition& position,
+                       const std::function<void(const data::LoggedBout&)>& each) {
   data::LoggedBout entry;
   std::vector<std::uint32_t> still;
   for (std::size_t i = 0; i < position.unfinished.size(); ++i) {
     const std::uint32_t number = position.unfinished[i];
-    const data::LogLookup found = data::ReadBout(league, number, entry);
-    if (found == data::LogLookup::Failed) {
+    const data::Result<data::LogLookup> found = data::ReadBout(league, number, entry);
+    if (!found) {
       still.insert(still.end(), position.unfinished.begin() + static_cast<std::ptrdiff_t>(i),
                    position.unfinished.end());
       position.unfinished = std::move(still);
-      return false;
+      return found.status();
     }
-    if (found == data::LogLookup::Missing) continue;  // rolled back and gone
+    if (*found == data::LogLookup::Missing) continue;  // rolled back and gone
     if (!IsFinished(entry)) {
       still.push_back(number);
       continue;
@@ -38,9 +38,9 @@ bool FollowLog(const data::League& league, LogPosition& position,
   }
   position.unfinished = std::move(still);
   for (;;) {
-    const data::LogLookup found = data::ReadBout(league, position.last + 1, entry);
-    if (found == data::LogLookup::Missing) return true;
-    if (found == data::LogLookup::Failed) return false;
+    const data::Result<data::LogLookup> found = data::ReadBout(league, position.last + 1, entry);
+    if (!found) return found.status();
+    if (*found == data::LogLookup::Missing) return {};
     if (NoteEntry(position, entry)) each(entry);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "data/bout_log.h"
 #include "data/league.h"
+#include "data/status.h"
 
 namespace ringwald::roster {
 
@@ -29,8 +30,8 @@ bool NoteEntry(LogPosition& position, const data::LoggedBout& entry);
 
 // Hands `each` the entries that finished since the reader's position: first those met
 // unfinished before (in number order), then the entries after position.last, one at a time.
-// False when the log cannot be read (reported); the position keeps what was handed over.
-bool FollowLog(const data::League& league, LogPosition& position,
-               const std::function<void(const data::LoggedBout&)>& each);
+// Fails when the log cannot be read (reported); the position keeps what was handed over.
+data::Status FollowLog(const data::League& league, LogPosition& position,
+                       const std::function<void(const data::LoggedBout&)>& each);
 
 }  // namespace ringwald::roster

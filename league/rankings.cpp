@@ -142,35 +142,35 @@ void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::string stem = data::HistoryStemOf(boxers.records[i]);
     std::size_t number = 0;
-    data::ClearDataFailure();
-    const int listed = data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
-      ++number;
-      const data::HistoryEntry entry = data::ParseHistoryRecord(record);
-      if (logged && std::binary_search((*logged)[i].begin(), (*logged)[i].end(),
-                                       static_cast<std::uint32_t>(entry.date))) {
-        return true;
-      }
-      HistoryBout bout;
-      bout.when = entry.date;
-      auto opponent = index.find(entry.opponent);
-      if (opponent == index.end() || opponent->second == i) {
-        skipped.push_back(stem + ".REC: record " + std::to_string(number) + ": opponent " +
-                          data::FormatBoxerName(entry.opponent) + " is not in the division");
-        return true;
-      }
-      if (!ReadResult(entry.resultText, bout.side, bout.inside)) {
-        skipped.push_back(stem + ".REC: record " + std::to_string(number) + ": result text '" +
-                          entry.resultText + "' not recognised");
-        return true;
-      }
-      against[i][opponent->second].push_back(bout);
-      return true;
-    });
+    const data::Status listed =
+        data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
+          ++number;
+          const data::HistoryEntry entry = data::ParseHistoryRecord(record);
+          if (logged && std::binary_search((*logged)[i].begin(), (*logged)[i].end(),
+                                           static_cast<std::uint32_t>(entry.date))) {
+            return true;
+          }
+          HistoryBout bout;
+          bout.when = entry.date;
+          auto opponent = index.find(entry.opponent);
+          if (opponent == index.end() || opponent->second == i) {
+            skipped.push_back(stem + ".REC: record " + std::to_string(number) + ": opponent " +
+                              data::FormatBoxerName(entry.opponent) + " is not in the division");
+            return true;
+          }
+          if (!ReadResult(entry.resultText, bout.side, bout.inside)) {
+            skipped.push_back(stem + ".REC: record " + std::to_string(number) + ": result text '" +
+                              entry.resultText + "' not recognised");
+            return true;
+          }
+          against[i][opponent->second].push_back(bout);
+          return true;
+        });
     if (!listed) {
-      const data::DataFailure& failure = data::LastDataFailure();
-      skipped.push_back(failure.status != 0 ? data::DescribeDataFailure(failure)
-                                            : league.historyFilePath(stem).value_or(stem + ".REC") +
-                                                  ": the history cannot be read to its end");
+      skipped.push_back(listed.isRecordManager()
+                            ? listed.message()
+                            : league.historyFilePath(stem).value_or(stem + ".REC") +
+                                  ": the history cannot be read to its end");
       damaged = true;
     }
   }
@@ -257,27 +257,21 @@ bool RateBout(Rankings& rankings, const records::BoxerKey& first, const records:
   return true;
 }
 
-bool BoutsFromHistories(const data::League& league, int division,
-                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
-                        std::vector<std::string>& skipped, std::string& error) {
+data::Status BoutsFromHistories(const data::League& league, int division,
+                                std::vector<records::BoxerKey>& keys,
+                                std::vector<RankedBout>& bouts, std::vector<std::string>& skipped) {
   DivisionBoxers boxers;
-  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
-    error = loaded.message();
-    return false;
-  }
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) return loaded;
   keys = boxers.keys;
   bool damaged = false;
   HistoryBouts(league, boxers, nullptr, bouts, skipped, damaged);
-  return true;
+  return {};
 }
 
-bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error,
-                  const std::function<void(const data::LoggedBout&)>& eachEntry) {
+data::Status LoadRankings(const data::League& league, int division, Rankings& rankings,
+                          const std::function<void(const data::LoggedBout&)>& eachEntry) {
   DivisionBoxers boxers;
-  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) {
-    error = loaded.message();
-    return false;
-  }
+  if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) return loaded;
   const std::vector<records::BoxerKey>& keys = boxers.keys;
   std::map<records::BoxerKey, std::size_t> index;
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
@@ -292,7 +286,7 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
   bool damaged = false;
   std::error_code ec;
   if (std::filesystem::exists(league.boutLogPath(), ec)) {
-    const bool listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
+    const data::Status listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
       if (entry.kind == data::EntryKind::Bout) {
         const auto first = index.find(records::KeyOf(entry.bout.first));
         const auto second = index.find(records::KeyOf(entry.bout.second));
@@ -322,8 +316,8 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
       logSkipped.clear();
       seen.clear();
       position = {};
-      logSkipped.push_back(data::LastDataFailure().status != 0
-                               ? data::DescribeDataFailure(data::LastDataFailure())
+      logSkipped.push_back(listed.isRecordManager()
+                               ? listed.message()
                                : league.boutLogPath() + ": the log cannot be read to its end");
       damaged = true;
     }
@@ -345,7 +339,7 @@ bool LoadRankings(const data::League& league, int division, Rankings& rankings, 
   rankings.log = std::move(position);
   rankings.damaged = damaged;
   for (const data::LoggedBout& entry : seen) eachEntry(entry);
-  return true;
+  return {};
 }
 
 TakeResult TakeNewBouts(const data::League& league, Rankings& rankings,
@@ -355,7 +349,7 @@ TakeResult TakeNewBouts(const data::League& league, Rankings& rankings,
   if (rankings.damaged) return TakeResult::Rebuild;
   bool rated = false;
   bool strangers = false;
-  const bool read = FollowLog(league, rankings.log, [&](const data::LoggedBout& entry) {
+  const data::Status read = FollowLog(league, rankings.log, [&](const data::LoggedBout& entry) {
     if (eachEntry) eachEntry(entry);
     if (strangers || entry.kind != data::EntryKind::Bout ||
         entry.state != data::BoutState::Posted || entry.bout.division != rankings.division) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/league.h"
+#include "data/status.h"
 #include "league/log_follow.h"
 #include "records/boxer_record.h"
 
@@ -87,20 +88,20 @@ bool RateBout(Rankings& rankings, const records::BoxerKey& first, const records:
 // may be days apart, as a history's dates move on past its latest bout); a record that the other
 // history does not match counts once. Bouts against boxers outside the division and records
 // whose result cannot be read are left out and named in `skipped`. Sorted by date, which is the
-// posting order. False with `error` when the boxer file cannot be read.
-bool BoutsFromHistories(const data::League& league, int division,
-                        std::vector<records::BoxerKey>& keys, std::vector<RankedBout>& bouts,
-                        std::vector<std::string>& skipped, std::string& error);
+// posting order. Fails when the boxer file cannot be read.
+data::Status BoutsFromHistories(const data::League& league, int division,
+                                std::vector<records::BoxerKey>& keys,
+                                std::vector<RankedBout>& bouts, std::vector<std::string>& skipped);
 
 // The division's rankings from the league's data. Every bout the bout log holds is read from the
 // log, in posting order (undone bouts and a posting cut short left out), and its two history
 // records are not read again; the history records the log does not account for, bouts fought
 // before the league kept a log, are paired as BoutsFromHistories does and come first. So every
 // bout counts once. `eachEntry`, when given, sees every entry of the log that is taken into
-// account, in log order (a reader keeping other running state beside the standings). False with
-// `error` when the boxer file cannot be read.
-bool LoadRankings(const data::League& league, int division, Rankings& rankings, std::string& error,
-                  const std::function<void(const data::LoggedBout&)>& eachEntry = {});
+// account, in log order (a reader keeping other running state beside the standings). Fails when
+// the boxer file cannot be read.
+data::Status LoadRankings(const data::League& league, int division, Rankings& rankings,
+                          const std::function<void(const data::LoggedBout&)>& eachEntry = {});
 
 // How TakeNewBouts ended.
 enum class TakeResult {

@@ -49,11 +49,11 @@ std::time_t SeasonLastDate(std::size_t boxers, const SeasonOptions& options) {
   return bouts == 0 ? options.start : SeasonDateOfBout(boxers, options, bouts - 1);
 }
 
-bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
-                           const SeasonOptions& options, std::string& refusal, std::string& error) {
+data::Status SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+                                   const SeasonOptions& options, std::string& refusal) {
   refusal.clear();
   const std::size_t n = boxers.keys.size();
-  if (n < 2) return true;
+  if (n < 2) return {};
   const std::int64_t last =
       options.titleRounds != 0 ? SeasonTitleBoutDate(n, options) : SeasonLastDate(n, options);
   if (options.start < 0 || last > kLastPostingTime) {
@@ -62,7 +62,7 @@ bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& box
               " to " + data::IsoDate(last) +
               ", past 2106-02-07, where the fight histories' dates "
               "end; start it earlier";
-    return true;
+    return {};
   }
   // Each boxer fights n - 1 bouts; one whose history already ends after a bout's date has it
   // dated a second after his latest.
@@ -75,19 +75,21 @@ bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& box
     const std::optional<std::string> path = league.historyFilePath(stem);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) continue;
-    if (!data::LatestHistoryDate(league, stem, latest)) {
-      error = stem + ".REC: the latest bout of the history cannot be read";
-      return false;
+    if (const data::Status read = data::LatestHistoryDate(league, stem, latest); !read) {
+      return read.isRecordManager()
+                 ? read
+                 : data::Status::Failed(stem +
+                                        ".REC: the latest bout of the history cannot be read");
     }
     if (latest && static_cast<std::int64_t>(*latest) + bouts > kLastPostingTime) {
       refusal = data::FormatBoxerName(boxers.keys[i]) + "'s fight history already runs to " +
                 data::IsoDate(*latest) + "; his " + std::to_string(bouts) +
                 " bouts of the season would be dated past 2106-02-07, where the fight "
                 "histories' dates end";
-      return true;
+      return {};
     }
   }
-  return true;
+  return {};
 }
 
 std::vector<SeasonBout> SeasonSchedule(std::size_t boxers, const SeasonOptions& options) {
@@ -296,6 +298,8 @@ void SeasonPoster::setTitle(bool title) { m_title = title; }
 
 std::uint32_t SeasonPoster::lastNumber() const { return m_action->lastNumber(); }
 
+const data::Status& SeasonPoster::lastFailure() const { return m_action->lastFailure(); }
+
 bool SeasonPoster::postBout(const records::BoutFacts& facts) {
   ++m_handed;
   const std::size_t groups = m_action->groupsPosted();
@@ -325,23 +329,18 @@ void SeasonPoster::tally(std::size_t failed) {
   m_groupStart = m_handed;
 }
 
-bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
-               std::string& error, SeasonObserver* observer) {
+data::Status RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
+                       SeasonObserver* observer) {
   DivisionBoxers boxers;
-  if (data::Status loaded = LoadDivision(league, options.division, boxers); !loaded) {
-    error = loaded.message();
-    return false;
-  }
+  if (data::Status loaded = LoadDivision(league, options.division, boxers); !loaded) return loaded;
   if (boxers.keys.size() < 2) {
-    error = "the division holds fewer than two boxers";
-    return false;
+    return data::Status::Failed("the division holds fewer than two boxers");
   }
   std::string refusal;
-  if (!SeasonCalendarRefusal(league, boxers, options, refusal, error)) return false;
-  if (!refusal.empty()) {
-    error = refusal;
-    return false;
+  if (data::Status read = SeasonCalendarRefusal(league, boxers, options, refusal); !read) {
+    return read;
   }
+  if (!refusal.empty()) return data::Status::Failed(refusal);
   SeasonPoster poster(league, report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
   poster.flush();
@@ -351,7 +350,8 @@ bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport&
   if (options.titleRounds != 0 && !report.stopped && report.postingFailures == 0) {
     FightSeasonTitleBout(league, boxers, options, poster, report);
   }
-  return true;
+  report.postingFailure = poster.lastFailure();
+  return {};
 }
 
 }  // namespace ringwald::roster

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/bout_poster.h"
+#include "data/status.h"
 #include "data/titles.h"
 #include "league/narration_coverage.h"
 #include "league/seed_sweep.h"
@@ -75,9 +76,9 @@ inline constexpr std::int64_t kLastPostingTime = 4294967295;
 // empty when every bout's history dates fit the calendar (its title bout's too, when it is to
 // end with one). A boxer whose history already runs past
 // the season's dates has his bouts dated a second after each other from his latest one, which
-// must fit as well. False with `error` when a history cannot be read (reported).
-bool SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
-                           const SeasonOptions& options, std::string& refusal, std::string& error);
+// must fit as well. Fails when a history cannot be read (reported).
+data::Status SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+                                   const SeasonOptions& options, std::string& refusal);
 
 // The seed of bout k, fought at `when`, as SeasonOptions::seed says.
 inline std::uint16_t SeasonBoutSeed(const SeasonOptions& options, std::uint64_t k,
@@ -145,6 +146,7 @@ struct SeasonReport {
   std::size_t postingFailures = 0;  // boxers whose posting failed (already reported)
   std::uint64_t posted = 0;         // bouts posted whole (RunSeason)
   std::uint64_t failedBout = 0;     // the first bout (from 1) whose posting failed; 0 when none
+  data::Status postingFailure;      // why the last posting that failed did
   BoutTally tally;                  // seen from the first corner of each bout
   NarrationCoverage coverage;
   std::vector<SeasonStanding> standings;  // by index into the division's boxers
@@ -152,11 +154,11 @@ struct SeasonReport {
 };
 
 // Fights the season of the division in `league` and posts every bout at its date, then the title
-// bout when one is asked for and the season was not stopped. False with `error`, before any bout
-// is fought, when the division's boxer file cannot be read, holds fewer than two boxers or its
-// season does not fit the calendar (SeasonCalendarRefusal).
-bool RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
-               std::string& error, SeasonObserver* observer = nullptr);
+// bout when one is asked for and the season was not stopped. Fails, before any bout is fought,
+// when the division's boxer file cannot be read (the record manager's failure), holds fewer than
+// two boxers or its season does not fit the calendar (SeasonCalendarRefusal).
+data::Status RunSeason(data::League& league, const SeasonOptions& options, SeasonReport& report,
+                       SeasonObserver* observer = nullptr);
 
 // Fights the season of boxers already read; each bout is posted through `poster` (which may be
 // nullptr) when it is destroyed, and told the bout's date before it is fought.
@@ -195,6 +197,8 @@ class SeasonPoster final : public DatedPoster {
   // (from 1) whose posting failed, 0 when none did.
   std::uint64_t posted() const { return m_posted; }
   std::uint64_t failedBout() const { return m_failedBout; }
+  // Why the last posting that failed did.
+  const data::Status& lastFailure() const;
 
  private:
   void tally(std::size_t failed);

@@ -23,12 +23,10 @@ std::string Named(int division, const records::BoxerKey& key) {
   return data::DivisionName(division) + " " + data::FormatBoxerName(key);
 }
 
-// The failure the record manager has reported, as a Status.
-data::Status Reported(const std::string& what) {
-  const data::DataFailure& failure = data::LastDataFailure();
-  if (failure.status == 0) return data::Status::Failed(what);
-  return data::Status::RecordManager(failure.path, failure.operation, failure.status,
-                                     failure.detail);
+// The record manager's failure where there is one, else what could not be done.
+data::Status Reported(const std::string& what, const data::Status& failure) {
+  if (!failure.isRecordManager()) return data::Status::Failed(what);
+  return failure;
 }
 
 bool HistoryFileExists(const data::League& league, const std::string& stem) {
@@ -56,13 +54,15 @@ data::Status LeagueHistoryStems(const data::League& league,
   for (int division = 0; division < data::kDivisionCount; ++division) {
     const std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
     if (::access(path.c_str(), F_OK) != 0) continue;
-    data::ClearDataFailure();
     std::vector<records::BoxerKey> keys;
-    if (!data::ListBoxerKeys(league, division, keys)) return Reported(path + ": cannot be read");
+    if (const data::Status listed = data::ListBoxerKeys(league, division, keys);
+        !listed && !listed.cutShort()) {
+      return Reported(path + ": cannot be read", listed);
+    }
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
-      if (!data::ReadBoxer(league, division, key, record)) {
-        return Reported(path + ": " + data::FormatBoxerName(key) + " cannot be read");
+      if (const data::Status read = data::ReadBoxer(league, division, key, record); !read) {
+        return Reported(path + ": " + data::FormatBoxerName(key) + " cannot be read", read);
       }
       stems[data::HistoryStemOf(record)] = StemOwner{division, key};
     }
@@ -74,34 +74,39 @@ data::Status ReadBoxerCareer(const data::League& league, int division,
                              const records::BoxerRecord& record, BoxerCareer& career) {
   career = BoxerCareer{};
   const records::BoxerKey key = records::KeyOf(record);
-  data::ClearDataFailure();
   const std::string ratings = league.divisionFilePath(division, data::DataFileKind::RatingsFile);
-  if (!data::ListRatings(league, division, 0,
-                         [&](const data::RatingsRecord& line) {
-                           if (data::RatingsKey(line) != key) return true;
-                           career.line = data::ParseCareerLine(line);
-                           career.rated = true;
-                           return false;
-                         }) &&
-      !career.rated) {
-    if (data::LastDataFailure().status != 0) return Reported(ratings + ": cannot be read");
+  const data::Status listed =
+      data::ListRatings(league, division, 0, [&](const data::RatingsRecord& line) {
+        if (data::RatingsKey(line) != key) return true;
+        career.line = data::ParseCareerLine(line);
+        career.rated = true;
+        return false;
+      });
+  if (!listed && !career.rated && listed.isRecordManager() && !listed.cutShort()) {
+    return Reported(ratings + ": cannot be read", listed);
   }
   const std::string stem = data::HistoryStemOf(record);
-  if (HistoryFileExists(league, stem) &&
-      !data::ListHistory(league, stem, [&](const data::HistoryRecord&) {
-        ++career.historyRecords;
-        return true;
-      })) {
-    return Reported(stem + ".REC: cannot be read");
+  if (HistoryFileExists(league, stem)) {
+    if (const data::Status read = data::ListHistory(league, stem,
+                                                    [&](const data::HistoryRecord&) {
+                                                      ++career.historyRecords;
+                                                      return true;
+                                                    });
+        !read) {
+      return Reported(stem + ".REC: cannot be read", read);
+    }
   }
-  if (!data::ListBouts(league, [&](const data::LoggedBout& e) {
-        if (e.bout.division == division &&
-            (records::KeyOf(e.bout.first) == key || records::KeyOf(e.bout.second) == key)) {
-          ++career.loggedBouts;
-        }
-        return true;
-      })) {
-    return Reported(league.boutLogPath() + ": cannot be read");
+  if (const data::Status logged = data::ListBouts(
+          league,
+          [&](const data::LoggedBout& e) {
+            if (e.bout.division == division &&
+                (records::KeyOf(e.bout.first) == key || records::KeyOf(e.bout.second) == key)) {
+              ++career.loggedBouts;
+            }
+            return true;
+          });
+      !logged) {
+    return Reported(league.boutLogPath() + ": cannot be read", logged);
   }
   return data::Status::Ok();
 }
@@ -112,14 +117,14 @@ data::Status GatherLeagueFacts(const data::League& league, int division,
   facts.division = division;
   facts.was = was;
   if (data::Status read = LeagueHistoryStems(league, facts.stems); !read) return read;
-  data::ClearDataFailure();
-  if (!data::ListBoxerKeys(league, division, facts.divisionKeys)) {
-    return Reported(data::DivisionName(division) + ": the boxer file cannot be read");
+  if (const data::Status listed = data::ListBoxerKeys(league, division, facts.divisionKeys);
+      !listed && !listed.cutShort()) {
+    return Reported(data::DivisionName(division) + ": the boxer file cannot be read", listed);
   }
   if (was) {
     records::BoxerRecord before;
-    if (!data::ReadBoxer(league, division, *was, before)) {
-      return Reported(Named(division, *was) + " cannot be read");
+    if (const data::Status read = data::ReadBoxer(league, division, *was, before); !read) {
+      return Reported(Named(division, *was) + " cannot be read", read);
     }
     facts.wasStem = data::HistoryStemOf(before);
     BoxerCareer career;
@@ -203,9 +208,8 @@ data::Status SaveNewBoxer(data::League& league, int division, const BoxerDraft& 
   records::BoxerRecord record;
   if (!MakeDraftRecord(draft, record)) return data::Status::Failed("the profile does not fit");
   if (dryRun) return data::Status::Ok();
-  data::ClearDataFailure();
-  if (!data::AddBoxer(league, division, record)) {
-    return Reported(Named(division, records::KeyOf(record)) + " could not be added");
+  if (const data::Status added = data::AddBoxer(league, division, record); !added) {
+    return Reported(Named(division, records::KeyOf(record)) + " could not be added", added);
   }
   return data::Status::Ok();
 }
@@ -218,9 +222,8 @@ data::Status SaveChangedBoxer(data::League& league, int division, const records:
   records::BoxerRecord record;
   if (!MakeDraftRecord(draft, record)) return data::Status::Failed("the profile does not fit");
   if (dryRun) return data::Status::Ok();
-  data::ClearDataFailure();
-  if (!data::ReplaceBoxer(league, division, was, record)) {
-    return Reported(Named(division, was) + " could not be rewritten");
+  if (const data::Status replaced = data::ReplaceBoxer(league, division, was, record); !replaced) {
+    return Reported(Named(division, was) + " could not be rewritten", replaced);
   }
   return data::Status::Ok();
 }
@@ -228,9 +231,8 @@ data::Status SaveChangedBoxer(data::League& league, int division, const records:
 data::Status RemoveNeverFoughtBoxer(data::League& league, int division,
                                     const records::BoxerKey& key, bool dryRun) {
   records::BoxerRecord record;
-  data::ClearDataFailure();
-  if (!data::ReadBoxer(league, division, key, record)) {
-    return Reported(Named(division, key) + " cannot be read");
+  if (const data::Status read = data::ReadBoxer(league, division, key, record); !read) {
+    return Reported(Named(division, key) + " cannot be read", read);
   }
   BoxerCareer career;
   if (data::Status read = ReadBoxerCareer(league, division, record, career); !read) return read;
@@ -242,9 +244,8 @@ data::Status RemoveNeverFoughtBoxer(data::League& league, int division,
         " bouts in the log), so he stays: his history and the bout log name him");
   }
   if (dryRun) return data::Status::Ok();
-  data::ClearDataFailure();
-  if (!data::RemoveBoxer(league, division, key)) {
-    return Reported(Named(division, key) + " could not be removed");
+  if (const data::Status removed = data::RemoveBoxer(league, division, key); !removed) {
+    return Reported(Named(division, key) + " could not be removed", removed);
   }
   return data::Status::Ok();
 }

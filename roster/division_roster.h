@@ -19,7 +19,8 @@ struct DivisionBoxers {
   std::vector<records::BoxerRecord> records;  // same order
 };
 
-// Fails when the boxer file cannot be read (the record manager has reported why).
+// Fails when the boxer file cannot be read: the record manager's failure (reported) where there
+// is one, within "DIVISION: the boxer file cannot be read" (or "...: a boxer cannot be read").
 data::Status LoadDivision(const data::League& league, int division, DivisionBoxers& boxers);
 
 }  // namespace ringwald::roster

@@ -17,13 +17,13 @@
 namespace ringwald::roster {
 namespace {
 
-std::string FailureText(const std::string& what) {
-  const data::DataFailure& failure = data::LastDataFailure();
+// What failed, and the record manager's failure beneath it where there is one.
+std::string FailureText(const std::string& what, const data::Status& failure) {
   std::string text = what;
-  if (failure.status != 0) {
-    text += ": " + failure.path + ": operation " + std::to_string(failure.operation) + ", status " +
-            std::to_string(failure.status) + " (" +
-            std::string(data::StatusMeaning(failure.status)) + ")";
+  if (failure.isRecordManager()) {
+    text += ": " + failure.path() + ": operation " + std::to_string(failure.operation()) +
+            ", status " + std::to_string(failure.recordStatus()) + " (" +
+            std::string(data::StatusMeaning(failure.recordStatus())) + ")";
   }
   return text;
 }
@@ -82,9 +82,10 @@ static bool BuildRosterInto(const std::string& sourceDirectory, const std::strin
   const std::string built = *made;
   const data::League building(built);
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    data::ClearDataFailure();
-    if (!data::WriteDivisionFiles(building, sources[i].division, divisions[i], {})) {
-      error = FailureText(sources[i].file + ": the division files could not be written");
+    if (const data::Status written =
+            data::WriteDivisionFiles(building, sources[i].division, divisions[i], {});
+        !written) {
+      error = FailureText(sources[i].file + ": the division files could not be written", written);
       std::filesystem::remove_all(built, ec);
       return false;
     }
@@ -120,17 +121,18 @@ static bool ExportRosterInto(const std::string& dataDirectory, const std::string
   for (int division = 0; division < data::kDivisionCount; ++division) {
     std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
     if (!std::filesystem::exists(path, ec)) continue;
-    data::ClearDataFailure();
     std::vector<records::BoxerKey> keys;
-    if (!data::ListBoxerKeys(league, division, keys)) {
-      error = FailureText(path + ": cannot be listed");
+    // A listing cut short by a read exports the boxers read before it.
+    if (const data::Status listed = data::ListBoxerKeys(league, division, keys);
+        !listed && !listed.cutShort()) {
+      error = FailureText(path + ": cannot be listed", listed);
       return false;
     }
     std::vector<records::BoxerRecord> records;
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
-      if (!data::ReadBoxer(league, division, key, record)) {
-        error = FailureText(path + ": a boxer cannot be read");
+      if (const data::Status read = data::ReadBoxer(league, division, key, record); !read) {
+        error = FailureText(path + ": a boxer cannot be read", read);
         return false;
       }
       records.push_back(record);

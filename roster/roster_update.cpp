@@ -53,11 +53,11 @@ std::string CareerText(const data::CareerLine& line) {
          std::to_string(line.draws);
 }
 
-std::string FailureText(const std::string& what) {
-  const data::DataFailure& failure = data::LastDataFailure();
+// What failed, and the file and the record manager's reason beneath it where there are.
+std::string FailureText(const std::string& what, const data::Status& failure) {
   std::string text = what;
-  if (failure.status != 0) {
-    text += ": " + failure.path + ": " + std::string(data::StatusMeaning(failure.status));
+  if (failure.isRecordManager()) {
+    text += ": " + failure.path() + ": " + std::string(data::StatusMeaning(failure.recordStatus()));
   }
   return text;
 }
@@ -71,67 +71,76 @@ bool ReadLeague(const data::League& league,
     std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
     if (::access(path.c_str(), F_OK) != 0) continue;
     present[static_cast<std::size_t>(division)] = true;
-    data::ClearDataFailure();
     std::vector<records::BoxerKey> keys;
-    int end = 0;
-    if (!data::ListBoxerKeys(league, division, keys, &end) ||
-        (end != data::kBtrEndOfFile && end != data::kBtrOk)) {
-      error = FailureText(path + ": the boxers cannot be read");
+    if (const data::Status listed = data::ListBoxerKeys(league, division, keys); !listed) {
+      error = FailureText(path + ": the boxers cannot be read", listed);
       return false;
     }
     for (const records::BoxerKey& key : keys) {
       LeagueBoxer boxer;
       boxer.division = division;
-      if (!data::ReadBoxer(league, division, key, boxer.record)) {
-        error = FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read");
+      if (const data::Status read = data::ReadBoxer(league, division, key, boxer.record); !read) {
+        error = FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read", read);
         return false;
       }
       boxers[{division, key}] = boxer;
     }
     std::string ratings = league.divisionFilePath(division, data::DataFileKind::RatingsFile);
     if (::access(ratings.c_str(), F_OK) != 0) continue;
-    bool read = data::ListRatings(league, division, 0, [&](const data::RatingsRecord& record) {
-      auto found = boxers.find({division, data::RatingsKey(record)});
-      if (found != boxers.end()) {
-        found->second.rated = true;
-        found->second.career = data::ParseCareerLine(record);
-      }
-      return true;
-    });
-    if (!read) {
-      error = FailureText(ratings + ": the career figures cannot be read");
+    const data::Status read =
+        data::ListRatings(league, division, 0, [&](const data::RatingsRecord& record) {
+          auto found = boxers.find({division, data::RatingsKey(record)});
+          if (found != boxers.end()) {
+            found->second.rated = true;
+            found->second.career = data::ParseCareerLine(record);
+          }
+          return true;
+        });
+    // A listing cut short by a read keeps the career lines read before it.
+    if (!read && !read.cutShort()) {
+      error = FailureText(ratings + ": the career figures cannot be read", read);
       return false;
     }
   }
   return true;
 }
 
-bool WriteZeroCareers(const data::League& league, int division,
-                      const std::vector<records::BoxerRecord>& boxers) {
-  if (boxers.empty()) return true;
+data::Status WriteZeroCareers(const data::League& league, int division,
+                              const std::vector<records::BoxerRecord>& boxers) {
+  if (boxers.empty()) return {};
   data::DataFile file(league.divisionFilePath(division, data::DataFileKind::RatingsFile),
                       data::kRatingsRecordLength);
-  if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
+  if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) {
+    return file.failure();
+  }
   for (const records::BoxerRecord& boxer : boxers) {
     data::RatingsRecord record;
     char key[data::kKeyBufferLength] = {};
-    if (!data::MakeRatingsRecord(records::KeyOf(boxer), data::CareerLine{}, record) ||
-        file.insert(record.bytes.data(), key) != data::kBtrOk) {
+    if (!data::MakeRatingsRecord(records::KeyOf(boxer), data::CareerLine{}, record)) {
       file.abortTransaction();
-      return false;
+      return data::Status::Failed(file.path(), "a career line cannot be made");
+    }
+    if (file.insert(record.bytes.data(), key) != data::kBtrOk) {
+      file.abortTransaction();
+      return file.failure();
     }
   }
-  return file.endTransaction() == data::kBtrOk && file.close() == data::kBtrOk;
+  if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) {
+    return file.failure();
+  }
+  return {};
 }
 
 // Changed profiles and new boxers of an existing division, in one transaction of its boxer file;
 // then the new boxers' career lines in one transaction of its ratings file. A kill between the
 // two leaves boxers without a career line, which the next update adds.
-bool ApplyToDivision(const data::League& league, const DivisionPlan& plan) {
+data::Status ApplyToDivision(const data::League& league, const DivisionPlan& plan) {
   if (!plan.changed.empty() || !plan.added.empty()) {
     data::DataFile file(league.divisionFilePath(plan.division, data::DataFileKind::BoxerFile),
                         records::kBoxerRecordLength);
-    if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) return false;
+    if (file.open() != data::kBtrOk || file.beginTransaction() != data::kBtrOk) {
+      return file.failure();
+    }
     for (const records::BoxerRecord& boxer : plan.changed) {
       char key[data::kKeyBufferLength] = {};
       std::copy_n(boxer.bytes.begin(), records::kBoxerKeyLength, key);
@@ -139,17 +148,19 @@ bool ApplyToDivision(const data::League& league, const DivisionPlan& plan) {
       if (file.get(data::kBtrGetEqual, current.bytes.data(), key, 0) != data::kBtrOk ||
           file.update(boxer.bytes.data(), key) != data::kBtrOk) {
         file.abortTransaction();
-        return false;
+        return file.failure();
       }
     }
     for (const records::BoxerRecord& boxer : plan.added) {
       char key[data::kKeyBufferLength] = {};
       if (file.insert(boxer.bytes.data(), key) != data::kBtrOk) {
         file.abortTransaction();
-        return false;
+        return file.failure();
       }
     }
-    if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) return false;
+    if (file.endTransaction() != data::kBtrOk || file.close() != data::kBtrOk) {
+      return file.failure();
+    }
   }
   std::vector<records::BoxerRecord> zero = plan.added;
   zero.insert(zero.end(), plan.unrated.begin(), plan.unrated.end());
@@ -166,18 +177,19 @@ bool AddDivision(const data::League& league, const DivisionPlan& plan, std::stri
     return false;
   }
   const std::string built = *made;
-  data::ClearDataFailure();
-  bool written = data::WriteDivisionFiles(data::League(built), plan.division, plan.all, {});
+  const data::Status written =
+      data::WriteDivisionFiles(data::League(built), plan.division, plan.all, {});
+  bool added = written.ok();
   std::error_code ec;
   if (!written) {
-    error = FailureText(data::DivisionName(plan.division) +
-                        ": the division files could not be written");
+    error = FailureText(
+        data::DivisionName(plan.division) + ": the division files could not be written", written);
   } else if (::rename((built + "/" + stem).c_str(), (folder + "/" + stem).c_str()) != 0) {
     error = folder + "/" + stem + ": cannot be written";
-    written = false;
+    added = false;
   }
   std::filesystem::remove_all(built, ec);
-  return written;
+  return added;
 }
 
 }  // namespace
@@ -270,12 +282,13 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
       return false;
     }
     for (const DivisionPlan& plan : plans) {
-      data::ClearDataFailure();
-      if (plan.exists ? !ApplyToDivision(league, plan) : !AddDivision(league, plan, error)) {
-        if (plan.exists) {
-          error =
-              FailureText(data::DivisionName(plan.division) + ": the update could not be written");
+      if (plan.exists) {
+        if (const data::Status applied = ApplyToDivision(league, plan); !applied) {
+          error = FailureText(
+              data::DivisionName(plan.division) + ": the update could not be written", applied);
+          return false;
         }
+      } else if (!AddDivision(league, plan, error)) {
         return false;
       }
     }

@@ -331,9 +331,8 @@ void BoxerEditorDialog::fail(const std::string& what, const std::string& why) {
 bool BoxerEditorDialog::loadDivision() {
   const std::optional<records::BoxerKey> selected = selectedKey();
   m_list->clear();
-  data::ClearDataFailure();
   if (data::Status read = roster::LoadDivision(*m_league, m_division, m_boxers); !read) {
-    fail("The boxers cannot be read.", read.message());
+    fail("The boxers cannot be read.", read.summary());
     return false;
   }
   std::map<records::BoxerKey, data::CareerLine> careers;
@@ -617,10 +616,8 @@ void BoxerEditorDialog::newBoxer() {
 
 bool BoxerEditorDialog::editBoxer(const records::BoxerKey& key) {
   records::BoxerRecord record;
-  data::ClearDataFailure();
-  if (!data::ReadBoxer(*m_league, m_division, key, record)) {
-    fail(data::FormatBoxerName(key) + " cannot be read.",
-         data::DescribeDataFailure(data::LastDataFailure()));
+  if (const data::Status read = data::ReadBoxer(*m_league, m_division, key, record); !read) {
+    fail(data::FormatBoxerName(key) + " cannot be read.", read.message());
     return false;
   }
   roster::BoxerCareer career;

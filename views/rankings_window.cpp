@@ -109,10 +109,9 @@ std::optional<records::BoxerKey> RankingsWindow::selectedKey() const {
 bool RankingsWindow::fill() {
   roster::Rankings rankings;
   data::Championships titles;
-  std::string error;
-  if (!roster::LoadRankings(
-          *m_league, division(), rankings, error,
-          [&titles](const data::LoggedBout& e) { data::ApplyLogEntry(titles, e); }))
+  if (!roster::LoadRankings(*m_league, division(), rankings, [&titles](const data::LoggedBout& e) {
+        data::ApplyLogEntry(titles, e);
+      }))
     return false;
   const std::optional<records::BoxerKey> keep = selectedKey();
   m_rankings = std::move(rankings);

@@ -107,11 +107,12 @@ bool RecordWindow::takeBout() {
   if (m_dates.empty() || m_historyStem.empty()) return refresh();
   // The log's new entries first, so that a new title bout is marked as its line goes in; a log
   // that cannot be read (reported) marks none, and the lines still go in.
-  const bool followed =
-      roster::FollowLog(league(), m_log, [this](const data::LoggedBout& e) { takeTitleEntry(e); });
+  const bool followed = roster::FollowLog(league(), m_log, [this](const data::LoggedBout& e) {
+                          takeTitleEntry(e);
+                        }).ok();
   // The new lines go after the last one, wherever the caret stands.
   pane()->moveCursor(QTextCursor::End);
-  const data::HistoryTail tail =
+  const data::Result<data::HistoryTail> tail =
       data::ListHistoryAfter(league(), m_historyStem, m_dates.back(),
                              [this](const data::HistoryRecord& r) { return appendRecord(r); });
   if (tail == data::HistoryTail::DateMissing) return refresh();
@@ -173,8 +174,10 @@ bool RecordWindow::appendRecord(const data::HistoryRecord& r) {
 bool FillHistory(RecordWindow& window, const records::BoxerRecord& record) {
   if (window.pane() == nullptr) return false;
   window.startHistory(record);
+  // A full pane stops the listing, and the window is not filled.
   return data::ListHistory(window.league(), data::HistoryStemOf(record),
-                           [&](const data::HistoryRecord& r) { return window.appendRecord(r); });
+                           [&](const data::HistoryRecord& r) { return window.appendRecord(r); })
+      .ok();
 }
 
 }  // namespace ringwald::views

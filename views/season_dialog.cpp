@@ -139,8 +139,8 @@ bool SeasonDialog::startSeason() {
     return false;
   }
   // A season whose dates run past the end of the calendar is refused before its first bout.
-  std::string refusal, error;
-  if (!roster::SeasonCalendarRefusal(*m_league, m_boxers, m_options, refusal, error)) {
+  std::string refusal;
+  if (!roster::SeasonCalendarRefusal(*m_league, m_boxers, m_options, refusal)) {
     return false;  // reported
   }
   if (!refusal.empty()) {

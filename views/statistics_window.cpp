@@ -103,9 +103,13 @@ bool FillStatistics(ui::TextPane& pane, const data::League& league, records::Div
     resources::ReportInternalError(kModule, kBadSortKeyLine);
     return false;
   }
-  return data::ListRatings(league, division, sortKey, [&pane](const data::RatingsRecord& record) {
-    return ListWindow::AppendLine(pane, data::FormatStatisticsLine(record) + "\r\n");
-  });
+  // A full pane stops the listing, and the window is not filled; a read that cuts it short
+  // leaves the lines read before it shown.
+  const data::Status listed =
+      data::ListRatings(league, division, sortKey, [&pane](const data::RatingsRecord& record) {
+        return ListWindow::AppendLine(pane, data::FormatStatisticsLine(record) + "\r\n");
+      });
+  return listed.ok() || listed.cutShort();
 }
 
 bool SortStatistics(StatisticsWindow& window, int command) {

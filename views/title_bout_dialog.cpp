@@ -67,7 +67,7 @@ TitleBoutDialog::TitleBoutDialog(QWidget* parent, const data::League& league, in
 
   connect(m_fight, &QPushButton::clicked, this, [this] { fight(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  m_ok = data::ReadChampionships(*m_league, m_titles);
+  m_ok = data::ReadChampionships(*m_league, m_titles).ok();
   if (!m_ok) return;
   m_divisions->setCurrentIndex(data::IsDivision(division) ? division : 0);
   loadDivision(m_divisions->currentIndex());
@@ -82,7 +82,11 @@ TitleBoutDialog::~TitleBoutDialog() = default;
 
 void TitleBoutDialog::loadDivision(int division) {
   m_keys.clear();
-  if (!data::ListBoxerKeys(*m_league, division, m_keys)) m_keys.clear();
+  // A listing cut short by a read offers the boxers read before it.
+  if (const data::Status listed = data::ListBoxerKeys(*m_league, division, m_keys);
+      !listed && !listed.cutShort()) {
+    m_keys.clear();
+  }
   const data::Reign* reign = m_titles.of(division).champion();
   m_champion->setText(reign ? Shown(reign->champion) : ui::LoadText(kStrVacant));
   const QSignalBlocker blockFirst(m_first);

@@ -34,10 +34,11 @@ namespace {
 
 int HistoryCount(const std::string& stem) {
   int count = 0;
-  data::ListHistory(app::TheFrame()->league(), stem, [&count](const data::HistoryRecord&) {
-    ++count;
-    return true;
-  });
+  static_cast<void>(
+      data::ListHistory(app::TheFrame()->league(), stem, [&count](const data::HistoryRecord&) {
+        ++count;
+        return true;
+      }));
   return count;
 }
 
@@ -279,11 +280,11 @@ void BoutWindowTest::aUserFightsABoutFromTheKeyboard() {
   QCOMPARE(HistoryCount("CRDIAZ"), 0);
   // Each history record names the opponent.
   std::vector<std::string> opponents;
-  data::ListHistory(
+  static_cast<void>(data::ListHistory(
       app::TheFrame()->league(), "CRCRUZ", [&opponents](const data::HistoryRecord& record) {
         opponents.push_back(data::LastNameOf(data::ParseHistoryRecord(record).opponent));
         return true;
-      });
+      }));
   QCOMPARE(opponents, std::vector<std::string>{"EVANS"});
   QCOMPARE(QApplication::focusWidget(), bout->pane());
   QVERIFY(m_boxes->boxes.empty());

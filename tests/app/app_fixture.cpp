@@ -60,7 +60,7 @@ bool AppProgramDirectory::writeDivision(int division, const std::vector<CardBoxe
   std::vector<records::BoxerRecord> records;
   for (const CardBoxer& boxer : boxers) records.push_back(CardRecord(boxer));
   const std::vector<data::CareerLine> careers(boxers.size());
-  return data::WriteDivisionFiles(m_league, division, records, careers);
+  return data::WriteDivisionFiles(m_league, division, records, careers).ok();
 }
 
 std::vector<CardBoxer> Heavyweights() {

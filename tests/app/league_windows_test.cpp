@@ -397,8 +397,7 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(dialog.progress()->value(), 6);
     // Every boxer met each of the three others once.
     roster::Rankings rankings;
-    std::string error;
-    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings).ok());
     QCOMPARE(rankings.bouts, std::size_t{6});
     for (const roster::Standing& s : rankings.standings) QCOMPARE(s.wins + s.losses + s.draws, 3u);
   }
@@ -436,8 +435,7 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(dialog.postedDivision(), -1);
     QVERIFY(dialog.fightButton()->isEnabled());
     roster::Rankings rankings;
-    std::string error;
-    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings).ok());
     QCOMPARE(rankings.bouts, std::size_t{1});  // STONE's own record alone
   }
 
@@ -472,16 +470,15 @@ class LeagueWindowsTest : public QObject {
     QCOMPARE(dialog.postedDivision(), kHeavyweight);
     // Both bouts stand whole: two records each in the ratings and in the histories.
     std::uint32_t careerBouts = 0;
-    data::ListRatings(app::TheFrame()->league(), kHeavyweight, 0,
-                      [&](const data::RatingsRecord& r) {
-                        const data::CareerLine line = data::ParseCareerLine(r);
-                        careerBouts += line.wins + line.losses + line.draws;
-                        return true;
-                      });
+    static_cast<void>(data::ListRatings(app::TheFrame()->league(), kHeavyweight, 0,
+                                        [&](const data::RatingsRecord& r) {
+                                          const data::CareerLine line = data::ParseCareerLine(r);
+                                          careerBouts += line.wins + line.losses + line.draws;
+                                          return true;
+                                        }));
     QCOMPARE(careerBouts, 4u);
     roster::Rankings rankings;
-    std::string error;
-    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings, error));
+    QVERIFY(roster::LoadRankings(app::TheFrame()->league(), kHeavyweight, rankings).ok());
     QCOMPARE(rankings.bouts, std::size_t{2});
     QVERIFY(rankings.skipped.empty());
   }

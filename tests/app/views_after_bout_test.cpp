@@ -67,12 +67,12 @@ QString FreshStatistics(int sortKey) {
 
 QString FreshHistory(const CardBoxer& boxer) {
   QString text;
-  data::ListHistory(
+  static_cast<void>(data::ListHistory(
       app::TheFrame()->league(), boxer.historyStem, [&text](const data::HistoryRecord& record) {
         text += QString::fromStdString(data::FormatHistoryLine(data::ParseHistoryRecord(record))) +
                 QLatin1Char('\n');
         return true;
-      });
+      }));
   return text;
 }
 

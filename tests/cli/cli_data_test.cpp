@@ -42,9 +42,8 @@ class CliDataTest : public ::testing::Test {
     veteran.kos = 2;
     veteran.winPct = 0.75f;
     veteran.koPct = 2.0f / 3.0f;
-    ASSERT_EQ(data::WriteDivisionFiles(built, kDivision, {smith, smithson, jones},
-                                       {data::CareerLine{}, data::CareerLine{}, veteran}),
-              1);
+    ASSERT_TRUE(data::WriteDivisionFiles(built, kDivision, {smith, smithson, jones},
+                                         {data::CareerLine{}, data::CareerLine{}, veteran}));
     Post(built, smith, jones, records::BoutResult::Ko, true, 7, kFirstBout);
     Post(built, smith, jones, records::BoutResult::Decision, false, 12, kFirstBout + 86400 * 30);
   }
@@ -443,9 +442,9 @@ TEST_F(CliDataTest, AListingOverADamagedFileNamesItAndFails) {
 TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
   data::testing::ScratchDir dir;
   data::League built2(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(built2, 0, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}),
-            1);
-  ASSERT_EQ(data::WriteDivisionFiles(built2, 12, {MakeBoxer("JONES", "ROY", "", "JONES")}, {}), 1);
+  ASSERT_TRUE(
+      data::WriteDivisionFiles(built2, 0, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}));
+  ASSERT_TRUE(data::WriteDivisionFiles(built2, 12, {MakeBoxer("JONES", "ROY", "", "JONES")}, {}));
   const std::string heavy = dir.path() + "/HEAVY/HEAVY.RAT";
   std::filesystem::copy_file(dir.path() + "/FLY/FLY.RAT", heavy,
                              std::filesystem::copy_options::overwrite_existing);
@@ -460,11 +459,9 @@ TEST(CliData, AFileUnderAnotherDivisionsNameIsRefusedNamingBoth) {
 TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
   data::testing::ScratchDir dir;
   data::League built3(dir.path());
-  ASSERT_EQ(
-      data::WriteDivisionFiles(
-          built3, 2,
-          {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")}, {}),
-      1);
+  ASSERT_TRUE(data::WriteDivisionFiles(
+      built3, 2,
+      {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")}, {}));
   auto fight = RunCli({"fight", "--division", "light heavy", "--rounds", "3", "--seed", "5",
                        "--data", dir.path(), "smith", "JONES   ROY     ()"});
   ASSERT_EQ(fight.status, 0) << fight.err;
@@ -498,11 +495,9 @@ TEST(CliFight, ADivisionBoutIsNarratedAndPostedToBothBoxers) {
 TEST_F(CliDataTest, FightAsJsonGivesTheResultTheSeedAndTheNarration) {
   data::testing::ScratchDir dir;
   data::League built4(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(
-                built4, 2,
-                {MakeBoxer("SMITH", "JOHN", "", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
-                {data::CareerLine{}, data::CareerLine{}}),
-            1);
+  ASSERT_TRUE(data::WriteDivisionFiles(
+      built4, 2, {MakeBoxer("SMITH", "JOHN", "", "SMITH"), MakeBoxer("JONES", "ROY", "", "JONES")},
+      {data::CareerLine{}, data::CareerLine{}}));
   auto text = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--no-post",
                       "--data", dir.path(), "SMITH", "JONES"});
   auto run = RunCli({"fight", "--division", "2", "--rounds", "3", "--seed", "5", "--json", "--data",
@@ -553,12 +548,11 @@ TEST(CliSeason, JsonSaysTheSeasonAndTheFiguresAfterIt) {
   ::setenv("TZ", "UTC", 1);
   data::testing::ScratchDir dir;
   data::League built5(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(built5, kDivision,
-                                     {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
-                                      MakeBoxer("JONES", "ROY", "JR.", "JONES"),
-                                      MakeBoxer("BROWN", "AL", "UK", "BROWN")},
-                                     {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
-            1);
+  ASSERT_TRUE(data::WriteDivisionFiles(
+      built5, kDivision,
+      {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+       MakeBoxer("BROWN", "AL", "UK", "BROWN")},
+      {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}));
   auto run = RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start",
                      "2027-01-30", "--json", "--data", dir.path()});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -584,13 +578,11 @@ TEST(CliSeason, StopsAtTheFirstFailedPostingAndSaysWhatWasPosted) {
   ::setenv("TZ", "UTC", 1);
   data::testing::ScratchDir dir;
   data::League league(dir.path());
-  ASSERT_EQ(
-      data::WriteDivisionFiles(
-          league, kDivision,
-          {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "JR.", "JONES"),
-           MakeBoxer("BROWN", "AL", "UK", "BROWN"), MakeBoxer("GREEN", "ED", "UK", "GREEN")},
-          std::vector<data::CareerLine>(4)),
-      1);
+  ASSERT_TRUE(data::WriteDivisionFiles(
+      league, kDivision,
+      {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+       MakeBoxer("BROWN", "AL", "UK", "BROWN"), MakeBoxer("GREEN", "ED", "UK", "GREEN")},
+      std::vector<data::CareerLine>(4)));
   // SMITH's history cannot be written: his first bout fails to post.
   std::filesystem::create_directory(*league.historyFilePath("SMITH"));
   auto run = RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start",
@@ -623,12 +615,11 @@ TEST(CliSeason, ATitleBoutEndsTheSeasonAndTheNextSeasonsHasTheChampionInIt) {
   ::setenv("TZ", "UTC", 1);
   data::testing::ScratchDir dir;
   data::League built(dir.path());
-  ASSERT_EQ(data::WriteDivisionFiles(built, kDivision,
-                                     {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
-                                      MakeBoxer("JONES", "ROY", "JR.", "JONES"),
-                                      MakeBoxer("BROWN", "AL", "UK", "BROWN")},
-                                     {}),
-            1);
+  ASSERT_TRUE(data::WriteDivisionFiles(
+      built, kDivision,
+      {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "JR.", "JONES"),
+       MakeBoxer("BROWN", "AL", "UK", "BROWN")},
+      {}));
   auto season = [&](const char* start, const char* titleRounds) {
     return RunCli({"season", "--division", "6", "--rounds", "3", "--seed", "9", "--start", start,
                    "--title-bout", titleRounds, "--json", "--data", dir.path()});

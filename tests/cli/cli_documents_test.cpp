@@ -40,10 +40,9 @@ class CliJson : public ::testing::Test {
     const auto brown = MakeBoxer("BROWN", "AL", "", "BROWN");
     // A name that a CSV field has to quote.
     const auto obrien = MakeBoxer("O\"BRIEN", "PAT", "CORK, IRL", "OBRIEN");
-    ASSERT_EQ(data::WriteDivisionFiles(
-                  league, kDivision, {smith, jones, brown, obrien},
-                  {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}),
-              1);
+    ASSERT_TRUE(data::WriteDivisionFiles(
+        league, kDivision, {smith, jones, brown, obrien},
+        {data::CareerLine{}, data::CareerLine{}, data::CareerLine{}, data::CareerLine{}}));
     // One bout of each ending; SMITH wins the vacant title and loses it to JONES.
     using records::BoutResult;
     struct Posted {

@@ -71,26 +71,26 @@ std::map<std::string, Career> Careers(const std::string& league, int division) {
   data::League built(league);
   std::map<std::string, std::string> stems;
   std::vector<records::BoxerKey> keys;
-  data::ListBoxerKeys(built, division, keys);
+  static_cast<void>(data::ListBoxerKeys(built, division, keys));
   for (const auto& key : keys) {
     records::BoxerRecord record;
     if (data::ReadBoxer(built, division, key, record)) {
       stems[data::FormatBoxerName(key)] = data::HistoryStemOf(record);
     }
   }
-  data::ListRatings(built, division, 0, [&](const data::RatingsRecord& record) {
+  static_cast<void>(data::ListRatings(built, division, 0, [&](const data::RatingsRecord& record) {
     data::CareerLine line = data::ParseCareerLine(record);
     Career& c = careers[data::FormatBoxerName(data::RatingsKey(record))];
     c.wins = line.wins;
     c.losses = line.losses;
     c.draws = line.draws;
     return true;
-  });
+  }));
   for (auto& [name, career] : careers) {
-    data::ListHistory(built, stems[name], [&career](const data::HistoryRecord&) {
+    static_cast<void>(data::ListHistory(built, stems[name], [&career](const data::HistoryRecord&) {
       ++career.historyLines;
       return true;
-    });
+    }));
   }
   return careers;
 }
@@ -225,7 +225,7 @@ TEST_F(RosterLeague, AKilledBuildLeavesTheOldLeagueOrTheNewOneWhole) {
   data::League built2(target);
   for (int division = 0; division < data::kDivisionCount; ++division) {
     std::vector<records::BoxerKey> keys;
-    data::ListBoxerKeys(built2, division, keys);
+    static_cast<void>(data::ListBoxerKeys(built2, division, keys));
     counts.push_back(keys.size());
     ASSERT_GT(keys.size(), 0u);
   }
@@ -246,7 +246,7 @@ TEST_F(RosterLeague, AKilledBuildLeavesTheOldLeagueOrTheNewOneWhole) {
     data::League built3(target);
     for (int division = 0; division < data::kDivisionCount; ++division) {
       std::vector<records::BoxerKey> keys;
-      data::ListBoxerKeys(built3, division, keys);
+      static_cast<void>(data::ListBoxerKeys(built3, division, keys));
       EXPECT_EQ(keys.size(), counts[static_cast<std::size_t>(division)])
           << "run " << run << ", division " << division;
     }

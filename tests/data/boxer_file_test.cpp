@@ -46,20 +46,19 @@ class BoxerFileTest : public testing::DataDirTest {
     boxers = {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("ADAMS", "AL", "", "ADAMS"),
               MakeBoxer("JONES", "ROY", "JR", "JONES"), MakeBoxer("BAKER", "BO", "UK", "BAKER")};
     careers = {Figures(10, 2, 9), Figures(3, 9, 1), Figures(10, 0, 2), Figures(0, 0, 0)};
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, careers), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, boxers, careers));
   }
 
   std::vector<std::string> LastNamesAlong(int sortKey) {
     std::vector<std::string> names;
     int end = -1;
-    EXPECT_EQ(ListRatings(
-                  league(), kDivision, sortKey,
-                  [&](const RatingsRecord& r) {
-                    names.push_back(LastNameOf(RatingsKey(r)));
-                    return true;
-                  },
-                  &end),
-              1);
+    EXPECT_TRUE(ListRatings(
+        league(), kDivision, sortKey,
+        [&](const RatingsRecord& r) {
+          names.push_back(LastNameOf(RatingsKey(r)));
+          return true;
+        },
+        &end));
     EXPECT_EQ(end, kBtrEndOfFile);
     return names;
   }
@@ -72,7 +71,7 @@ TEST_F(BoxerFileTest, ListsTheDivisionsBoxersInNameOrder) {
   BoxRecorder boxes;
   std::vector<BoxerKey> keys;
   int end = -1;
-  EXPECT_EQ(ListBoxerKeys(league(), kDivision, keys, &end), 1);
+  EXPECT_TRUE(ListBoxerKeys(league(), kDivision, keys, &end));
   EXPECT_EQ(end, kBtrEndOfFile);
   std::vector<std::string> shown;
   for (const auto& key : keys) shown.push_back(FormatBoxerName(key));
@@ -85,7 +84,7 @@ TEST_F(BoxerFileTest, ReadsABoxerByTheKeyParsedFromItsListItem) {
   BoxerKey key;
   ParseBoxerItem("JONES   ROY     (JR)", key);
   records::BoxerRecord record;
-  ASSERT_EQ(ReadBoxer(league(), kDivision, key, record), 1);
+  ASSERT_TRUE(ReadBoxer(league(), kDivision, key, record));
   EXPECT_EQ(record.bytes, boxers[2].bytes);
   EXPECT_EQ(HistoryStemOf(record), "JONES");
 }
@@ -96,22 +95,23 @@ TEST_F(BoxerFileTest, AKeyThatIsNotThereIsReportedWithItsStatus) {
   ParseBoxerItem("", key);  // an empty list item
   records::BoxerRecord record;
   record.bytes.fill('#');
-  EXPECT_EQ(ReadBoxer(league(), kDivision, key, record), 0);
+  const Status read = ReadBoxer(league(), kDivision, key, record);
+  EXPECT_FALSE(read);
   EXPECT_EQ(record.bytes[0], '#');
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
-  EXPECT_EQ(LastDataFailure().path, league().divisionFilePath(kDivision, DataFileKind::BoxerFile));
-  EXPECT_EQ(LastDataFailure().status, kBtrKeyNotFound);
+  EXPECT_EQ(read.path(), league().divisionFilePath(kDivision, DataFileKind::BoxerFile));
+  EXPECT_EQ(read.recordStatus(), kBtrKeyNotFound);
 }
 
 TEST_F(BoxerFileTest, AnEmptyDivisionListsNothingAndReportsNothing) {
-  ASSERT_EQ(WriteDivisionFiles(league(), 0, {}, {}), 1);
+  ASSERT_TRUE(WriteDivisionFiles(league(), 0, {}, {}));
   BoxRecorder boxes;
   std::vector<BoxerKey> keys;
   int end = -1;
-  EXPECT_EQ(ListBoxerKeys(league(), 0, keys, &end), 1);
+  EXPECT_TRUE(ListBoxerKeys(league(), 0, keys, &end));
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(end, kBtrEndOfFile);
-  EXPECT_EQ(ListRatings(league(), 0, 1, [](const RatingsRecord&) { return true; }), 1);
+  EXPECT_TRUE(ListRatings(league(), 0, 1, [](const RatingsRecord&) { return true; }));
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -129,11 +129,11 @@ TEST_F(BoxerFileTest, ADivisionOutsideTheThirteenOpensNothing) {
   BoxRecorder boxes;
   for (int division : {-1, 13}) {
     std::vector<BoxerKey> keys;
-    EXPECT_EQ(ListBoxerKeys(league(), division, keys), 0) << division;
+    EXPECT_FALSE(ListBoxerKeys(league(), division, keys)) << division;
     EXPECT_TRUE(keys.empty());
     BoxerRecord record;
-    EXPECT_EQ(ReadBoxer(league(), division, KeyOf(boxers[0]), record), 0) << division;
-    EXPECT_EQ(ListRatings(league(), division, 0, [](const RatingsRecord&) { return true; }), 0);
+    EXPECT_FALSE(ReadBoxer(league(), division, KeyOf(boxers[0]), record)) << division;
+    EXPECT_FALSE(ListRatings(league(), division, 0, [](const RatingsRecord&) { return true; }));
   }
   std::ifstream wal(outside + "-wal");
   EXPECT_FALSE(wal.good());
@@ -166,21 +166,21 @@ TEST_F(BoxerFileTest, APostedBoutMovesTheBoxerAlongTheFigureKeys) {
 
 TEST_F(BoxerFileTest, AListingStopsWhenTheCallerRefusesALine) {
   int seen = 0;
-  EXPECT_EQ(ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++seen < 2; }),
-            0);
+  EXPECT_FALSE(
+      ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++seen < 2; }));
   EXPECT_EQ(seen, 2);
-  EXPECT_EQ(ListRatings(league(), kDivision, 3, [](const RatingsRecord&) { return true; }), 0);
+  EXPECT_FALSE(ListRatings(league(), kDivision, 3, [](const RatingsRecord&) { return true; }));
 }
 
 TEST_F(BoxerFileTest, ABoxerWithoutHistoryListsNothing) {
   BoxRecorder boxes;
   int calls = 0;
-  EXPECT_EQ(ListHistory(league(), "NEVER", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  EXPECT_TRUE(ListHistory(league(), "NEVER", [&](const HistoryRecord&) { return ++calls > 0; }));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(boxes.boxes.empty());
   // An empty history file, created but never written, ends at Get First without a report.
-  ASSERT_EQ(CreateHistoryFile(dir() + "/EMPTY.REC"), 1);
-  EXPECT_EQ(ListHistory(league(), "EMPTY", [&](const HistoryRecord&) { return ++calls > 0; }), 1);
+  ASSERT_TRUE(CreateHistoryFile(dir() + "/EMPTY.REC"));
+  EXPECT_TRUE(ListHistory(league(), "EMPTY", [&](const HistoryRecord&) { return ++calls > 0; }));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -220,13 +220,13 @@ class BadFileTest : public testing::DataDirTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  // Lists and reads the division and returns the statuses reported.
+  // Lists and reads the division and returns the statuses reported; `last` is the read's failure.
   std::vector<int> ReportedStatuses() {
     BoxRecorder boxes;
     std::vector<BoxerKey> keys;
-    ListBoxerKeys(league(), kDivision, keys);
+    static_cast<void>(ListBoxerKeys(league(), kDivision, keys));
     records::BoxerRecord record;
-    static_cast<void>(ReadBoxer(league(), kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record));
+    last = ReadBoxer(league(), kDivision, MakeBoxerKey("SMITH", "JOHN", "USA"), record);
     std::vector<int> statuses;
     for (const auto& box : boxes.boxes) {
       std::size_t at = box.text.find("Status code = ");
@@ -234,22 +234,24 @@ class BadFileTest : public testing::DataDirTest {
     }
     return statuses;
   }
+
+  Status last;
 };
 
 TEST_F(BadFileTest, MissingFile) {
   EXPECT_EQ(ReportedStatuses(), (std::vector<int>{kBtrFileNotFound, kBtrFileNotFound}));
-  EXPECT_EQ(LastDataFailure().path, BoxerPath());
+  EXPECT_EQ(last.path(), BoxerPath());
 }
 
 TEST_F(BadFileTest, NotOneOfOurFiles) {
   WriteBytes(BoxerPath(), "HEAVY,JOHN,SMITH\nnot a database at all\n");
   EXPECT_EQ(ReportedStatuses(), (std::vector<int>{kBtrNotOurFile, kBtrNotOurFile}));
-  EXPECT_EQ(LastDataFailure().path, BoxerPath());
+  EXPECT_EQ(last.path(), BoxerPath());
 }
 
 TEST_F(BadFileTest, TruncatedFile) {
-  ASSERT_EQ(
-      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  ASSERT_TRUE(
+      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}));
   std::filesystem::resize_file(BoxerPath(), 1000);
   std::vector<int> statuses = ReportedStatuses();
   ASSERT_EQ(statuses.size(), 2u);
@@ -261,8 +263,8 @@ TEST_F(BadFileTest, TruncatedFile) {
 TEST_F(BadFileTest, ARatingsFileIsNotTakenForTheBoxerFile) {
   // A ratings file where the boxer file belongs: its label says what it is, before any of its
   // 137-byte records could be taken for boxer records.
-  ASSERT_EQ(
-      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}), 1);
+  ASSERT_TRUE(
+      WriteDivisionFiles(league(), kDivision, {MakeBoxer("SMITH", "JOHN", "USA", "SMITH")}, {}));
   std::filesystem::copy_file(league().divisionFilePath(kDivision, DataFileKind::RatingsFile),
                              BoxerPath(), std::filesystem::copy_options::overwrite_existing);
   std::vector<int> statuses = ReportedStatuses();

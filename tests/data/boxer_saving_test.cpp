@@ -101,10 +101,12 @@ TEST_F(BoxerSaving, TheCareerLineFollowsEveryChangeOfTheBoxerFile) {
   // A taken name is refused and changes nothing.
   BoxRecorder boxes;
   const auto before = Division(league());
-  EXPECT_FALSE(AddBoxer(league(), kDivision, jones));
-  EXPECT_EQ(LastDataFailure().status, kBtrDuplicateKey);
-  EXPECT_FALSE(ReplaceBoxer(league(), kDivision, KeyOf(newman), newman));
-  EXPECT_EQ(LastDataFailure().status, kBtrKeyNotFound);
+  const Status added = AddBoxer(league(), kDivision, jones);
+  EXPECT_FALSE(added);
+  EXPECT_EQ(added.recordStatus(), kBtrDuplicateKey);
+  const Status replaced = ReplaceBoxer(league(), kDivision, KeyOf(newman), newman);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(replaced.recordStatus(), kBtrKeyNotFound);
   EXPECT_EQ(Division(league()), before);
 }
 
@@ -150,10 +152,10 @@ struct Save {
 TEST_F(BoxerSaving, AFullDiskAtAnyWriteOfASaveLeavesTheLeagueAsBeforeOrAsAfter) {
   const records::BoxerRecord renamed = MakeBoxer("NEWMANN", "AL", "CORK", "MWNEWMAN");
   const Save saves[] = {
-      {"add", [&](const League& l) { return AddBoxer(l, kDivision, newman); }},
+      {"add", [&](const League& l) { return AddBoxer(l, kDivision, newman).ok(); }},
       {"rename",
-       [&](const League& l) { return ReplaceBoxer(l, kDivision, KeyOf(newman), renamed); }},
-      {"remove", [&](const League& l) { return RemoveBoxer(l, kDivision, KeyOf(newman)); }},
+       [&](const League& l) { return ReplaceBoxer(l, kDivision, KeyOf(newman), renamed).ok(); }},
+      {"remove", [&](const League& l) { return RemoveBoxer(l, kDivision, KeyOf(newman)).ok(); }},
   };
   BoxRecorder boxes;
   for (const Save& save : saves) {

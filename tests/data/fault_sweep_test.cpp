@@ -53,7 +53,7 @@ class FaultSweep : public testing::DataDirTest {
     }
     boxers = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
               MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, boxers, {}));
   }
 
   FinishedBout Bout() const {
@@ -80,24 +80,22 @@ class FaultSweep : public testing::DataDirTest {
 
   std::uint32_t Bouts(int self) const {
     std::uint32_t bouts = 0;
-    ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
+    static_cast<void>(ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
       if (RatingsKey(r) == KeyOf(boxers[self])) {
         CareerLine line = ParseCareerLine(r);
         bouts = line.wins + line.losses + line.draws;
       }
       return true;
-    });
+    }));
     return bouts;
   }
 
   std::size_t HistoryLines(int self) const {
     std::size_t lines = 0;
-    EXPECT_EQ(ListHistory(league(), HistoryStemOf(boxers[self]),
-                          [&](const HistoryRecord&) {
-                            ++lines;
-                            return true;
-                          }),
-              1);
+    EXPECT_TRUE(ListHistory(league(), HistoryStemOf(boxers[self]), [&](const HistoryRecord&) {
+      ++lines;
+      return true;
+    }));
     return lines;
   }
 
@@ -111,11 +109,12 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfAPostingLeavesEveryFileWholeWithItsCommi
   for (; writes < 400 && !posted; ++writes) {
     MakeLeague();
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = PostBout(league(), Bout(), kWhen);
+    const Result<std::uint32_t> posting = PostBout(league(), Bout(), kWhen);
+    posted = posting.ok();
     SimulateWriteFault(SimulatedFault::None);
     if (!posted) {
-      EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << "after " << writes << " writes";
-      EXPECT_FALSE(LastDataFailure().path.empty());
+      EXPECT_EQ(posting.status().recordStatus(), kBtrDiskFull) << "after " << writes << " writes";
+      EXPECT_FALSE(posting.status().path().empty());
     }
 
     ExpectEveryFileOpens(dir(), writes);
@@ -149,21 +148,22 @@ TEST_F(FaultSweep, AFullDiskAtAnyWriteOfTheDivisionFilesLeavesEachFileEmptyOrWho
       std::filesystem::remove_all(entry.path());
     }
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    written = WriteDivisionFiles(league(), kDivision, boxers, {}) == 1;
+    const Status writing = WriteDivisionFiles(league(), kDivision, boxers, {});
+    written = writing.ok();
     SimulateWriteFault(SimulatedFault::None);
     if (!written) {
-      EXPECT_EQ(LastDataFailure().status, kBtrDiskFull) << writes;
+      EXPECT_EQ(writing.recordStatus(), kBtrDiskFull) << writes;
     }
     ExpectEveryFileOpens(dir(), writes);
     std::vector<records::BoxerKey> keys;
     if (std::filesystem::exists(league().divisionFilePath(kDivision, DataFileKind::BoxerFile))) {
-      EXPECT_EQ(ListBoxerKeys(league(), kDivision, keys), 1) << writes;
+      EXPECT_TRUE(ListBoxerKeys(league(), kDivision, keys)) << writes;
       EXPECT_TRUE(keys.empty() || keys.size() == boxers.size()) << writes;
     }
     std::size_t rows = 0;
     if (std::filesystem::exists(league().divisionFilePath(kDivision, DataFileKind::RatingsFile))) {
-      EXPECT_EQ(
-          ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; }), 1);
+      EXPECT_TRUE(
+          ListRatings(league(), kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; }));
       EXPECT_TRUE(rows == 0 || rows == boxers.size()) << writes;
     }
   }

@@ -61,8 +61,8 @@ class FileIdentityTest : public testing::DataDirTest {
     DataDirTest::SetUp();
     heavy = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
              MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(league(), kHeavy, heavy, {}), 1);
-    ASSERT_EQ(WriteDivisionFiles(league(), kFly, {MakeBoxer("TINY", "TIM", "", "FLTINY")}, {}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kHeavy, heavy, {}));
+    ASSERT_TRUE(WriteDivisionFiles(league(), kFly, {MakeBoxer("TINY", "TIM", "", "FLTINY")}, {}));
   }
 
   FinishedBout Bout() const {
@@ -121,19 +121,25 @@ TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothing
     Copy(c.from, c.to);
     const std::string before = Everything(c.to);
     BoxRecorder boxes;
-    ClearDataFailure();
 
+    // The failure of the call that met the file.
+    Status refused;
+    auto note = [&refused](const Status& status) {
+      if (!status) refused = status;
+      return status.ok() ? 1 : 0;
+    };
     std::vector<records::BoxerKey> keys;
-    int listed = ListBoxerKeys(league(), kHeavy, keys);
-    int ratings = ListRatings(league(), kHeavy, 0, [](const RatingsRecord&) { return true; });
-    int history = ListHistory(league(), "HEBRACKE", [](const HistoryRecord&) { return true; });
-    const bool posted = PostBout(league(), Bout(), kWhen + 60);
+    int listed = note(ListBoxerKeys(league(), kHeavy, keys));
+    int ratings = note(ListRatings(league(), kHeavy, 0, [](const RatingsRecord&) { return true; }));
+    int history =
+        note(ListHistory(league(), "HEBRACKE", [](const HistoryRecord&) { return true; }));
+    const bool posted = note(PostBout(league(), Bout(), kWhen + 60).status()) == 1;
     EXPECT_EQ(listed + ratings + history, 2) << "only the other kinds are read";
     EXPECT_EQ(posted, !c.postingUsesIt);
-    if (!c.postingUsesIt) ListBoxerKeys(league(), kHeavy, keys);
-    EXPECT_EQ(LastDataFailure().path, c.to);
-    EXPECT_EQ(LastDataFailure().status, kStatusWrongFile);
-    EXPECT_EQ(LastDataFailure().detail, c.detail);
+    if (!c.postingUsesIt) note(ListBoxerKeys(league(), kHeavy, keys));
+    EXPECT_EQ(refused.path(), c.to);
+    EXPECT_EQ(refused.recordStatus(), kStatusWrongFile);
+    EXPECT_EQ(refused.reason(), c.detail);
     EXPECT_EQ(Everything(c.to), before);
 
     std::ofstream(c.to, std::ios::binary | std::ios::trunc) << saved;
@@ -143,7 +149,7 @@ TEST_F(FileIdentityTest, AFileUnderAnotherFilesNameIsRefusedNamingBothAndNothing
 // A file made before files said what they are is read as it is, and labelled by the next write.
 TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite) {
   const std::string ratings = Path(kHeavy, DataFileKind::RatingsFile);
-  ASSERT_EQ(CreateRatingsFile(ratings), 1);
+  ASSERT_TRUE(CreateRatingsFile(ratings));
   {
     PositionBlock block;
     std::string name = ratings;
@@ -159,12 +165,10 @@ TEST_F(FileIdentityTest, AFileWithoutALabelIsReadAsItIsAndLabelledByItsNextWrite
   }
   const std::string before = Bytes(ratings);
   int rows = 0;
-  EXPECT_EQ(ListRatings(league(), kHeavy, 0,
-                        [&](const RatingsRecord&) {
-                          ++rows;
-                          return true;
-                        }),
-            1);
+  EXPECT_TRUE(ListRatings(league(), kHeavy, 0, [&](const RatingsRecord&) {
+    ++rows;
+    return true;
+  }));
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(Bytes(ratings), before) << "a read does not label the file";
   EXPECT_EQ(LabelOfFile(ratings), "");

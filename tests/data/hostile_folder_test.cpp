@@ -46,7 +46,7 @@ class HostileFolder : public testing::DataDirTest {
     DataDirTest::SetUp();
     boxers = {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
               MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")};
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, boxers, {}));
   }
 
   FinishedBout Bout() const {
@@ -60,10 +60,13 @@ class HostileFolder : public testing::DataDirTest {
     return bout;
   }
 
-  int RatingsRows() { return RatingsRows(league()); }
-  static int RatingsRows(const League& league) {
+  // The division's ratings lines; `failure` receives why they could not be listed.
+  int RatingsRows(Status* failure = nullptr) { return RatingsRows(league(), failure); }
+  static int RatingsRows(const League& league, Status* failure = nullptr) {
     int rows = 0;
-    ListRatings(league, kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; });
+    const Status listed =
+        ListRatings(league, kDivision, 0, [&](const RatingsRecord&) { return ++rows > 0; });
+    if (failure) *failure = listed;
     return rows;
   }
 
@@ -96,25 +99,25 @@ TEST_F(HostileFolder, ALinkOutOfTheLeagueIsNeitherReadNorWrittenThrough) {
       "is a symbolic link, and the program does not read or write "
       "through links";
   BoxRecorder boxes;
-  ClearDataFailure();
-  EXPECT_EQ(RatingsRows(), 0);
-  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
-  EXPECT_EQ(LastDataFailure().detail, refused);
-  ClearDataFailure();
-  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
-  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
-  EXPECT_EQ(LastDataFailure().path, ratings);
-  EXPECT_EQ(LastDataFailure().detail, refused);
+  Status listing;
+  EXPECT_EQ(RatingsRows(&listing), 0);
+  EXPECT_EQ(listing.recordStatus(), kBtrAccessDenied);
+  EXPECT_EQ(listing.reason(), refused);
+  Result<std::uint32_t> posting = PostBout(league(), Bout(), kWhen);
+  EXPECT_FALSE(posting);
+  EXPECT_EQ(posting.status().recordStatus(), kBtrAccessDenied);
+  EXPECT_EQ(posting.status().path(), ratings);
+  EXPECT_EQ(posting.status().reason(), refused);
   EXPECT_EQ(Bytes(outsideRatings), before);
   EXPECT_FALSE(CompanionsBeside(outsideRatings));
 
   // With the ratings file back in place, the histories that are links are refused.
   fs::remove(ratings);
   fs::rename(outsideRatings, ratings);
-  ClearDataFailure();
-  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
-  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
-  EXPECT_EQ(LastDataFailure().path, dir() + "/HEBRACKE.REC");
+  posting = PostBout(league(), Bout(), kWhen);
+  EXPECT_FALSE(posting);
+  EXPECT_EQ(posting.status().recordStatus(), kBtrAccessDenied);
+  EXPECT_EQ(posting.status().path(), dir() + "/HEBRACKE.REC");
   EXPECT_EQ(Bytes(outsideHistory), "not to be touched");
   EXPECT_FALSE(fs::exists(elsewhere.path() + "/made-here"));
   EXPECT_FALSE(CompanionsBeside(outsideHistory));
@@ -132,11 +135,12 @@ TEST_F(HostileFolder, ADivisionFolderThatIsALinkIsNeitherReadNorWrittenThrough) 
   const std::string before = Bytes(outsideRatings);
   BoxRecorder boxes;
   EXPECT_EQ(RatingsRows(), 0);
-  EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
-  EXPECT_EQ(LastDataFailure().status, kBtrAccessDenied);
-  EXPECT_EQ(LastDataFailure().detail, "is in " + division +
-                                          ", a symbolic link, and the program does not read or "
-                                          "write through links");
+  const Result<std::uint32_t> posting = PostBout(league(), Bout(), kWhen);
+  EXPECT_FALSE(posting);
+  EXPECT_EQ(posting.status().recordStatus(), kBtrAccessDenied);
+  EXPECT_EQ(posting.status().reason(), "is in " + division +
+                                           ", a symbolic link, and the program does not read or "
+                                           "write through links");
   EXPECT_EQ(Bytes(outsideRatings), before);
   EXPECT_FALSE(CompanionsBeside(outsideRatings));
 }
@@ -160,12 +164,12 @@ TEST_F(HostileFolder, ALockFileThatIsAFolderOrALinkStopsEveryPosting) {
     fs::remove_all(lock);
     c.make();
     BoxRecorder boxes;
-    ClearDataFailure();
-    EXPECT_FALSE(PostBout(league(), Bout(), kWhen));
-    EXPECT_EQ(LastDataFailure().path, lock);
-    EXPECT_EQ(LastDataFailure().detail, std::string("is ") + c.kind +
-                                            ", not the league's lock file; remove it so that "
-                                            "bouts can be posted");
+    const Result<std::uint32_t> posting = PostBout(league(), Bout(), kWhen);
+    EXPECT_FALSE(posting);
+    EXPECT_EQ(posting.status().path(), lock);
+    EXPECT_EQ(posting.status().reason(), std::string("is ") + c.kind +
+                                             ", not the league's lock file; remove it so that "
+                                             "bouts can be posted");
     EXPECT_EQ(Bytes(ratings), before);
     EXPECT_FALSE(fs::exists(elsewhere.path() + "/lock"));
   }
@@ -184,7 +188,7 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
       _exit(77);
     }
     League mounted(mountPoint);
-    if (WriteDivisionFiles(mounted, kDivision, boxers, {}) != 1) _exit(2);
+    if (!WriteDivisionFiles(mounted, kDivision, boxers, {})) _exit(2);
     if (!PostBout(mounted, Bout(), kWhen)) _exit(3);
     {
       std::ofstream filler(mountPoint + "/filler", std::ios::binary);
@@ -194,10 +198,10 @@ TEST_F(HostileFolder, AFullDiskIsStillRead) {
     }
     std::ofstream(mountPoint + "/last") << "x";
     std::vector<records::BoxerKey> keys;
-    if (ListBoxerKeys(mounted, kDivision, keys) != 1 || keys.size() != 2) _exit(4);
+    if (!ListBoxerKeys(mounted, kDivision, keys) || keys.size() != 2) _exit(4);
     if (RatingsRows(mounted) != 2) _exit(5);
     int lines = 0;
-    if (ListHistory(mounted, "HEBRACKE", [&](const HistoryRecord&) { return ++lines > 0; }) != 1)
+    if (!ListHistory(mounted, "HEBRACKE", [&](const HistoryRecord&) { return ++lines > 0; }))
       _exit(6);
     _exit(lines == 1 ? 0 : 7);
   }
@@ -222,7 +226,7 @@ TEST_F(HostileFolder, APostingOnAFullDiskSaysTheDiskIsFull) {
       _exit(77);
     }
     League mounted(mountPoint);
-    if (WriteDivisionFiles(mounted, kDivision, boxers, {}) != 1) _exit(2);
+    if (!WriteDivisionFiles(mounted, kDivision, boxers, {})) _exit(2);
     const std::string filler = mountPoint + "/filler";
     int failed = 0;
     for (long room = 160 * 1024; room >= 0; room -= 4096) {
@@ -235,10 +239,11 @@ TEST_F(HostileFolder, APostingOnAFullDiskSaysTheDiskIsFull) {
         const std::string block(4096, 'x');
         for (long left = free - room; left > 0; left -= 4096) out.write(block.data(), 4096);
       }
-      ClearDataFailure();
-      if (PostBout(mounted, Bout(), kWhen)) continue;
+      const Result<std::uint32_t> posted = PostBout(mounted, Bout(), kWhen);
+      if (posted) continue;
       ++failed;
-      if (LastDataFailure().status != kBtrDiskFull) _exit(10 + LastDataFailure().status % 100);
+      const int status = posted.status().recordStatus();
+      if (status != kBtrDiskFull) _exit(10 + status % 100);
     }
     _exit(failed > 0 ? 0 : 4);
   }

@@ -136,16 +136,14 @@ class LeagueArchiveTest : public testing::DataDirTest {
     league = dir() + "/league";
     fs::create_directory(league);
     League files(league);
-    ASSERT_EQ(WriteDivisionFiles(files, 0,
-                                 {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
-                                  MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")},
-                                 {}),
-              1);
-    ASSERT_EQ(WriteDivisionFiles(files, 3,
-                                 {MakeBoxer("DORSEY", "DAN", "", "MIDORSEY"),
-                                  MakeBoxer("EVERETT", "ED", "", "MIEVERET")},
-                                 {}),
-              1);
+    ASSERT_TRUE(WriteDivisionFiles(files, 0,
+                                   {MakeBoxer("BRACKEN", "BOB", "USA", "HEBRACKE"),
+                                    MakeBoxer("CALDELL", "AMOS", "CANADA", "HECALDEL")},
+                                   {}));
+    ASSERT_TRUE(WriteDivisionFiles(
+        files, 3,
+        {MakeBoxer("DORSEY", "DAN", "", "MIDORSEY"), MakeBoxer("EVERETT", "ED", "", "MIEVERET")},
+        {}));
     ASSERT_TRUE(CreateBoutLogIfMissingForTest(files));
     before = dir() + "/before.rwl";
     Result<std::string> summary = BackupLeague(files, before, false);
@@ -161,7 +159,9 @@ class LeagueArchiveTest : public testing::DataDirTest {
     summary = BackupLeague(files, whole, false);
     ASSERT_TRUE(summary.ok()) << summary.status().message();
   }
-  static bool CreateBoutLogIfMissingForTest(League& files) { return RecoverPendingBouts(files); }
+  static bool CreateBoutLogIfMissingForTest(League& files) {
+    return RecoverPendingBouts(files).ok();
+  }
 
   std::string league, before, whole;
 };

@@ -102,9 +102,9 @@ class LeagueSeedTest : public ::testing::Test {
     m_shipped = m_dir.path() + "/share/roster";
     fs::create_directories(m_shipped);
     const League shipped(m_shipped);
-    ASSERT_EQ(WriteDivisionFiles(shipped, 3, {MakeBoxer("ANVILLE", "JO", "USA", "MIANVILL")}, {}),
-              1);
-    ASSERT_EQ(WriteDivisionFiles(shipped, 12, {MakeBoxer("TINY", "TIM", "UK", "FLTINY")}, {}), 1);
+    ASSERT_TRUE(
+        WriteDivisionFiles(shipped, 3, {MakeBoxer("ANVILLE", "JO", "USA", "MIANVILL")}, {}));
+    ASSERT_TRUE(WriteDivisionFiles(shipped, 12, {MakeBoxer("TINY", "TIM", "UK", "FLTINY")}, {}));
   }
 
   // The boxers of a division of `folder`, by last name.
@@ -181,8 +181,7 @@ TEST_F(LeagueSeedTest, AnEmptyFolderInAPlaceTheUserCannotWriteIsSeededInside) {
 TEST_F(LeagueSeedTest, ALeagueIsNeverSeededAgain) {
   const std::string league = m_dir.path() + "/league";
   fs::create_directories(league);
-  ASSERT_EQ(WriteDivisionFiles(League(league), 0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}),
-            1);
+  ASSERT_TRUE(WriteDivisionFiles(League(league), 0, {MakeBoxer("MINE", "ONLY", "", "HEMINE")}, {}));
   const Result<bool> seeded = SeedLeague(league, m_shipped);
   ASSERT_TRUE(seeded.ok()) << seeded.status().message();
   EXPECT_FALSE(*seeded);

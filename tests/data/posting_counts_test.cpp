@@ -51,7 +51,7 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
   const Case& c = GetParam();
   auto boxer = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
   auto other = MakeBoxer("JONES", "ROY", "USA", "JONES");
-  ASSERT_EQ(WriteDivisionFiles(league(), kDivision, {boxer, other}, {c.line, CareerLine{}}), 1);
+  ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, {boxer, other}, {c.line, CareerLine{}}));
   FinishedBout bout;
   bout.division = kDivision;
   bout.first = boxer;
@@ -66,18 +66,18 @@ TEST_P(PostingCounts, AtTheirLargestRefuseTheBoutAndWriteNothing) {
   const std::string before = Bytes(ratings) + Bytes(ratings + "-wal");
 
   BoxRecorder boxes;
-  ClearDataFailure();
-  const bool posted = PostBout(league(), bout, kWhen);
+  const Result<std::uint32_t> posted = PostBout(league(), bout, kWhen);
   if (std::string(c.full).empty()) {
     EXPECT_TRUE(posted);
     return;
   }
   EXPECT_FALSE(posted);
-  EXPECT_EQ(LastDataFailure().status, kStatusCountFull);
-  EXPECT_EQ(LastDataFailure().path, ratings);
-  EXPECT_NE(LastDataFailure().detail.find(std::string("the ") + c.full + " of SMITH JOHN (USA)"),
+  const Status& refused = posted.status();
+  EXPECT_EQ(refused.recordStatus(), kStatusCountFull);
+  EXPECT_EQ(refused.path(), ratings);
+  EXPECT_NE(refused.reason().find(std::string("the ") + c.full + " of SMITH JOHN (USA)"),
             std::string::npos)
-      << LastDataFailure().detail;
+      << refused.reason();
   EXPECT_EQ(Bytes(ratings) + Bytes(ratings + "-wal"), before);
   EXPECT_FALSE(std::filesystem::exists(dir() + "/SMITH.REC"));
 }

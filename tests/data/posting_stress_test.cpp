@@ -98,18 +98,18 @@ class PostingStressTest : public testing::DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision,
-                                 {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"),
-                                  MakeBoxer("JONES", "ROY", "USA", "JONES")},
-                                 {}),
-              1);
+    ASSERT_TRUE(WriteDivisionFiles(
+        league(), kDivision,
+        {MakeBoxer("SMITH", "JOHN", "USA", "SMITH"), MakeBoxer("JONES", "ROY", "USA", "JONES")},
+        {}));
   }
 
   // Opens the league as the programs do (finishing what a kill left), then reads every file whole
   // and checks each record; returns the two boxers' states.
   std::vector<BoxerState> Check() {
     BoxRecorder boxes;
-    EXPECT_TRUE(RecoverPendingBouts(league())) << LastPostingProblem();
+    const Status recovered = RecoverPendingBouts(league());
+    EXPECT_TRUE(recovered) << recovered.problem();
     std::size_t logged = 0;
     EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
       EXPECT_EQ(e.state, BoutState::Posted) << e.number;
@@ -119,12 +119,10 @@ class PostingStressTest : public testing::DataDirTest {
     }));
     std::vector<BoxerState> states;
     std::vector<RatingsRecord> ratings;
-    EXPECT_EQ(ListRatings(league(), kDivision, 0,
-                          [&](const RatingsRecord& r) {
-                            ratings.push_back(r);
-                            return true;
-                          }),
-              1);
+    EXPECT_TRUE(ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
+      ratings.push_back(r);
+      return true;
+    }));
     EXPECT_EQ(ratings.size(), 2u);
     for (const char* stem : {"JONES", "SMITH"}) {  // name order, as the ratings list
       BoxerState state;
@@ -135,17 +133,15 @@ class PostingStressTest : public testing::DataDirTest {
         CareerLine line = ParseCareerLine(r);
         state.counted = line.wins + line.losses + line.draws;
       }
-      EXPECT_EQ(ListHistory(league(), stem,
-                            [&](const HistoryRecord& h) {
-                              EXPECT_TRUE(IsWellFormedHistoryRecord(h));
-                              HistoryEntry e = ParseHistoryRecord(h);
-                              std::uint32_t total = e.wins + e.losses + e.draws;
-                              EXPECT_LE(total, state.counted);
-                              state.totals.push_back(total);
-                              ++state.histories;
-                              return true;
-                            }),
-                1);
+      EXPECT_TRUE(ListHistory(league(), stem, [&](const HistoryRecord& h) {
+        EXPECT_TRUE(IsWellFormedHistoryRecord(h));
+        HistoryEntry e = ParseHistoryRecord(h);
+        std::uint32_t total = e.wins + e.losses + e.draws;
+        EXPECT_LE(total, state.counted);
+        state.totals.push_back(total);
+        ++state.histories;
+        return true;
+      }));
       states.push_back(state);
     }
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;

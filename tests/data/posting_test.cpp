@@ -48,7 +48,7 @@ class PostingTest : public testing::DataDirTest {
     veteran.koPct = 2.0f / 3.0f;
     veteran.reserved1 = 11;
     veteran.reserved4 = 44;
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, {smith, jones}, {CareerLine{}, veteran}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, {smith, jones}, {CareerLine{}, veteran}));
   }
 
   FinishedBout Bout(records::BoutResult result, bool smithWins) const {
@@ -69,9 +69,10 @@ class PostingTest : public testing::DataDirTest {
 
   // Smith in the first corner, Jones in the second.
   void PostBout(records::BoutResult result, bool smithWins, std::time_t when = kWhen) {
-    EXPECT_TRUE(data::PostBout(league(), Bout(result, smithWins), when))
-        << LastDataFailure().path << " operation " << LastDataFailure().operation << " status "
-        << LastDataFailure().status << " " << LastPostingProblem();
+    const Result<std::uint32_t> posted = data::PostBout(league(), Bout(result, smithWins), when);
+    EXPECT_TRUE(posted) << posted.status().path() << " operation " << posted.status().operation()
+                        << " status " << posted.status().recordStatus() << " "
+                        << posted.status().problem();
   }
 
   std::vector<LoggedBout> Log() {
@@ -116,22 +117,20 @@ class PostingTest : public testing::DataDirTest {
 
   RatingsRecord Ratings(const records::BoxerRecord& boxer) {
     RatingsRecord found;
-    ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
+    static_cast<void>(ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
       if (RatingsKey(r) == KeyOf(boxer)) found = r;
       return true;
-    });
+    }));
     return found;
   }
 
   std::vector<HistoryEntry> History(const records::BoxerRecord& boxer) {
     std::vector<HistoryEntry> entries;
-    EXPECT_EQ(ListHistory(league(), HistoryStemOf(boxer),
-                          [&](const HistoryRecord& r) {
-                            EXPECT_TRUE(IsWellFormedHistoryRecord(r));
-                            entries.push_back(ParseHistoryRecord(r));
-                            return true;
-                          }),
-              1);
+    EXPECT_TRUE(ListHistory(league(), HistoryStemOf(boxer), [&](const HistoryRecord& r) {
+      EXPECT_TRUE(IsWellFormedHistoryRecord(r));
+      entries.push_back(ParseHistoryRecord(r));
+      return true;
+    }));
     return entries;
   }
 
@@ -238,12 +237,13 @@ TEST_F(PostingTest, AVeteranWinningByStoppageGoesToEightyAndSeventyFivePercent) 
 
 TEST_F(PostingTest, EveryPostingIsLoggedWholeWithItsRecordsSeedAndDates) {
   RatingsRecord smithBefore = Ratings(smith);
-  std::uint32_t number = 0;
-  ASSERT_TRUE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen, &number));
-  EXPECT_EQ(number, 1u);
-  ASSERT_TRUE(
-      data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 9, &number));
-  EXPECT_EQ(number, 2u);
+  Result<std::uint32_t> number =
+      data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen);
+  ASSERT_TRUE(number);
+  EXPECT_EQ(*number, 1u);
+  number = data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 9);
+  ASSERT_TRUE(number);
+  EXPECT_EQ(*number, 2u);
   std::vector<LoggedBout> log = Log();
   ASSERT_EQ(log.size(), 2u);
   const LoggedBout& first = log[0];
@@ -309,9 +309,10 @@ TEST_F(PostingTest, ABoxerCannotFightHimself) {
   BoxRecorder boxes;
   FinishedBout self = Bout(records::BoutResult::Ko, true);
   self.second = smith;
-  EXPECT_FALSE(data::PostBout(league(), self, kWhen));
+  const Result<std::uint32_t> posted = data::PostBout(league(), self, kWhen);
+  EXPECT_FALSE(posted);
   EXPECT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_NE(LastPostingProblem().find("cannot fight himself"), std::string::npos);
+  EXPECT_NE(posted.status().problem().find("cannot fight himself"), std::string::npos);
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_TRUE(Log().empty());
 }
@@ -320,9 +321,10 @@ TEST_F(PostingTest, AnUnknownBoxerChangesNothing) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.first = MakeBoxer("NOBODY", "AT", "ALL", "NOBODY");
-  EXPECT_FALSE(data::PostBout(league(), bout, kWhen));
+  const Result<std::uint32_t> posted = data::PostBout(league(), bout, kWhen);
+  EXPECT_FALSE(posted);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrGetEqual, kBtrKeyNotFound)});
-  EXPECT_EQ(LastDataFailure().path, RatingsPath());
+  EXPECT_EQ(posted.status().path(), RatingsPath());
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(History(jones).size(), 0u);
 }
@@ -331,9 +333,10 @@ TEST_F(PostingTest, AMissingRatingsFileIsReportedAndNothingIsCounted) {
   BoxRecorder boxes;
   FinishedBout bout = Bout(records::BoutResult::Ko, true);
   bout.division = 7;
-  EXPECT_FALSE(data::PostBout(league(), bout, kWhen));
+  const Result<std::uint32_t> posted = data::PostBout(league(), bout, kWhen);
+  EXPECT_FALSE(posted);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrOpen, kBtrFileNotFound)});
-  EXPECT_EQ(LastDataFailure().path, league().divisionFilePath(7, DataFileKind::RatingsFile));
+  EXPECT_EQ(posted.status().path(), league().divisionFilePath(7, DataFileKind::RatingsFile));
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(History(smith).size(), 0u);
 }
@@ -382,9 +385,12 @@ TEST_F(PostingTest, ADamagedKeptPercentageIsNotWrittenBack) {
   }
   RatingsRecord stored = Ratings(smith);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Draw, true), kWhen));
+  const Result<std::uint32_t> posted =
+      data::PostBout(league(), Bout(records::BoutResult::Draw, true), kWhen);
+  EXPECT_FALSE(posted);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{BtrieveBox(kBtrUpdate, kBtrIoError)});
-  EXPECT_NE(LastPostingProblem().find("SMITH"), std::string::npos) << LastPostingProblem();
+  EXPECT_NE(posted.status().problem().find("SMITH"), std::string::npos)
+      << posted.status().problem();
   EXPECT_EQ(Ratings(smith).bytes, stored.bytes);
   EXPECT_EQ(History(smith).size(), 0u);
   EXPECT_TRUE(Log().empty());
@@ -433,11 +439,13 @@ TEST_F(PostingTest, DamageThatReadsAsSomethingElseStopsThePosting) {
     const RatingsRecord smithBefore = Ratings(smith);
     const std::size_t logged = Log().size();
     BoxRecorder boxes;
-    ClearDataFailure();
-    EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 10));
-    EXPECT_EQ(LastDataFailure().path, c.path);
-    EXPECT_NE((LastDataFailure().detail + LastPostingProblem()).find(c.why), std::string::npos)
-        << LastDataFailure().detail << " / " << LastPostingProblem();
+    const Result<std::uint32_t> posted =
+        data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 10);
+    EXPECT_FALSE(posted);
+    const Status& failure = posted.status();
+    EXPECT_EQ(failure.path(), c.path);
+    EXPECT_NE((failure.reason() + failure.problem()).find(c.why), std::string::npos)
+        << failure.reason() << " / " << failure.problem();
     EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
     EXPECT_EQ(History(smith).size(), 1u);
     EXPECT_EQ(Log().size(), logged);
@@ -454,8 +462,10 @@ TEST_F(PostingTest, AnUnusableHistoryFileRollsTheWholeBoutBack) {
     out << "not a data file";
   }
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 10));
-  EXPECT_EQ(LastDataFailure().path, dir() + "/JONES.REC");
+  const Result<std::uint32_t> posted =
+      data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 10);
+  EXPECT_FALSE(posted);
+  EXPECT_EQ(posted.status().path(), dir() + "/JONES.REC");
   EXPECT_EQ(Ratings(smith).bytes, smithBefore.bytes);
   EXPECT_EQ(Ratings(jones).bytes, jonesBefore.bytes);
   EXPECT_EQ(History(smith).size(), 1u);
@@ -472,11 +482,13 @@ TEST_F(PostingTest, ALockedRatingsFileCountsNothingAndLogsNothing) {
   length = 0;
   ASSERT_EQ(BtrvCall(kBtrBeginTransaction, block, nullptr, length, nullptr, 0), 0);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen));
+  const Result<std::uint32_t> posted =
+      data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen);
+  EXPECT_FALSE(posted);
   length = kRatingsRecordLength;
   BtrvCall(kBtrClose, block, read.bytes.data(), length, path.data(), 0);
   SetBusyTimeout(5000);
-  EXPECT_EQ(LastDataFailure().path, path);
+  EXPECT_EQ(posted.status().path(), path);
   ExpectAgreement(0, 4);
   EXPECT_TRUE(Log().empty());
 }
@@ -488,9 +500,11 @@ TEST_F(PostingTest, AReadOnlyDirectoryLosesNothing) {
   ::chmod((dir() + "/MIDDLE").c_str(), 0555);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0444);
   BoxRecorder boxes;
-  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 5));
+  const Result<std::uint32_t> posted =
+      data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 5);
+  EXPECT_FALSE(posted);
   ASSERT_FALSE(boxes.boxes.empty());
-  EXPECT_EQ(LastDataFailure().path, RatingsPath());
+  EXPECT_EQ(posted.status().path(), RatingsPath());
   ::chmod((dir() + "/MIDDLE").c_str(), 0755);
   ::chmod((dir() + "/MIDDLE/MIDDLE.RAT").c_str(), 0644);
   EXPECT_EQ(Ratings(smith).bytes, before.bytes);
@@ -501,7 +515,7 @@ TEST_F(PostingTest, AFailingDiskBeforeTheBoutIsLoggedChangesNothingAndSaysWhatTo
   RatingsRecord before = Ratings(smith);
   BoxRecorder boxes;
   SimulateWriteFault(SimulatedFault::DiskFull);
-  const bool posted = data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen);
+  const bool posted = data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen).ok();
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_FALSE(posted);
   ASSERT_FALSE(boxes.boxes.empty());
@@ -523,7 +537,8 @@ TEST_F(PostingTest, AFailingDiskAtAnyWriteIsFinishedOrRolledBackByTheNextOpen) {
   bool posted = false;
   for (int writes = 0; writes < 200 && !posted; ++writes) {
     SimulateWriteFault(SimulatedFault::DiskFull, writes);
-    posted = data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 100 + writes);
+    posted =
+        data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen + 100 + writes).ok();
     SimulateWriteFault(SimulatedFault::None);
     EXPECT_TRUE(RecoverPendingBouts(league())) << writes;
     EXPECT_TRUE(IsWellFormedCareerLine(Ratings(smith)));
@@ -562,7 +577,7 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
       for (const char* stem : {"JONES", "SMITH"}) {
         if (stage == 2 && std::string(stem) == "SMITH") continue;
         std::filesystem::remove(dir() + "/" + stem + ".REC");
-        ASSERT_EQ(CreateHistoryFile(dir() + "/" + stem + ".REC"), 1);
+        ASSERT_TRUE(CreateHistoryFile(dir() + "/" + stem + ".REC"));
       }
     }
     if (stage == 0) {
@@ -655,14 +670,15 @@ TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
   EXPECT_TRUE(TakeSetAsideNotes().empty());
 
   // The league takes the next bout, and the one set aside is not undone.
-  std::uint32_t number = 0;
-  EXPECT_TRUE(
-      data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 60, &number));
-  EXPECT_EQ(number, 2u);
+  const Result<std::uint32_t> number =
+      data::PostBout(league(), Bout(records::BoutResult::Decision, false), kWhen + 60);
+  EXPECT_TRUE(number);
+  EXPECT_EQ(number.ok() ? *number : 0u, 2u);
   LoggedBout undone;
-  EXPECT_EQ(UndoBout(league(), 1, &undone), UndoOutcome::Failed);
-  EXPECT_NE(LastPostingProblem().find("bout 1 was set aside"), std::string::npos)
-      << LastPostingProblem();
+  const Result<UndoOutcome> undo = UndoBout(league(), 1, &undone);
+  EXPECT_FALSE(undo);
+  EXPECT_NE(undo.status().problem().find("bout 1 was set aside"), std::string::npos)
+      << undo.status().problem();
   EXPECT_EQ(Log().at(0).state, BoutState::SetAside);
 }
 
@@ -679,10 +695,13 @@ TEST_F(PostingTest, ADamagedLogIsNamedAndNothingIsPosted) {
     out << "scribbled over";
   }
   BoxRecorder boxes;
-  EXPECT_FALSE(RecoverPendingBouts(league()));
-  EXPECT_EQ(LastDataFailure().path, league().boutLogPath());
-  EXPECT_FALSE(data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen));
-  EXPECT_EQ(LastDataFailure().path, league().boutLogPath());
+  const Status recovered = RecoverPendingBouts(league());
+  EXPECT_FALSE(recovered);
+  EXPECT_EQ(recovered.path(), league().boutLogPath());
+  const Result<std::uint32_t> posted =
+      data::PostBout(league(), Bout(records::BoutResult::Ko, true), kWhen);
+  EXPECT_FALSE(posted);
+  EXPECT_EQ(posted.status().path(), league().boutLogPath());
   EXPECT_EQ(ParseCareerLine(Ratings(smith)).wins, 0u);
   EXPECT_EQ(History(smith).size(), 0u);
 }

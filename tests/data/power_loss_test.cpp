@@ -45,7 +45,7 @@ class PowerLossTest : public testing::DataDirTest {
     DataDirTest::SetUp();
     std::vector<records::BoxerRecord> boxers;
     for (const Stable& s : kStable) boxers.push_back(MakeBoxer(s.last, "JOE", "USA", s.stem));
-    ASSERT_EQ(WriteDivisionFiles(league(), kDivision, boxers, {}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, boxers, {}));
     m_boxers = boxers;
   }
 
@@ -100,9 +100,9 @@ class PowerLossTest : public testing::DataDirTest {
           tellGroup();
           continue;
         }
-        std::uint32_t number = 0;
-        if (!PostBout(own, bout, when, &number)) ::_exit(3);
-        tell(number);
+        const Result<std::uint32_t> posted = PostBout(own, bout, when);
+        if (!posted) ::_exit(3);
+        tell(*posted);
       }
       if (action.flush() != 0) ::_exit(3);
       tellGroup();
@@ -124,7 +124,8 @@ class PowerLossTest : public testing::DataDirTest {
   // and the histories agree bout for bout; returns the bouts in the log.
   std::set<std::uint32_t> CheckWhole() {
     BoxRecorder boxes;
-    EXPECT_TRUE(RecoverPendingBouts(league())) << LastPostingProblem();
+    const Status recovered = RecoverPendingBouts(league());
+    EXPECT_TRUE(recovered) << recovered.problem();
     std::set<std::uint32_t> logged;
     std::map<std::string, std::uint32_t> bouts;  // by stem
     EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
@@ -136,23 +137,19 @@ class PowerLossTest : public testing::DataDirTest {
       return true;
     }));
     std::size_t row = 0;
-    EXPECT_EQ(ListRatings(league(), kDivision, 0,
-                          [&](const RatingsRecord& r) {
-                            const CareerLine line = ParseCareerLine(r);
-                            const std::string stem = kStable[row++].stem;
-                            EXPECT_EQ(line.wins + line.losses + line.draws, bouts[stem]) << stem;
-                            return true;
-                          }),
-              1);
+    EXPECT_TRUE(ListRatings(league(), kDivision, 0, [&](const RatingsRecord& r) {
+      const CareerLine line = ParseCareerLine(r);
+      const std::string stem = kStable[row++].stem;
+      EXPECT_EQ(line.wins + line.losses + line.draws, bouts[stem]) << stem;
+      return true;
+    }));
     for (const Stable& s : kStable) {
       std::uint32_t lines = 0;
-      EXPECT_EQ(ListHistory(league(), s.stem,
-                            [&](const HistoryRecord& h) {
-                              const HistoryEntry e = ParseHistoryRecord(h);
-                              EXPECT_EQ(e.wins + e.losses + e.draws, ++lines) << s.stem;
-                              return true;
-                            }),
-                1);
+      EXPECT_TRUE(ListHistory(league(), s.stem, [&](const HistoryRecord& h) {
+        const HistoryEntry e = ParseHistoryRecord(h);
+        EXPECT_EQ(e.wins + e.losses + e.draws, ++lines) << s.stem;
+        return true;
+      }));
       EXPECT_EQ(lines, bouts[s.stem]) << s.stem;
     }
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;

@@ -195,15 +195,15 @@ class TitlesTest : public testing::DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
-    ASSERT_EQ(WriteDivisionFiles(league(), kHeavy, {kAli, kFrazier, kNorton}, {}), 1);
+    ASSERT_TRUE(WriteDivisionFiles(league(), kHeavy, {kAli, kFrazier, kNorton}, {}));
   }
 
   std::uint32_t Post(const records::BoxerRecord& first, const records::BoxerRecord& second,
                      int winner, bool title = true) {
     FinishedBout b = Entry(0, first, second, winner, title).bout;
-    std::uint32_t number = 0;
-    EXPECT_TRUE(PostBout(league(), b, kWhen + ++m_bouts, &number)) << LastPostingProblem();
-    return number;
+    const Result<std::uint32_t> posted = PostBout(league(), b, kWhen + ++m_bouts);
+    EXPECT_TRUE(posted) << posted.status().problem();
+    return posted ? *posted : 0;
   }
 
   const Reign* Champion() {

@@ -22,10 +22,12 @@
 #include "roster/division_roster.h"
 #include "roster/roster_build.h"
 #include "tests/roster/roster_test_support.h"
+#include "tests/support/status_assert.h"
 
 namespace ringwald::roster {
 namespace {
 
+using ringwald::testing::Succeeded;
 using testing::ScratchDir;
 
 std::vector<records::BoxerKey> Keys(std::initializer_list<const char*> lastNames) {
@@ -132,7 +134,7 @@ class RankingsFromHistories : public ::testing::Test {
   void WriteHistorySide(std::size_t self, const records::BoxerKey& opponent,
                         records::Standing standing, records::BoutResult result, std::time_t when) {
     const std::string path = *built->historyFilePath(data::HistoryStemOf(boxers.records[self]));
-    ASSERT_EQ(data::CreateHistoryFileIfMissing(path), 1);
+    ASSERT_TRUE(data::CreateHistoryFileIfMissing(path));
     data::HistoryFacts facts;
     facts.date = static_cast<std::uint32_t>(when);
     facts.opponent = opponent;
@@ -179,8 +181,7 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
   std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  std::string error;
-  ASSERT_TRUE(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped, error)) << error;
+  ASSERT_TRUE(Succeeded(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped)));
   EXPECT_TRUE(skipped.empty());
   ASSERT_EQ(bouts.size(), 5u);
   EXPECT_EQ(bouts[0].when, 1'700'000'000);
@@ -198,7 +199,7 @@ TEST_F(RankingsFromHistories, TwoRecordsMakeOneBoutInPostingOrder) {
   EXPECT_FALSE(b.inside);
 
   Rankings r;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::BoutLog);  // the log holds every bout, in posting order
   EXPECT_EQ(r.bouts, 5u);
   EXPECT_EQ(r.standings.size(), 5u);
@@ -219,8 +220,7 @@ TEST_F(RankingsFromHistories, OneSidedRecordsCountOnceAndStrangersAreNamed) {
                    records::BoutResult::Decision, 1'700'100'000);
 
   Rankings r;
-  std::string error;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 1u);
   EXPECT_EQ(Find(r, "ANVILLE").rank, 1);
@@ -239,8 +239,7 @@ TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin)
   ASSERT_EQ(data::UndoBout(*built, std::nullopt, &undone), data::UndoOutcome::Undone);
 
   Rankings r;
-  std::string error;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::BoutLog);
   EXPECT_EQ(r.bouts, 2u);
   EXPECT_EQ(Find(r, "CRAGHOLM").wins, 0u);  // his win was the undone bout
@@ -251,7 +250,7 @@ TEST_F(RankingsFromHistories, TheLogRanksWithoutUndoneBoutsAndOlderHistoriesWin)
                    1'600'000'000);
   WriteHistorySide(4, boxers.keys[3], records::Standing::Lost, records::BoutResult::Decision,
                    1'600'000'000);
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 3u);
   EXPECT_EQ(Find(r, "DELLAPORTE").wins, 1u);
@@ -266,16 +265,15 @@ TEST_F(RankingsFromHistories, TwoSeasonsOnOneDayCountEveryBoutOnce) {
   options.rounds = 10;
   options.seed = 7;
   options.start = 1'700'000'000;
-  std::string error;
   for (int season = 0; season < 2; ++season) {
     SeasonReport report;
-    ASSERT_TRUE(RunSeason(*built, options, report, error)) << error;
+    ASSERT_TRUE(Succeeded(RunSeason(*built, options, report)));
     ASSERT_EQ(report.bouts, 10u);
     ASSERT_EQ(report.postingFailures, 0u);
   }
 
   Rankings r;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::BoutLog);
   EXPECT_EQ(r.bouts, 20u);
   EXPECT_TRUE(r.skipped.empty());
@@ -290,7 +288,7 @@ TEST_F(RankingsFromHistories, TwoSeasonsOnOneDayCountEveryBoutOnce) {
   std::vector<records::BoxerKey> keys;
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  ASSERT_TRUE(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped, error)) << error;
+  ASSERT_TRUE(Succeeded(BoutsFromHistories(*built, kMiddle, keys, bouts, skipped)));
   EXPECT_EQ(bouts.size(), 20u);
   EXPECT_TRUE(skipped.empty());
 }
@@ -310,8 +308,7 @@ TEST_F(RankingsFromHistories, HistoryRecordsDaysApartMakeOneBoutBeforeTheLoggedO
   PostBout(1, 0, records::BoutResult::Decision, 1'700'000'000);
 
   Rankings r;
-  std::string error;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, r, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, r)));
   EXPECT_EQ(r.source, RankingSource::Histories);
   EXPECT_EQ(r.bouts, 3u);
   const Standing& anville = Find(r, "ANVILLE");
@@ -325,9 +322,8 @@ TEST_F(RankingsFromHistories, HistoryRecordsDaysApartMakeOneBoutBeforeTheLoggedO
 // ends, in ratings, ranks, form and chart points; entries that are not the division's bouts
 // (another division, an undone bout) are passed over.
 TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
-  std::string error;
   Rankings running;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, running, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, running)));
   EXPECT_EQ(running.log.last, 0u);
   EXPECT_EQ(TakeNewBouts(*built, running), TakeResult::Taken);  // no log yet
 
@@ -346,7 +342,7 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   }
 
   Rankings whole;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, whole, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, whole)));
   EXPECT_EQ(running.bouts, 7u);
   EXPECT_EQ(running.bouts, whole.bouts);
   EXPECT_EQ(running.log.last, whole.log.last);
@@ -377,7 +373,7 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   // would count them twice, so the standings ask for a whole load.
   std::ofstream(built->boutLogPath(), std::ios::binary | std::ios::trunc) << "scribbled over";
   Rankings past;
-  ASSERT_TRUE(LoadRankings(*built, kMiddle, past, error)) << error;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, past)));
   ASSERT_TRUE(past.damaged);
   EXPECT_EQ(past.bouts, 9u);
   EXPECT_EQ(TakeNewBouts(*built, past), TakeResult::Rebuild);

@@ -28,10 +28,12 @@
 #include "roster/division_roster.h"
 #include "roster/roster_build.h"
 #include "tests/roster/roster_test_support.h"
+#include "tests/support/status_assert.h"
 
 namespace ringwald::roster {
 namespace {
 
+using ringwald::testing::Succeeded;
 using testing::ScratchDir;
 
 TEST(SeasonSchedule, EveryPairOnceWithCornersShared) {
@@ -83,7 +85,6 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   ScratchDir dir;
   dir.write("src/middle.toml", testing::kSmallSource);
   std::string data = dir.sub("data");
-  std::string error;
   const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
   ASSERT_TRUE(made.ok()) << made.status().message();
   data::League built(data);
@@ -94,7 +95,7 @@ TEST(Season, PostsEveryPairExactlyOnce) {
   options.seed = 1;
   options.start = *data::MomentOfIsoDate("2026-01-01", 21);
   SeasonReport report;
-  ASSERT_TRUE(RunSeason(built, options, report, error)) << error;
+  ASSERT_TRUE(Succeeded(RunSeason(built, options, report)));
   EXPECT_EQ(report.bouts, 10u);
   EXPECT_EQ(report.postingFailures, 0u);
 
@@ -218,8 +219,7 @@ class SeasonTitleBoutLeague : public ::testing::Test {
 TEST_F(SeasonTitleBoutLeague, TheSeasonEndsWithATitleBoutTheDayAfterItsLastBout) {
   const SeasonOptions options = Options("2026-01-01", 1);
   SeasonReport report;
-  std::string error;
-  ASSERT_TRUE(RunSeason(*m_league, options, report, error)) << error;
+  ASSERT_TRUE(Succeeded(RunSeason(*m_league, options, report)));
   // Ten bouts of the season, counted as the season's; the title bout after them is not.
   EXPECT_EQ(report.bouts, 10u);
   const SeasonTitleBout& title = report.title;
@@ -253,7 +253,7 @@ TEST_F(SeasonTitleBoutLeague, TheSeasonEndsWithATitleBoutTheDayAfterItsLastBout)
   if (!reign) GTEST_SKIP() << "the vacant title was drawn";
   const records::BoxerKey champion = reign->champion;
   SeasonReport next;
-  ASSERT_TRUE(RunSeason(*m_league, Options("2026-02-01", 40), next, error)) << error;
+  ASSERT_TRUE(Succeeded(RunSeason(*m_league, Options("2026-02-01", 40), next)));
   ASSERT_TRUE(next.title.fought) << next.title.refusal;
   EXPECT_EQ(boxers.keys[next.title.first], champion);
   EXPECT_TRUE(next.title.event == data::TitleEvent::Defended ||
@@ -263,7 +263,6 @@ TEST_F(SeasonTitleBoutLeague, TheSeasonEndsWithATitleBoutTheDayAfterItsLastBout)
 
 TEST_F(SeasonTitleBoutLeague, AChampionWhoIsNotAmongTheBoxersLeavesTheSeasonWithoutATitleBout) {
   DivisionBoxers boxers;
-  std::string error;
   ASSERT_TRUE(LoadDivision(*m_league, kMiddle, boxers).ok());
   ASSERT_GE(boxers.records.size(), 3u);
   data::FinishedBout won;
@@ -280,7 +279,7 @@ TEST_F(SeasonTitleBoutLeague, AChampionWhoIsNotAmongTheBoxersLeavesTheSeasonWith
   ASSERT_TRUE(data::WriteDivisionFiles(*m_league, kMiddle, others, {}));
 
   SeasonReport report;
-  ASSERT_TRUE(RunSeason(*m_league, Options("2026-01-01", 1), report, error)) << error;
+  ASSERT_TRUE(Succeeded(RunSeason(*m_league, Options("2026-01-01", 1), report)));
   EXPECT_EQ(report.bouts, SeasonBoutCount(others.size()));
   EXPECT_FALSE(report.title.fought);
   EXPECT_EQ(report.title.refusal,
@@ -345,7 +344,6 @@ TEST(Season, AThousandBoxersFitTheCalendarOrAreRefusedBeforeTheFirstBout) {
   ScratchDir dir;
   dir.write("src/middle.toml", testing::kSmallSource);
   const std::string data = dir.sub("data");
-  std::string error;
   const data::Result<std::string> made = BuildRoster(dir.path() + "/src", data);
   ASSERT_TRUE(made.ok()) << made.status().message();
   data::League league(data);
@@ -377,7 +375,7 @@ TEST(Season, AThousandBoxersFitTheCalendarOrAreRefusedBeforeTheFirstBout) {
   {
     RefuseToStart observer;
     SeasonReport report;
-    ASSERT_TRUE(RunSeason(league, options, report, error, &observer)) << error;
+    ASSERT_TRUE(Succeeded(RunSeason(league, options, report, &observer)));
     EXPECT_TRUE(observer.asked);
     EXPECT_EQ(observer.askedBoxers, kBoxers);
     EXPECT_EQ(observer.askedBouts, 499'500u);
@@ -387,8 +385,9 @@ TEST(Season, AThousandBoxersFitTheCalendarOrAreRefusedBeforeTheFirstBout) {
   const auto refused = [&](const SeasonOptions& o, const std::string& reason) {
     RefuseToStart observer;
     SeasonReport report;
-    std::string why;
-    EXPECT_FALSE(RunSeason(league, o, report, why, &observer));
+    const data::Status ran = RunSeason(league, o, report, &observer);
+    EXPECT_FALSE(ran);
+    const std::string why = ran.message();
     EXPECT_FALSE(observer.asked);
     EXPECT_NE(why.find(reason), std::string::npos) << why;
     EXPECT_NE(why.find("2106-02-07"), std::string::npos) << why;

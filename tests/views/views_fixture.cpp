@@ -71,13 +71,13 @@ void ProgramDirectory::writeDivision(int division, const std::vector<FixtureBoxe
     records.push_back(MakeBoxerRecord(boxer));
     careers.push_back(boxer.career);
   }
-  QCOMPARE(data::WriteDivisionFiles(*m_league, division, records, careers), 1);
+  QVERIFY(data::WriteDivisionFiles(*m_league, division, records, careers));
 }
 
 void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
   const auto historyPath = m_league->historyFilePath(historyStem);
   QVERIFY(historyPath.has_value());
-  QCOMPARE(data::CreateHistoryFile(*historyPath), 1);
+  QVERIFY(data::CreateHistoryFile(*historyPath));
 }
 
 void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
