@@ -177,13 +177,17 @@ void BM_TabledAgreesWithPlain(benchmark::State& state) {
       for (int n = 0; n < 25; ++n, ++bouts) {
         const auto seed = static_cast<std::uint16_t>(seeds());
         ringwald::engine::testing::RecordingSink tabledLines, plainLines;
+        ringwald::engine::NullLineSink nothing;
         Bout tabled(request, tabledLines, nullptr, seed);
         Bout plain(request, plainLines, nullptr, seed);
+        Bout silent(request, nothing, nullptr, seed);
         tabled.run();
         plain.runPlain();
+        silent.run();
+        const std::string figures = ringwald::engine::testing::BoutFigures(plain);
         if (tabledLines.lines != plainLines.lines ||
-            ringwald::engine::testing::BoutFigures(tabled) !=
-                ringwald::engine::testing::BoutFigures(plain)) {
+            ringwald::engine::testing::BoutFigures(tabled) != figures ||
+            ringwald::engine::testing::BoutFigures(silent) != figures) {
           state.SkipWithError(("the tabled bout differs at seed " + std::to_string(seed)).c_str());
           return;
         }

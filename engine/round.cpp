@@ -19,7 +19,9 @@ class TabledRound {
         m_table(table),
         m_boxers{&bout.first(), &bout.second()},
         m_number(number),
-        m_firstRound(number == 1) {
+        m_firstRound(number == 1),
+        m_resolveMask(bout.commentary().discards() ? static_cast<std::uint8_t>(~kStepFoul)
+                                                   : std::uint8_t{0xFF}) {
     for (int side = 0; side < 2; ++side) updateActs(side);
   }
 
@@ -85,19 +87,24 @@ class TabledRound {
     if (steps & kStepPowerPunch) m_bout.powerPunchHandler().powerPunch(a, d);
   }
 
-  void turn(int x) {
+  [[gnu::always_inline]] void turn(int x) {
     const int y = 1 - x;
     const auto& rows = kPatternRowKinds;
     auto row = [this](int side) { return static_cast<std::size_t>(m_rows[side]); };
-    if (const std::uint8_t s = steps(x, rows.lead[row(x)]))
+    if (const std::uint8_t s = steps(x, rows.lead[row(x)]); s & m_resolveMask) {
       resolve(x, kPatternTable[row(x)].leadKind, s);
-    if (m_bout.finished()) return;
+      if (m_bout.finished()) return;
+    } else if (s) {
+      m_random.rand();
+    }
 
     if (m_table.throwsSecond(x) && rows.second[row(x)]) {
       m_rows[y] = draw();
-      if (const std::uint8_t s = steps(x, kSecondExchangeOffset)) {
+      if (const std::uint8_t s = steps(x, kSecondExchangeOffset); s & m_resolveMask) {
         resolve(x, kSecondExchangeKind, s);
         if (m_bout.finished()) return;
+      } else if (s) {
+        m_random.rand();
       }
     }
 
@@ -109,6 +116,7 @@ class TabledRound {
     if (n <= 0) return;
     std::uint32_t state = m_random.state;
     const std::uint8_t* acts = m_acts[x];
+    const std::uint8_t resolveMask = m_resolveMask;
     int rx = m_rows[x];
     int ry = m_rows[y];
     for (; n > 0; --n) {
@@ -116,8 +124,13 @@ class TabledRound {
       state = state * kTwoStepMultiplier + kTwoStepIncrement;
       rx = PatternRowOf(attackerDraw);
       ry = PatternRowOf(state);
-      if (const std::uint8_t s = acts[rows.follow[static_cast<std::size_t>(rx)] +
-                                      rows.guard[static_cast<std::size_t>(ry)]]) {
+      const std::uint8_t s = acts[rows.follow[static_cast<std::size_t>(rx)] +
+                                  rows.guard[static_cast<std::size_t>(ry)]];
+      if ((s & resolveMask) == 0) {
+        // Nothing at all, or (silent) a foul alone: its one draw is all it does.
+        const std::uint32_t fouled = state * RandomGenerator::kMultiplier + 1u;
+        state = s != 0 ? fouled : state;
+      } else {
         m_random.state = state;
         m_rows[x] = rx;
         m_rows[y] = ry;
@@ -154,6 +167,9 @@ class TabledRound {
   std::array<const std::uint8_t*, 2> m_acts{};
   std::uint16_t m_number;
   bool m_firstRound;
+  // The steps that need the exchange worked out. A silent bout narrates no foul, so an exchange
+  // whose only step is a foul is just the foul's draw and stays in the turn's loop.
+  std::uint8_t m_resolveMask;
 };
 
 }  // namespace

@@ -30,12 +30,17 @@ TEST(TabledBout, AgreesWithThePlainBoutOnRandomRecordsAndSeeds) {
     for (int n = 0; n < 8; ++n) {
       const auto seed = static_cast<std::uint16_t>(seeds());
       RecordingSink tabledLines, plainLines;
+      NullLineSink nothing;
       Bout tabled(request, tabledLines, nullptr, seed);
       Bout plain(request, plainLines, nullptr, seed);
+      // A silent bout leaves out what is only narrated; it must still be the same bout.
+      Bout silent(request, nothing, nullptr, seed);
       ASSERT_TRUE(tabled.run());
       ASSERT_TRUE(plain.runPlain());
+      ASSERT_TRUE(silent.run());
       ASSERT_EQ(tabledLines.lines, plainLines.lines) << "pair " << pair << " seed " << seed;
       ASSERT_EQ(BoutFigures(tabled), BoutFigures(plain)) << "pair " << pair << " seed " << seed;
+      ASSERT_EQ(BoutFigures(silent), BoutFigures(plain)) << "pair " << pair << " seed " << seed;
       if (tabled.stoppageRound() != 0) ++stoppages;
     }
   }
