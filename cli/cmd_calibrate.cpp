@@ -80,7 +80,8 @@ int RunCalibrate(const CalibrateOptions& o) {
       }
       before += static_cast<std::uint64_t>(c.boxers) * c.boxers * c.seedsPerPair;
       bar.clear();
-      std::cout << roster::FormatCalibration(c) << std::flush;
+      std::cout << roster::FormatCalibration(c);
+      FlushStdout();  // each division's report as soon as it is there
       all.push_back(std::move(c));
     }
     if (all.size() > 1) std::cout << roster::FormatCalibrationSummary(all);

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ringwald-cli: the bout engine and the division data from a terminal.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -182,6 +186,11 @@ void RegisterHelpCommand(CLI::App& app, ringwald::cli::CommandResult& result) {
 int main(int argc, char** argv) {
   // A reader that goes away (| head) ends the program quietly, as it does any other.
   std::signal(SIGPIPE, SIG_DFL);
+  // Output that is not read on a terminal is kept until the command ends (or flushes it), so
+  // that a write that fails is the last flush's and its reason is known ("No space left on
+  // device"): a failed write in the middle of a line leaves errno to whatever comes after it.
+  static char outputBuffer[1 << 20];
+  if (::isatty(STDOUT_FILENO) != 1) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   CLI::App app{"Ringwald from the terminal: fight bouts, read records and statistics.",
                "ringwald-cli"};
   app.set_version_flag("--version",
@@ -218,7 +227,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) {
-      app.exit(e);
+      // --help and --version, flushed by FinishOutput rather than by the parser's std::endl.
+      std::ostringstream out;
+      app.exit(e, out, std::cerr);
+      std::cout << out.str();
       return ringwald::cli::FinishOutput(ParsedPath(app), ringwald::cli::kExitOk);
     }
     return ParseFailure(app, e);

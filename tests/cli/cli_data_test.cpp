@@ -690,13 +690,16 @@ TEST_F(CliDataTest, OutputThatCannotBeWrittenIsAFailureAndAClosedPipeIsQuiet) {
       {"fight", "--division", "6", "--rounds", "3", "--seed", "2", "--no-post", "SMITH", "JONES"},
       {"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"},
       {"help", "fight"},
+      {"--version"},
+      {"calibrate", "--division", "6", "--rounds", "3", "--seeds", "16", "--threads", "2"},
   };
   for (const auto& command : commands) {
-    auto args = command[0] == "help" ? command : With(command);
+    auto args = command[0] == "help" || command[0] == "--version" ? command : With(command);
     auto full = RunCli(args, {"/dev/full"});
     EXPECT_EQ(full.status, 1) << command[0] << ": " << full.err;
-    EXPECT_NE(full.err.find("ringwald-cli " + command[0] +
-                            ": cannot write the output: No space left on device\n"),
+    const std::string name =
+        command[0] == "--version" ? "ringwald-cli" : "ringwald-cli " + command[0];
+    EXPECT_NE(full.err.find(name + ": cannot write the output: No space left on device\n"),
               std::string::npos)
         << command[0] << ": " << full.err;
     auto closed = RunCli(args, {"", true});
