@@ -38,9 +38,10 @@ DivisionChances FightDivision(const records::BoxerRecord& boxer,
                               std::uint16_t rounds, int division, const SeedSample& seeds,
                               unsigned threads = 0);
 
-// The same on a thread of its own that the caller can stop: one pair after another, each over a
-// SeedSweep. `finished` is called once, on that thread, with what was fought and whether every
-// pair was (false after cancel()). Starts once.
+// The same on a thread of its own that the caller can stop: the pairs go out to `threads`
+// workers (0: every core), each pair over a SeedSweep of one thread. `finished` is called once,
+// on that thread, with what was fought and whether every pair was (false after cancel(); a pair
+// not fought then has an empty tally). Starts once.
 class DivisionChancesRun {
  public:
   DivisionChancesRun() = default;
@@ -58,7 +59,7 @@ class DivisionChancesRun {
   std::thread m_thread;
   std::atomic<bool> m_cancelled{false};
   std::mutex m_mutex;
-  SeedSweep* m_current = nullptr;  // the pair being fought, under m_mutex
+  std::vector<SeedSweep*> m_current;  // the pairs being fought, under m_mutex
 };
 
 }  // namespace ringwald::roster
