@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/boxer_saving.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "data/boxer_file.h"
@@ -41,21 +48,73 @@ Status NoSuchDivision(int division) {
   return Status::Failed("division " + std::to_string(division) + " names no file");
 }
 
+constexpr std::string_view kMarkPrefix = "SAVE-";
+constexpr std::string_view kMarkSuffix = ".PND";
+
+// Saves of this process under way; a mark of ours is stale only while there is none.
+std::atomic<int> g_saving{0};
+
+std::string DivisionFolder(const League& league, int division) {
+  return league.folder() + "/" + std::string(DivisionStem(division));
+}
+
+// While a save is between its two files, the division's folder holds the mark SAVE-PID.PND: a
+// mark whose program is gone says that the ratings file may lack the save's second half.
+std::string MarkPath(const League& league, int division) {
+  return DivisionFolder(league, division) + "/" + std::string(kMarkPrefix) +
+         std::to_string(::getpid()) + std::string(kMarkSuffix);
+}
+
+// The pid of a mark's name, or 0 for any other name.
+long MarkPid(std::string_view name) {
+  if (name.size() <= kMarkPrefix.size() + kMarkSuffix.size() ||
+      name.substr(0, kMarkPrefix.size()) != kMarkPrefix ||
+      name.substr(name.size() - kMarkSuffix.size()) != kMarkSuffix) {
+    return 0;
+  }
+  const std::string_view digits =
+      name.substr(kMarkPrefix.size(), name.size() - kMarkPrefix.size() - kMarkSuffix.size());
+  if (digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return std::strtol(std::string(digits).c_str(), nullptr, 10);
+}
+
+bool MarkIsStale(long pid) {
+  if (pid == ::getpid()) return g_saving.load() == 0;
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Runs `change` on the division's boxer file inside one transaction, then matches the ratings.
-// `change` says false when a call on the file failed (the file's failure says which).
+// `change` says false when a call on the file failed (the file's failure says which). The mark
+// stays when the second step fails, so that the next opening completes it.
 template <typename Change>
 Status ChangeBoxerFile(const League& league, int division, Change change) {
   if (!IsDivision(division)) return NoSuchDivision(division);
   // A backup waits for the whole save, as it waits for a posting.
   LeagueLock lock(league.folder(), LeagueLock::Mode::Shared, league.lockWaitMs());
+  struct Saving {
+    Saving() { ++g_saving; }
+    ~Saving() { --g_saving; }
+  } saving;
+  const std::string mark = MarkPath(league, division);
+  const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd >= 0) ::close(fd);
   DataFile file = BoxerFile(league, division);
-  if (file.open() != kBtrOk || file.beginTransaction() != kBtrOk) return file.failure();
+  if (file.open() != kBtrOk || file.beginTransaction() != kBtrOk) {
+    ::unlink(mark.c_str());
+    return file.failure();
+  }
   if (!change(file) || file.endTransaction() != kBtrOk) {
     file.abortTransaction();
+    ::unlink(mark.c_str());
     return file.failure();
   }
   if (file.close() != kBtrOk) return file.failure();
-  return MatchCareerLines(league, division);
+  if (Status matched = MatchCareerLines(league, division); !matched) return matched;
+  ::unlink(mark.c_str());
+  return {};
 }
 
 }  // namespace
@@ -174,10 +233,26 @@ Status MatchCareerLines(const League& league, int division, bool* changed) {
 Status MatchLeagueCareerLines(const League& league) {
   Status whole;
   for (int division = 0; division < kDivisionCount; ++division) {
+    // Only a division with the mark of a save whose program is gone needs it: the others are
+    // left unread, so that opening a league stays cheap.
+    const std::string folder = DivisionFolder(league, division);
+    std::vector<std::string> stale;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const long pid = MarkPid(entry->d_name);
+        if (pid > 0 && MarkIsStale(pid)) stale.push_back(folder + "/" + entry->d_name);
+      }
+      ::closedir(dir);
+    }
+    if (stale.empty()) continue;
     const std::string boxers = league.divisionFilePath(division, DataFileKind::BoxerFile);
     const std::string ratings = league.divisionFilePath(division, DataFileKind::RatingsFile);
     if (::access(boxers.c_str(), F_OK) != 0 || ::access(ratings.c_str(), W_OK) != 0) continue;
-    if (Status matched = MatchCareerLines(league, division); !matched) whole = matched;
+    if (Status matched = MatchCareerLines(league, division); !matched) {
+      whole = matched;
+      continue;
+    }
+    for (const std::string& mark : stale) ::unlink(mark.c_str());
   }
   return whole;
 }

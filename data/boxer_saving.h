@@ -3,12 +3,12 @@
 // Writing one boxer of a division: adding him, rewriting his record, taking him out. The boxer
 // file changes in one transaction; then the division's ratings file is matched to it in one
 // transaction of its own (MatchCareerLines): a boxer without a career line gets one at 0-0-0, and
-// a 0-0-0 line whose boxer is gone is removed. A line that holds any bout is never removed. A
-// save killed between the two steps leaves a boxer file that the next MatchCareerLines (every
-// opening of the league runs MatchLeagueCareerLines) completes, so a killed save is whole at
-// the next open, as the save finished it. Each save holds the league lock shared, as a posting
-// does, so a backup never copies one half of it. Failures are reported (message 324) and
-// returned; a refused step changes nothing.
+// a 0-0-0 line whose boxer is gone is removed. A line that holds any bout is never removed. While
+// a save is between the two, its division's folder holds a mark (SAVE-PID.PND); a save killed
+// there leaves the mark, and the next opening of the league (MatchLeagueCareerLines) completes
+// that division, so a killed save is whole at the next open, as the save finished it. Each save
+// holds the league lock shared, as a posting does, so a backup never copies one half of it.
+// Failures are reported (message 324) and returned; a refused step changes nothing.
 
 #include "data/league.h"
 #include "data/status.h"
@@ -33,9 +33,10 @@ Status RemoveBoxer(const League& league, int division, const records::BoxerKey& 
 // when they match; `changed` tells whether anything was. Fails as reported.
 Status MatchCareerLines(const League& league, int division, bool* changed = nullptr);
 
-// MatchCareerLines for every division of the league whose two files are there and whose folder
-// can be written; what a killed save left is completed. Fails when one failed (reported; the
-// last such failure).
+// MatchCareerLines for every division that holds the mark of a save whose program is gone (or,
+// of this program, while it saves nothing), then the mark removed: what a killed or failed save
+// left is completed. Divisions without such a mark are not read. Fails when one failed
+// (reported; the last such failure; its mark stays).
 Status MatchLeagueCareerLines(const League& league);
 
 }  // namespace ringwald::data

@@ -177,8 +177,11 @@ TEST_F(BoxerSaving, AFullDiskAtAnyWriteOfASaveLeavesTheLeagueAsBeforeOrAsAfter) 
       SimulateWriteFault(SimulatedFault::DiskFull, writes);
       saved = save.run(league());
       SimulateWriteFault(SimulatedFault::None);
-      // With room again, the league as the next program opens it.
+      // With room again, the league as the next program opens it; no mark is left.
       ASSERT_TRUE(MatchLeagueCareerLines(league())) << writes;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir())) {
+        EXPECT_NE(entry.path().extension(), ".PND") << entry.path() << " after " << writes;
+      }
       EXPECT_EQ(LeagueInconsistency(dir()), "") << writes;
       const auto after = Division(league());
       EXPECT_TRUE(after == before || after == target) << writes;
@@ -215,6 +218,9 @@ TEST_F(BoxerSaving, ASaveKilledAtAnyInstantIsWholeAtTheNextOpen) {
 
     LeagueOpening opening = OpenLeague(dir(), true);
     ASSERT_EQ(opening.problem, LeagueProblem::None) << opening.message;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir())) {
+      EXPECT_NE(entry.path().extension(), ".PND") << entry.path() << " after kill " << kill;
+    }
     EXPECT_EQ(LeagueInconsistency(dir()), "") << kill;
     const auto after = Division(league());
     const bool hasNewman = after.count(KeyText(KeyOf(newman))) > 0;
