@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The code that runs on several threads, built and run under ThreadSanitizer in build-tsan beside
-# the normal build: the seed sweep and the calibration (league tests), the odds and calibrate
-# commands of ringwald-cli, and the Odds window's workers inside the desktop program. Only the
-# targets of those tests are built.
+# the normal build: the seed sweep, a boxer's chances against his division and the calibration
+# (league tests), the odds and calibrate commands of ringwald-cli, and the Odds window's and the
+# Boxers dialog's workers inside the desktop program. Only the targets of those tests are built.
 set -euo pipefail
 
 here=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
@@ -14,10 +14,10 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRINGWALD_BENCH=OFF -DRINGWALD_SANITIZE=thread >/dev/null
 gui=$(sed -n 's/^RINGWALD_GUI:BOOL=//p' "$build/CMakeCache.txt")
 targets=(league_tests roster_cli_tests roster_data)
-tests='^league\.(SeedSweep|Calibration)\.|^roster\.RosterCli\.(Odds|Calibrate)'
+tests='^league\.(SeedSweep|DivisionChances|Calibration)\.|^roster\.RosterCli\.(Odds|Calibrate)'
 if [ "$gui" = ON ]; then
-  targets+=(league_windows_test)
-  tests+='|^gui\.league_windows_test$'
+  targets+=(league_windows_test views_boxer_editor_test)
+  tests+='|^gui\.(league_windows_test|views_boxer_editor_test)$'
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
