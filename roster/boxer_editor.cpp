@@ -71,7 +71,8 @@ data::Status LeagueHistoryStems(const data::League& league,
 }
 
 data::Status ReadBoxerCareer(const data::League& league, int division,
-                             const records::BoxerRecord& record, BoxerCareer& career) {
+                             const records::BoxerRecord& record, BoxerCareer& career,
+                             LogScan scan) {
   career = BoxerCareer{};
   const records::BoxerKey key = records::KeyOf(record);
   const std::string ratings = league.divisionFilePath(division, data::DataFileKind::RatingsFile);
@@ -96,6 +97,8 @@ data::Status ReadBoxerCareer(const data::League& league, int division,
       return Reported(stem + ".REC: cannot be read", read);
     }
   }
+  // The log is read whole, so it is left alone when his own files say enough.
+  if (scan == LogScan::UnlessFought && career.fought()) return data::Status::Ok();
   if (const data::Status logged = data::ListBouts(
           league,
           [&](const data::LoggedBout& e) {
@@ -128,7 +131,11 @@ data::Status GatherLeagueFacts(const data::League& league, int division,
     }
     facts.wasStem = data::HistoryStemOf(before);
     BoxerCareer career;
-    if (data::Status read = ReadBoxerCareer(league, division, before, career); !read) return read;
+    if (data::Status read =
+            ReadBoxerCareer(league, division, before, career, LogScan::UnlessFought);
+        !read) {
+      return read;
+    }
     facts.wasFought = career.fought();
   }
   return data::Status::Ok();

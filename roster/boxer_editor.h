@@ -40,8 +40,12 @@ struct BoxerCareer {
     return line.wins + line.losses + line.draws > 0 || historyRecords > 0 || loggedBouts > 0;
   }
 };
+// How much of the bout log to read for it: every entry (loggedBouts counted), or only when his
+// career line and history say he has not fought (loggedBouts then 0 for one who has).
+enum class LogScan { Always, UnlessFought };
 data::Status ReadBoxerCareer(const data::League& league, int division,
-                             const records::BoxerRecord& record, BoxerCareer& career);
+                             const records::BoxerRecord& record, BoxerCareer& career,
+                             LogScan scan = LogScan::Always);
 
 // What the league's rules need to know of it, read once for a form that checks every keystroke:
 // the stems of the league, the names of the division, and the boxer being replaced.

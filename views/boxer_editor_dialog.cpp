@@ -621,7 +621,8 @@ bool BoxerEditorDialog::editBoxer(const records::BoxerKey& key) {
     return false;
   }
   roster::BoxerCareer career;
-  (void)roster::ReadBoxerCareer(*m_league, m_division, record, career);
+  (void)roster::ReadBoxerCareer(*m_league, m_division, record, career,
+                                roster::LogScan::UnlessFought);
   m_expert->setChecked(false);
   showDraft(roster::DraftFromRecord(record), key, career.fought());
   return true;
@@ -679,7 +680,8 @@ bool BoxerEditorDialog::importFile(const QString& path) {
     records::BoxerRecord record;
     roster::BoxerCareer career;
     if (data::ReadBoxer(*m_league, m_division, key, record) &&
-        roster::ReadBoxerCareer(*m_league, m_division, record, career)) {
+        roster::ReadBoxerCareer(*m_league, m_division, record, career,
+                                roster::LogScan::UnlessFought)) {
       fought = career.fought();
     }
   }
