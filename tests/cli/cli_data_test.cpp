@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "data/bout_log.h"
+#include "data/btrieve.h"
 #include "data/posting.h"
+#include "data/status.h"
 #include "tests/data/data_fixture.h"
 
 namespace ringwald::cli {
@@ -386,6 +389,42 @@ TEST_F(CliDataTest, AMissingFileIsReportedInTheProgramsWordsAndNamed) {
             "Btrieve Error   (Operation = 0 Status code = 12)\n"
             "ringwald-cli boxers: " +
                 Dir() + "/HEAVY/HEAVY.DAT: file not found" + kMissingRemedy);
+}
+
+// A damaged entry of the bout log: the failure names the file, what to do and why the entry
+// cannot be read, and the command says all three after its name, below the record manager's line.
+TEST_F(CliDataTest, ADamagedLogEntryIsSaidWithItsFileItsRemedyAndWhy) {
+  data::testing::ScratchDir other;
+  data::League league(other.path());
+  const auto smith = MakeBoxer("SMITH", "JOHN", "USA", "SMITH");
+  const auto jones = MakeBoxer("JONES", "ROY", "JR.", "JONES");
+  ASSERT_TRUE(data::WriteDivisionFiles(league, kDivision, {smith, jones}, {}));
+  Post(league, smith, jones, records::BoutResult::Ko, true, 7, kFirstBout);
+  {
+    // The entry's state spoiled by hand, through the record manager.
+    data::PositionBlock block;
+    std::string path = league.boutLogPath();
+    data::BoutLogRecord record;
+    std::uint16_t length = data::kBoutLogRecordLength;
+    ASSERT_EQ(data::BtrvCall(data::kBtrOpen, block, record.bytes.data(), length, path.data(), 0),
+              0);
+    char key[255] = {};
+    std::snprintf(key, sizeof key, "%10u", 1u);
+    ASSERT_EQ(data::BtrvCall(data::kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
+    record.bytes[10] = '?';
+    ASSERT_EQ(data::BtrvCall(data::kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
+    data::BtrvCall(data::kBtrClose, block, record.bytes.data(), length, path.data(), 0);
+  }
+  auto run = RunCli({"replay", "1", "--data", other.path()});
+  EXPECT_EQ(run.status, 1);
+  const data::Status failure =
+      data::Status::RecordManager(league.boutLogPath(), data::kBtrGetEqual, data::kBtrIoError);
+  ASSERT_FALSE(failure.remedy().empty());
+  EXPECT_EQ(run.err,
+            "Btrieve Error   (Operation = 5 Status code = 2)\n"
+            "ringwald-cli replay: " +
+                league.boutLogPath() + ": " + failure.reason() + "; " + failure.remedy() +
+                " (bout 1: the state field is damaged)\n");
 }
 
 TEST_F(CliDataTest, AFileThatIsNotOursIsReportedAndLeftAlone) {

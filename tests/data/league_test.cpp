@@ -15,12 +15,14 @@
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/history_file.h"
 #include "data/league_folder.h"
 #include "data/posting.h"
 #include "data/ratings_file.h"
+#include "data/status.h"
 #include "tests/data/data_fixture.h"
 
 namespace ringwald::data {
@@ -269,6 +271,40 @@ TEST_F(LeagueSeedTest, NoShippedRosterMeansNoLeagueAndASayingWhy) {
   const std::string error = seeded.status().message();
   EXPECT_NE(error.find("shipped roster is missing"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(league));
+}
+
+// One failure, one value: the box that the desktop program shows and the line that the terminal
+// program says are made from the Status the call returns, which names the file and what to do.
+TEST(FailureValue, TheBoxAndTheMessageAreMadeFromTheValueTheCallReturns) {
+  ScratchDir dir;
+  const League league(dir.path());
+  testing::BoxRecorder boxes;
+  std::vector<records::BoxerKey> keys;
+  const Status listed = ListBoxerKeys(league, 0, keys);
+  ASSERT_FALSE(listed);
+  const std::string path = league.divisionFilePath(0, DataFileKind::BoxerFile);
+  EXPECT_TRUE(listed.isRecordManager());
+  EXPECT_EQ(listed.path(), path);
+  EXPECT_EQ(listed.operation(), kBtrOpen);
+  EXPECT_EQ(listed.recordStatus(), kBtrFileNotFound);
+  EXPECT_NE(listed.remedy().find("restore it from a backup"), std::string::npos) << listed.remedy();
+  EXPECT_EQ(listed.message(), path + ": file not found; " + listed.remedy());
+  // The box: the record manager's line as it always was, the value's message below it.
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, testing::BtrieveBox(kBtrOpen, kBtrFileNotFound));
+  EXPECT_EQ(boxes.boxes[0].explanation, listed.message());
+  // Why the files disagree goes after the message in brackets; a caller's own words stand beside.
+  Status failure = listed;
+  failure.withProblem("bout 3: the state field is damaged")
+      .within("Heavyweight: the boxer file cannot be read");
+  EXPECT_EQ(failure.messageWithProblem(),
+            listed.message() + " (bout 3: the state field is damaged)");
+  EXPECT_EQ(failure.summary(), "Heavyweight: the boxer file cannot be read");
+  EXPECT_EQ(Status::Failed("the division holds fewer than two boxers").message(),
+            "the division holds fewer than two boxers");
+  EXPECT_TRUE(Status().ok());
+  EXPECT_FALSE(Status::Stopped().ok());
+  EXPECT_FALSE(Status::Stopped().cutShort());
 }
 
 // Two leagues open at once in one process: each posting goes to the files of its own league, and
