@@ -2,7 +2,8 @@
 // Posting against the disk: a raw 4 KiB write and fdatasync (the disk's price of one durable
 // write, measured first, in the same run and folder); a season of the shipped heavyweights (42
 // boxers, 861 bouts, one action posting in groups) per bout in syncs and in those raw writes'
-// worth of time; and one bout posted on its own (its own action).
+// worth of time; one bout posted on its own (its own action); and the reading of a division that
+// `odds` does before its first bout.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include "data/league_folder.h"
 #include "data/posting.h"
 #include "league/season.h"
+#include "roster/division_roster.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -120,6 +122,17 @@ void OneBoutAlone(benchmark::State& state) {
   state.counters["syncs/bout"] = syncs / static_cast<double>(posted);
 }
 BENCHMARK(OneBoutAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// What `odds` and the desktop's Odds window read before the first bout: a division's boxers.
+void ReadTheHeavyweights(benchmark::State& state) {
+  ShippedLeague shipped;
+  for (auto _ : state) {
+    roster::DivisionBoxers boxers;
+    if (!roster::LoadDivision(shipped.league, 0, boxers) || boxers.keys.size() < 2) std::abort();
+    benchmark::DoNotOptimize(boxers);
+  }
+}
+BENCHMARK(ReadTheHeavyweights)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

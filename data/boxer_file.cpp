@@ -40,6 +40,23 @@ Status ListBoxerKeys(const League& league, int division, std::vector<records::Bo
   return cut;
 }
 
+Status ListBoxers(const League& league, int division, std::vector<BoxerRecord>& boxers) {
+  if (!IsDivision(division)) return NoSuchDivision(division);
+  DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
+                DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
+  if (file.open() != kBtrOk) return file.failure();
+  BoxerRecord record;
+  char key[kKeyBufferLength] = {};
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  while (status == kBtrOk) {
+    boxers.push_back(record);
+    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  }
+  const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
+  file.close();
+  return cut;
+}
+
 Status ReadBoxer(const League& league, int division, const records::BoxerKey& key,
                  BoxerRecord& record) {
   if (!IsDivision(division)) return NoSuchDivision(division);

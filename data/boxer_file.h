@@ -25,6 +25,10 @@ using records::kBoxerRecordLength;
 Status ListBoxerKeys(const League& league, int division, std::vector<records::BoxerKey>& keys,
                      int* endStatus = nullptr);
 
+// Reads every record of the division's boxer file in key order, with one opening of the file.
+// Fails as ListBoxerKeys does (cutShort: `boxers` holds what was read before).
+Status ListBoxers(const League& league, int division, std::vector<BoxerRecord>& boxers);
+
 // Reads the record with that key from the division's boxer file (get equal on key 0). Fails
 // when the file cannot be opened or the key is not there (status 4 reported).
 Status ReadBoxer(const League& league, int division, const records::BoxerKey& key,
