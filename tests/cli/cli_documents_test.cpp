@@ -135,15 +135,12 @@ TEST_F(CliJson, EveryCommandsDocumentFollowsTheVocabulary) {
        "fight_document"},
       {{"odds", "--division", "6", "--rounds", "3", "--threads", "2", "SMITH", "JONES"},
        "odds_document"},
-      {{"boxer", "show", "SMITH", "--division", "6"}, "boxer_document"},
-      {{"boxer", "chances", "SMITH", "--division", "6", "--rounds", "3", "--threads", "2"},
-       "chances_document"},
-      {{"odds", "--division", "6", "--rounds", "3", "--threads", "2", "--timings", "SMITH",
-        "JONES"},
-       "odds_document"},
       {{"boxer", "show", "SMITH", "--division", "6"}, "boxer_show_document"},
       {{"boxer", "chances", "SMITH", "--division", "6", "--rounds", "3", "--threads", "2"},
        "boxer_chances_document"},
+      {{"odds", "--division", "6", "--rounds", "3", "--threads", "2", "--timings", "SMITH",
+        "JONES"},
+       "odds_document"},
       {{"season", "--division", "6", "--rounds", "3", "--seed", "1", "--start", "2027-01-01",
         "--title-bout", "12", "--yes"},
        "season_document"},
@@ -262,6 +259,37 @@ TEST_F(CliJson, EveryCsvListingIsRfc4180) {
     EXPECT_EQ(csv[row][10], bouts[row - 1]["method"]) << row;
     EXPECT_EQ(csv[row][6], bouts[row - 1]["first"]["name"]) << row;
   }
+}
+
+// The examples of docs/json.md are documents of the commands they stand under.
+TEST(CliJsonVocabulary, TheDocumentsExamplesFollowTheSchema) {
+  const testing::JsonSchema schema(Schema());
+  std::ifstream file(RINGWALD_JSON_DOC);
+  ASSERT_TRUE(file) << RINGWALD_JSON_DOC;
+  std::string def = "boxer";  // the vocabulary's example, before the first document's heading
+  std::string block;
+  bool inBlock = false;
+  std::set<std::string> checked;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("### ", 0) == 0) {
+      std::string heading = line.substr(4);
+      heading = heading.substr(0, heading.find(" and "));  // "fight and replay"
+      std::replace(heading.begin(), heading.end(), ' ', '_');
+      def = heading + "_document";
+    } else if (line == "```json") {
+      inBlock = true;
+      block.clear();
+    } else if (inBlock && line == "```") {
+      inBlock = false;
+      const nlohmann::json example = nlohmann::json::parse(block, nullptr, false);
+      ASSERT_FALSE(example.is_discarded()) << def << ":\n" << block;
+      for (const std::string& fault : schema.check(example, def)) ADD_FAILURE() << def << fault;
+      checked.insert(def);
+    } else if (inBlock) {
+      block += line + '\n';
+    }
+  }
+  EXPECT_EQ(checked.size(), 12u) << "one example of the boxer and of each document";
 }
 
 // Keys are snake_case, a number written straight after its word (last5); the schema lists every
