@@ -136,9 +136,12 @@ inline void PatternSource::drawPattern(Boxer& boxer) {
 
 inline void CutHandler::cut(Boxer& a, Boxer& d) {
   const auto place = static_cast<std::size_t>(m_bout.random().rand() % 4);
-  const bool again = d.markWound(kCutWounds[place]);
-  // The line is narration only.
-  if (!m_bout.commentary().discards()) narrate(d, place, again);
+  // Whether the wound was there already tells only the line; a silent bout just marks it.
+  if (m_bout.commentary().discards()) {
+    d.woundFlags = static_cast<std::uint16_t>(d.woundFlags | kCutWounds[place]);
+  } else {
+    narrate(d, place, d.markWound(kCutWounds[place]));
+  }
   (void)a;
   d.addInjuryPoints();
 }

@@ -30,8 +30,19 @@ int KnockdownCountOf(int a) {
   return static_cast<int>(kCountLimits.size());
 }
 
+// The count of each draw 1 to 80 (at index draw - 1), looked up instead of searched for.
+constexpr std::array<std::uint8_t, kCountDraw> kCountOfDraw = [] {
+  std::array<std::uint8_t, kCountDraw> counts{};
+  std::size_t count = 0;
+  for (int a = 1; a <= kCountDraw; ++a) {
+    while (a > kCountLimits[count]) ++count;
+    counts[static_cast<std::size_t>(a - 1)] = static_cast<std::uint8_t>(count + 1);
+  }
+  return counts;
+}();
+
 int ExchangeReferee::knockdownCount() {
-  return KnockdownCountOf(m_bout.random().randomBelow(kCountDraw) + 1);
+  return kCountOfDraw[static_cast<std::size_t>(m_bout.random().randomBelow(kCountDraw))];
 }
 
 void ExchangeReferee::knockout(Boxer& a, Boxer& d) {

@@ -98,27 +98,42 @@ class TabledRound {
       m_random.rand();
     }
 
-    if (m_table.throwsSecond(x) && rows.second[row(x)]) {
-      m_rows[y] = draw();
-      if (const std::uint8_t s = steps(x, kSecondExchangeOffset); s & m_resolveMask) {
+    // The generator's state and both rows stay in registers from here to the end of the turn,
+    // handed back to the bout only when an exchange acts.
+    const std::uint8_t resolveMask = m_resolveMask;
+    std::uint32_t state = m_random.state;
+    int rx = m_rows[x];
+    int ry = m_rows[y];
+
+    // The second exchange, worked out without a branch on whether the row throws one: the
+    // defender's new guard is drawn and the exchange looked up either way, and kept only when
+    // it is thrown. Almost every one that is thrown is a foul at most.
+    {
+      const bool thrown = m_table.throwsSecond(x) && rows.second[row(x)];
+      const std::uint32_t drawn = state * RandomGenerator::kMultiplier + 1u;
+      ry = Select(thrown, PatternRowOf(drawn), ry);
+      state = Select(thrown, drawn, state);
+      const auto s = static_cast<std::uint8_t>(
+          m_acts[x][kSecondExchangeOffset + rows.guard[static_cast<std::size_t>(ry)]] &
+          (thrown ? 0xFFu : 0u));
+      if (s & resolveMask) {
+        m_random.state = state;
+        m_rows[y] = ry;
         resolve(x, kSecondExchangeKind, s);
         if (m_bout.finished()) return;
-      } else if (s) {
-        m_random.rand();
+        state = m_random.state;
+        rx = m_rows[x];
+        ry = m_rows[y];
+      } else {
+        state = Select(s != 0, state * RandomGenerator::kMultiplier + 1u, state);
       }
     }
 
     // A follow-up for every two points of activity in the round; only an exchange that acts
-    // can end the bout. Most follow-ups draw their two rows and nothing else, so the generator's
-    // state is kept in a register across them (both draws worked out from it at once) and
-    // handed back to the bout only when an exchange acts.
+    // can end the bout. Most follow-ups draw their two rows and nothing else (both draws are
+    // worked out from the state at once).
     int n = m_boxers[x]->activityIn(m_number) / 2;
-    if (n <= 0) return;
-    std::uint32_t state = m_random.state;
     const std::uint8_t* acts = m_acts[x];
-    const std::uint8_t resolveMask = m_resolveMask;
-    int rx = m_rows[x];
-    int ry = m_rows[y];
     for (; n > 0; --n) {
       const std::uint32_t attackerDraw = state * RandomGenerator::kMultiplier + 1u;
       state = state * kTwoStepMultiplier + kTwoStepIncrement;
@@ -128,8 +143,7 @@ class TabledRound {
                                   rows.guard[static_cast<std::size_t>(ry)]];
       if ((s & resolveMask) == 0) {
         // Nothing at all, or (silent) a foul alone: its one draw is all it does.
-        const std::uint32_t fouled = state * RandomGenerator::kMultiplier + 1u;
-        state = s != 0 ? fouled : state;
+        state = Select(s != 0, state * RandomGenerator::kMultiplier + 1u, state);
       } else {
         m_random.state = state;
         m_rows[x] = rx;
@@ -145,6 +159,15 @@ class TabledRound {
     m_random.state = state;
     m_rows[x] = rx;
     m_rows[y] = ry;
+  }
+
+  // `yes` when c holds, otherwise `no`, worked out without a branch: the outcomes it picks
+  // between follow the draws, which no predictor can guess.
+  template <typename T>
+  static T Select(bool c, T yes, T no) {
+    const auto mask = static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(c));
+    return static_cast<T>((static_cast<std::uint32_t>(yes) & mask) |
+                          (static_cast<std::uint32_t>(no) & ~mask));
   }
 
   // Two steps of the generator at once: state * M^2 + (M + 1).
