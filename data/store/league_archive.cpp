@@ -130,8 +130,10 @@ std::string WithRemedy(const std::string& text, int errorNumber);
 
 // A copy of one league file through SQLite's online backup, written to the new file `copy` as a
 // database file: the league file as its last commit left it, on the disk rather than in memory,
-// so that a backup needs no more memory for a big league than for a small one.
-bool CopyLeagueFile(const std::string& path, const std::string& copy, std::string& error) {
+// so that a backup needs no more memory for a big league than for a small one. A failure to
+// write the copy is said of `shown`, the archive it is made for.
+bool CopyLeagueFile(const std::string& path, const std::string& copy, const std::string& shown,
+                    std::string& error) {
   // A folder that cannot be written holds no journal of the file, so nobody is changing it, and
   // a reader could not make the shared-memory file it would need there: read as it stands.
   const bool asItStands = ::access(fs::path(path).parent_path().c_str(), W_OK) != 0 &&
@@ -149,7 +151,7 @@ bool CopyLeagueFile(const std::string& path, const std::string& copy, std::strin
   if (Open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target) != SQLITE_OK ||
       !Exec(target.get(),
             "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -2048")) {
-    error = WithRemedy(copy + ": cannot be written: " + Message(target.get()), errno);
+    error = WithRemedy(shown + ": cannot be written: " + Message(target.get()), errno);
     return false;
   }
   sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
@@ -159,12 +161,17 @@ bool CopyLeagueFile(const std::string& path, const std::string& copy, std::strin
   }
   rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
+  if ((rc & 0xFF) == SQLITE_FULL) {
+    // The disk of the archive filled: the league file itself is sound.
+    error = WithRemedy(shown + ": cannot be written: " + sqlite3_errstr(rc), ENOSPC);
+    return false;
+  }
   if (rc != SQLITE_DONE) {
     error = path + ": cannot be backed up: " + sqlite3_errstr(rc);
     return false;
   }
   if (sqlite3_close_v2(target.release()) != SQLITE_OK) {
-    error = WithRemedy(copy + ": cannot be written", ENOSPC);
+    error = WithRemedy(shown + ": cannot be written", ENOSPC);
     return false;
   }
   return true;
@@ -541,6 +548,12 @@ LeagueLock::~LeagueLock() {
   if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
+// Removes this backup's own unfinished archive and the journal its writing keeps beside it.
+static void RemovePartial(const std::string& partial) {
+  ::unlink(partial.c_str());
+  ::unlink((partial + "-journal").c_str());
+}
+
 static bool BackupLeagueInto(const League& league, const std::string& archive, bool replace,
                              std::string& summary, std::string& error) {
   const std::string& folder = league.folder();
@@ -552,8 +565,7 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
   if (!error.empty()) return false;
   RemoveStalePartials(archive);
   const std::string partial = archive + ".partial-" + std::to_string(::getpid());
-  ::unlink(partial.c_str());
-  ::unlink((partial + "-journal").c_str());
+  RemovePartial(partial);
   Db out;
   if (Open(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out) != SQLITE_OK ||
       !Exec(out.get(),
@@ -564,7 +576,7 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
                 .c_str())) {
     error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), errno);
     out.reset();
-    ::unlink(partial.c_str());
+    RemovePartial(partial);
     return false;
   }
   sqlite3_stmt* raw = nullptr;
@@ -583,17 +595,17 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
     if (!lock.held()) {
       error = lock.why();
       out.reset();
-      ::unlink(partial.c_str());
+      RemovePartial(partial);
       return false;
     }
     names = LeagueFiles(folder);
     for (const std::string& name : names) {
       copies.push_back(partial + "-file" + std::to_string(copies.size()));
       ::unlink(copies.back().c_str());
-      if (!CopyLeagueFile(folder + "/" + name, copies.back(), error)) {
+      if (!CopyLeagueFile(folder + "/" + name, copies.back(), archive, error)) {
         removeCopies();
         out.reset();
-        ::unlink(partial.c_str());
+        RemovePartial(partial);
         return false;
       }
     }
@@ -603,7 +615,7 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
       error = archive + ": " + error;
       removeCopies();
       out.reset();
-      ::unlink(partial.c_str());
+      RemovePartial(partial);
       return false;
     }
     ::unlink(copies[i].c_str());
@@ -632,18 +644,19 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
     error = WithRemedy(archive + ": cannot be written: " + Message(out.get()), ENOSPC);
     info.reset();
     out.reset();
-    ::unlink(partial.c_str());
+    RemovePartial(partial);
     return false;
   }
   info.reset();
   if (!Exec(out.get(), "COMMIT") || sqlite3_close_v2(out.release()) != SQLITE_OK) {
     error = WithRemedy(archive + ": cannot be written", ENOSPC);
-    ::unlink(partial.c_str());
+    out.reset();
+    RemovePartial(partial);
     return false;
   }
   if (::rename(partial.c_str(), archive.c_str()) != 0) {
     error = WithRemedy(archive + ": cannot be written: " + std::strerror(errno), errno);
-    ::unlink(partial.c_str());
+    RemovePartial(partial);
     return false;
   }
   summary = "backed up " + std::to_string(files) + " files (" + std::to_string(bytes) +

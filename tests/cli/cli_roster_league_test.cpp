@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -679,6 +681,42 @@ CliRun RunAsNobody(const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// A backup that fills the disk leaves nothing of itself there: no unfinished archive and no
+// journal beside it. Written onto a small tmpfs of a private mount namespace (root only).
+TEST_F(RosterLeague, ABackupThatFillsTheDiskLeavesNothingBehind) {
+  const std::string shipped = std::string(std::getenv("RINGWALD_SOURCE_DIR")) + "/roster";
+  const std::string whole = m_dir.path() + "/whole";
+  ASSERT_EQ(RunCli({"roster", "build", shipped, whole}).status, 0);
+  // Histories long enough that the archive's journal spills onto the disk before it fills.
+  ASSERT_EQ(
+      RunCli({"season", "--division", "heavy", "--rounds", "3", "--seed", "1", "--data", whole})
+          .status,
+      0);
+  const std::string small = m_dir.sub("small");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=512k") != 0) {
+      ::_exit(77);
+    }
+    CliRun backup = RunCli({"backup", small + "/league.rwl", "--data", whole});
+    if (backup.status != 1 ||
+        backup.err.find(small + "/league.rwl: cannot be written") == std::string::npos ||
+        backup.err.find("the disk is full") == std::string::npos) {
+      ::_exit(2);
+    }
+    ::_exit(fs::is_empty(small) ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "2: the backup did not say that the archive's disk is full; 3: it left files behind";
 }
 
 TEST_F(RosterLeague, AReadOnlyLeagueIsBackedUpAsItStands) {
