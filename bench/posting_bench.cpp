@@ -63,8 +63,10 @@ void RawWriteAndSync(benchmark::State& state) {
 }
 BENCHMARK(RawWriteAndSync)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
-// A season of the shipped heavyweights, 12 rounds, as `ringwald-cli season` posts it.
-void SeasonOfTheHeavyweights(benchmark::State& state) {
+// A season of the shipped heavyweights, 12 rounds, as `ringwald-cli season` posts it: the first
+// of a new league (which makes every boxer's history file), or with `seasonsBefore` seasons
+// posted first, untimed (every posting then writes to files that are there).
+void Seasons(benchmark::State& state, int seasonsBefore) {
   double seconds = 0;
   long syncs = 0, bouts = 0;
   for (auto _ : state) {
@@ -74,6 +76,11 @@ void SeasonOfTheHeavyweights(benchmark::State& state) {
     options.rounds = 12;
     options.seed = 1;
     options.start = 1'800'000'000;
+    for (int before = 0; before < seasonsBefore; ++before) {
+      roster::SeasonReport earlier;
+      if (!roster::RunSeason(shipped.league, options, earlier)) std::abort();
+      options.start += 100 * 86400;
+    }
     roster::SeasonReport report;
     const long before = data::SyncsSoFar();
     const auto start = std::chrono::steady_clock::now();
@@ -92,7 +99,14 @@ void SeasonOfTheHeavyweights(benchmark::State& state) {
   state.counters["syncs/bout"] = static_cast<double>(syncs) / static_cast<double>(bouts);
   if (g_rawMs > 0) state.counters["raw syncs' time/bout"] = msPerBout / g_rawMs;
 }
+void SeasonOfTheHeavyweights(benchmark::State& state) { Seasons(state, 0); }
 BENCHMARK(SeasonOfTheHeavyweights)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void SecondSeasonOfTheHeavyweights(benchmark::State& state) { Seasons(state, 1); }
+BENCHMARK(SecondSeasonOfTheHeavyweights)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 
 // One bout posted on its own, as the desktop program's fight card posts it.
 void OneBoutAlone(benchmark::State& state) {

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The peak memory of the commands that read a whole league, at 100,000 posted bouts: `bouts`
+// (the whole log, and one boxer's bouts) and `backup`, each run as its own process and measured
+// by the system (the child's peak resident set). The league is generated once, by seasons of
+// every division posted in groups, and kept in the temporary folder for the next runs.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/league.h"
+#include "data/league_folder.h"
+#include "data/posting.h"
+#include "league/season.h"
+#include "roster/division_roster.h"
+
+namespace {
+
+using namespace ringwald;
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kBouts = 100'000;
+
+// The league of at least kBouts bouts, made on the first run.
+const std::string& BigLeague() {
+  static const std::string folder = [] {
+    const fs::path path = fs::temp_directory_path() / "ringwald-bench-100k";
+    const fs::path made = path / "MADE";
+    if (fs::exists(made)) return path.string();
+    fs::remove_all(path);
+    fs::copy(data::ShippedRosterFolder(), path, fs::copy_options::recursive);
+    data::League league(path.string());
+    if (!data::RecoverPendingBouts(league)) std::abort();
+    std::uint64_t posted = 0;
+    std::time_t start = 700'000'000;
+    while (posted < kBouts) {
+      for (int division = 0; division < 13 && posted < kBouts; ++division) {
+        roster::SeasonOptions options;
+        options.division = division;
+        options.rounds = 3;
+        options.seed = static_cast<std::uint16_t>(posted);
+        options.start = start;
+        roster::SeasonReport report;
+        if (!roster::RunSeason(league, options, report) || report.postingFailures) {
+          std::abort();
+        }
+        posted += report.posted;
+      }
+      start += 200 * 86400;  // every season fits in the days before the next
+    }
+    std::ofstream(made) << posted << '\n';
+    return path.string();
+  }();
+  return folder;
+}
+
+// Runs the CLI with `args` and returns its peak resident set in MiB.
+double PeakMiB(const std::vector<std::string>& args) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(RINGWALD_CLI)};
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(RINGWALD_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::abort();
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Command(benchmark::State& state, const std::vector<std::string>& args) {
+  const std::string& league = BigLeague();
+  std::vector<std::string> full = args;
+  full.push_back("--data");
+  full.push_back(league);
+  double peak = 0;
+  for (auto _ : state) peak = std::max(peak, PeakMiB(full));
+  state.counters["peak MiB"] = peak;
+}
+
+void BoutsAll(benchmark::State& state) { Command(state, {"bouts"}); }
+BENCHMARK(BoutsAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BoutsJson(benchmark::State& state) { Command(state, {"bouts", "--json"}); }
+BENCHMARK(BoutsJson)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BoutsOfOneHeavyweight(benchmark::State& state) {
+  roster::DivisionBoxers heavy;
+  if (!roster::LoadDivision(data::League(BigLeague()), 0, heavy)) std::abort();
+  const records::BoxerKey& key = heavy.keys.front();
+  const std::string last(key.begin(), std::find(key.begin(), key.begin() + 20, ' '));
+  Command(state, {"bouts", "--division", "heavy", "--boxer", last});
+}
+BENCHMARK(BoutsOfOneHeavyweight)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void Backup(benchmark::State& state) {
+  const std::string archive = (fs::temp_directory_path() / "ringwald-bench-100k.rwl").string();
+  fs::remove(archive);
+  Command(state, {"backup", archive, "--force"});
+  fs::remove(archive);
+}
+BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
