@@ -289,8 +289,8 @@ int RunBouts(const BoutsOptions& options) {
   if (const data::Status listed =
           data::ListBouts(session.league(),
                           [&](const data::LoggedBout& e) {
-                            logged.emplace_back(KeyOf(e.bout.first), e.firstDate);
-                            logged.emplace_back(KeyOf(e.bout.second), e.secondDate);
+                            logged.emplace_back(KeyOf(e.bout.first), e.sides[0].date);
+                            logged.emplace_back(KeyOf(e.bout.second), e.sides[1].date);
                             return true;
                           });
       !listed) {

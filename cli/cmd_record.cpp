@@ -82,7 +82,7 @@ int RunRecord(RecordOptions options) {
       if (e.state == data::BoutState::Undone) return true;
       for (int side = 0; side < 2; ++side) {
         if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
-        logged[side == 0 ? e.firstDate : e.secondDate] =
+        logged[side == 0 ? e.sides[0].date : e.sides[1].date] =
             ResultFields(b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
       }
       return true;

@@ -68,10 +68,14 @@ bool GetNumber(const BoutLogRecord& record, std::size_t offset, std::size_t widt
   return ec == std::errc() && end == field.data() + width;
 }
 
-CareerText* Lines(LoggedBout& e, std::size_t i) {
-  CareerText* lines[] = {&e.firstBefore,   &e.firstAfter,  &e.secondBefore,   &e.secondAfter,
-                         &e.firstUndoFrom, &e.firstUndoTo, &e.secondUndoFrom, &e.secondUndoTo};
-  return lines[i];
+// Career line i of the eight a record holds: the first boxer's before and after the bout, the
+// second's, then the first's and the second's at the start and the end of the undo.
+template <class Entry>
+auto Lines(Entry& e, std::size_t i) -> decltype(&e.sides[0].before) {
+  auto& side = e.sides[(i % 4) / 2];
+  const bool end = i % 2 == 1;
+  if (i < 4) return end ? &side.after : &side.before;
+  return end ? &side.undoTo : &side.undoFrom;
 }
 
 bool IsState(char c) { return c == 'P' || c == 'D' || c == 'R' || c == 'U' || c == 'X'; }
@@ -141,12 +145,11 @@ void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record) {
   record.bytes[kWinnerOffset] = static_cast<char>('0' + static_cast<int>(b.winner));
   PutNumber(record, kStoppageOffset, 2, b.stoppageRound);
   std::copy_n(b.first.bytes.begin(), kBoxerKeyLength, record.bytes.begin() + kFirstKeyOffset);
-  PutNumber(record, kFirstDateOffset, 10, entry.firstDate);
+  PutNumber(record, kFirstDateOffset, 10, entry.sides[0].date);
   std::copy_n(b.second.bytes.begin(), kBoxerKeyLength, record.bytes.begin() + kSecondKeyOffset);
-  PutNumber(record, kSecondDateOffset, 10, entry.secondDate);
-  LoggedBout& e = const_cast<LoggedBout&>(entry);
+  PutNumber(record, kSecondDateOffset, 10, entry.sides[1].date);
   for (std::size_t i = 0; i < 8; ++i) {
-    const CareerText& line = *Lines(e, i);
+    const CareerText& line = *Lines(entry, i);
     std::copy(line.begin(), line.end(), record.bytes.begin() + kLinesOffset + i * line.size());
   }
   std::copy(b.first.bytes.begin(), b.first.bytes.end(), record.bytes.begin() + kFirstRecordOffset);
@@ -213,8 +216,9 @@ bool ParseBoutLogRecord(const BoutLogRecord& record, LoggedBout& entry, std::str
     return fail("stoppage round");
   }
   b.stoppageRound = static_cast<std::uint16_t>(value);
-  if (!GetNumber(record, kFirstDateOffset, 10, e.firstDate)) return fail("first history date");
-  if (!GetNumber(record, kSecondDateOffset, 10, e.secondDate)) return fail("second history date");
+  if (!GetNumber(record, kFirstDateOffset, 10, e.sides[0].date)) return fail("first history date");
+  if (!GetNumber(record, kSecondDateOffset, 10, e.sides[1].date))
+    return fail("second history date");
   for (std::size_t i = 0; i < 8; ++i) {
     CareerText& line = *Lines(e, i);
     std::copy_n(record.bytes.begin() + kLinesOffset + i * line.size(), line.size(), line.begin());

@@ -78,6 +78,14 @@ using CareerText = std::array<char, 94>;
 
 enum class EntryKind : char { Bout = 'B', Vacated = 'V' };
 
+// One boxer's side of a logged bout: the date of his history record of it, and his career line
+// at both ends of its posting and (spaces until it is undone) of its undo.
+struct LoggedSide {
+  std::uint32_t date = 0;
+  CareerText before{}, after{};
+  CareerText undoFrom{}, undoTo{};
+};
+
 // One record of the log. For a vacating, only the number, state, posting time and the bout's
 // division mean anything.
 struct LoggedBout {
@@ -86,10 +94,7 @@ struct LoggedBout {
   BoutState state = BoutState::Posting;
   std::uint32_t posted = 0;
   FinishedBout bout;
-  std::uint32_t firstDate = 0;  // the two history records' dates
-  std::uint32_t secondDate = 0;
-  CareerText firstBefore{}, firstAfter{}, secondBefore{}, secondAfter{};
-  CareerText firstUndoFrom{}, firstUndoTo{}, secondUndoFrom{}, secondUndoTo{};
+  std::array<LoggedSide, 2> sides{};  // the first boxer's, then the second's
 };
 
 // A record as read: `length` is kBoutLogRecordLength, or kBoutLogVersion1Length for a record of

@@ -63,10 +63,11 @@ Status ReadBoxer(const League& league, int division, const records::BoxerKey& ke
   DataFile file(league.divisionFilePath(division, DataFileKind::BoxerFile), kBoxerRecordLength,
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
-  char keyBuffer[kKeyBufferLength] = {};
-  std::copy(key.begin(), key.end(), keyBuffer);
+  RecordKey keyBuffer = RecordKey::Of(key);
   BoxerRecord read;
-  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer, 0) != kBtrOk) return file.failure();
+  if (file.get(kBtrGetEqual, read.bytes.data(), keyBuffer.data(), 0) != kBtrOk) {
+    return file.failure();
+  }
   file.close();
   record = read;
   return {};

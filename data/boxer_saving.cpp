@@ -33,11 +33,6 @@ DataFile BoxerFile(const League& league, int division) {
                   DivisionFileIdentity(FileKind::Boxers, division));
 }
 
-void KeyBuffer(const BoxerKey& key, char (&buffer)[kKeyBufferLength]) {
-  std::fill(std::begin(buffer), std::end(buffer), '\0');
-  std::copy(key.begin(), key.end(), buffer);
-}
-
 // A career line without a single bout on it (the figures a new boxer starts with).
 bool IsZeroCareer(const RatingsRecord& record) {
   const CareerLine line = ParseCareerLine(record);
@@ -121,30 +116,30 @@ Status ChangeBoxerFile(const League& league, int division, Change change) {
 
 Status AddBoxer(const League& league, int division, const BoxerRecord& record) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
-    char key[kKeyBufferLength] = {};
-    return file.insert(record.bytes.data(), key) == kBtrOk;
+    RecordKey key;
+    return file.insert(record.bytes.data(), key.data()) == kBtrOk;
   });
 }
 
 Status ReplaceBoxer(const League& league, int division, const BoxerKey& was,
                     const BoxerRecord& record) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
-    char key[kKeyBufferLength];
-    KeyBuffer(was, key);
+    RecordKey key = RecordKey::Of(was);
     BoxerRecord current;
-    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return false;
-    if (records::KeyOf(record) == was) return file.update(record.bytes.data(), key) == kBtrOk;
+    if (file.get(kBtrGetEqual, current.bytes.data(), key.data(), 0) != kBtrOk) return false;
+    if (records::KeyOf(record) == was) {
+      return file.update(record.bytes.data(), key.data()) == kBtrOk;
+    }
     if (file.remove() != kBtrOk) return false;
-    return file.insert(record.bytes.data(), key) == kBtrOk;
+    return file.insert(record.bytes.data(), key.data()) == kBtrOk;
   });
 }
 
 Status RemoveBoxer(const League& league, int division, const BoxerKey& key) {
   return ChangeBoxerFile(league, division, [&](DataFile& file) {
-    char buffer[kKeyBufferLength];
-    KeyBuffer(key, buffer);
+    RecordKey buffer = RecordKey::Of(key);
     BoxerRecord current;
-    return file.get(kBtrGetEqual, current.bytes.data(), buffer, 0) == kBtrOk &&
+    return file.get(kBtrGetEqual, current.bytes.data(), buffer.data(), 0) == kBtrOk &&
            file.remove() == kBtrOk;
   });
 }
@@ -203,11 +198,11 @@ Status MatchCareerLines(const League& league, int division, bool* changed) {
   if (ratings.open() != kBtrOk || ratings.beginTransaction() != kBtrOk) return ratings.failure();
   Status done = FindMismatch(league, division, ratings, mismatch);
   RatingsRecord record;
-  char key[kKeyBufferLength] = {};
+  RecordKey key;
   for (const BoxerKey& owner : mismatch.stale) {
     if (!done) break;
-    KeyBuffer(owner, key);
-    if (ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk ||
+    key = RecordKey::Of(owner);
+    if (ratings.get(kBtrGetEqual, record.bytes.data(), key.data(), 0) != kBtrOk ||
         ratings.remove() != kBtrOk) {
       done = ratings.failure();
     }
@@ -216,7 +211,7 @@ Status MatchCareerLines(const League& league, int division, bool* changed) {
     if (!done) break;
     if (!MakeRatingsRecord(owner, CareerLine{}, record)) {
       done = Status::Failed(path, "a career line cannot be made");
-    } else if (ratings.insert(record.bytes.data(), key) != kBtrOk) {
+    } else if (ratings.insert(record.bytes.data(), key.data()) != kBtrOk) {
       done = ratings.failure();
     }
   }

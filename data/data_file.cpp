@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,29 @@ Status ReportDataFailure(const std::string& path, int operation, int status, std
   std::snprintf(line, sizeof line, "Operation = %d Status code = %d", operation, status);
   resources::ShowMessage(resources::kMsgBtrieveError, line, failure.message());
   return failure;
+}
+
+RecordKey RecordKey::Of(const records::BoxerKey& boxer) {
+  return Bytes(boxer.data(), boxer.size());
+}
+
+RecordKey RecordKey::LogNumber(std::uint32_t number) {
+  RecordKey key;
+  std::snprintf(key.m_bytes.data(), key.m_bytes.size(), "%10u", number);
+  return key;
+}
+
+RecordKey RecordKey::Bytes(const char* bytes, std::size_t length) {
+  RecordKey key;
+  std::copy_n(bytes, std::min(length, key.m_bytes.size()), key.m_bytes.begin());
+  return key;
+}
+
+std::optional<RatingsRecord> FindRatings(DataFile& ratings, const records::BoxerKey& boxer) {
+  RecordKey key = RecordKey::Of(boxer);
+  RatingsRecord record;
+  if (ratings.get(kBtrGetEqual, record.bytes.data(), key.data(), 0) != kBtrOk) return std::nullopt;
+  return record;
 }
 
 DataFile::DataFile(std::string path, std::uint16_t recordLength,

@@ -5,13 +5,17 @@
 // the file's failure() with its path; a read that brings back a record of another length than
 // the file's is reported the same way as status 22.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "data/btrieve.h"
 #include "data/file_identity.h"
+#include "data/ratings_record.h"
 #include "data/status.h"
+#include "records/boxer_record.h"
 
 namespace ringwald::data {
 
@@ -27,6 +31,32 @@ inline constexpr int kStatusWrongFile = 51;
 // The status of a posting refused because one of the boxer's counts is at the largest value its
 // field holds; nothing is written. The failure's reason names the count.
 inline constexpr int kStatusCountFull = 52;
+
+// A key as the record manager takes it: kKeyBufferLength bytes, zero past the key itself. The
+// keys of the league's files are made here and nowhere else.
+class RecordKey {
+ public:
+  // No key: for Get First, Get Last and Insert, which fill it in.
+  RecordKey() = default;
+  // Key 0 of a boxer or a ratings file: the boxer's 43-byte key.
+  static RecordKey Of(const records::BoxerKey& boxer);
+  // Key 0 of the bout log: the entry's number, "%10u".
+  static RecordKey LogNumber(std::uint32_t number);
+  // Key 0 of a fight history: its 11-byte date field.
+  static RecordKey Bytes(const char* bytes, std::size_t length);
+
+  char* data() { return m_bytes.data(); }
+  const char* data() const { return m_bytes.data(); }
+
+ private:
+  std::array<char, kKeyBufferLength> m_bytes{};
+};
+
+class DataFile;
+
+// The ratings line of `boxer` in an open ratings file (Get Equal on key 0); none when it cannot
+// be read (reported; the file's failure() says why).
+std::optional<RatingsRecord> FindRatings(DataFile& ratings, const records::BoxerKey& boxer);
 
 class DataFile {
  public:

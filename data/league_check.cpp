@@ -175,7 +175,7 @@ std::string LeagueInconsistency(const std::string& folder) {
       return false;
     }
     const records::BoxerRecord* corners[2] = {&e.bout.first, &e.bout.second};
-    const std::uint32_t dates[2] = {e.firstDate, e.secondDate};
+    const std::uint32_t dates[2] = {e.sides[0].date, e.sides[1].date};
     for (int side = 0; side < 2; ++side) {
       const records::BoxerKey key = records::KeyOf(*corners[side]);
       auto boxer = division->second.find(key);

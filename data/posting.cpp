@@ -104,12 +104,15 @@ struct Corner {
 
 Corner CornerOf(const LoggedBout& e, int side) {
   const FinishedBout& b = e.bout;
-  if (side == 0) {
-    return {&b.first,       &b.second,     StandingOf(b, 0), e.firstDate,
-            &e.firstBefore, &e.firstAfter, &e.firstUndoFrom, &e.firstUndoTo};
-  }
-  return {&b.second,       &b.first,       StandingOf(b, 1),  e.secondDate,
-          &e.secondBefore, &e.secondAfter, &e.secondUndoFrom, &e.secondUndoTo};
+  const LoggedSide& line = e.sides[static_cast<std::size_t>(side)];
+  return {side == 0 ? &b.first : &b.second,
+          side == 0 ? &b.second : &b.first,
+          StandingOf(b, side),
+          line.date,
+          &line.before,
+          &line.after,
+          &line.undoFrom,
+          &line.undoTo};
 }
 
 std::uint64_t BoutsCounted(const CareerLine& line) {
@@ -309,11 +312,10 @@ Status DriveRatings(const League& league, const LoggedBout& e, const CareerText*
   };
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
-    char key[kKeyBufferLength] = {};
-    records::BoxerKey boxer = corner.key();
-    std::copy(boxer.begin(), boxer.end(), key);
-    RatingsRecord record;
-    if (file.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return abort();
+    const records::BoxerKey boxer = corner.key();
+    const std::optional<RatingsRecord> found = FindRatings(file, boxer);
+    if (!found) return abort();
+    const RatingsRecord& record = *found;
     CareerText current = CareerOf(record);
     if (current == *target[side]) continue;
     if (aheadIsDone && current != *source[side] &&
@@ -327,8 +329,8 @@ Status DriveRatings(const League& league, const LoggedBout& e, const CareerText*
                          std::to_string(e.number) + " in " + kBoutLogName);
     }
     RatingsRecord changed = WithCareer(record, *target[side]);
-    std::copy(boxer.begin(), boxer.end(), key);
-    if (file.update(changed.bytes.data(), key) != kBtrOk) return abort();
+    RecordKey key = RecordKey::Of(boxer);
+    if (file.update(changed.bytes.data(), key.data()) != kBtrOk) return abort();
   }
   if (file.endTransaction() != kBtrOk || file.close() != kBtrOk) return file.failure();
   return {};
@@ -475,16 +477,15 @@ Status DriveHistory(const League& league, const LoggedBout& e, int side, bool pr
 // Rewrites the entry with its new state (or, `erase`, removes it).
 Status WriteEntry(DataFile& log, const LoggedBout& e, bool erase = false) {
   BoutLogRecord record;
-  char key[kKeyBufferLength] = {};
-  std::snprintf(key, sizeof key, "%10u", e.number);
-  if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return log.failure();
+  RecordKey key = RecordKey::LogNumber(e.number);
+  if (log.get(kBtrGetEqual, record.bytes.data(), key.data(), 0) != kBtrOk) return log.failure();
   if (erase) {
     if (log.remove() != kBtrOk) return log.failure();
     return {};
   }
   FormatBoutLogRecord(e, record);
-  std::snprintf(key, sizeof key, "%10u", e.number);
-  if (log.update(record.bytes.data(), key) != kBtrOk) return log.failure();
+  key = RecordKey::LogNumber(e.number);
+  if (log.update(record.bytes.data(), key.data()) != kBtrOk) return log.failure();
   return {};
 }
 
@@ -497,13 +498,13 @@ struct End {
 };
 
 End PostingEnd(const LoggedBout& e, bool done) {
-  if (done) return {{&e.firstAfter, &e.secondAfter}, true, BoutState::Posted};
-  return {{&e.firstBefore, &e.secondBefore}, false, std::nullopt};
+  if (done) return {{&e.sides[0].after, &e.sides[1].after}, true, BoutState::Posted};
+  return {{&e.sides[0].before, &e.sides[1].before}, false, std::nullopt};
 }
 
 End UndoEnd(const LoggedBout& e, bool done) {
-  if (done) return {{&e.firstUndoTo, &e.secondUndoTo}, false, BoutState::Undone};
-  return {{&e.firstUndoFrom, &e.secondUndoFrom}, true, BoutState::Posted};
+  if (done) return {{&e.sides[0].undoTo, &e.sides[1].undoTo}, false, BoutState::Undone};
+  return {{&e.sides[0].undoFrom, &e.sides[1].undoFrom}, true, BoutState::Posted};
 }
 
 // Moves the entry's files from `from` to `to`, then writes the entry's new state.
@@ -705,14 +706,13 @@ Status RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
   }
   for (std::uint32_t number : numbers) {
     BoutLogRecord record;
-    char key[kKeyBufferLength] = {};
-    std::snprintf(key, sizeof key, "%10u", number);
-    if (log.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) return log.failure();
+    RecordKey key = RecordKey::LogNumber(number);
+    if (log.get(kBtrGetEqual, record.bytes.data(), key.data(), 0) != kBtrOk) return log.failure();
     LoggedBout e;
     std::string why;
     if (!ParseBoutLogRecord(record, e, &why)) return Problem(log.path(), kBtrGetEqual, why);
-    const CareerText* target[2] = {&e.firstAfter, &e.secondAfter};
-    const CareerText* source[2] = {&e.firstBefore, &e.secondBefore};
+    const CareerText* target[2] = {&e.sides[0].after, &e.sides[1].after};
+    const CareerText* source[2] = {&e.sides[0].before, &e.sides[1].before};
     Status driven = DriveRatings(league, e, target, source, true);
     for (int side = 0; side < 2 && driven; ++side) driven = DriveHistory(league, e, side, true);
     if (!driven) {
@@ -982,19 +982,49 @@ std::string ResultText(records::BoutResult result, records::Standing standing,
   return text + " Dec. - " + std::to_string(static_cast<int>(scheduledRounds));
 }
 
-std::string_view FullCount(const CareerLine& line, records::Standing standing,
-                           records::BoutResult result) {
-  switch (standing) {
-    case records::Standing::Won:
-      if (line.wins == UINT32_MAX) return "wins";
-      if (IsKnockout(result) && line.kos == UINT32_MAX) return "kos";
-      return {};
-    case records::Standing::Drawn:
-      return line.draws == UINT16_MAX ? "draws" : std::string_view{};
-    case records::Standing::Lost:
-      return line.losses == UINT32_MAX ? "losses" : std::string_view{};
+std::string_view CountName(CareerCount count) {
+  switch (count) {
+    case CareerCount::Wins:
+      return "wins";
+    case CareerCount::Losses:
+      return "losses";
+    case CareerCount::Draws:
+      return "draws";
+    case CareerCount::Kos:
+      return "kos";
   }
   return {};
+}
+
+std::uint64_t CountValue(const CareerLine& line, CareerCount count) {
+  switch (count) {
+    case CareerCount::Wins:
+      return line.wins;
+    case CareerCount::Losses:
+      return line.losses;
+    case CareerCount::Draws:
+      return line.draws;
+    case CareerCount::Kos:
+      return line.kos;
+  }
+  return 0;
+}
+
+std::optional<CareerCount> FullCount(const CareerLine& line, records::Standing standing,
+                                     records::BoutResult result) {
+  switch (standing) {
+    case records::Standing::Won:
+      if (line.wins == UINT32_MAX) return CareerCount::Wins;
+      if (IsKnockout(result) && line.kos == UINT32_MAX) return CareerCount::Kos;
+      return std::nullopt;
+    case records::Standing::Drawn:
+      if (line.draws == UINT16_MAX) return CareerCount::Draws;
+      return std::nullopt;
+    case records::Standing::Lost:
+      if (line.losses == UINT32_MAX) return CareerCount::Losses;
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -1011,17 +1041,15 @@ Status CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsReco
     return Problem(ratingsPath, kBtrUpdate, NameOf(keys[0]) + " cannot fight himself");
   }
   RatingsRecord records[2];
-  CareerText* before[2] = {&e.firstBefore, &e.secondBefore};
-  CareerText* after[2] = {&e.firstAfter, &e.secondAfter};
+  CareerText* before[2] = {&e.sides[0].before, &e.sides[1].before};
+  CareerText* after[2] = {&e.sides[0].after, &e.sides[1].after};
   for (int side = 0; side < 2; ++side) {
     if (auto known = careers.find(keys[side]); known != careers.end()) {
       records[side] = known->second;
     } else {
-      char key[kKeyBufferLength] = {};
-      std::copy(keys[side].begin(), keys[side].end(), key);
-      if (ratings.get(kBtrGetEqual, records[side].bytes.data(), key, 0) != kBtrOk) {
-        return ratings.failure();
-      }
+      const std::optional<RatingsRecord> found = FindRatings(ratings, keys[side]);
+      if (!found) return ratings.failure();
+      records[side] = *found;
     }
     *before[side] = CareerOf(records[side]);
     if (!IsWellFormedCareerLine(records[side])) {
@@ -1030,15 +1058,12 @@ Status CountIntoEntry(DataFile& ratings, std::map<records::BoxerKey, RatingsReco
                      "the career figures of " + NameOf(keys[side]) + " are damaged");
     }
     CareerLine line = ParseCareerLine(records[side]);
-    if (std::string_view full = FullCount(line, StandingOf(bout, side), bout.result);
-        !full.empty()) {
-      const std::uint64_t value = full == "wins"     ? line.wins
-                                  : full == "losses" ? line.losses
-                                  : full == "draws"  ? line.draws
-                                                     : line.kos;
+    if (const std::optional<CareerCount> full =
+            FullCount(line, StandingOf(bout, side), bout.result)) {
       return ReportDataFailure(ratingsPath, kBtrUpdate, kStatusCountFull,
-                               "the " + std::string(full) + " of " + NameOf(keys[side]) +
-                                   " are at their largest, " + std::to_string(value) +
+                               "the " + std::string(CountName(*full)) + " of " +
+                                   NameOf(keys[side]) + " are at their largest, " +
+                                   std::to_string(CountValue(line, *full)) +
                                    ": the bout is not posted");
     }
     CountBout(bout, StandingOf(bout, side), line);
@@ -1117,7 +1142,7 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
       failure = checked;
       break;
     }
-    std::uint32_t* dates[2] = {&e.firstDate, &e.secondDate};
+    std::uint32_t* dates[2] = {&e.sides[0].date, &e.sides[1].date};
     const records::BoxerRecord* boxers[2] = {&e.bout.first, &e.bout.second};
     Status prepared;
     for (int side = 0; side < 2 && prepared; ++side) {
@@ -1133,10 +1158,10 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
       break;
     }
     for (int side = 0; side < 2; ++side) latestDates[a.histories[side].path] = *dates[side];
-    e.firstUndoFrom.fill(' ');
-    e.firstUndoTo.fill(' ');
-    e.secondUndoFrom.fill(' ');
-    e.secondUndoTo.fill(' ');
+    e.sides[0].undoFrom.fill(' ');
+    e.sides[0].undoTo.fill(' ');
+    e.sides[1].undoFrom.fill(' ');
+    e.sides[1].undoTo.fill(' ');
     careers = std::move(counted);
     accepted.push_back(std::move(a));
   }
@@ -1196,18 +1221,16 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
   for (const Accepted& a : accepted) {
     const records::BoxerKey keys[2] = {records::KeyOf(a.entry.bout.first),
                                        records::KeyOf(a.entry.bout.second)};
-    const CareerText* after[2] = {&a.entry.firstAfter, &a.entry.secondAfter};
+    const CareerText* after[2] = {&a.entry.sides[0].after, &a.entry.sides[1].after};
     for (int side = 0; side < 2 && done; ++side) {
-      char key[kKeyBufferLength] = {};
-      std::copy(keys[side].begin(), keys[side].end(), key);
-      RatingsRecord current;
-      if (ratings.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) {
+      const std::optional<RatingsRecord> current = FindRatings(ratings, keys[side]);
+      if (!current) {
         done = ratings.failure();
         break;
       }
-      RatingsRecord changed = WithCareer(current, *after[side]);
-      std::copy(keys[side].begin(), keys[side].end(), key);
-      if (ratings.update(changed.bytes.data(), key) != kBtrOk) done = ratings.failure();
+      RatingsRecord changed = WithCareer(*current, *after[side]);
+      RecordKey key = RecordKey::Of(keys[side]);
+      if (ratings.update(changed.bytes.data(), key.data()) != kBtrOk) done = ratings.failure();
     }
     if (!done) break;
   }
@@ -1417,14 +1440,10 @@ Result<UndoOutcome> UndoBout(League& league, std::optional<std::uint32_t> number
   if (ratings.open() != kBtrOk) return ratings.failure();
   for (int side = 0; side < 2; ++side) {
     Corner corner = CornerOf(e, side);
-    char key[kKeyBufferLength] = {};
-    records::BoxerKey boxer = corner.key();
-    std::copy(boxer.begin(), boxer.end(), key);
-    RatingsRecord record;
-    if (ratings.get(kBtrGetEqual, record.bytes.data(), key, 0) != kBtrOk) {
-      return ratings.failure();
-    }
-    CareerText current = CareerOf(record);
+    const records::BoxerKey boxer = corner.key();
+    const std::optional<RatingsRecord> record = FindRatings(ratings, boxer);
+    if (!record) return ratings.failure();
+    CareerText current = CareerOf(*record);
     CareerText target = *corner.before;
     if (current != *corner.after) {
       CareerLine line = ParseCareerText(current);
@@ -1456,8 +1475,8 @@ Result<UndoOutcome> UndoBout(League& league, std::optional<std::uint32_t> number
                            std::to_string(e.number));
       }
     }
-    *const_cast<CareerText*>(corner.undoFrom) = current;
-    *const_cast<CareerText*>(corner.undoTo) = target;
+    e.sides[static_cast<std::size_t>(side)].undoFrom = current;
+    e.sides[static_cast<std::size_t>(side)].undoTo = target;
   }
   ratings.close();
 

@@ -46,10 +46,19 @@ records::Standing StandingOf(const FinishedBout& bout, int side);
 std::string ResultText(records::BoutResult result, records::Standing standing,
                        std::uint16_t stoppageRound, std::uint16_t scheduledRounds);
 
+// The counts of a career line that a bout adds to.
+enum class CareerCount { Wins, Losses, Draws, Kos };
+
+// A count as messages name it: "wins", "losses", "draws" or "kos".
+std::string_view CountName(CareerCount count);
+
+// The count's value in `line`.
+std::uint64_t CountValue(const CareerLine& line, CareerCount count);
+
 // The count that the bout would take past the largest value of its field for a boxer of that
-// standing ("wins", "losses", "draws" or "kos"); empty when every count it adds to has room.
-std::string_view FullCount(const CareerLine& line, records::Standing standing,
-                           records::BoutResult result);
+// standing; none when every count it adds to has room.
+std::optional<CareerCount> FullCount(const CareerLine& line, records::Standing standing,
+                                     records::BoutResult result);
 
 // Posts a bout at `when` (seconds since 1970) to the league: first its entry in the bout
 // log (BOUTS.DAT), marked as being posted; then both boxers' career figures in the division's

@@ -119,9 +119,9 @@ Status TitleBoutDates(const League& league, const records::BoxerKey& boxer,
                                      [&](const LoggedBout& e) {
                                        if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
                                        if (records::KeyOf(e.bout.first) == boxer)
-                                         found.push_back(e.firstDate);
+                                         found.push_back(e.sides[0].date);
                                        if (records::KeyOf(e.bout.second) == boxer)
-                                         found.push_back(e.secondDate);
+                                         found.push_back(e.sides[1].date);
                                        return true;
                                      });
       !listed) {

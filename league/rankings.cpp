@@ -290,8 +290,8 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
       if (entry.kind == data::EntryKind::Bout) {
         const auto first = index.find(records::KeyOf(entry.bout.first));
         const auto second = index.find(records::KeyOf(entry.bout.second));
-        if (first != index.end()) logged[first->second].push_back(entry.firstDate);
-        if (second != index.end()) logged[second->second].push_back(entry.secondDate);
+        if (first != index.end()) logged[first->second].push_back(entry.sides[0].date);
+        if (second != index.end()) logged[second->second].push_back(entry.sides[1].date);
       }
       // An entry still being posted or undone is taken once it has finished.
       if (!NoteEntry(position, entry)) return true;

@@ -115,12 +115,12 @@ data::Status WriteZeroCareers(const data::League& league, int division,
   }
   for (const records::BoxerRecord& boxer : boxers) {
     data::RatingsRecord record;
-    char key[data::kKeyBufferLength] = {};
+    data::RecordKey key;
     if (!data::MakeRatingsRecord(records::KeyOf(boxer), data::CareerLine{}, record)) {
       file.abortTransaction();
       return data::Status::Failed(file.path(), "a career line cannot be made");
     }
-    if (file.insert(record.bytes.data(), key) != data::kBtrOk) {
+    if (file.insert(record.bytes.data(), key.data()) != data::kBtrOk) {
       file.abortTransaction();
       return file.failure();
     }
@@ -142,18 +142,17 @@ data::Status ApplyToDivision(const data::League& league, const DivisionPlan& pla
       return file.failure();
     }
     for (const records::BoxerRecord& boxer : plan.changed) {
-      char key[data::kKeyBufferLength] = {};
-      std::copy_n(boxer.bytes.begin(), records::kBoxerKeyLength, key);
+      data::RecordKey key = data::RecordKey::Of(records::KeyOf(boxer));
       records::BoxerRecord current;
-      if (file.get(data::kBtrGetEqual, current.bytes.data(), key, 0) != data::kBtrOk ||
-          file.update(boxer.bytes.data(), key) != data::kBtrOk) {
+      if (file.get(data::kBtrGetEqual, current.bytes.data(), key.data(), 0) != data::kBtrOk ||
+          file.update(boxer.bytes.data(), key.data()) != data::kBtrOk) {
         file.abortTransaction();
         return file.failure();
       }
     }
     for (const records::BoxerRecord& boxer : plan.added) {
-      char key[data::kKeyBufferLength] = {};
-      if (file.insert(boxer.bytes.data(), key) != data::kBtrOk) {
+      data::RecordKey key;
+      if (file.insert(boxer.bytes.data(), key.data()) != data::kBtrOk) {
         file.abortTransaction();
         return file.failure();
       }

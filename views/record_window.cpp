@@ -136,8 +136,8 @@ void RecordWindow::takeTitleEntry(const data::LoggedBout& entry) {
   if (!data::IsTitleBoutEvent(data::ApplyLogEntry(m_titles, entry))) return;
   const records::BoxerKey key = boxerKey();
   for (const auto& [boxer, date] :
-       {std::pair{records::KeyOf(entry.bout.first), entry.firstDate},
-        std::pair{records::KeyOf(entry.bout.second), entry.secondDate}}) {
+       {std::pair{records::KeyOf(entry.bout.first), entry.sides[0].date},
+        std::pair{records::KeyOf(entry.bout.second), entry.sides[1].date}}) {
     if (boxer != key) continue;
     m_titleDates.insert(std::upper_bound(m_titleDates.begin(), m_titleDates.end(), date), date);
   }

@@ -258,17 +258,17 @@ TEST_F(PostingTest, EveryPostingIsLoggedWholeWithItsRecordsSeedAndDates) {
   EXPECT_EQ(first.bout.stoppageRound, 3);
   EXPECT_EQ(first.bout.first.bytes, smith.bytes);
   EXPECT_EQ(first.bout.second.bytes, jones.bytes);
-  EXPECT_EQ(first.firstDate, kWhen);
-  EXPECT_EQ(first.secondDate, kWhen);
-  EXPECT_EQ(std::string(first.firstBefore.data(), 94),
+  EXPECT_EQ(first.sides[0].date, kWhen);
+  EXPECT_EQ(first.sides[1].date, kWhen);
+  EXPECT_EQ(std::string(first.sides[0].before.data(), 94),
             std::string(smithBefore.bytes.data() + kCareerLineOffset, 94));
   // Each posting's figures after the bout are the next one's figures before it, and the last
   // ones are the ratings as they stand.
-  EXPECT_EQ(first.firstAfter, log[1].firstBefore);
-  EXPECT_EQ(first.secondAfter, log[1].secondBefore);
-  EXPECT_EQ(std::string(log[1].secondAfter.data(), 94),
+  EXPECT_EQ(first.sides[0].after, log[1].sides[0].before);
+  EXPECT_EQ(first.sides[1].after, log[1].sides[1].before);
+  EXPECT_EQ(std::string(log[1].sides[1].after.data(), 94),
             std::string(Ratings(jones).bytes.data() + kCareerLineOffset, 94));
-  EXPECT_EQ(std::string(log[1].firstUndoFrom.data(), 94), std::string(94, ' '));
+  EXPECT_EQ(std::string(log[1].sides[0].undoFrom.data(), 94), std::string(94, ' '));
 }
 
 TEST_F(PostingTest, ABoutIsFoundAgainByEitherBoxersHistoryDate) {
@@ -587,9 +587,9 @@ TEST_F(PostingTest, APostingCutShortIsFinishedByTheNextOpenWhereverItStopped) {
       RatingsRecord record;
       std::uint16_t length = kRatingsRecordLength;
       ASSERT_EQ(BtrvCall(kBtrOpen, block, record.bytes.data(), length, path.data(), 0), 0);
-      for (const auto* line : {&done.firstBefore, &done.secondBefore}) {
+      for (const auto* line : {&done.sides[0].before, &done.sides[1].before}) {
         char key[255] = {};
-        const auto& boxer = line == &done.firstBefore ? smith : jones;
+        const auto& boxer = line == &done.sides[0].before ? smith : jones;
         std::copy_n(boxer.bytes.begin(), 43, key);
         ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
         std::copy(line->begin(), line->end(), record.bytes.begin() + kCareerLineOffset);
@@ -639,7 +639,7 @@ TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
     char key[255] = {};
     std::copy_n(smith.bytes.begin(), 43, key);
     ASSERT_EQ(BtrvCall(kBtrGetEqual, block, record.bytes.data(), length, key, 0), 0);
-    std::copy(pending.secondAfter.begin(), pending.secondAfter.end(),
+    std::copy(pending.sides[1].after.begin(), pending.sides[1].after.end(),
               record.bytes.begin() + kCareerLineOffset);
     ASSERT_EQ(BtrvCall(kBtrUpdate, block, record.bytes.data(), length, key, 0), 0);
     BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
