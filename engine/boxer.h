@@ -98,6 +98,13 @@ class Boxer {
     if (roundPoints >= m_opponent->stoppageThreshold) winByTko();
     totalPoints += points;
   }
+  // award() of a whole number of points: the round total takes it as an integer, which is
+  // exactly what the float sum and its truncation give for whole points.
+  void awardWhole(std::uint16_t points) {
+    roundPoints = static_cast<std::uint16_t>(roundPoints + points);
+    if (roundPoints >= m_opponent->stoppageThreshold) winByTko();
+    totalPoints += static_cast<float>(points);
+  }
   // The next letter of injuryOrder, in turn and round again; NUL when it is empty.
   char nextInjury();
   // True when the wound was already there; otherwise records it and returns false.

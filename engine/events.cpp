@@ -44,8 +44,8 @@ constexpr std::array<CutMessages, 4> kCutMessages = {{
     {msg::kCutUnderLeftEye, 0},
 }};
 
-constexpr float kHurtAward = 9.0f;
-constexpr float kBackUpAward = 5.0f;
+constexpr std::uint16_t kHurtAward = 9;
+constexpr std::uint16_t kBackUpAward = 5;
 
 }  // namespace
 
@@ -102,13 +102,13 @@ void FoulHandler::warn(const Boxer& a, int column) {
 void PowerPunchHandler::powerPunch(Boxer& a, Boxer& d) {
   Commentary& commentary = m_bout.commentary();
   if (a.totalPoints >= static_cast<float>(d.effectiveRating)) {
-    a.award(kHurtAward);
+    a.awardWhole(kHurtAward);
     if (!m_bout.finished()) {
       commentary.sayTwoNames(msg::kHurts, a, d);
       commentary.sayName(msg::kReadyToGoDown, d);
     }
   } else {
-    a.award(kBackUpAward);
+    a.awardWhole(kBackUpAward);
     if (!m_bout.finished()) commentary.sayTwoNames(msg::kBacksUp, a, d);
   }
 }

@@ -56,7 +56,7 @@ void ExchangeReferee::knockdown(Boxer& a, Boxer& d) {
   // The count the crowd hears and the count that scores are two separate draws.
   commentary.sayNameNumber(msg::kGetsUpAtCount, d, knockdownCount());
   const std::uint16_t points = knockdownCount() >= kLongCount ? 5 : 4;
-  a.award(static_cast<float>(points));
+  a.awardWhole(points);
   d.addKnockdownPoints(points);
   a.knockdownsScored = static_cast<std::uint16_t>(a.knockdownsScored + 1);
 }
@@ -115,16 +115,16 @@ void ExchangeReferee::resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g) {
   if (f & kWoundBits) {
     const std::uint16_t round = m_bout.currentRound();
     if ((f & g & kFlagInjury) != 0) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.injuryHandler().injure(a, d);
     }
     if ((f & kFlagInjuryByInstruction) &&
         ((g & kFlagInjury) || DefenseTest(a, d, kFlagInjuryByInstruction, round))) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.injuryHandler().injure(a, d);
     }
     if (((f & g & kFlagCut) != 0) || ((f & kFlagCut) && DefenseTest(a, d, kFlagCut, round))) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.cutHandler().cut(a, d);
     }
   }

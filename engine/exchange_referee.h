@@ -88,7 +88,7 @@ inline bool DefenseTest(const Boxer& attacker, const Boxer& defender, std::uint3
 }
 
 // What an injury or a cut is worth to the attacker.
-inline constexpr float kInjuryAward = 2.0f;
+inline constexpr std::uint16_t kInjuryAward = 2;
 
 // The count a knockdown draw a (1 to 80) gives: 1 to 9.
 int KnockdownCountOf(int a);

@@ -72,15 +72,15 @@ class TabledRound {
   // and the power punch, in that order, as the referee takes them.
   void events(Boxer& a, Boxer& d, std::uint8_t steps) {
     if (steps & kStepInjury) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.injuryHandler().injure(a, d);
     }
     if (steps & kStepInjuryByInstruction) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.injuryHandler().injure(a, d);
     }
     if (steps & kStepCut) {
-      a.award(kInjuryAward);
+      a.awardWhole(kInjuryAward);
       m_bout.cutHandler().cut(a, d);
     }
     if (steps & kStepFoul) m_bout.foulHandler().foul(a);
