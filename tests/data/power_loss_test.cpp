@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -19,6 +20,7 @@
 #include "data/btrieve_testing.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/league_archive.h"
 #include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data_fixture.h"
@@ -174,6 +176,32 @@ TEST_F(PowerLossTest, NoBoutReportedPostedIsLostAndNoneIsHalfPosted) {
       EXPECT_TRUE(logged.count(number)) << trial << " (groups of " << group << "): " << number;
     }
     if (HasFailure()) return;
+  }
+}
+
+// A season keeps its files open between its bouts. A restore in between puts other files at
+// their paths: the next bout goes into those, not into the files the restore put aside.
+TEST_F(PowerLossTest, AnActionPostsIntoTheFilesARestorePutInPlace) {
+  const std::string archive = dir() + ".rwl";
+  {
+    PostingAction action(league());
+    ASSERT_TRUE(PostBout(league(), Bout(0, 1, 1), kFirstDate));
+    ASSERT_TRUE(BackupLeague(league(), archive, false));
+    // Lost with the files that the restore puts aside.
+    ASSERT_TRUE(PostBout(league(), Bout(2, 3, 2), kFirstDate + 1));
+    const Result<std::string> restored = RestoreLeague(league(), archive);
+    ASSERT_TRUE(restored) << restored.status().message();
+    ASSERT_TRUE(PostBout(league(), Bout(0, 2, 3), kFirstDate + 2));
+    EXPECT_TRUE(action.finish());
+  }
+  EXPECT_EQ(CheckWhole().size(), 2u);
+  std::error_code ignored;
+  std::filesystem::remove(archive, ignored);
+  const std::filesystem::path folder(dir());
+  for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path(), ignored)) {
+    if (entry.path().filename().string().rfind(folder.filename().string() + ".backup-", 0) == 0) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
   }
 }
 
