@@ -284,9 +284,9 @@ Status ListLogEntries(const League& league, const std::function<bool(const Logge
   if (!opened) return opened.status();
   if (*opened == LogLookup::Missing) return {};
   BoutLogRecord record;
-  char key[kKeyBufferLength] = {};
-  int status = log.get(kBtrGetFirst, record, key, 0);
-  for (; status == kBtrOk; status = log.get(kBtrGetNext, record, key, 0)) {
+  RecordKey key;
+  int status = log.get(kBtrGetFirst, record, key.data(), 0);
+  for (; status == kBtrOk; status = log.get(kBtrGetNext, record, key.data(), 0)) {
     LoggedBout entry;
     if (Status taken = Take(log, record, entry); !taken) return taken;
     if (!each(entry)) return {};
@@ -306,9 +306,8 @@ Result<LogLookup> ReadBout(const League& league, std::uint32_t number, LoggedBou
   const Result<LogLookup> opened = OpenLog(log.file());
   if (!opened || *opened != LogLookup::Found) return opened;
   BoutLogRecord record;
-  char key[kKeyBufferLength] = {};
-  std::snprintf(key, sizeof key, "%10u", number);
-  int status = log.get(kBtrGetEqual, record, key, 0, true);
+  RecordKey key = RecordKey::LogNumber(number);
+  int status = log.get(kBtrGetEqual, record, key.data(), 0, true);
   if (status == kBtrKeyNotFound) return LogLookup::Missing;
   if (status != kBtrOk) return ReportDataFailure(log.file().path(), kBtrGetEqual, status);
   if (Status taken = Take(log, record, entry); !taken) return taken;
@@ -326,10 +325,9 @@ Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKe
   bool found = false;
   for (int keyNumber : {1, 2}) {
     BoutLogRecord record;
-    char key[kKeyBufferLength] = {};
-    std::copy_n(value, kSideKeyLength, key);
-    int status = log.get(kBtrGetEqual, record, key, keyNumber, true);
-    while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key)) {
+    RecordKey key = RecordKey::Bytes(value, kSideKeyLength);
+    int status = log.get(kBtrGetEqual, record, key.data(), keyNumber, true);
+    while (status == kBtrOk && std::equal(value, value + kSideKeyLength, key.data())) {
       LoggedBout candidate;
       if (Status taken = Take(log, record, candidate); !taken) return taken;
       if (!found || candidate.state != BoutState::Undone) {
@@ -337,7 +335,7 @@ Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKe
         found = true;
       }
       if (candidate.state != BoutState::Undone) return LogLookup::Found;
-      status = log.get(kBtrGetNext, record, key, keyNumber, true);
+      status = log.get(kBtrGetNext, record, key.data(), keyNumber, true);
     }
     if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
       return ReportDataFailure(log.file().path(), kBtrGetNext, status);

@@ -28,11 +28,11 @@ Status ListBoxerKeys(const League& league, int division, std::vector<records::Bo
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
   BoxerRecord record;
-  char key[kKeyBufferLength] = {};
-  int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  RecordKey key;
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key.data(), 0);
   while (status == kBtrOk) {
     keys.push_back(records::KeyOf(record));
-    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+    status = file.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   if (endStatus) *endStatus = status;
   const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
@@ -46,11 +46,11 @@ Status ListBoxers(const League& league, int division, std::vector<BoxerRecord>& 
                 DivisionFileIdentity(FileKind::Boxers, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
   BoxerRecord record;
-  char key[kKeyBufferLength] = {};
-  int status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  RecordKey key;
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key.data(), 0);
   while (status == kBtrOk) {
     boxers.push_back(record);
-    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+    status = file.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();

@@ -65,8 +65,8 @@ Status InsertAll(const std::string& path, std::uint16_t recordLength, const File
   if (file.open() != kBtrOk) return file.failure();
   if (file.beginTransaction() != kBtrOk) return file.failure();
   for (const auto& record : records) {
-    char key[kKeyBufferLength] = {};
-    if (file.insert(record.data(), key) != kBtrOk) {
+    RecordKey key;
+    if (file.insert(record.data(), key.data()) != kBtrOk) {
       file.abortTransaction();
       return file.failure();
     }

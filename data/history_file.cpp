@@ -46,14 +46,14 @@ Status ListHistory(const League& league, std::string_view historyStem,
     return file.failure();
   }
   HistoryRecord record;
-  char key[kKeyBufferLength] = {};
-  status = file.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  RecordKey key;
+  status = file.get(kBtrGetFirst, record.bytes.data(), key.data(), 0);
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
       return Status::Stopped();
     }
-    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+    status = file.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   if (endStatus) *endStatus = status;
   const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
@@ -72,8 +72,8 @@ Status LatestHistoryDate(const League& league, std::string_view historyStem,
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
   HistoryRecord record;
-  char key[kKeyBufferLength] = {};
-  const int status = file.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
+  RecordKey key;
+  const int status = file.getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
   if (status == kBtrEndOfFile) return {};
   if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetLast, status);
   const std::int64_t date = ParseHistoryRecord(record).date;
@@ -92,16 +92,15 @@ Result<HistoryTail> ListHistoryAfter(const League& league, std::string_view hist
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
   HistoryRecord record;
-  char key[kKeyBufferLength] = {};
   const auto dateKey = HistoryDateKey(date);
-  std::copy(dateKey.begin(), dateKey.end(), key);
-  int status = file.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
+  RecordKey key = RecordKey::Bytes(dateKey.data(), dateKey.size());
+  int status = file.getQuiet(kBtrGetEqual, record.bytes.data(), key.data(), 0);
   if (status == kBtrKeyNotFound) return HistoryTail::DateMissing;
   if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetEqual, status);
-  status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+  status = file.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   while (status == kBtrOk) {
     if (!each(record)) return Status::Stopped();
-    status = file.get(kBtrGetNext, record.bytes.data(), key, 0);
+    status = file.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
   file.close();

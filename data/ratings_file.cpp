@@ -23,14 +23,14 @@ Status ListRatings(const League& league, int division, int sortKey,
                 DivisionFileIdentity(FileKind::Ratings, division), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
   RatingsRecord record;
-  char key[kKeyBufferLength] = {};
-  int status = file.get(kBtrGetFirst, record.bytes.data(), key, sortKey);
+  RecordKey key;
+  int status = file.get(kBtrGetFirst, record.bytes.data(), key.data(), sortKey);
   while (status == kBtrOk) {
     if (!each(record)) {
       if (endStatus) *endStatus = status;
       return Status::Stopped();
     }
-    status = file.get(kBtrGetNext, record.bytes.data(), key, sortKey);
+    status = file.get(kBtrGetNext, record.bytes.data(), key.data(), sortKey);
   }
   if (endStatus) *endStatus = status;
   const Status cut = status == kBtrEndOfFile ? Status() : file.failure();
