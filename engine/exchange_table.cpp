@@ -120,6 +120,14 @@ void ExchangeTable::build(const BoxerProfile& first, const BoxerProfile& second)
                               a.offInstructions, d.defInstructions);
           }
         }
+        RowTable& follows =
+            m_follows[side][static_cast<std::size_t>(round)][static_cast<std::size_t>(kd)];
+        for (std::size_t rx = 0; rx < kPatternCount; ++rx) {
+          for (std::size_t ry = 0; ry < kPatternCount; ++ry) {
+            follows[rx * kPatternCount + ry] =
+                table[kPatternRowKinds.follow[rx] + kPatternRowKinds.guard[ry]];
+          }
+        }
       }
     }
   }

@@ -75,12 +75,23 @@ class ExchangeTable {
     return m_acts[static_cast<std::size_t>(side)][firstRound ? 1 : 0][static_cast<std::size_t>(k)]
         .data();
   }
+  // The attacker's follow-ups for a round and his knockdowns, by pattern row: the ExchangeSteps
+  // of his row's follow-up kind against the defender's row's guard, at attacker row x
+  // kPatternCount + defender row. A turn's follow-ups go from the draws to the steps in one look.
+  const std::uint8_t* follows(int side, bool firstRound, std::uint16_t knockdowns) const {
+    const int k = knockdowns < kKnockdownCounts ? knockdowns : kKnockdownCounts - 1;
+    return m_follows[static_cast<std::size_t>(side)][firstRound ? 1 : 0]
+                    [static_cast<std::size_t>(k)]
+                        .data();
+  }
   // Whether the side's offense set for the second exchange leads to one.
   bool throwsSecond(int side) const { return m_throwsSecond[static_cast<std::size_t>(side)]; }
 
  private:
   using KindTable = std::array<std::uint8_t, kKindPairs>;
   std::array<std::array<std::array<KindTable, kKnockdownCounts>, 2>, 2> m_acts{};
+  using RowTable = std::array<std::uint8_t, kPatternCount * kPatternCount>;
+  std::array<std::array<std::array<RowTable, kKnockdownCounts>, 2>, 2> m_follows{};
   std::array<bool, 2> m_throwsSecond{};
 
  public:

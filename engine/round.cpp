@@ -45,6 +45,7 @@ class TabledRound {
 
   void updateActs(int side) {
     m_acts[side] = m_table.acts(side, m_firstRound, m_boxers[side]->knockdownsScored);
+    m_follows[side] = m_table.follows(side, m_firstRound, m_boxers[side]->knockdownsScored);
   }
 
   std::uint8_t steps(int x, int offset) const {
@@ -133,14 +134,13 @@ class TabledRound {
     // can end the bout. Most follow-ups draw their two rows and nothing else (both draws are
     // worked out from the state at once).
     int n = m_boxers[x]->activityIn(m_number) / 2;
-    const std::uint8_t* acts = m_acts[x];
+    const std::uint8_t* follows = m_follows[x];
     for (; n > 0; --n) {
       const std::uint32_t attackerDraw = state * RandomGenerator::kMultiplier + 1u;
       state = state * kTwoStepMultiplier + kTwoStepIncrement;
       rx = PatternRowOf(attackerDraw);
       ry = PatternRowOf(state);
-      const std::uint8_t s = acts[rows.follow[static_cast<std::size_t>(rx)] +
-                                  rows.guard[static_cast<std::size_t>(ry)]];
+      const std::uint8_t s = follows[rx * kPatternCount + ry];
       if ((s & resolveMask) == 0) {
         // Nothing at all, or (silent) a foul alone: its one draw is all it does.
         state = Select(s != 0, state * RandomGenerator::kMultiplier + 1u, state);
@@ -151,7 +151,7 @@ class TabledRound {
         resolve(x, kPatternTable[static_cast<std::size_t>(rx)].followKind, s);
         if (m_bout.finished()) return;
         state = m_random.state;
-        acts = m_acts[x];
+        follows = m_follows[x];
         rx = m_rows[x];
         ry = m_rows[y];
       }
@@ -188,6 +188,7 @@ class TabledRound {
   std::array<Boxer*, 2> m_boxers;
   std::array<int, 2> m_rows{};
   std::array<const std::uint8_t*, 2> m_acts{};
+  std::array<const std::uint8_t*, 2> m_follows{};
   std::uint16_t m_number;
   bool m_firstRound;
   // The steps that need the exchange worked out. A silent bout narrates no foul, so an exchange
