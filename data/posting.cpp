@@ -412,10 +412,11 @@ Status DriveHistory(const League& league, const LoggedBout& e, int side, bool pr
   const auto dateKey = HistoryDateKey(corner.date);
   std::vector<HistoryRecord> earlier, later;
   std::optional<HistoryRecord> found;
-  char key[kKeyBufferLength] = {};
+  RecordKey key;
   HistoryRecord record;
-  int status = file.getQuiet(kBtrGetFirst, record.bytes.data(), key, 0);
-  for (; status == kBtrOk; status = file.getQuiet(kBtrGetNext, record.bytes.data(), key, 0)) {
+  int status = file.getQuiet(kBtrGetFirst, record.bytes.data(), key.data(), 0);
+  for (; status == kBtrOk;
+       status = file.getQuiet(kBtrGetNext, record.bytes.data(), key.data(), 0)) {
     const int order = std::memcmp(record.bytes.data(), dateKey.data(), kHistoryDateLength);
     if (order < 0) earlier.push_back(record);
     if (order == 0) found = record;
@@ -455,19 +456,19 @@ Status DriveHistory(const League& league, const LoggedBout& e, int side, bool pr
                      "a later line of the history of " + NameOf(corner.key()) +
                          " does not count bout " + std::to_string(e.number));
     }
-    std::copy_n(line.bytes.begin(), kHistoryDateLength, key);
+    key = RecordKey::Bytes(line.bytes.data(), kHistoryDateLength);
     HistoryRecord current;
-    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return abort();
-    std::copy_n(line.bytes.begin(), kHistoryDateLength, key);
-    if (file.update(line.bytes.data(), key) != kBtrOk) return abort();
+    if (file.get(kBtrGetEqual, current.bytes.data(), key.data(), 0) != kBtrOk) return abort();
+    key = RecordKey::Bytes(line.bytes.data(), kHistoryDateLength);
+    if (file.update(line.bytes.data(), key.data()) != kBtrOk) return abort();
   }
-  std::fill(std::begin(key), std::end(key), 0);
+  key = RecordKey();
   if (present) {
-    if (file.insert(restored.bytes.data(), key) != kBtrOk) return abort();
+    if (file.insert(restored.bytes.data(), key.data()) != kBtrOk) return abort();
   } else {
-    std::copy_n(dateKey.begin(), kHistoryDateLength, key);
+    key = RecordKey::Bytes(dateKey.data(), kHistoryDateLength);
     HistoryRecord current;
-    if (file.get(kBtrGetEqual, current.bytes.data(), key, 0) != kBtrOk) return abort();
+    if (file.get(kBtrGetEqual, current.bytes.data(), key.data(), 0) != kBtrOk) return abort();
     if (file.remove() != kBtrOk) return abort();
   }
   if (file.endTransaction() != kBtrOk || file.close() != kBtrOk) return file.failure();
@@ -562,8 +563,8 @@ Status ResolvePending(const League& league, DataFile& log) {
   for (char state : {'P', 'R'}) {
     for (;;) {
       BoutLogRecord record;
-      char key[kKeyBufferLength] = {state};
-      int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
+      RecordKey key = RecordKey::Bytes(&state, 1);
+      int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key.data(), 3);
       if (status == kBtrKeyNotFound) break;
       if (status != kBtrOk) return ReportDataFailure(log.path(), kBtrGetEqual, status);
       LoggedBout entry;
@@ -589,8 +590,8 @@ Status HasPending(DataFile& log, bool& pending) {
   pending = false;
   for (char state : {'P', 'R'}) {
     BoutLogRecord record;
-    char key[kKeyBufferLength] = {state};
-    int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 3);
+    RecordKey key = RecordKey::Bytes(&state, 1);
+    int status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key.data(), 3);
     if (status == kBtrOk) pending = true;
     if (status != kBtrOk && status != kBtrKeyNotFound) {
       return ReportDataFailure(log.path(), kBtrGetEqual, status);
@@ -602,8 +603,8 @@ Status HasPending(DataFile& log, bool& pending) {
 // The number of the log's last entry (0 when it holds none).
 Result<std::uint32_t> LastNumber(DataFile& log) {
   BoutLogRecord record;
-  char key[kKeyBufferLength] = {};
-  const int status = log.getQuiet(kBtrGetLast, record.bytes.data(), key, 0);
+  RecordKey key;
+  const int status = log.getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
   if (status == kBtrEndOfFile) return 0u;
   if (status != kBtrOk) return ReportDataFailure(log.path(), kBtrGetLast, status);
   LoggedBout entry;
@@ -665,17 +666,17 @@ Status WriteMark(DataFile& log, std::uint32_t through) {
 Status ForEachEntryAfter(DataFile& log, std::uint32_t after,
                          const std::function<bool(const LoggedBout&)>& each) {
   BoutLogRecord record;
-  char key[kKeyBufferLength] = {};
+  RecordKey key;
   int status = kBtrOk;
   if (after > 0) {
-    std::snprintf(key, sizeof key, "%10u", after);
-    status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key, 0);
-    if (status == kBtrOk) status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, 0);
+    key = RecordKey::LogNumber(after);
+    status = log.getQuiet(kBtrGetEqual, record.bytes.data(), key.data(), 0);
+    if (status == kBtrOk) status = log.getQuiet(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   if (after == 0 || status == kBtrKeyNotFound) {
-    status = log.getQuiet(kBtrGetFirst, record.bytes.data(), key, 0);
+    status = log.getQuiet(kBtrGetFirst, record.bytes.data(), key.data(), 0);
   }
-  for (; status == kBtrOk; status = log.getQuiet(kBtrGetNext, record.bytes.data(), key, 0)) {
+  for (; status == kBtrOk; status = log.getQuiet(kBtrGetNext, record.bytes.data(), key.data(), 0)) {
     LoggedBout entry;
     std::string why;
     if (!ParseBoutLogRecord(record, entry, &why)) return Problem(log.path(), kBtrGetNext, why);
@@ -927,8 +928,8 @@ Status PrepareHistory(League& league, const records::BoxerRecord& boxer, int div
   if (!kept) return kept.status();
   step.file = *kept;
   HistoryRecord last;
-  char key[kKeyBufferLength] = {};
-  int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key, 0);
+  RecordKey key;
+  int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key.data(), 0);
   date = when;
   if (status == kBtrOk || taken) {
     std::int64_t latest = status == kBtrOk ? ParseHistoryRecord(last).date : 0;
@@ -1191,8 +1192,8 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     a.entry.number = ++last;
     BoutLogRecord record;
     FormatBoutLogRecord(a.entry, record);
-    char logKey[kKeyBufferLength] = {};
-    if (log.insert(record.bytes.data(), logKey) != kBtrOk) {
+    RecordKey logKey;
+    if (log.insert(record.bytes.data(), logKey.data()) != kBtrOk) {
       failure = log.failure();
       if (together) log.abortQuietly();
       return group.size();
@@ -1247,8 +1248,8 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     Accepted& a = accepted[posted];
     for (int side = 0; side < 2 && inserted; ++side) {
       HistoryRecord history = ExpectedHistory(a.entry, CornerOf(a.entry, side));
-      char key[kKeyBufferLength] = {};
-      if (a.histories[side].file->insert(history.bytes.data(), key) != kBtrOk) {
+      RecordKey key;
+      if (a.histories[side].file->insert(history.bytes.data(), key.data()) != kBtrOk) {
         inserted = a.histories[side].file->failure();
       }
     }
@@ -1520,8 +1521,8 @@ Result<VacateOutcome> VacateTitle(League& league, int division, std::time_t when
   e.number = *last + 1;
   BoutLogRecord record;
   FormatBoutLogRecord(e, record);
-  char key[kKeyBufferLength] = {};
-  if (log.insert(record.bytes.data(), key) != kBtrOk) return log.failure();
+  RecordKey key;
+  if (log.insert(record.bytes.data(), key.data()) != kBtrOk) return log.failure();
   if (number) *number = e.number;
   if (log.close() != kBtrOk) return log.failure();
   return VacateOutcome::Vacated;
