@@ -149,7 +149,9 @@ class Frame::Client : public QWidget {
 };
 
 Frame::Frame(data::League league, QWidget* parent)
-    : QMainWindow(parent), m_league(std::make_unique<data::League>(std::move(league))) {
+    : QMainWindow(parent),
+      m_league(std::make_unique<data::League>(std::move(league))),
+      m_postings(std::make_unique<data::PostingAction>(*m_league)) {
   g_frame = this;
   updateTitle();
   setRecentLeagues({});
@@ -200,7 +202,9 @@ void Frame::setSetup(std::unique_ptr<ui::SetupBlock> setup) { m_setup = std::mov
 void Frame::replaceLeague(data::League league) {
   // The windows read the league they were opened on: none may outlive it.
   CloseAllChildren(m_mdiArea);
+  m_postings.reset();
   m_league = std::make_unique<data::League>(std::move(league));
+  m_postings = std::make_unique<data::PostingAction>(*m_league);
   m_recentLeagues = WithRecentLeague(m_recentLeagues, QString::fromStdString(m_league->folder()));
   updateTitle();
   if (m_fightCard) m_fightCard->refill();

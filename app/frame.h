@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/league.h"
+#include "data/posting.h"
 #include "records/division.h"
 #include "views/record_request.h"
 
@@ -201,6 +202,10 @@ class Frame : public QMainWindow {
   ui::StatusLine* m_statusLine = nullptr;
   std::unique_ptr<ui::SetupBlock> m_setup;
   std::unique_ptr<data::League> m_league;
+  // The session's postings are one action on the league (data::PostingAction): the files a bout
+  // writes stay open between bouts, and only each bout's log entry waits for the disk. Ended
+  // before the league it was opened on.
+  std::unique_ptr<data::PostingAction> m_postings;
   QStringList m_recentLeagues;
   std::string m_chosenLeague;
   std::vector<QAction*> m_recentLeagueActions;

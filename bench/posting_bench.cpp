@@ -2,7 +2,8 @@
 // Posting against the disk: a raw 4 KiB write and fdatasync (the disk's price of one durable
 // write, measured first, in the same run and folder); a season of the shipped heavyweights (42
 // boxers, 861 bouts, one action posting in groups) per bout in syncs and in those raw writes'
-// worth of time; one bout posted on its own (its own action); and the reading of a division that
+// worth of time; one bout posted on its own (its own action) and in a desktop session's action;
+// and the reading of a division that
 // `odds` does before its first bout.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/boxer_file.h"
@@ -108,9 +110,12 @@ BENCHMARK(SecondSeasonOfTheHeavyweights)
     ->Iterations(5)
     ->UseManualTime();
 
-// One bout posted on its own, as the desktop program's fight card posts it.
-void OneBoutAlone(benchmark::State& state) {
+// One bout posted on its own, as `ringwald-cli fight` posts it (`inSession` false), or as the
+// desktop program's fight card posts it, within the session's action.
+void OneBout(benchmark::State& state, bool inSession) {
   ShippedLeague shipped;
+  std::optional<data::PostingAction> session;
+  if (inSession) session.emplace(shipped.league);
   std::vector<records::BoxerKey> keys;
   records::BoxerRecord boxers[2];
   if (!data::ListBoxerKeys(shipped.league, 0, keys) || keys.size() < 2 ||
@@ -135,7 +140,11 @@ void OneBoutAlone(benchmark::State& state) {
   const double syncs = static_cast<double>(data::SyncsSoFar() - before);
   state.counters["syncs/bout"] = syncs / static_cast<double>(posted);
 }
+void OneBoutAlone(benchmark::State& state) { OneBout(state, false); }
 BENCHMARK(OneBoutAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+void OneBoutInADesktopSession(benchmark::State& state) { OneBout(state, true); }
+BENCHMARK(OneBoutInADesktopSession)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // What `odds` and the desktop's Odds window read before the first bout: a division's boxers.
 void ReadTheHeavyweights(benchmark::State& state) {
