@@ -124,7 +124,7 @@ void ExchangeTable::build(const BoxerProfile& first, const BoxerProfile& second)
             m_follows[side][static_cast<std::size_t>(round)][static_cast<std::size_t>(kd)];
         for (std::size_t rx = 0; rx < kPatternCount; ++rx) {
           for (std::size_t ry = 0; ry < kPatternCount; ++ry) {
-            follows[rx * kPatternCount + ry] =
+            follows[rx * kFollowRowStride + ry] =
                 table[kPatternRowKinds.follow[rx] + kPatternRowKinds.guard[ry]];
           }
         }

@@ -63,6 +63,10 @@ inline constexpr std::uint8_t kStepsInTurn = kStepKnockouts | kStepKnockdowns;
 std::uint8_t ExchangeSteps(std::uint32_t f, std::uint32_t g, int knockdowns, bool firstRound,
                            std::uint16_t offInstructions, std::uint16_t defInstructions);
 
+// The attacker rows of a follow-up table lie this far apart: a shift, not a multiplication.
+inline constexpr int kFollowRowStride = 64;
+static_assert(kFollowRowStride >= kPatternCount);
+
 class ExchangeTable {
  public:
   // side 0: the first boxer attacks the second; side 1: the second attacks the first.
@@ -77,7 +81,8 @@ class ExchangeTable {
   }
   // The attacker's follow-ups for a round and his knockdowns, by pattern row: the ExchangeSteps
   // of his row's follow-up kind against the defender's row's guard, at attacker row x
-  // kPatternCount + defender row. A turn's follow-ups go from the draws to the steps in one look.
+  // kFollowRowStride + defender row. A turn's follow-ups go from the draws to the steps in one
+  // look.
   const std::uint8_t* follows(int side, bool firstRound, std::uint16_t knockdowns) const {
     const int k = knockdowns < kKnockdownCounts ? knockdowns : kKnockdownCounts - 1;
     return m_follows[static_cast<std::size_t>(side)][firstRound ? 1 : 0]
@@ -90,7 +95,7 @@ class ExchangeTable {
  private:
   using KindTable = std::array<std::uint8_t, kKindPairs>;
   std::array<std::array<std::array<KindTable, kKnockdownCounts>, 2>, 2> m_acts{};
-  using RowTable = std::array<std::uint8_t, kPatternCount * kPatternCount>;
+  using RowTable = std::array<std::uint8_t, kPatternCount * kFollowRowStride>;
   std::array<std::array<std::array<RowTable, kKnockdownCounts>, 2>, 2> m_follows{};
   std::array<bool, 2> m_throwsSecond{};
 

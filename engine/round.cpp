@@ -140,7 +140,7 @@ class TabledRound {
       state = state * kTwoStepMultiplier + kTwoStepIncrement;
       rx = PatternRowOf(attackerDraw);
       ry = PatternRowOf(state);
-      const std::uint8_t s = follows[rx * kPatternCount + ry];
+      const std::uint8_t s = follows[rx * kFollowRowStride + ry];
       if ((s & resolveMask) == 0) {
         // Nothing at all, or (silent) a foul alone: its one draw is all it does.
         state = Select(s != 0, state * RandomGenerator::kMultiplier + 1u, state);
