@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,14 @@ void PostOneUnlogged(const data::League& league, const records::BoxerRecord& sel
                          data::kRatingsRecordLength,
                          data::DivisionFileIdentity(data::FileKind::Ratings, kDivision));
   if (ratings.open() != data::kBtrOk || ratings.beginTransaction() != data::kBtrOk) std::abort();
-  char buffer[data::kKeyBufferLength] = {};
-  std::copy(key.begin(), key.end(), buffer);
-  data::RatingsRecord record;
-  if (ratings.get(data::kBtrGetEqual, record.bytes.data(), buffer, 0) != data::kBtrOk) std::abort();
+  const std::optional<data::RatingsRecord> found = data::FindRatings(ratings, key);
+  if (!found) std::abort();
+  data::RatingsRecord record = *found;
   data::CareerLine line = data::ParseCareerLine(record);
   won ? ++line.wins : ++line.losses;
   data::FormatCareerLine(line, record);
-  std::copy(key.begin(), key.end(), buffer);
-  if (ratings.update(record.bytes.data(), buffer) != data::kBtrOk) std::abort();
+  data::RecordKey buffer = data::RecordKey::Of(key);
+  if (ratings.update(record.bytes.data(), buffer.data()) != data::kBtrOk) std::abort();
   if (ratings.endTransaction() != data::kBtrOk) std::abort();
   ratings.close();
 
@@ -92,8 +92,8 @@ void PostOneUnlogged(const data::League& league, const records::BoxerRecord& sel
   facts.losses = line.losses;
   data::HistoryRecord h;
   data::FormatHistoryRecord(facts, h);
-  char key2[data::kKeyBufferLength] = {};
-  if (history.insert(h.bytes.data(), key2) != data::kBtrOk) std::abort();
+  data::RecordKey key2;
+  if (history.insert(h.bytes.data(), key2.data()) != data::kBtrOk) std::abort();
 }
 
 void PostingBeforeTheLog(benchmark::State& state) {

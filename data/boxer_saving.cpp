@@ -161,13 +161,13 @@ Status FindMismatch(const League& league, int division, DataFile& ratings, Misma
   const std::set<BoxerKey> known(boxers.begin(), boxers.end());
   std::set<BoxerKey> rated;
   RatingsRecord record;
-  char key[kKeyBufferLength] = {};
-  int status = ratings.get(kBtrGetFirst, record.bytes.data(), key, 0);
+  RecordKey key;
+  int status = ratings.get(kBtrGetFirst, record.bytes.data(), key.data(), 0);
   while (status == kBtrOk) {
     const BoxerKey owner = RatingsKey(record);
     rated.insert(owner);
     if (!known.count(owner) && IsZeroCareer(record)) mismatch.stale.push_back(owner);
-    status = ratings.get(kBtrGetNext, record.bytes.data(), key, 0);
+    status = ratings.get(kBtrGetNext, record.bytes.data(), key.data(), 0);
   }
   for (const BoxerKey& owner : boxers) {
     if (!rated.count(owner)) mismatch.unrated.push_back(owner);

@@ -119,15 +119,14 @@ TEST_F(BoxerSaving, MatchingDropsOnlyEmptyLinesAndAddsMissingOnes) {
                   kBoxerRecordLength);
   ASSERT_EQ(boxers.open(), kBtrOk);
   for (const auto& gone : {jones, newman}) {
-    char key[kKeyBufferLength] = {};
-    std::copy_n(gone.bytes.begin(), records::kBoxerKeyLength, key);
+    RecordKey key = RecordKey::Of(records::KeyOf(gone));
     records::BoxerRecord record;
-    ASSERT_EQ(boxers.get(kBtrGetEqual, record.bytes.data(), key, 0), kBtrOk);
+    ASSERT_EQ(boxers.get(kBtrGetEqual, record.bytes.data(), key.data(), 0), kBtrOk);
     ASSERT_EQ(boxers.remove(), kBtrOk);
   }
-  char key[kKeyBufferLength] = {};
+  RecordKey key;
   const records::BoxerRecord late = MakeBoxer("LATE", "LEE", "", "MWLATE");
-  ASSERT_EQ(boxers.insert(late.bytes.data(), key), kBtrOk);
+  ASSERT_EQ(boxers.insert(late.bytes.data(), key.data()), kBtrOk);
   ASSERT_EQ(boxers.close(), kBtrOk);
 
   bool changed = false;

@@ -416,20 +416,19 @@ TEST_F(PostingTest, DamageThatReadsAsSomethingElseStopsThePosting) {
          FormatBoutLogRecord(last, record);
          DataFile log(league().boutLogPath(), kBoutLogRecordLength);
          ASSERT_EQ(log.open(), kBtrOk);
-         char key[kKeyBufferLength] = {};
-         ASSERT_EQ(log.insert(record.bytes.data(), key), kBtrOk);
+         RecordKey key;
+         ASSERT_EQ(log.insert(record.bytes.data(), key.data()), kBtrOk);
        },
        league().boutLogPath(), "the bout numbers are used up at 4294967295"},
       {"a garbled career line",
        [&] {
          DataFile ratings(RatingsPath(), kRatingsRecordLength);
          ASSERT_EQ(ratings.open(), kBtrOk);
-         char key[kKeyBufferLength] = {};
-         std::copy(smith.bytes.begin(), smith.bytes.begin() + 43, key);
+         RecordKey key = RecordKey::Of(KeyOf(smith));
          RatingsRecord record;
-         ASSERT_EQ(ratings.get(kBtrGetEqual, record.bytes.data(), key, 0), kBtrOk);
+         ASSERT_EQ(ratings.get(kBtrGetEqual, record.bytes.data(), key.data(), 0), kBtrOk);
          std::copy_n("#?", 2, record.bytes.begin() + kCareerLineOffset);
-         ASSERT_EQ(ratings.update(record.bytes.data(), key), kBtrOk);
+         ASSERT_EQ(ratings.update(record.bytes.data(), key.data()), kBtrOk);
        },
        RatingsPath(), "the career figures of SMITH JOHN (USA) are damaged"},
   };
