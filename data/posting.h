@@ -80,7 +80,8 @@ struct QueuedBout {
   std::time_t when = 0;
 };
 
-// One action of the user that posts many bouts (a season, the Season dialog): while it lives,
+// One action of the user that posts many bouts (a season, the Season dialog, the desktop
+// program's session on a league): while it lives,
 // the league keeps the files that postings write open, and the fight histories and the ratings
 // are written without waiting for the disk. The bout log's entry alone is synced, so a bout
 // reported posted survives a kill or a power loss: after a power loss, the next program to open
