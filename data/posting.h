@@ -81,14 +81,14 @@ struct QueuedBout {
 };
 
 // One action of the user that posts many bouts (a season, the Season dialog, the desktop
-// program's session on a league): while it lives,
-// the league keeps the files that postings write open, and the fight histories and the ratings
-// are written without waiting for the disk. The bout log's entry alone is synced, so a bout
-// reported posted survives a kill or a power loss: after a power loss, the next program to open
-// the league posts again from the log every bout that the other files may have lost. The end
-// of the action (finish, or the destructor) syncs what its bouts wrote, moves the log's mark of
-// what is durable past them, and closes the files. An action opened while one is open on the
-// league joins it. A PostBout outside any action is an action of its own.
+// program's session on a league): while it lives, the league keeps the files that postings write
+// open, and the fight histories and the ratings are written without waiting for the disk. The
+// bout log's entry alone is synced, so a bout reported posted survives a kill or a power loss:
+// after a power loss, the next program to open the league posts again from the log every bout
+// that the other files may have lost. The end of the action (finish, or the destructor) syncs
+// what its bouts wrote, moves the log's mark of what is durable past them, and closes the files.
+// An action opened while one is open on the league joins it. A PostBout outside any action is an
+// action of its own.
 //
 // With a `groupSize` above 1, the bouts handed to post() are posted that many at a time (and
 // whenever the division changes), their entries synced together: a season's 861 bouts take 27
