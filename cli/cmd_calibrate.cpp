@@ -56,8 +56,8 @@ int RunCalibrate(const CalibrateOptions& o) {
   std::uint64_t total = 0;
   for (int division : divisions) {
     std::vector<records::BoxerKey> keys;
-    int end = 0;
-    if (data::ListBoxerKeys(session.league(), division, keys, &end)) {
+    if (const data::Status listed = data::ListBoxerKeys(session.league(), division, keys);
+        listed || listed.cutShort()) {
       total += static_cast<std::uint64_t>(keys.size()) * keys.size() * seeds.count;
     }
   }

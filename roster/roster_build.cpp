@@ -30,12 +30,11 @@ std::string FailureText(const std::string& what, const data::Status& failure) {
 
 }  // namespace
 
-static bool BuildRosterInto(const std::string& sourceDirectory, const std::string& dataDirectory,
-                            std::string& error, std::string* summary, bool reset) {
+data::Result<std::string> BuildRoster(const std::string& sourceDirectory,
+                                      const std::string& dataDirectory, bool reset) {
   std::vector<DivisionSource> sources;
   if (data::Status read = ReadRosterSources(sourceDirectory, sources); !read) {
-    error = read.message();
-    return false;
+    return read;
   }
   std::vector<std::vector<records::BoxerRecord>> divisions;
   std::size_t boxers = 0;
@@ -44,8 +43,8 @@ static bool BuildRosterInto(const std::string& sourceDirectory, const std::strin
     for (const SourceBoxer& boxer : source.boxers) {
       records::BoxerRecord record;
       if (!MakeBoxerRecord(boxer, record)) {
-        error = source.file + ": boxer " + boxer.lastName + ": the profile does not fit the record";
-        return false;
+        return data::Status::Failed(source.file + ": boxer " + boxer.lastName +
+                                    ": the profile does not fit the record");
       }
       records.push_back(record);
     }
@@ -54,21 +53,20 @@ static bool BuildRosterInto(const std::string& sourceDirectory, const std::strin
 
   std::error_code ec;
   if (std::filesystem::exists(dataDirectory, ec) && !std::filesystem::is_directory(dataDirectory)) {
-    error = dataDirectory + ": is a file, not a folder";
-    return false;
+    return data::Status::Failed(dataDirectory + ": is a file, not a folder");
   }
   const bool occupied = std::filesystem::is_directory(dataDirectory, ec) &&
                         !std::filesystem::is_empty(dataDirectory, ec);
   if (occupied && !reset) {
-    error = data::HoldsLeague(dataDirectory)
-                ? dataDirectory +
-                      " holds a league, whose careers and histories a build would replace; give "
-                      "--reset to keep it in a dated backup folder and build a new one, or merge "
-                      "the sources into it with 'roster update'"
-                : dataDirectory +
-                      " is not empty; give a new or empty folder, or --reset to move "
-                      "what is there to a dated backup folder";
-    return false;
+    return data::Status::Failed(
+        data::HoldsLeague(dataDirectory)
+            ? dataDirectory +
+                  " holds a league, whose careers and histories a build would replace; give "
+                  "--reset to keep it in a dated backup folder and build a new one, or merge "
+                  "the sources into it with 'roster update'"
+            : dataDirectory +
+                  " is not empty; give a new or empty folder, or --reset to move "
+                  "what is there to a dated backup folder");
   }
 
   // The whole league is written beside its place and put there in one step: a build that fails
@@ -76,8 +74,7 @@ static bool BuildRosterInto(const std::string& sourceDirectory, const std::strin
   std::vector<std::string> kept;
   data::Result<std::string> made = data::MakeFolderBeside(dataDirectory, "building", &kept);
   if (!made.ok()) {
-    error = made.status().message();
-    return false;
+    return made.status();
   }
   const std::string built = *made;
   const data::League building(built);
@@ -85,36 +82,32 @@ static bool BuildRosterInto(const std::string& sourceDirectory, const std::strin
     if (const data::Status written =
             data::WriteDivisionFiles(building, sources[i].division, divisions[i], {});
         !written) {
-      error = FailureText(sources[i].file + ": the division files could not be written", written);
       std::filesystem::remove_all(built, ec);
-      return false;
+      return data::Status::Failed(
+          FailureText(sources[i].file + ": the division files could not be written", written));
     }
   }
   data::Result<std::string> swapped = data::SwapInFolder(built, dataDirectory);
   if (!swapped.ok()) {
-    error = swapped.status().message();
     std::filesystem::remove_all(built, ec);
-    return false;
+    return swapped.status();
   }
   const std::string backup = *swapped;
-  if (summary) {
-    *summary = "wrote " + std::to_string(sources.size()) + " divisions, " + std::to_string(boxers) +
-               " boxers, into " + dataDirectory;
-    if (!backup.empty()) *summary += "; the folder's former contents are in " + backup;
-    for (const std::string& name : kept) {
-      *summary += "\na whole league that a killed restore or reset left was kept in " + name;
-    }
+  std::string summary = "wrote " + std::to_string(sources.size()) + " divisions, " +
+                        std::to_string(boxers) + " boxers, into " + dataDirectory;
+  if (!backup.empty()) summary += "; the folder's former contents are in " + backup;
+  for (const std::string& name : kept) {
+    summary += "\na whole league that a killed restore or reset left was kept in " + name;
   }
-  return true;
+  return summary;
 }
 
-static bool ExportRosterInto(const std::string& dataDirectory, const std::string& outputDirectory,
-                             std::string& error, std::string* summary) {
+data::Result<std::string> ExportRoster(const std::string& dataDirectory,
+                                       const std::string& outputDirectory) {
   std::error_code ec;
   std::filesystem::create_directories(outputDirectory, ec);
   if (ec) {
-    error = outputDirectory + ": cannot be created: " + ec.message();
-    return false;
+    return data::Status::Failed(outputDirectory + ": cannot be created: " + ec.message());
   }
   const data::League league(dataDirectory);
   int divisions = 0;
@@ -125,15 +118,13 @@ static bool ExportRosterInto(const std::string& dataDirectory, const std::string
     // A listing cut short by a read exports the boxers read before it.
     if (const data::Status listed = data::ListBoxerKeys(league, division, keys);
         !listed && !listed.cutShort()) {
-      error = FailureText(path + ": cannot be listed", listed);
-      return false;
+      return data::Status::Failed(FailureText(path + ": cannot be listed", listed));
     }
     std::vector<records::BoxerRecord> records;
     for (const records::BoxerKey& key : keys) {
       records::BoxerRecord record;
       if (const data::Status read = data::ReadBoxer(league, division, key, record); !read) {
-        error = FailureText(path + ": a boxer cannot be read", read);
-        return false;
+        return data::Status::Failed(FailureText(path + ": a boxer cannot be read", read));
       }
       records.push_back(record);
     }
@@ -142,37 +133,14 @@ static bool ExportRosterInto(const std::string& dataDirectory, const std::string
     out << FormatDivisionSource(division, records);
     out.close();
     if (!out) {
-      error = file + ": cannot be written";
-      return false;
+      return data::Status::Failed(file + ": cannot be written");
     }
     ++divisions;
   }
   if (divisions == 0) {
-    error = dataDirectory + ": holds no division files";
-    return false;
+    return data::Status::Failed(dataDirectory + ": holds no division files");
   }
-  if (summary) {
-    *summary = "wrote " + std::to_string(divisions) + " division sources into " + outputDirectory;
-  }
-  return true;
-}
-
-data::Result<std::string> BuildRoster(const std::string& sourceDirectory,
-                                      const std::string& dataDirectory, bool reset) {
-  std::string error;
-  std::string summary;
-  if (!BuildRosterInto(sourceDirectory, dataDirectory, error, &summary, reset))
-    return data::Status::Failed(error);
-  return summary;
-}
-
-data::Result<std::string> ExportRoster(const std::string& dataDirectory,
-                                       const std::string& outputDirectory) {
-  std::string error;
-  std::string summary;
-  if (!ExportRosterInto(dataDirectory, outputDirectory, error, &summary))
-    return data::Status::Failed(error);
-  return summary;
+  return "wrote " + std::to_string(divisions) + " division sources into " + outputDirectory;
 }
 
 }  // namespace ringwald::roster

@@ -63,9 +63,9 @@ std::string FailureText(const std::string& what, const data::Status& failure) {
 }
 
 // Reads every boxer and career line of the league's divisions.
-bool ReadLeague(const data::League& league,
-                std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& boxers,
-                std::vector<bool>& present, std::string& error) {
+data::Status ReadLeague(const data::League& league,
+                        std::map<std::pair<int, records::BoxerKey>, LeagueBoxer>& boxers,
+                        std::vector<bool>& present) {
   present.assign(data::kDivisionCount, false);
   for (int division = 0; division < data::kDivisionCount; ++division) {
     std::string path = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
@@ -73,15 +73,14 @@ bool ReadLeague(const data::League& league,
     present[static_cast<std::size_t>(division)] = true;
     std::vector<records::BoxerKey> keys;
     if (const data::Status listed = data::ListBoxerKeys(league, division, keys); !listed) {
-      error = FailureText(path + ": the boxers cannot be read", listed);
-      return false;
+      return data::Status::Failed(FailureText(path + ": the boxers cannot be read", listed));
     }
     for (const records::BoxerKey& key : keys) {
       LeagueBoxer boxer;
       boxer.division = division;
       if (const data::Status read = data::ReadBoxer(league, division, key, boxer.record); !read) {
-        error = FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read", read);
-        return false;
+        return data::Status::Failed(
+            FailureText(path + ": " + data::FormatBoxerName(key) + " cannot be read", read));
       }
       boxers[{division, key}] = boxer;
     }
@@ -98,11 +97,11 @@ bool ReadLeague(const data::League& league,
         });
     // A listing cut short by a read keeps the career lines read before it.
     if (!read && !read.cutShort()) {
-      error = FailureText(ratings + ": the career figures cannot be read", read);
-      return false;
+      return data::Status::Failed(
+          FailureText(ratings + ": the career figures cannot be read", read));
     }
   }
-  return true;
+  return {};
 }
 
 data::Status WriteZeroCareers(const data::League& league, int division,
@@ -167,25 +166,23 @@ data::Status ApplyToDivision(const data::League& league, const DivisionPlan& pla
 }
 
 // A division the league lacks: written whole beside the league and renamed into it.
-bool AddDivision(const data::League& league, const DivisionPlan& plan, std::string& error) {
+data::Status AddDivision(const data::League& league, const DivisionPlan& plan) {
   const std::string& folder = league.folder();
   const std::string stem(data::DivisionStem(plan.division));
   data::Result<std::string> made = data::MakeFolderBeside(folder + "/" + stem, "building");
   if (!made.ok()) {
-    error = made.status().message();
-    return false;
+    return made.status();
   }
   const std::string built = *made;
   const data::Status written =
       data::WriteDivisionFiles(data::League(built), plan.division, plan.all, {});
-  bool added = written.ok();
+  data::Status added;
   std::error_code ec;
   if (!written) {
-    error = FailureText(
-        data::DivisionName(plan.division) + ": the division files could not be written", written);
+    added = data::Status::Failed(FailureText(
+        data::DivisionName(plan.division) + ": the division files could not be written", written));
   } else if (::rename((built + "/" + stem).c_str(), (folder + "/" + stem).c_str()) != 0) {
-    error = folder + "/" + stem + ": cannot be written";
-    added = false;
+    added = data::Status::Failed(folder + "/" + stem + ": cannot be written");
   }
   std::filesystem::remove_all(built, ec);
   return added;
@@ -193,16 +190,15 @@ bool AddDivision(const data::League& league, const DivisionPlan& plan, std::stri
 
 }  // namespace
 
-static bool UpdateRosterInto(data::League& league, const std::string& sourceDirectory, bool dryRun,
-                             std::string& report, std::string& error) {
+data::Result<std::string> UpdateRoster(data::League& league, const std::string& sourceDirectory,
+                                       bool dryRun) {
   std::vector<DivisionSource> sources;
   if (data::Status read = ReadRosterSources(sourceDirectory, sources); !read) {
-    error = read.message();
-    return false;
+    return read;
   }
   std::map<std::pair<int, records::BoxerKey>, LeagueBoxer> boxers;
   std::vector<bool> present;
-  if (!ReadLeague(league, boxers, present, error)) return false;
+  if (data::Status read = ReadLeague(league, boxers, present); !read) return read;
 
   // The league's history stems: whose each one is.
   std::map<std::string, const LeagueBoxer*> stems;
@@ -219,8 +215,8 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
     for (const SourceBoxer& boxer : source.boxers) {
       records::BoxerRecord record;
       if (!MakeBoxerRecord(boxer, record)) {
-        error = source.file + ": boxer " + boxer.lastName + ": the profile does not fit the record";
-        return false;
+        return data::Status::Failed(source.file + ": boxer " + boxer.lastName +
+                                    ": the profile does not fit the record");
       }
       const records::BoxerKey key = records::KeyOf(record);
       const std::string stem = data::HistoryStemOf(record);
@@ -231,9 +227,9 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
         const LeagueBoxer& was = found->second;
         std::string before = data::HistoryStemOf(was.record);
         if (before != stem) {
-          error = source.file + ": " + Named(key, source.division) + ": field 'stem': his fight " +
-                  "history is " + before + ".REC; a changed stem would part him from it";
-          return false;
+          return data::Status::Failed(source.file + ": " + Named(key, source.division) +
+                                      ": field 'stem': his fight history is " + before +
+                                      ".REC; a changed stem would part him from it");
         }
         if (was.record.bytes != record.bytes) {
           plan.changed.push_back(record);
@@ -248,18 +244,17 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
       }
       auto owner = stems.find(stem);
       if (owner != stems.end()) {
-        error = source.file + ": " + Named(key, source.division) + ": field 'stem': \"" + stem +
-                "\" is already the history stem of " +
-                Named(records::KeyOf(owner->second->record), owner->second->division) +
-                " in the league; choose another";
-        return false;
+        return data::Status::Failed(
+            source.file + ": " + Named(key, source.division) + ": field 'stem': \"" + stem +
+            "\" is already the history stem of " +
+            Named(records::KeyOf(owner->second->record), owner->second->division) +
+            " in the league; choose another");
       }
       std::optional<std::string> history = league.historyFilePath(stem);
       if (history && ::access(history->c_str(), F_OK) == 0) {
-        error = source.file + ": " + Named(key, source.division) + ": field 'stem': " + *history +
-                " already holds a fight history that no boxer of the league owns; choose "
-                "another stem";
-        return false;
+        return data::Status::Failed(
+            source.file + ": " + Named(key, source.division) + ": field 'stem': " + *history +
+            " already holds a fight history that no boxer of the league owns; choose another stem");
       }
       plan.added.push_back(record);
       lines.push_back("added: " + Named(key, source.division) + ", 0-0-0");
@@ -277,18 +272,16 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
     // A backup waits for the whole update, as it waits for a posting.
     data::LeagueLock lock(league.folder(), data::LeagueLock::Mode::Shared, league.lockWaitMs());
     if (!lock.held()) {
-      error = lock.why();
-      return false;
+      return data::Status::Failed(lock.why());
     }
     for (const DivisionPlan& plan : plans) {
       if (plan.exists) {
         if (const data::Status applied = ApplyToDivision(league, plan); !applied) {
-          error = FailureText(
-              data::DivisionName(plan.division) + ": the update could not be written", applied);
-          return false;
+          return data::Status::Failed(FailureText(
+              data::DivisionName(plan.division) + ": the update could not be written", applied));
         }
-      } else if (!AddDivision(league, plan, error)) {
-        return false;
+      } else if (data::Status added = AddDivision(league, plan); !added) {
+        return added;
       }
     }
   }
@@ -297,20 +290,11 @@ static bool UpdateRosterInto(data::League& league, const std::string& sourceDire
     added += plan.added.size();
     changed += plan.changed.size();
   }
-  report.clear();
+  std::string report;
   for (const std::string& line : lines) report += (dryRun ? "would be " : "") + line + "\n";
   report += (dryRun ? "dry run, nothing written: " : "") + std::to_string(added) + " added, " +
             std::to_string(changed) + " changed, " + std::to_string(unchanged) + " unchanged, " +
             std::to_string(kept) + " kept though no longer in the sources, in " + league.folder();
-  return true;
-}
-
-data::Result<std::string> UpdateRoster(data::League& league, const std::string& sourceDirectory,
-                                       bool dryRun) {
-  std::string error;
-  std::string report;
-  if (!UpdateRosterInto(league, sourceDirectory, dryRun, report, error))
-    return data::Status::Failed(error);
   return report;
 }
 
