@@ -7,7 +7,8 @@
 //   BM_SweepOneThread      all 65,536 seeds on one thread as a sweep fights them, one Bout fought
 //                          again for each seed: ms per sweep, bouts/s
 //   BM_TabledAgreesWithPlain  a long run of the agreement check: random records and seeds fought
-//                          both ways; any difference stops the bench with an error
+//                          tabled (narrated and silent) and plain; any difference stops the
+//                          bench with an error
 //   BM_ProfileText         the profile reading alone
 // Where the kernel lends hardware counters (perf_event_open), each bout benchmark also reports
 // instructions/bout. bench/README.md says how to compare the figures with a reference.
