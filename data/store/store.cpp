@@ -142,6 +142,19 @@ int ResetInPlace(const std::string& path, const FileLayout& layout, int& status)
   return rc;
 }
 
+// Whether a reader can open the file at `path` without writing anything beside it: its WAL
+// and shared-memory index are there already, made by a program that has the file open (or left
+// by one that was ended). Without them a reader's connection would make both itself and leave
+// them behind, since only a connection that may write removes them when it closes. (A file
+// kept with a rollback journal needs neither: its reader writes nothing either way.)
+bool JournalsInPlace(const std::string& path) {
+  auto isPlainFile = [](const std::string& name) {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  return isPlainFile(path + "-wal") && isPlainFile(path + "-shm");
+}
+
 }  // namespace
 
 struct Store::Impl {
@@ -420,8 +433,11 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  // Read-only is the record manager's own refusal: the connection itself may write where the
-  // system lets it, so that the last one to close removes the file's journals as usual.
+  // Read-only is the record manager's own refusal. Where the file's WAL and index are there
+  // already, the connection is opened read-only as well: it reads the WAL through the index
+  // that the writers keep, and never checkpoints or removes them when it closes, which is left
+  // to the programs that write. Otherwise the connection may write where the system lets it,
+  // so that the last one to close removes the journals it made, as every connection does.
   const bool readOnly = mode == OpenMode::ReadOnly;
   const int flags =
       !readOnly ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW : SQLITE_OPEN_READWRITE;
@@ -442,7 +458,20 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
     return rc;
   };
 
-  int rc = attempt("", flags);
+  int rc = SQLITE_CANTOPEN;
+  if (readOnly && JournalsInPlace(path)) {
+    rc = attempt("", SQLITE_OPEN_READONLY);
+    // A file busy elsewhere is as busy to a connection that may write, which would wait for it
+    // as long again: that is answered below. Any other failure (an index this user may read but
+    // not rebuild) is tried again the way every other connection opens the file.
+    const int why = rc & 0xFF;
+    if (rc != SQLITE_OK && why != SQLITE_BUSY && why != SQLITE_PROTOCOL) {
+      impl->db.reset();
+      rc = attempt("", flags);
+    }
+  } else {
+    rc = attempt("", flags);
+  }
   int primary = rc & 0xFF;
   const bool diskFull =
       rc != SQLITE_OK && StatusOf(impl->db.get(), rc, Context::Open) == kBtrDiskFull;

@@ -26,6 +26,7 @@
 #include "cli_run.h"
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/data_path.h"
 #include "data/history_file.h"
 #include "data/ratings_file.h"
@@ -741,6 +742,92 @@ TEST_F(RosterLeague, AReadOnlyLeagueIsBackedUpAsItStands) {
   const std::string restored = m_dir.path() + "/restored";
   ASSERT_EQ(RunCli({"restore", archive, "--data", restored}).status, 0);
   EXPECT_EQ(Careers(restored, 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
+}
+
+// Every file under a folder, the journals and locks too, with its length and a hash of its
+// bytes. A shared-memory index is named but not compared: it is scratch memory that any
+// program opening the file may rebuild from the WAL, never a record.
+std::map<std::string, std::string> EveryFile(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string& seen = files[fs::relative(entry.path(), folder).string()];
+    if (entry.path().filename().string().ends_with("-shm")) continue;
+    const std::string bytes = Contents(entry.path());
+    seen = std::to_string(bytes.size()) + " bytes, hash " +
+           std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// A program ended while it had the league's files open leaves their WAL and index behind. A
+// reading command beside them (or beside the program itself) writes nothing: it neither moves
+// the WAL into a file nor removes it, and makes no file of its own; a later writer opens them.
+TEST_F(RosterLeague, ReadingCommandsWriteNothingWhereTheJournalsAreThere) {
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    std::vector<data::PositionBlock> blocks(64);
+    std::size_t opened = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(league())) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || ext == ".LCK" || opened == blocks.size()) continue;
+      std::string name = entry.path().string();
+      std::uint16_t length = 0;
+      if (data::BtrvCallQuiet(data::kBtrOpen, blocks[opened++], nullptr, length, name.data(),
+                              data::kOpenNormal) != data::kBtrOk) {
+        ::_exit(2);
+      }
+    }
+    ::_exit(opened > 3 ? 0 : 3);  // without closing a file
+  }
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(fs::exists(league() + "/BOUTS.DAT-wal"));
+  ASSERT_TRUE(fs::exists(league() + "/MIDDLE/MIDDLE.DAT-shm"));
+
+  const auto before = EveryFile(league());
+  const std::vector<std::vector<std::string>> readings = {
+      {"bouts", "--data", league()},
+      {"stats", "middle", "--data", league()},
+      {"boxers", "middle", "--data", league()},
+      {"record", "--division", "middle", "--data", league(), "ANVILLE"},
+      {"rankings", "middle", "--data", league()},
+      {"titles", "--data", league()},
+      {"replay", "1", "--data", league()}};
+  for (const auto& reading : readings) {
+    CliRun read = RunCli(reading);
+    EXPECT_EQ(read.status, 0) << reading[0] << ": " << read.err;
+    EXPECT_EQ(EveryFile(league()), before) << reading[0];
+  }
+
+  // An ordinary user who may read the league but not write its folder reads it the same way.
+  const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(m_dir.path(), rx | fs::perms::owner_write);
+  for (const std::string& folder : {league(), league() + "/MIDDLE"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file())
+        fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+    }
+    fs::permissions(folder, rx);
+  }
+  CliRun bouts = RunAsNobody({"bouts", "--data", league()});
+  CliRun record = RunAsNobody({"record", "--division", "middle", "--data", league(), "ANVILLE"});
+  for (const std::string& folder : {league(), league() + "/MIDDLE"}) {
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  }
+  EXPECT_EQ(bouts.status, 0) << bouts.err;
+  EXPECT_NE(bouts.err.find("BRIGHTWATER"), std::string::npos) << bouts.err;
+  EXPECT_EQ(record.status, 0) << record.err;
+  EXPECT_EQ(EveryFile(league()), before);
+
+  CliRun fight = RunCli({"fight", "--division", "middle", "--rounds", "3", "--seed", "2", "--data",
+                         league(), "CRAGHOLM", "DELLAPORTE"});
+  ASSERT_EQ(fight.status, 0) << fight.err;
+  EXPECT_EQ(Careers(league(), 3)["CRAGHOLM   DUFF     (CORK)"].historyLines, 1u);
+  EXPECT_EQ(Careers(league(), 3)["ANVILLE   ROSCO     (OHIO)"].historyLines, 1u);
 }
 
 TEST_F(RosterLeague, ALeagueReachedThroughALinkIsReplacedWhereItLiesAndTheLinkStays) {
