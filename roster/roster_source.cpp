@@ -363,8 +363,8 @@ class SourceReader {
 
 }  // namespace
 
-static bool ReadDivisionSourceTextInto(std::string_view text, const std::string& file,
-                                       DivisionSource& source, std::string& error) {
+data::Status ReadDivisionSourceText(std::string_view text, const std::string& file,
+                                    DivisionSource& source) {
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -372,61 +372,48 @@ static bool ReadDivisionSourceTextInto(std::string_view text, const std::string&
     std::ostringstream out;
     out << file << ":" << e.source().begin.line << ":" << e.source().begin.column << ": "
         << e.description();
-    error = out.str();
-    return false;
+    return data::Status::Failed(out.str());
   }
   SourceReader reader(file, source);
-  return reader.read(root, error);
+  std::string error;
+  if (!reader.read(root, error)) return data::Status::Failed(error);
+  return {};
 }
 
-static bool ReadDivisionSourceInto(const std::string& path, DivisionSource& source,
-                                   std::string& error) {
+data::Status ReadDivisionSource(const std::string& path, DivisionSource& source) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = path + ": cannot be read: " + std::strerror(errno);
-    return false;
-  }
+  if (f == nullptr) return data::Status::Failed(path + ": cannot be read: " + std::strerror(errno));
   std::string text;
   char buffer[8192];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return ReadDivisionSourceTextInto(text, path, source, error);
+  if (failed) return data::Status::Failed(path + ": cannot be read");
+  return ReadDivisionSourceText(text, path, source);
 }
 
-static bool ReadRosterSourcesInto(const std::string& directory,
-                                  std::vector<DivisionSource>& sources, std::string& error) {
+data::Status ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<std::string> files;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() == ".toml") files.push_back(it->path().string());
   }
-  if (ec) {
-    error = directory + ": cannot be listed: " + ec.message();
-    return false;
-  }
-  if (files.empty()) {
-    error = directory + ": holds no .toml roster source";
-    return false;
-  }
+  if (ec) return data::Status::Failed(directory + ": cannot be listed: " + ec.message());
+  if (files.empty()) return data::Status::Failed(directory + ": holds no .toml roster source");
   std::sort(files.begin(), files.end());
   sources.clear();
   std::map<int, std::string> divisions;
   std::map<std::string, std::string> stems;  // stem -> where it was first seen
   for (const std::string& file : files) {
     DivisionSource source;
-    if (!ReadDivisionSourceInto(file, source, error)) return false;
+    if (data::Status read = ReadDivisionSource(file, source); !read) return read;
     auto [at, fresh] = divisions.emplace(source.division, file);
     if (!fresh) {
-      error = file + ": field 'division': " + data::DivisionName(source.division) +
-              " is already the division of " + at->second;
-      return false;
+      return data::Status::Failed(file +
+                                  ": field 'division': " + data::DivisionName(source.division) +
+                                  " is already the division of " + at->second);
     }
     for (std::size_t i = 0; i < source.boxers.size(); ++i) {
       const SourceBoxer& boxer = source.boxers[i];
@@ -435,14 +422,13 @@ static bool ReadRosterSourcesInto(const std::string& directory,
                           boxer.firstName + ")";
       auto [seen, first] = stems.emplace(stem, where);
       if (!first) {
-        error = where + ": field 'stem': \"" + stem + "\" is already the history stem of " +
-                seen->second;
-        return false;
+        return data::Status::Failed(where + ": field 'stem': \"" + stem +
+                                    "\" is already the history stem of " + seen->second);
       }
     }
     sources.push_back(std::move(source));
   }
-  return true;
+  return {};
 }
 
 bool MakeBoxerRecord(const SourceBoxer& boxer, records::BoxerRecord& record) {
@@ -474,24 +460,5 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
 }
 
 std::string SourceFileName(int division) { return data::DivisionWord(division) + ".toml"; }
-
-data::Status ReadDivisionSourceText(std::string_view text, const std::string& file,
-                                    DivisionSource& source) {
-  std::string error;
-  if (!ReadDivisionSourceTextInto(text, file, source, error)) return data::Status::Failed(error);
-  return {};
-}
-
-data::Status ReadDivisionSource(const std::string& path, DivisionSource& source) {
-  std::string error;
-  if (!ReadDivisionSourceInto(path, source, error)) return data::Status::Failed(error);
-  return {};
-}
-
-data::Status ReadRosterSources(const std::string& directory, std::vector<DivisionSource>& sources) {
-  std::string error;
-  if (!ReadRosterSourcesInto(directory, sources, error)) return data::Status::Failed(error);
-  return {};
-}
 
 }  // namespace ringwald::roster
