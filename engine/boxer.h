@@ -143,9 +143,9 @@ class Boxer {
 
  private:
   // His round total reached the opponent's threshold: the TKO is his.
-  void winByTko();
+  [[gnu::cold]] void winByTko();
   // His injury points passed his threshold: the physician stops the bout for the opponent.
-  void physicianStops();
+  [[gnu::cold]] void physicianStops();
 
   Bout* m_bout;
   Boxer* m_opponent = nullptr;

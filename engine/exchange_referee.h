@@ -115,7 +115,7 @@ class ExchangeReferee {
       kFlagInjuryByInstruction | kFlagFoul;
 
   void resolveSteps(Boxer& a, std::uint32_t f, std::uint32_t g);
-  void knockout(Boxer& a, Boxer& d);
+  [[gnu::cold]] void knockout(Boxer& a, Boxer& d);
   // The knockout tests and the knockdown tests; a guard drawn anew replaces g for the rest.
   [[gnu::noinline]] bool resolveKnockouts(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g);
   [[gnu::noinline]] void resolveKnockdowns(Boxer& a, Boxer& d, std::uint32_t f, std::uint32_t& g);
