@@ -155,16 +155,19 @@ data::Status OlderBouts(const data::League& league, const std::optional<int>& di
     const std::string boxerFile = league.divisionFilePath(d, data::DataFileKind::BoxerFile);
     struct stat st {};
     if (::lstat(boxerFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
-    std::vector<records::BoxerKey> keys;
-    if (const data::Status listed = data::ListBoxerKeys(league, d, keys);
+    // The division's boxers in key order, read with one opening of their file.
+    std::vector<records::BoxerRecord> boxers;
+    if (const data::Status listed = data::ListBoxers(league, d, boxers);
         !listed && !listed.cutShort()) {
       return listed;
     }
+    std::vector<records::BoxerKey> keys;
+    keys.reserve(boxers.size());
+    for (const records::BoxerRecord& boxer : boxers) keys.push_back(records::KeyOf(boxer));
     std::set<records::BoxerKey> opponents;
-    auto read = [&](const records::BoxerKey& key, bool named) {
-      records::BoxerRecord record;
-      if (data::Status known = data::ReadBoxer(league, d, key, record); !known) return known;
-      return data::ListHistory(league, data::HistoryStemOf(record),
+    auto read = [&](std::size_t at, bool named) {
+      const records::BoxerKey& key = keys[at];
+      return data::ListHistory(league, data::HistoryStemOf(boxers[at]),
                                [&](const data::HistoryRecord& r) {
                                  data::HistoryEntry h = data::ParseHistoryRecord(r);
                                  if (!isLogged(key, h.date)) {
@@ -174,15 +177,19 @@ data::Status OlderBouts(const data::League& league, const std::optional<int>& di
                                  return true;
                                });
     };
-    for (const records::BoxerKey& key : keys) {
-      if (!boxerName.empty() && !NamesBoxer(boxerName, key)) continue;
-      if (data::Status listed = read(key, !boxerName.empty()); !listed) return listed;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+      if (!boxerName.empty() && !NamesBoxer(boxerName, keys[at])) continue;
+      if (data::Status listed = read(at, !boxerName.empty()); !listed) return listed;
     }
     for (const records::BoxerKey& key : opponents) {
-      if (NamesBoxer(boxerName, key) || !std::binary_search(keys.begin(), keys.end(), key)) {
+      const auto place = std::lower_bound(keys.begin(), keys.end(), key);
+      if (NamesBoxer(boxerName, key) || place == keys.end() || *place != key) {
         continue;  // read already, or not of this division
       }
-      if (data::Status listed = read(key, false); !listed) return listed;
+      if (data::Status listed = read(static_cast<std::size_t>(place - keys.begin()), false);
+          !listed) {
+        return listed;
+      }
     }
   }
   std::sort(found.begin(), found.end(),
