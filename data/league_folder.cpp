@@ -274,33 +274,27 @@ bool SeedInside(const std::string& league, const std::string& shippedRoster, boo
 
 }  // namespace
 
-static bool ResolveLeagueFolderInto(const std::optional<std::string>& option, std::string& folder,
-                                    std::string& error) {
+Result<std::string> ResolveLeagueFolder(const std::optional<std::string>& option) {
   if (option) {
     if (option->empty()) {
-      error = "--data: an empty name is not a folder; give the league folder's name";
-      return false;
+      return Status::Failed("--data: an empty name is not a folder; give the league folder's name");
     }
-    folder = WithoutTrailingSlashes(*option);
-    return true;
+    return WithoutTrailingSlashes(*option);
   }
   if (const char* named = std::getenv(kLeagueEnvironment); named && *named) {
-    folder = WithoutTrailingSlashes(named);
-    return true;
+    return WithoutTrailingSlashes(named);
   }
   // Only an absolute XDG_DATA_HOME counts; a relative one is ignored as invalid.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-    folder = WithoutTrailingSlashes(xdg) + "/ringwald";
-    return true;
+    return WithoutTrailingSlashes(xdg) + "/ringwald";
   }
   std::string home = HomeFolder();
   if (home.empty()) {
-    error = "no home folder to keep the league in; choose a league folder with --data or " +
-            std::string(kLeagueEnvironment);
-    return false;
+    return Status::Failed(
+        "no home folder to keep the league in; choose a league folder with --data or " +
+        std::string(kLeagueEnvironment));
   }
-  folder = WithoutTrailingSlashes(home) + "/.local/share/ringwald";
-  return true;
+  return WithoutTrailingSlashes(home) + "/.local/share/ringwald";
 }
 
 std::string ShippedDataFolder() {
@@ -394,11 +388,13 @@ static bool SeedLeagueInto(const std::string& folder, const std::string& shipped
 LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriting) {
   LeagueOpening result;
   std::string error;
-  if (!ResolveLeagueFolderInto(option, result.folder, error)) {
+  const Result<std::string> resolved = ResolveLeagueFolder(option);
+  if (!resolved) {
     result.problem = option ? LeagueProblem::EmptyOption : LeagueProblem::CannotCreate;
-    result.message = error;
+    result.message = resolved.status().message();
     return result;
   }
+  result.folder = *resolved;
   struct stat st {};
   if (::stat(result.folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     result.problem = LeagueProblem::NotAFolder;
@@ -467,47 +463,39 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
   return result;
 }
 
-static std::string MakeFolderBesideInto(const std::string& folder, const std::string& purpose,
-                                        std::string& error, std::vector<std::string>* kept) {
+Result<std::string> MakeFolderBeside(const std::string& folder, const std::string& purpose,
+                                     std::vector<std::string>* kept) {
   fs::path target = RealFolder(folder);
   const std::string parent = target.parent_path().string();
   std::error_code ec;
   fs::create_directories(parent, ec);
-  if (ec) {
-    error = FolderProblem(parent, "cannot be created", ec.value());
-    return {};
-  }
+  if (ec) return Status::Failed(FolderProblem(parent, "cannot be created", ec.value()));
   ClearStaleWorkFolders(parent, target.filename().string(), kept);
   std::string made = parent + "/" + WorkFolderName("." + target.filename().string(), purpose);
   if (::mkdir(made.c_str(), 0777) != 0) {
-    error = FolderProblem(parent, "cannot be written", errno);
-    return {};
+    return Status::Failed(FolderProblem(parent, "cannot be written", errno));
   }
   return made;
 }
 
-static bool SwapInFolderInto(const std::string& built, const std::string& folder,
-                             std::string& backup, std::string& error) {
-  backup.clear();
+Result<std::string> SwapInFolder(const std::string& built, const std::string& folder) {
   const std::string target = RealFolder(folder);
   const fs::path targetPath(target);
   const std::string parent = targetPath.parent_path().string();
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) {
     if (::rename(built.c_str(), target.c_str()) != 0) {
-      error = FolderProblem(target, "cannot be written", errno);
-      return false;
+      return Status::Failed(FolderProblem(target, "cannot be written", errno));
     }
     SyncPath(parent);
-    return true;
+    return std::string();
   }
   if (!S_ISDIR(st.st_mode)) {
-    error = target + ": is a file, not a folder; " + kRemedyFolder;
-    return false;
+    return Status::Failed(target + ": is a file, not a folder; " + kRemedyFolder);
   }
   if (::rename(built.c_str(), target.c_str()) == 0) {  // an empty folder is simply replaced
     SyncPath(parent);
-    return true;
+    return std::string();
   }
   // From here until the end the work folder holds a whole league, first the new one, then the
   // replaced one: under this name no program removes it, and one that finds it left by a
@@ -515,8 +503,7 @@ static bool SwapInFolderInto(const std::string& built, const std::string& folder
   const std::string swapping =
       parent + "/" + WorkFolderName("." + targetPath.filename().string(), kSwappingPurpose);
   if (::rename(built.c_str(), swapping.c_str()) != 0) {
-    error = FolderProblem(swapping, "cannot be written", errno);
-    return false;
+    return Status::Failed(FolderProblem(swapping, "cannot be written", errno));
   }
   SyncPath(parent);
   // The two folders trade places in one step, then the old one takes its dated name.
@@ -528,30 +515,22 @@ static bool SwapInFolderInto(const std::string& built, const std::string& folder
     // A file system without the exchange: the old league takes its dated name first, then the
     // new one its place; a kill in between leaves the new one where the next program finds it.
     if (::rename(target.c_str(), dated.c_str()) != 0) {
-      error = FolderProblem(target, "cannot be replaced", errno);
+      const int renameError = errno;
       ::rename(swapping.c_str(), built.c_str());
-      return false;
+      return Status::Failed(FolderProblem(target, "cannot be replaced", renameError));
     }
     SyncPath(parent);
     if (::rename(swapping.c_str(), target.c_str()) != 0) {
-      error = FolderProblem(target, "cannot be written", errno) + "; the league is kept in " +
-              dated + " and the new one in " + swapping;
-      return false;
+      return Status::Failed(FolderProblem(target, "cannot be written", errno) +
+                            "; the league is kept in " + dated + " and the new one in " + swapping);
     }
   } else {
-    error = FolderProblem(target, "cannot be replaced", errno);
+    const int renameError = errno;
     ::rename(swapping.c_str(), built.c_str());
-    return false;
+    return Status::Failed(FolderProblem(target, "cannot be replaced", renameError));
   }
   SyncPath(parent);
-  backup = dated;
-  return true;
-}
-
-Result<std::string> ResolveLeagueFolder(const std::optional<std::string>& option) {
-  std::string folder, error;
-  if (!ResolveLeagueFolderInto(option, folder, error)) return Status::Failed(error);
-  return folder;
+  return dated;
 }
 
 Result<bool> SeedLeague(const std::string& folder, const std::string& shippedRoster) {
@@ -559,20 +538,6 @@ Result<bool> SeedLeague(const std::string& folder, const std::string& shippedRos
   std::string error;
   if (!SeedLeagueInto(folder, shippedRoster, seeded, error)) return Status::Failed(error);
   return seeded;
-}
-
-Result<std::string> MakeFolderBeside(const std::string& folder, const std::string& purpose,
-                                     std::vector<std::string>* kept) {
-  std::string error;
-  std::string made = MakeFolderBesideInto(folder, purpose, error, kept);
-  if (made.empty()) return Status::Failed(error);
-  return made;
-}
-
-Result<std::string> SwapInFolder(const std::string& built, const std::string& folder) {
-  std::string backup, error;
-  if (!SwapInFolderInto(built, folder, backup, error)) return Status::Failed(error);
-  return backup;
 }
 
 }  // namespace ringwald::data
