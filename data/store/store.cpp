@@ -22,6 +22,34 @@
 namespace ringwald::data::detail {
 namespace {
 
+// Whether another program is setting up the file's journal index (the "-shm" file beside it)
+// right now. The first connection to a file clears the index with its setup lock (byte 128 of
+// the index) held exclusively, then, with the write lock (byte 120) held so, grows it and writes
+// its header, rebuilding it from the WAL with the recovery lock (byte 122) held so as well.
+// A reader that meets the index so, unready and locked, waits inside SQLite for about ten
+// seconds before it is told that the file is busy, and again for each statement it tries; so
+// it looks first, taking no lock. (A writer's lock on a ready index is the ordinary case: a
+// reader reads beside it.) Our own locks are never reported.
+bool JournalIndexIsBeingSetUp(const std::string& shm) {
+  int fd = open(shm.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  auto heldElsewhere = [fd](off_t at) {
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = at;
+    probe.l_len = 1;
+    return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  };
+  // The header is kept twice, 48 bytes each; the byte at 12 of each says it is set up.
+  unsigned char header[96] = {};
+  const bool ready =
+      pread(fd, header, sizeof header, 0) == sizeof header && header[12] != 0 && header[60] != 0;
+  const bool busy = heldElsewhere(128) || heldElsewhere(122) || (!ready && heldElsewhere(120));
+  close(fd);
+  return busy;
+}
+
 // Checks, with the system's own calls, that the file at `path` is whole (as long as the pages
 // its header counts, with no journal holding pages it lacks) and makes it durable. Returns a
 // status.
@@ -458,8 +486,15 @@ int Store::Open(const std::string& path, OpenMode mode, std::unique_ptr<Store>& 
     return rc;
   };
 
+  // A reader that finds the index being set up elsewhere, with nothing in the WAL, reads the
+  // file as it stands at once (as it would after the wait below) instead of waiting for a
+  // program that may have been stopped right there.
+  const bool setUpElsewhere =
+      readOnly && FileIsEmptyOrMissing(path + "-wal") && JournalIndexIsBeingSetUp(path + "-shm");
   int rc = SQLITE_CANTOPEN;
-  if (readOnly && JournalsInPlace(path)) {
+  if (setUpElsewhere) {
+    rc = SQLITE_BUSY;
+  } else if (readOnly && JournalsInPlace(path)) {
     rc = attempt("", SQLITE_OPEN_READONLY);
     // A file busy elsewhere is as busy to a connection that may write, which would wait for it
     // as long again: that is answered below. Any other failure (an index this user may read but

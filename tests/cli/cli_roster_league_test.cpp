@@ -333,7 +333,10 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   for (int attempt = 0; attempt < 400 && !holding; ++attempt) {
     ::usleep(20000);
     ::kill(season, SIGSTOP);
-    ::usleep(5000);
+    // Only once it is reported stopped has the season left the call it was in (the close that
+    // ends its turn, say): a lock it holds then stays held.
+    int state = 0;
+    if (::waitpid(season, &state, WUNTRACED) != season || !WIFSTOPPED(state)) break;
     int fd = ::open((busy + "/BOUTS.LCK").c_str(), O_RDWR | O_CLOEXEC);
     holding = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (fd >= 0) ::close(fd);
@@ -411,6 +414,9 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
       ::dup2(err[1], STDERR_FILENO);
       ::close(err[0]);
       ::alarm(20);
+      // Ctrl+C as a terminal sends it, even when this test was started with SIGINT ignored (as
+      // a shell starts a background job).
+      ::signal(SIGINT, SIG_DFL);
       std::vector<char*> argv{const_cast<char*>(RINGWALD_CLI)};
       for (std::string& a : w.args) argv.push_back(a.data());
       argv.push_back(nullptr);

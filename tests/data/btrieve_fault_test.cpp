@@ -3,6 +3,7 @@
 // directory or file it may not write, another program holding the write lock, a process killed
 // in the middle of a write, and two programs updating the same record at once.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -225,6 +226,47 @@ TEST_F(BtrieveFaults, AnotherWritersLockIsWaitedForThenReported) {
   EXPECT_EQ(rm.call(kBtrBeginTransaction), kBtrOk);
   EXPECT_EQ(rm.call(kBtrEndTransaction), kBtrOk);
   SetBusyTimeout(5000);
+}
+
+// A program stopped while it sets up the file's journal index (here: its locks, held by this
+// process) holds up no reader: with nothing in the WAL, a reader in another process reads the
+// file as it stands at once. Waiting for the index takes SQLite some ten seconds a statement,
+// so a reader that waits is ended by the alarm.
+TEST_F(BtrieveFaults, AReaderDoesNotWaitForAJournalIndexBeingSetUpElsewhere) {
+  ASSERT_EQ(rm.close(), kBtrOk);
+  struct Case {
+    const char* when;
+    off_t lockByte;
+  };
+  for (const Case& c : {Case{"clearing it", 128}, Case{"growing it", 120},
+                        Case{"rebuilding it from the WAL", 122}}) {
+    SCOPED_TRACE(c.when);
+    // An index half grown: no header yet.
+    int shm = open((path + "-shm").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(shm, 0);
+    ASSERT_EQ(ftruncate(shm, 8192), 0);
+    struct flock setUp {};
+    setUp.l_type = F_WRLCK;
+    setUp.l_whence = SEEK_SET;
+    setUp.l_start = c.lockByte;
+    setUp.l_len = 1;
+    ASSERT_EQ(fcntl(shm, F_SETLK, &setUp), 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+      alarm(8);
+      Caller read;
+      if (read.open(path, kOpenReadOnly) != kBtrOk) _exit(2);
+      int rows = 0;
+      for (int s = read.getFirst(0); s == kBtrOk; s = read.getNext(0)) ++rows;
+      _exit(rows == 2 ? 0 : 3);
+    }
+    int wstatus = 0;
+    waitpid(reader, &wstatus, 0);
+    close(shm);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "the reader was ended by signal " << WTERMSIG(wstatus);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+  }
 }
 
 // Adds one to the wins of A and inserts a record numbered by the new count, in one transaction.
