@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,7 +47,8 @@ constexpr const char* kFighting = "fighting...";
 constexpr const char* kRank = "Expected rank %1 of %2 (before %3), %4";
 constexpr const char* kRankNew = "Expected rank %1 of %2, %3";
 constexpr const char* kNoInjury = "(none)";
-constexpr int kBoxId = 2400;  // the id the dialog's boxes carry
+constexpr int kBoxId = 2400;         // the id the dialog's boxes carry
+constexpr int kWorkRateColumns = 5;  // rounds 1-5, 6-10, 11-15 a row each
 
 QString Pct(std::uint32_t n, std::uint32_t of) {
   return QString::number(of ? 100.0 * n / of : 0.0, 'f', 1);
@@ -91,16 +93,24 @@ BoxerEditorDialog::~BoxerEditorDialog() {
 }
 
 void BoxerEditorDialog::buildForm() {
+  // The list, the form and the chances side by side in a splitter whose panes ask for little
+  // room, so the dialog fits a 1024x768 screen; the user widens whichever pane he reads.
   auto* top = new QHBoxLayout(this);
+  auto* panes = new QSplitter(Qt::Horizontal, this);
+  panes->setObjectName(QStringLiteral("panes"));
+  panes->setChildrenCollapsible(false);
+  top->addWidget(panes);
 
   // The class's boxers and what can be done with them.
-  auto* left = new QVBoxLayout;
+  auto* leftPane = new QWidget;
+  auto* left = new QVBoxLayout(leftPane);
+  left->setContentsMargins(0, 0, 0, 0);
   m_list = new QTreeWidget(this);
   m_list->setObjectName(QStringLiteral("boxerList"));
   m_list->setHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("Record"), QStringLiteral("Rating")});
   m_list->setRootIsDecorated(false);
-  m_list->setMinimumWidth(320);
+  m_list->setMinimumWidth(220);
   left->addWidget(m_list);
   auto* buttons = new QGridLayout;
   auto button = [&](const char* name, const char* text, int row, int column) {
@@ -117,7 +127,6 @@ void BoxerEditorDialog::buildForm() {
   QPushButton* import = button("import", "&Import...", 1, 1);
   m_export = button("export", "E&xport...", 1, 2);
   left->addLayout(buttons);
-  top->addLayout(left);
   connect(fresh, &QPushButton::clicked, this, &BoxerEditorDialog::newBoxer);
   connect(edit, &QPushButton::clicked, this, [this] {
     if (auto key = selectedKey()) editBoxer(*key);
@@ -197,13 +206,13 @@ void BoxerEditorDialog::buildForm() {
   workGrid->setContentsMargins(0, 0, 0, 0);
   m_sameEveryRound = new QCheckBox(QStringLiteral("Same every &round"));
   m_sameEveryRound->setObjectName(QStringLiteral("workRate.same"));
-  workGrid->addWidget(m_sameEveryRound, 0, 0, 1, 8);
+  workGrid->addWidget(m_sameEveryRound, 0, 0, 1, kWorkRateColumns);
   for (int round = 0; round < engine::kActivityRounds; ++round) {
     auto* box = new QSpinBox;
     box->setObjectName(QStringLiteral("workRate.%1").arg(round + 1));
     box->setRange(0, roster::kRatingMax);
     box->setToolTip(QStringLiteral("Round %1").arg(round + 1));
-    workGrid->addWidget(box, 1 + round / 8, round % 8);
+    workGrid->addWidget(box, 1 + round / kWorkRateColumns, round % kWorkRateColumns);
     m_workRate.push_back(box);
     connect(box, &QSpinBox::valueChanged, this, [this, round](int value) {
       if (m_filling) return;
@@ -275,17 +284,23 @@ void BoxerEditorDialog::buildForm() {
   saveRow->addStretch();
   saveRow->addWidget(m_save);
   saveRow->addWidget(close);
-  form->addRow(saveRow);
   connect(m_save, &QPushButton::clicked, this, &BoxerEditorDialog::save);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  // The form scrolls; Save and Close stay below it, in reach whatever the form's size.
+  auto* middlePane = new QWidget;
+  auto* middle = new QVBoxLayout(middlePane);
+  middle->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea;
   scroll->setWidget(formBox);
   scroll->setWidgetResizable(true);
-  scroll->setMinimumWidth(420);
-  top->addWidget(scroll, 1);
+  scroll->setMinimumWidth(300);
+  middle->addWidget(scroll);
+  middle->addLayout(saveRow);
 
   // His chances against the class.
-  auto* right = new QVBoxLayout;
+  auto* rightPane = new QWidget;
+  auto* right = new QVBoxLayout(rightPane);
+  right->setContentsMargins(0, 0, 0, 0);
   m_summary = new QLabel;
   m_summary->setObjectName(QStringLiteral("chancesSummary"));
   m_summary->setWordWrap(true);
@@ -299,9 +314,15 @@ void BoxerEditorDialog::buildForm() {
   m_chances->verticalHeader()->hide();
   m_chances->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   m_chances->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_chances->setMinimumWidth(520);
+  m_chances->setMinimumWidth(280);
   right->addWidget(m_chances);
-  top->addLayout(right, 1);
+
+  panes->addWidget(leftPane);
+  panes->addWidget(middlePane);
+  panes->addWidget(rightPane);
+  panes->setStretchFactor(0, 0);
+  panes->setStretchFactor(1, 1);
+  panes->setStretchFactor(2, 1);
 }
 
 QLineEdit* BoxerEditorDialog::field(const std::string& name) const {

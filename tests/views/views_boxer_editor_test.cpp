@@ -67,6 +67,22 @@ class BoxerEditorTest : public QObject {
     m_dir.reset();
   }
 
+  // On a 1024x768 screen (less the window frame) the list, the form and the chances all show,
+  // and Save is in sight, not behind the form's scroll bar.
+  void theDialogFitsASmallScreenWithSaveInReach() {
+    m_dialog->resize(984, 728);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QVERIFY2(m_dialog->width() <= 984, qPrintable(QString::number(m_dialog->width())));
+    for (QWidget* shown : {static_cast<QWidget*>(m_dialog->boxerList()),
+                           static_cast<QWidget*>(m_dialog->chancesTable())}) {
+      QVERIFY(!shown->visibleRegion().isEmpty());
+    }
+    QPushButton* save = m_dialog->saveButton();
+    QCOMPARE(save->visibleRegion().boundingRect(), save->rect());
+    QVERIFY(m_dialog->rect().contains(QRect(save->mapTo(m_dialog.get(), QPoint()), save->size())));
+  }
+
   void theFormSaysWhatIsWrongAsItIsTyped_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
