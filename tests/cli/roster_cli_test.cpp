@@ -215,6 +215,17 @@ TEST_F(RosterCli, ALargeSeasonAsksForYesAndPostsNothingWithout) {
   EXPECT_EQ(PostedResults(league), 0u);
 }
 
+// Whether the process has a handler of its own for `signal`.
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0) {
+      return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+  }
+  return false;
+}
+
 TEST_F(RosterCli, CtrlCOrSigtermStopsASeasonBetweenBoutsWithEveryPostedBoutWhole) {
   std::string league = BigDivision(m_dir, 150);
   std::string errors = m_dir.path() + "/season.err";
@@ -232,6 +243,11 @@ TEST_F(RosterCli, CtrlCOrSigtermStopsASeasonBetweenBoutsWithEveryPostedBoutWhole
       ::_exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // A slow machine may not have reached the season's handler yet: the signal is sent once the
+    // season catches it (its SigCgt mask in /proc), as a user's Ctrl+C comes mid-season.
+    for (int tries = 0; tries < 6000 && !Catches(pid, signal); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ::kill(pid, signal);
     int status = 0;
     ::waitpid(pid, &status, 0);
