@@ -67,7 +67,9 @@ DataSession::DataSession(const DataOptions& options, bool forWriting)
 
 DataSession::~DataSession() {
   // A bout that another program left cut short, set aside by this command's posting.
-  for (const std::string& note : data::TakeSetAsideNotes()) std::cerr << note << '\n';
+  if (m_league) {
+    for (const std::string& note : m_league->takeSetAsideNotes()) std::cerr << note << '\n';
+  }
   resources::SetMessagePresenter(m_previous);
 }
 

@@ -58,4 +58,10 @@ std::optional<std::string> League::historyFilePath(std::string_view historyStem)
 
 std::string League::boutLogPath() const { return pathOf(kBoutLogName); }
 
+std::vector<std::string> League::takeSetAsideNotes() {
+  std::vector<std::string> notes;
+  notes.swap(m_setAside);
+  return notes;
+}
+
 }  // namespace ringwald::data

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/data_path.h"
 
@@ -64,11 +66,20 @@ class League {
   // posts many bouts (PostingAction, data/posting.h); nullptr outside one.
   KeptFiles* keptFiles() const { return m_kept.get(); }
 
+  // Bouts of this league that a crash cut short and that could be neither finished nor rolled
+  // back, set aside (by the recovery on opening or by a later posting, undo or vacating) since
+  // the last take: one line each naming the log, the entry's number and why. Taken, so that each
+  // is said once.
+  std::vector<std::string> takeSetAsideNotes();
+  // Kept by the posting code when it sets an entry aside.
+  void noteSetAside(std::string note) { m_setAside.push_back(std::move(note)); }
+
  private:
   friend class PostingAction;
   std::string m_folder;
   int m_lockWaitMs;
   std::unique_ptr<KeptFiles> m_kept;
+  std::vector<std::string> m_setAside;
 };
 
 }  // namespace ringwald::data

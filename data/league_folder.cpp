@@ -436,7 +436,7 @@ LeagueOpening OpenLeague(const std::optional<std::string>& option, bool forWriti
   RunOpenHousekeeping(result.folder);
   League& league = result.league.emplace(LinkFreeFolder(result.folder));
   const Status recovered = RecoverPendingBouts(league);
-  result.setAside = TakeSetAsideNotes();
+  result.setAside = league.takeSetAsideNotes();
   if (!recovered) {
     // The log cannot be read, or a bout cut short cannot be finished yet (the disk is full, a
     // file cannot be written): the file, what is wrong with it and what to do.

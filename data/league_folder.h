@@ -53,7 +53,7 @@ struct LeagueOpening {
   // it, now kept under these names (the league folder itself when it was missing).
   std::vector<std::string> kept;
   // Bouts that a crash cut short and that could be neither finished nor rolled back, set aside
-  // now: one line each, naming the log, the bout and why (TakeSetAsideNotes).
+  // now: one line each, naming the log, the bout and why (League::takeSetAsideNotes).
   std::vector<std::string> setAside;
   LeagueProblem problem = LeagueProblem::None;
   // For a problem: one line saying what is wrong and what to do, naming the folder.

@@ -536,8 +536,6 @@ Status Resolve(const League& league, DataFile& log, const LoggedBout& e) {
   return rolledBack;
 }
 
-thread_local std::vector<std::string> t_setAside;
-
 // A failure that may pass: the entry is left pending, to be finished when it has.
 bool MayPass(int status) {
   return status == kBtrDiskFull || status == kBtrAccessDenied || status == kBtrRecordLocked ||
@@ -545,21 +543,21 @@ bool MayPass(int status) {
 }
 
 // Marks an entry that can be neither finished nor rolled back, as `unresolved` says, as set
-// aside, and notes it with why. Fails when it could not be marked (reported).
-Status SetAside(DataFile& log, LoggedBout e, const Status& unresolved) {
+// aside, and notes it on the league with why. Fails when it could not be marked (reported).
+Status SetAside(League& league, DataFile& log, LoggedBout e, const Status& unresolved) {
   const std::string why = unresolved.messageWithProblem();
   e.state = BoutState::SetAside;
   if (Status written = WriteEntry(log, e); !written) return written;
-  t_setAside.push_back(log.path() + ": " + (e.kind == EntryKind::Vacated ? "entry " : "bout ") +
-                       std::to_string(e.number) +
-                       ", cut short by a crash, could be neither finished nor rolled back and is "
-                       "set aside; the league is used without it: " +
-                       why);
+  league.noteSetAside(log.path() + ": " + (e.kind == EntryKind::Vacated ? "entry " : "bout ") +
+                      std::to_string(e.number) +
+                      ", cut short by a crash, could be neither finished nor rolled back and is "
+                      "set aside; the league is used without it: " +
+                      why);
   return {};
 }
 
 // Resolves every entry being posted or undone. Called under the league lock.
-Status ResolvePending(const League& league, DataFile& log) {
+Status ResolvePending(League& league, DataFile& log) {
   for (char state : {'P', 'R'}) {
     for (;;) {
       BoutLogRecord record;
@@ -579,7 +577,7 @@ Status ResolvePending(const League& league, DataFile& log) {
             "bout " + std::to_string(entry.number) +
             ", cut short by a crash, could be neither finished nor rolled back");
       }
-      if (Status setAside = SetAside(log, entry, resolved); !setAside) return setAside;
+      if (Status setAside = SetAside(league, log, entry, resolved); !setAside) return setAside;
     }
   }
   return {};
@@ -746,7 +744,7 @@ Status CheckDurableMark(const League& league, DataFile& log) {
 
 // Opens the log (made when missing, brought to the current layout) and resolves what a crash
 // or a power loss left. Called with the posting turn held.
-Status OpenTheLog(const League& league, DataFile& log) {
+Status OpenTheLog(League& league, DataFile& log) {
   if (Status created = CreateBoutLogIfMissing(league); !created) return created;
   if (Status upgraded = UpgradeBoutLog(league); !upgraded) return upgraded;
   if (log.open() != kBtrOk) return log.failure();
@@ -755,7 +753,7 @@ Status OpenTheLog(const League& league, DataFile& log) {
 }
 
 // Takes the league lock, opens the log (made when missing) and resolves what a crash left.
-Status OpenForWriting(const League& league, PostingTurn& lock, DataFile& log) {
+Status OpenForWriting(League& league, PostingTurn& lock, DataFile& log) {
   if (lock.acquire() != PostingTurn::Outcome::Held) return lock.failure();
   return OpenTheLog(league, log);
 }
@@ -1347,12 +1345,6 @@ Result<std::uint32_t> PostBout(League& league, const FinishedBout& bout, std::ti
   if (own) static_cast<void>(own->finish());
   if (!posted) return failure;
   return numbers.front();
-}
-
-std::vector<std::string> TakeSetAsideNotes() {
-  std::vector<std::string> notes;
-  notes.swap(t_setAside);
-  return notes;
 }
 
 Status RecoverPendingBouts(League& league) {

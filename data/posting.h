@@ -133,15 +133,11 @@ class PostingAction {
 // gives a league without a bout log an empty one (where the folder can be written). Both
 // programs call it when they open a league. An entry that can be neither finished nor rolled
 // back because its files disagree with it or one is damaged is set aside (BoutState::SetAside)
-// and said in TakeSetAsideNotes; the rest of the league is used without it. Succeeds when
-// nothing is left half done; fails when the log cannot be read, or an entry could not be
-// finished, rolled back or set aside for a reason that may pass (a full disk, a file that
-// cannot be written): reported, and nothing more was changed.
+// and noted on the league (League::takeSetAsideNotes); the rest of the league is used without it.
+// Succeeds when nothing is left half done; fails when the log cannot be read, or an entry could not
+// be finished, rolled back or set aside for a reason that may pass (a full disk, a file that cannot
+// be written): reported, and nothing more was changed.
 Status RecoverPendingBouts(League& league);
-
-// The entries set aside on this thread since the last call, one line each naming the log, the
-// entry's number and why; taken, so that each is said once.
-std::vector<std::string> TakeSetAsideNotes();
 
 struct LoggedBout;
 

@@ -644,17 +644,17 @@ TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
     BtrvCall(kBtrClose, block, record.bytes.data(), length, path.data(), 0);
   }
   BoxRecorder boxes;
-  TakeSetAsideNotes();
+  league().takeSetAsideNotes();
 
   // A disk that is full while the entry is tried leaves it pending, to be tried again.
   SimulateWriteFault(SimulatedFault::DiskFull, 0);
   EXPECT_FALSE(RecoverPendingBouts(league()));
   SimulateWriteFault(SimulatedFault::None);
-  EXPECT_TRUE(TakeSetAsideNotes().empty());
+  EXPECT_TRUE(league().takeSetAsideNotes().empty());
   EXPECT_EQ(Log().at(0).state, BoutState::Posting);
 
   ASSERT_TRUE(RecoverPendingBouts(league()));
-  const std::vector<std::string> notes = TakeSetAsideNotes();
+  const std::vector<std::string> notes = league().takeSetAsideNotes();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(
       notes[0].rfind(league().boutLogPath() + ": bout 1, cut short by a crash, could be "
@@ -666,7 +666,7 @@ TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
   EXPECT_EQ(Log().at(0).state, BoutState::SetAside);
   // Said once; the next opening finds nothing to do.
   EXPECT_TRUE(RecoverPendingBouts(league()));
-  EXPECT_TRUE(TakeSetAsideNotes().empty());
+  EXPECT_TRUE(league().takeSetAsideNotes().empty());
 
   // The league takes the next bout, and the one set aside is not undone.
   const Result<std::uint32_t> number =
