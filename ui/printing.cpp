@@ -497,14 +497,7 @@ QString& LastFileFolder() {
 
 // Asks where a job to the PDF printer goes: "" when the user cancelled.
 QString AskFileTarget(QWidget* owner, const QPrinter& printer, const QString& title) {
-  QString folder = LastFileFolder();
-  if (folder.isEmpty() && !printer.outputFileName().isEmpty()) {
-    folder = QFileInfo(printer.outputFileName()).absolutePath();
-  }
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  }
-  if (folder.isEmpty()) folder = QDir::homePath();
+  const QString folder = ProposedFileFolder(LastFileFolder(), printer.outputFileName());
   const FilePrompts& prompts = PrintFilePrompts();
   if (!prompts.askFileName) return {};
   QString target = prompts.askFileName(owner, QDir(folder).filePath(ProposedFileName(title)));
@@ -604,6 +597,20 @@ QString ProposedFileName(const QString& title) {
   while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
   if (name.isEmpty()) name = Text(kStrJobName);
   return name + QStringLiteral(".pdf");
+}
+
+QString ProposedFileFolder(const QString& last, const QString& printerFile) {
+  const auto there = [](const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+  };
+  if (there(last)) return last;
+  if (!printerFile.isEmpty()) {
+    const QString folder = QFileInfo(printerFile).absolutePath();
+    if (there(folder)) return folder;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (there(documents)) return documents;
+  return QDir::homePath();
 }
 
 FilePrompts DefaultFilePrompts() {

@@ -95,6 +95,11 @@ FilePrompts DefaultFilePrompts();
 // The file name a job proposes for a window titled `title`: the title without its outer and
 // doubled blanks, characters that cannot stand in a file name replaced by '_', and ".pdf".
 QString ProposedFileName(const QString& title);
+// The folder a job to a file proposes: `last` (the folder printed to last) while it is there,
+// else the folder of `printerFile` (the file the printer settings name) while it is there, else
+// the documents folder if the user has one, else his home folder. Never a folder that is gone,
+// which the file dialog would swap for whatever folder it showed last (a league's, say).
+QString ProposedFileFolder(const QString& last, const QString& printerFile);
 
 // True while a job runs; a second print command then does nothing and returns 0.
 bool IsPrinting();

@@ -504,6 +504,22 @@ class PrintPaneTest : public QObject {
     QCOMPARE(ui::ProposedFileName(title), name);
   }
 
+  // A job to a file proposes a folder that is there: the last one, the printer settings' one,
+  // the documents folder, then home, each passed over once it is gone.
+  void proposedFileFolderIsOneThatIsThere() {
+    const QByteArray home = qgetenv("HOME");
+    const QString user = m_dir.filePath("home");
+    QVERIFY(QDir().mkpath(user + "/reports"));
+    qputenv("HOME", user.toLocal8Bit());
+    const QString gone = m_dir.filePath("gone");
+    QCOMPARE(ui::ProposedFileFolder(user + "/reports", gone + "/x.pdf"), user + "/reports");
+    QCOMPARE(ui::ProposedFileFolder(gone, user + "/reports/x.pdf"), user + "/reports");
+    QCOMPARE(ui::ProposedFileFolder(gone, gone + "/x.pdf"), user);
+    QVERIFY(QDir().mkpath(user + "/Documents"));
+    QCOMPARE(ui::ProposedFileFolder({}, {}), user + "/Documents");
+    qputenv("HOME", home);
+  }
+
   void fullDiskReportsSpoolSpace() {
     const ui::SetupBlock block = testing::PdfBlock("/dev/full");
     testing::FilePromptAnswers answers("/dev/full");
