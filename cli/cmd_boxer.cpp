@@ -24,6 +24,7 @@
 #include "cli/commands.h"
 #include "cli/data_cli.h"
 #include "cli/json_output.h"
+#include "cli/output.h"
 #include "cli/text_table.h"
 #include "data/boxer_file.h"
 #include "data/boxer_lookup.h"
@@ -125,7 +126,7 @@ void AddDraftOptions(CLI::App* command, DraftOptions& d, bool names) {
 // Applies what was given to the draft; false after a message naming the field.
 bool ApplyDraftOptions(const char* command, const DraftOptions& d, BoxerDraft& draft) {
   auto refuse = [&](const std::string& field, const std::string& message) {
-    std::cerr << command << ": field '" << field << "': " << message << '\n';
+    std::cerr << Said(command) << "field '" << field << "': " << message << '\n';
     return false;
   };
   if (d.last) draft.lastName = *d.last;
@@ -206,7 +207,7 @@ std::optional<Found> FindNamed(const char* command, data::League& league,
     if (key.status().isRecordManager()) {
       status = FailedOnData(command, key.status());
     } else {
-      std::cerr << command << ": " << key.status().message() << '\n';
+      std::cerr << Said(command) << key.status().message() << '\n';
       status = kExitUsage;
     }
     return std::nullopt;
@@ -224,7 +225,7 @@ std::optional<Found> FindNamed(const char* command, data::League& league,
 int Refused(const char* command, const data::Status& status) {
   std::istringstream lines(status.message());
   std::string line;
-  while (std::getline(lines, line)) std::cerr << command << ": " << line << '\n';
+  while (std::getline(lines, line)) std::cerr << Said(command) << line << '\n';
   return status.isRecordManager() ? kExitFailure : kExitUsage;
 }
 
@@ -389,7 +390,7 @@ int RunExport(const BoxerOptions& o) {
   bool exact = false;
   const BoxerDraft draft = roster::DraftFromRecord(found->record, &exact);
   if (!exact) {
-    std::cerr << "boxer export: " << data::FormatBoxerName(found->key)
+    std::cerr << Said("boxer export") << data::FormatBoxerName(found->key)
               << ": his record holds tokens that a roster source cannot give; use roster export\n";
     return kExitFailure;
   }
@@ -400,11 +401,11 @@ int RunExport(const BoxerOptions& o) {
 int RunImport(const BoxerOptions& o) {
   roster::DivisionSource source;
   if (data::Status read = roster::ReadDivisionSource(o.file, source); !read) {
-    std::cerr << "boxer import: " << read.message() << '\n';
+    std::cerr << Said("boxer import") << read.message() << '\n';
     return kExitUsage;
   }
   if (source.boxers.size() != 1) {
-    std::cerr << "boxer import: " << o.file << ": holds " << source.boxers.size()
+    std::cerr << Said("boxer import") << o.file << ": holds " << source.boxers.size()
               << " boxers; a boxer's source holds one (roster update takes whole divisions)\n";
     return kExitUsage;
   }

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "data/boxer_file.h"
 #include "data/boxer_name.h"
@@ -108,7 +110,7 @@ TEST_F(BoxerCli, AddsShowsChangesAndRemovesWithTheEditorsRules) {
     const char* said;
   } refused[] = {
       {{"add", "middle", "--last", "SMITH", "--power", "11"},
-       "boxer add: field 'power': 11 is outside 0 to 10"},
+       "ringwald-cli boxer add: field 'power': 11 is outside 0 to 10"},
       {{"add", "middle", "--last", "O'NEIL"}, "field 'last': the fight card could not read"},
       {{"add", "middle", "--last", "NEWMAN", "--first", "AL", "--qualifier", "CORK"},
        "is already in the division"},
@@ -118,12 +120,16 @@ TEST_F(BoxerCli, AddsShowsChangesAndRemovesWithTheEditorsRules) {
        "field 'injuries': \"knee\" is not an injury"},
       {{"edit", "NEWMAN", "--division", "middle", "--token", "class=Q"},
        "field 'tokens.class': must be one of the letters"},
+      {{"show", "NOBODY", "--division", "middle"}, "NOBODY"},
+      {{"import", "no_such_source.toml"}, "no_such_source.toml: cannot be read"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.said);
     CliRun run = Boxer(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    // The refusal names the program and the command, as every other command's errors do.
+    EXPECT_EQ(run.err.rfind("ringwald-cli boxer " + c.args.front() + ": ", 0), 0u) << run.err;
   }
 
   // A boxer who has fought stays.

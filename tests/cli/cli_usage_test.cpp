@@ -85,35 +85,70 @@ std::vector<std::string> ListedCommands(const std::string& help) {
   return commands;
 }
 
+struct ListedCommand {
+  std::vector<std::string> path;  // the words that name it; empty for the program itself
+  std::string help;               // its --help text
+};
+
+// The program and every command its help lists, and the commands those list, with their help.
+std::vector<ListedCommand> EveryCommand() {
+  std::vector<ListedCommand> commands = {{{}, {}}};
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    std::vector<std::string> args = commands[i].path;
+    args.push_back("--help");
+    testing::CliRun help = RunCli(args);
+    EXPECT_EQ(help.status, 0) << help.err;
+    commands[i].help = help.out;
+    for (const std::string& command : ListedCommands(help.out)) {
+      std::vector<std::string> path = commands[i].path;
+      path.push_back(command);
+      commands.push_back({path, {}});
+    }
+  }
+  return commands;
+}
+
+std::string Joined(const std::vector<std::string>& path) {
+  std::string joined;
+  for (const std::string& word : path) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
 // Every command's help ends with an example of itself, and names what each option takes in the
 // commands' own placeholders (NUMBER, DIVISION, FILE, NAME...), never the parser's types.
 TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
-  std::vector<std::vector<std::string>> paths = {{}};
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    std::vector<std::string> args = paths[i];
-    args.push_back("--help");
-    testing::CliRun help = RunCli(args);
-    ASSERT_EQ(help.status, 0) << help.err;
-    for (const std::string& command : ListedCommands(help.out)) {
-      paths.push_back(paths[i]);
-      paths.back().push_back(command);
-    }
-    if (paths[i].empty()) continue;
-    std::string path;
-    for (const std::string& word : paths[i]) path += (path.empty() ? "" : " ") + word;
-    EXPECT_NE(help.out.find("\n  ringwald-cli " + path + " "), std::string::npos)
+  const std::vector<ListedCommand> commands = EveryCommand();
+  for (const ListedCommand& command : commands) {
+    if (command.path.empty()) continue;
+    const std::string path = Joined(command.path);
+    EXPECT_NE(command.help.find("\n  ringwald-cli " + path + " "), std::string::npos)
         << path << " has no example of itself:\n"
-        << help.out;
-    EXPECT_TRUE(help.out.find("\nExample:\n") != std::string::npos ||
-                help.out.find("\nExamples:\n") != std::string::npos)
-        << help.out;
+        << command.help;
+    EXPECT_TRUE(command.help.find("\nExample:\n") != std::string::npos ||
+                command.help.find("\nExamples:\n") != std::string::npos)
+        << command.help;
     for (const char* parserType : {" TEXT", " INT", " UINT", " FLOAT", "REQUIRED"}) {
-      EXPECT_EQ(help.out.find(parserType), std::string::npos)
+      EXPECT_EQ(command.help.find(parserType), std::string::npos)
           << path << " shows" << parserType << ":\n"
-          << help.out;
+          << command.help;
     }
   }
-  EXPECT_GT(paths.size(), 10u);
+  EXPECT_GT(commands.size(), 10u);
+}
+
+// A command line that a command cannot take is refused in that command's name, whichever
+// command it is: "ringwald-cli COMMAND: ...".
+TEST(CliUsage, EveryCommandsRefusalStartsWithTheProgramAndTheCommand) {
+  for (const ListedCommand& command : EveryCommand()) {
+    std::vector<std::string> args = command.path;
+    args.push_back("--no-such-option");
+    const testing::CliRun run = RunCli(args);
+    const std::string path = Joined(command.path);
+    EXPECT_EQ(run.status, 2) << path << ":\n" << run.err;
+    EXPECT_EQ(run.err.rfind("ringwald-cli" + (path.empty() ? "" : " " + path) + ": ", 0), 0u)
+        << path << ":\n"
+        << run.err;
+  }
 }
 
 TEST(CliUsage, HelpIsACommandToo) {
