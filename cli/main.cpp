@@ -121,7 +121,7 @@ int ParseFailure(CLI::App& app, const CLI::ParseError& e) {
 void GroupCommands(CLI::App& app) {
   const std::pair<const char*, std::vector<const char*>> groups[] = {
       {"Bout commands", {"fight", "odds", "season"}},
-      {"Division commands", {"boxers", "record", "stats", "rankings", "titles"}},
+      {"Division commands", {"boxers", "boxer", "record", "stats", "rankings", "titles"}},
       {"Bout log commands", {"bouts", "replay", "undo"}},
       {"League commands", {"backup", "restore", "roster"}},
       {"Other commands", {"calibrate", "help"}},

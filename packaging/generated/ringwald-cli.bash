@@ -11,11 +11,6 @@ _ringwald_cli() {
       "odds") path="odds" ;;
       "season") path="season" ;;
       "boxers") path="boxers" ;;
-      "record") path="record" ;;
-      "stats") path="stats" ;;
-      "rankings") path="rankings" ;;
-      "titles") path="titles" ;;
-      "titles vacate") path="titles vacate" ;;
       "boxer") path="boxer" ;;
       "boxer show") path="boxer show" ;;
       "boxer add") path="boxer add" ;;
@@ -24,6 +19,11 @@ _ringwald_cli() {
       "boxer export") path="boxer export" ;;
       "boxer import") path="boxer import" ;;
       "boxer chances") path="boxer chances" ;;
+      "record") path="record" ;;
+      "stats") path="stats" ;;
+      "rankings") path="rankings" ;;
+      "titles") path="titles" ;;
+      "titles vacate") path="titles vacate" ;;
       "bouts") path="bouts" ;;
       "replay") path="replay" ;;
       "undo") path="undo" ;;
@@ -40,7 +40,7 @@ _ringwald_cli() {
   done
   case $path in
     "")
-      words="fight odds season boxers record stats rankings titles boxer bouts replay undo backup restore roster calibrate help -h --help --version --data"
+      words="fight odds season boxers boxer record stats rankings titles bouts replay undo backup restore roster calibrate help -h --help --version --data"
       case $prev in
       --data) reply=FILE ;;
       *) ;;
@@ -79,40 +79,6 @@ _ringwald_cli() {
       case $prev in
       --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
       --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "record")
-      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "stats")
-      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --sort --data --csv --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --sort) reply="name wins losses kos winpct kopct" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "rankings")
-      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "titles")
-      words="vacate -h --help --division --data --json"
-      case $prev in
-      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
-      --data) reply=FILE ;;
-      *) ;;
-      esac ;;
-    "titles vacate")
-      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help"
-      case $prev in
       *) ;;
       esac ;;
     "boxer")
@@ -207,6 +173,40 @@ _ringwald_cli() {
       --rounds) reply=NONE ;;
       --threads) reply=NONE ;;
       --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "record")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "stats")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --sort --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --sort) reply="name wins losses kos winpct kopct" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "rankings")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help --division --data --csv --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles")
+      words="vacate -h --help --division --data --json"
+      case $prev in
+      --division) reply="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight" ;;
+      --data) reply=FILE ;;
+      *) ;;
+      esac ;;
+    "titles vacate")
+      words="heavyweight cruiserweight lightheavy middleweight jrmiddleweight welterweight jrwelterweight lightweight jrlightweight featherweight jrfeatherweight bantamweight flyweight -h --help"
+      case $prev in
       *) ;;
       esac ;;
     "bouts")

@@ -169,6 +169,9 @@ TEST(CliUsage, HelpIsACommandToo) {
                            "\nExamples:\n  ringwald-cli ", "130", "143", "json.md"}) {
     EXPECT_NE(top.find(part), std::string::npos) << part << " in\n" << top;
   }
+  // Every command sits under one of those headings, none under CLI11's own "Subcommands".
+  EXPECT_EQ(top.find("\nSubcommands:"), std::string::npos) << top;
+  EXPECT_NE(top.find("\nDivision commands:\n  boxers "), std::string::npos) << top;
 }
 
 TEST(CliUsage, VersionAndHelpNameTheProgram) {
