@@ -17,27 +17,99 @@ namespace {
 constexpr std::uint16_t kCutWounds = engine::kWoundCutOverRightEye | engine::kWoundCutOverLeftEye |
                                      engine::kWoundCutUnderRightEye | engine::kWoundCutUnderLeftEye;
 
+// A sweep's counts laid out flat, so that a finished bout is counted through indexes worked out
+// from its result rather than through branches on it: at 65,536 bouts a pair the result is as
+// hard to guess as the bout itself, and every mispredicted branch costs more than the count.
+struct FlatCounts {
+  // The first boxer's wins by result code (0 to 4), his losses (5 to 9), draws (10).
+  static constexpr std::size_t kLossBase = 5;
+  static constexpr std::size_t kDrawSlot = 10;
+  // Rounds 0 to 15 as the tally has them; a decision or a draw lands in slot 16, which no tally
+  // reads.
+  static constexpr std::size_t kNoStoppageSlot = kMaxRounds + 1;
+
+  std::array<std::uint32_t, kDrawSlot + 1> outcome{};
+  std::array<std::uint32_t, kNoStoppageSlot + 1> stoppageRound{};
+  std::uint32_t bouts = 0;
+  std::uint32_t knockdowns = 0;
+  std::uint32_t boutsWithCut = 0;
+  std::uint32_t unfinished = 0;
+  std::uint32_t tkoOnKnockdowns = 0;
+
+  void count(const engine::Bout& bout);
+  void addTo(BoutTally& tally) const;
+};
+
+// Which result codes end a bout inside the distance (Tko, Ko, PhysicianTko).
+constexpr std::array<bool, 5> kStoppedBefore = {true, true, false, false, true};
+
+inline void FlatCounts::count(const engine::Bout& bout) {
+  const auto code = static_cast<std::size_t>(bout.result());
+  const engine::Boxer* winner = bout.winner();
+  const bool draw = (bout.result() == records::BoutResult::Draw) | (winner == nullptr);
+  const bool secondWon = winner == &bout.second();
+  ++bouts;
+  ++outcome[draw ? kDrawSlot : code + (secondWon ? kLossBase : 0)];
+  const std::size_t round = std::min<std::size_t>(bout.stoppageRound(), kMaxRounds);
+  ++stoppageRound[kStoppedBefore[code] ? round : kNoStoppageSlot];
+  // A referee's stoppage of a boxer whose knockdown points were full.
+  const engine::Boxer& loser = secondWon ? bout.first() : bout.second();
+  tkoOnKnockdowns +=
+      static_cast<std::uint32_t>((bout.result() == records::BoutResult::Tko) & (winner != nullptr) &
+                                 (loser.knockdownPoints >= loser.stoppageThreshold));
+  knockdowns += bout.first().knockdownsScored + bout.second().knockdownsScored;
+  boutsWithCut += static_cast<std::uint32_t>(
+      ((bout.first().woundFlags | bout.second().woundFlags) & kCutWounds) != 0);
+}
+
+void FlatCounts::addTo(BoutTally& tally) const {
+  tally.bouts += bouts;
+  for (std::size_t i = 0; i < kLossBase; ++i) {
+    tally.wins[i] += outcome[i];
+    tally.losses[i] += outcome[kLossBase + i];
+  }
+  tally.draws += outcome[kDrawSlot];
+  for (std::size_t i = 0; i < tally.stoppageRound.size(); ++i)
+    tally.stoppageRound[i] += stoppageRound[i];
+  tally.knockdowns += knockdowns;
+  tally.boutsWithCut += boutsWithCut;
+  tally.unfinished += unfinished;
+  tally.tkoOnKnockdowns += tkoOnKnockdowns;
+}
+
+// Fights seeds on one thread with one Bout: the records are read and the pair's table found
+// once, however many batches the thread is given.
+class SeedFighter {
+ public:
+  void fight(const engine::BoutRequest& request, const SeedSample& seeds, FlatCounts& counts) {
+    for (std::uint32_t i = 0; i < seeds.count; ++i) {
+      auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
+      if (m_bout) {
+        m_bout->refight(seed);
+      } else {
+        m_bout.emplace(request, m_sink, nullptr, seed);
+      }
+      engine::Bout& bout = *m_bout;
+      if (!bout.run() || !bout.finished()) [[unlikely]] {
+        ++counts.bouts;
+        ++counts.unfinished;
+        continue;
+      }
+      counts.count(bout);
+    }
+  }
+
+ private:
+  engine::NullLineSink m_sink;
+  std::optional<engine::Bout> m_bout;
+};
+
 }  // namespace
 
 void FightSeedsHere(const engine::BoutRequest& request, const SeedSample& seeds, BoutTally& tally) {
-  engine::NullLineSink sink;
-  // One Bout reads the records once and is fought again for each seed.
-  std::optional<engine::Bout> reused;
-  for (std::uint32_t i = 0; i < seeds.count; ++i) {
-    auto seed = static_cast<std::uint16_t>((seeds.first + i * seeds.stride) & 0xFFFFu);
-    if (reused) {
-      reused->refight(seed);
-    } else {
-      reused.emplace(request, sink, nullptr, seed);
-    }
-    engine::Bout& bout = *reused;
-    if (!bout.run() || !bout.finished()) {
-      ++tally.bouts;
-      ++tally.unfinished;
-      continue;
-    }
-    CountBout(bout, tally);
-  }
+  FlatCounts counts;
+  SeedFighter().fight(request, seeds, counts);
+  counts.addTo(tally);
 }
 
 SeedSample EvenSample(std::uint32_t count) {
@@ -84,26 +156,9 @@ std::uint32_t BoutTally::insideDistance() const {
 }
 
 void CountBout(const engine::Bout& bout, BoutTally& tally) {
-  ++tally.bouts;
-  auto code = static_cast<std::size_t>(bout.result());
-  if (bout.result() == records::BoutResult::Draw || bout.winner() == nullptr) {
-    ++tally.draws;
-  } else if (bout.winner() == &bout.first()) {
-    ++tally.wins[code];
-  } else {
-    ++tally.losses[code];
-  }
-  if (bout.result() != records::BoutResult::Decision &&
-      bout.result() != records::BoutResult::Draw) {
-    std::size_t round = std::min<std::size_t>(bout.stoppageRound(), kMaxRounds);
-    ++tally.stoppageRound[round];
-  }
-  if (bout.result() == records::BoutResult::Tko && bout.winner() != nullptr) {
-    const engine::Boxer& loser = bout.winner() == &bout.first() ? bout.second() : bout.first();
-    if (loser.knockdownPoints >= loser.stoppageThreshold) ++tally.tkoOnKnockdowns;
-  }
-  tally.knockdowns += bout.first().knockdownsScored + bout.second().knockdownsScored;
-  if ((bout.first().woundFlags | bout.second().woundFlags) & kCutWounds) ++tally.boutsWithCut;
+  FlatCounts counts;
+  counts.count(bout);
+  counts.addTo(tally);
 }
 
 unsigned DefaultThreads() {
@@ -160,20 +215,22 @@ void SeedSweep::wait() {
 }
 
 void SeedSweep::work(std::size_t slot) {
-  // Counted apart and added once: the workers' parts lie side by side in memory.
-  BoutTally mine;
+  // Counted apart on this thread's stack and added once at the end: no two workers write the
+  // same cache line while they fight.
+  FlatCounts mine;
+  SeedFighter fighter;
   for (;;) {
-    if (m_cancelled.load()) break;
-    const std::uint32_t index = m_next.fetch_add(m_batch);
+    if (m_cancelled.load(std::memory_order_relaxed)) break;
+    const std::uint32_t index = m_next.fetch_add(m_batch, std::memory_order_relaxed);
     if (index >= m_seeds.count) break;
     SeedSample batch;
     batch.first = (m_seeds.first + index * m_seeds.stride) & 0xFFFFu;
     batch.count = std::min(m_batch, m_seeds.count - index);
     batch.stride = m_seeds.stride;
-    FightSeedsHere(*m_request, batch, mine);
-    m_done += batch.count;
+    fighter.fight(*m_request, batch, mine);
+    m_done.fetch_add(batch.count, std::memory_order_relaxed);
   }
-  m_parts[slot] = mine;
+  mine.addTo(m_parts[slot]);
   // The last worker to end adds the parts up and reports.
   if (m_running.fetch_sub(1) == 1) {
     BoutTally total;

@@ -44,6 +44,61 @@ void ExpectSameTally(const BoutTally& a, const BoutTally& b) {
   EXPECT_EQ(a.tkoOnKnockdowns, b.tkoOnKnockdowns);
 }
 
+// Each way a bout can end, staged on a real pair, and where the tally must count it: the count
+// works out its slots from the result and the winner, so a slip in that arithmetic lands a bout
+// in a neighbour's slot (a loss as a win, a decision as a stoppage).
+TEST(SeedSweep, CountsEachWayABoutEnds) {
+  using records::BoutResult;
+  auto request = FixturePair(0, 3, 12);
+  engine::NullLineSink sink;
+  enum Winner { kFirst, kSecond, kNobody };
+  struct Case {
+    BoutResult result;
+    Winner winner;
+    std::uint16_t round;
+    bool loserKnockdownsFull;          // the loser's knockdown points at his stoppage threshold
+    std::uint32_t BoutTally::*scalar;  // the one scalar expected to be 1 besides bouts, if any
+  };
+  const Case cases[] = {
+      {BoutResult::Ko, kFirst, 7, false, nullptr},
+      {BoutResult::Tko, kSecond, 3, true, &BoutTally::tkoOnKnockdowns},
+      {BoutResult::Tko, kFirst, 9, true, &BoutTally::tkoOnKnockdowns},
+      {BoutResult::Tko, kFirst, 1, false, nullptr},
+      {BoutResult::PhysicianTko, kSecond, 15, false, nullptr},
+      {BoutResult::Ko, kSecond, 20, false, nullptr},  // counted in the last round kept
+      {BoutResult::Decision, kSecond, 12, true, nullptr},
+      {BoutResult::Decision, kFirst, 12, false, nullptr},
+      {BoutResult::Draw, kNobody, 12, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<int>(c.result) << " winner " << c.winner << " round " << c.round);
+    engine::Bout bout(*request, sink, nullptr, 1);
+    engine::Boxer* winner = c.winner == kFirst    ? &bout.first()
+                            : c.winner == kSecond ? &bout.second()
+                                                  : nullptr;
+    engine::Boxer& loser = c.winner == kFirst ? bout.second() : bout.first();
+    loser.knockdownPoints = c.loserKnockdownsFull ? loser.stoppageThreshold : 0;
+    bout.setCurrentRound(c.round);
+    bout.setResult(winner, c.result);
+
+    BoutTally expected;
+    expected.bouts = 1;
+    const auto code = static_cast<std::size_t>(c.result);
+    if (c.winner == kNobody) ++expected.draws;
+    if (c.winner == kFirst) ++expected.wins[code];
+    if (c.winner == kSecond) ++expected.losses[code];
+    if (c.result != BoutResult::Decision && c.result != BoutResult::Draw)
+      ++expected.stoppageRound[std::min<std::size_t>(c.round, kMaxRounds)];
+    if (c.scalar) ++(expected.*c.scalar);
+    expected.knockdowns = bout.first().knockdownsScored + bout.second().knockdownsScored;
+
+    BoutTally counted;
+    CountBout(bout, counted);
+    ExpectSameTally(counted, expected);
+  }
+}
+
 TEST(SeedSweep, AllSeedsCountAsFightingThemOneByOne) {
   auto request = FixturePair(0, 3, 12);  // a big puncher against a glass jaw
   BoutTally byHand;
