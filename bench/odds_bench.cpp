@@ -33,6 +33,19 @@ void BM_OddsAllSeeds(benchmark::State& state) {
 }
 BENCHMARK(BM_OddsAllSeeds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a sweep costs besides its bouts: 64 seeds (some 40 microseconds of bouts) on `threads`
+// threads, so the threads' start, their first Bout and their pair's table are most of it.
+void BM_OddsSweepFixedCost(benchmark::State& state) {
+  const auto request = TypicalRequest();
+  const auto threads = static_cast<unsigned>(state.range(0));
+  const ringwald::roster::SeedSample seeds = ringwald::roster::EvenSample(64);
+  for (auto _ : state) {
+    const ringwald::roster::BoutTally tally = ringwald::roster::FightSeeds(request, seeds, threads);
+    benchmark::DoNotOptimize(tally.bouts);
+  }
+}
+BENCHMARK(BM_OddsSweepFixedCost)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_OddsSweep(benchmark::State& state) {
   const auto request = TypicalRequest();
   for (auto _ : state) {

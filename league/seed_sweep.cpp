@@ -196,10 +196,10 @@ void SeedSweep::start(const engine::BoutRequest& request, const SeedSample& seed
   m_finished = std::move(finished);
   if (threads == 0) threads = DefaultThreads();
   // Eight batches a thread or more, of at least 16 seeds; no more threads than batches.
-  constexpr std::uint32_t kSmallestBatch = 16;
   m_batch = std::clamp(seeds.count / (threads * 8), kSmallestBatch, kBatch);
   const std::uint32_t batches = std::max(1u, (seeds.count + m_batch - 1) / m_batch);
   threads = std::min(threads, batches);
+  m_threads = threads;
   m_parts.assign(threads, BoutTally{});
   m_running = threads;
   m_workers.reserve(threads);
@@ -221,11 +221,20 @@ void SeedSweep::work(std::size_t slot) {
   SeedFighter fighter;
   for (;;) {
     if (m_cancelled.load(std::memory_order_relaxed)) break;
-    const std::uint32_t index = m_next.fetch_add(m_batch, std::memory_order_relaxed);
+    // Full batches while much is left, then smaller ones (a quarter of each thread's share of
+    // what is left), so that the threads run out of seeds at nearly the same moment instead of
+    // one finishing a whole batch while the others wait.
+    std::uint32_t index = m_next.load(std::memory_order_relaxed);
+    std::uint32_t size = 0;
+    do {
+      if (index >= m_seeds.count) break;
+      const std::uint32_t left = m_seeds.count - index;
+      size = std::min(left, std::clamp(left / (m_threads * 4), kSmallestBatch, m_batch));
+    } while (!m_next.compare_exchange_weak(index, index + size, std::memory_order_relaxed));
     if (index >= m_seeds.count) break;
     SeedSample batch;
     batch.first = (m_seeds.first + index * m_seeds.stride) & 0xFFFFu;
-    batch.count = std::min(m_batch, m_seeds.count - index);
+    batch.count = size;
     batch.stride = m_seeds.stride;
     fighter.fight(*m_request, batch, mine);
     m_done.fetch_add(batch.count, std::memory_order_relaxed);

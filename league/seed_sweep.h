@@ -79,6 +79,8 @@ class SeedSweep {
   // Most seeds per batch: a fraction of a millisecond of work on one core. A small sample goes
   // out in smaller batches, so that every thread gets some.
   static constexpr std::uint32_t kBatch = 512;
+  // The fewest seeds a batch holds, also the last ones of a sweep.
+  static constexpr std::uint32_t kSmallestBatch = 16;
 
   SeedSweep() = default;
   ~SeedSweep();  // cancels and waits
@@ -109,10 +111,14 @@ class SeedSweep {
   std::unique_ptr<engine::BoutRequest> m_request;
   SeedSample m_seeds;
   std::uint32_t m_batch = kBatch;
+  std::uint32_t m_threads = 1;
   std::vector<std::thread> m_workers;
   std::vector<BoutTally> m_parts;
   std::function<void(const BoutTally&, bool)> m_finished;
-  std::atomic<std::uint32_t> m_next{0};
+  // The hand-out and the progress, which every worker changes after each batch, last and on a
+  // cache line of their own (the object's size rounds up to it): nothing the workers only read
+  // shares it.
+  alignas(64) std::atomic<std::uint32_t> m_next{0};
   std::atomic<std::uint32_t> m_done{0};
   std::atomic<unsigned> m_running{0};
   std::atomic<bool> m_cancelled{false};
