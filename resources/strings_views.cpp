@@ -18,8 +18,9 @@ constexpr StringEntry kStrings[] = {
     {2204, " Print %s"},
     {2205, " Copy the table and charts of %s to the clipboard"},
     {2206,
-     " Open or make a league; the odds of a bout, rankings, seasons, title bouts, the champions; "
-     "undo the last bout"},
+     " Open or make a league; odds, rankings, seasons, title bouts, champions, the boxers; undo "
+     "the "
+     "last bout"},
     {2207, " Print or copy %s"},
     {2208, " <Esc> closes window"},
     {2209, " <Esc> closes window"},

@@ -199,8 +199,8 @@ class LeagueWindowsTest : public QObject {
     m_session->frame()->statusLine()->popupHighlighted(
         m_session->frame()->currentPopups()[m_session->frame()->currentPopups().size() - 2]);
     QCOMPARE(m_session->frame()->statusLine()->text(),
-             QStringLiteral(" Open or make a league; the odds of a bout, rankings, seasons, title "
-                            "bouts, the champions; undo the last bout"));
+             QStringLiteral(" Open or make a league; odds, rankings, seasons, title bouts, "
+                            "champions, the boxers; undo the last bout"));
     // The first program's hints are as they were.
     m_session->frame()->statusLine()->actionHighlighted(
         m_session->frame()->menuAction(resources::kCmdExit));
