@@ -292,15 +292,24 @@ int RunBouts(const BoutsOptions& options) {
   }
   // The log is read twice, one entry at a time: first for the history records it holds, then
   // for its bouts as they are written out, so that no listing holds the log in memory.
+  // For one division, with the log's indexes, only the bouts of its boxers are read: no other
+  // history than theirs is read against the log.
   LoggedLines logged;
-  if (const data::Status listed =
-          data::ListBouts(session.league(),
-                          [&](const data::LoggedBout& e) {
-                            logged.emplace_back(KeyOf(e.bout.first), e.sides[0].date);
-                            logged.emplace_back(KeyOf(e.bout.second), e.sides[1].date);
-                            return true;
-                          });
-      !listed) {
+  auto takeLines = [&](const data::LoggedBout& e) {
+    logged.emplace_back(KeyOf(e.bout.first), e.sides[0].date);
+    logged.emplace_back(KeyOf(e.bout.second), e.sides[1].date);
+    return true;
+  };
+  const bool indexed = division && data::BoutLogIndexed(session.league());
+  std::vector<records::BoxerKey> divisionKeys;
+  if (indexed && data::ListBoxerKeys(session.league(), *division, divisionKeys)) {
+    for (const records::BoxerKey& key : divisionKeys) {
+      if (const data::Status listed = data::ListBoxerBouts(session.league(), key, takeLines);
+          !listed) {
+        return FailedOnData("bouts", listed);
+      }
+    }
+  } else if (const data::Status listed = data::ListBouts(session.league(), takeLines); !listed) {
     return FailedOnData("bouts", listed);
   }
   std::sort(logged.begin(), logged.end());
@@ -315,8 +324,9 @@ int RunBouts(const BoutsOptions& options) {
   // Calls `each` with every logged bout that the options choose and whether it counted as a title
   // bout (the titles as the entries up to it leave them).
   data::Championships titles;
+  // A division's titles pass only through its own entries, so one division is read alone.
   auto eachEntry = [&](const std::function<void(const data::LoggedBout&, bool)>& each) {
-    return data::ListLogEntries(session.league(), [&](const data::LoggedBout& e) {
+    auto take = [&](const data::LoggedBout& e) {
       data::ApplyLogEntry(titles, e);
       if (e.kind != data::EntryKind::Bout) return true;
       if (division && *division != e.bout.division) return true;
@@ -326,7 +336,9 @@ int RunBouts(const BoutsOptions& options) {
       }
       each(e, titles.isTitleBout(e.number));
       return true;
-    });
+    };
+    return division ? data::ListDivisionEntries(session.league(), *division, take)
+                    : data::ListLogEntries(session.league(), take);
   };
 
   if (options.data.format() == OutputFormat::Json) {

@@ -125,6 +125,57 @@ Status Take(LogReader& log, const BoutLogRecord& record, LoggedBout& entry) {
   return {};
 }
 
+using Span = std::pair<std::uint16_t, std::uint16_t>;
+constexpr Span kDivisionSpan{kDivisionOffset, 2};
+constexpr Span kFirstKeySpan{kFirstKeyOffset, kBoxerKeyLength};
+constexpr Span kSecondKeySpan{kSecondKeyOffset, kBoxerKeyLength};
+constexpr Span kIndexedSpans[] = {kDivisionSpan, kFirstKeySpan, kSecondKeySpan};
+
+// Calls `each` with every entry whose bytes at one of `spans` are `value`, in log order, when the
+// log has the indexes of those spans: Found. Missing when it lacks one of them (or the league has
+// no log), and nothing was read.
+Result<LogLookup> ListIndexed(const League& league, const std::vector<Span>& spans,
+                              std::string_view value,
+                              const std::function<bool(const LoggedBout&)>& each) {
+  std::string path = league.boutLogPath();
+  if (::access(path.c_str(), F_OK) != 0) return LogLookup::Missing;
+  PositionBlock position;
+  std::uint16_t length = 0;
+  int status = BtrvCallQuiet(kBtrOpen, position, nullptr, length, path.data(), kOpenReadOnly);
+  if (status != kBtrOk) return LogLookup::Missing;  // the whole read reports why
+  bool indexed = true;
+  for (const Span& span : spans) {
+    bool exists = false;
+    status = BtrvHasByteIndex(position, span.first, span.second, exists);
+    indexed = indexed && status == kBtrOk && exists;
+  }
+  Status failure;
+  if (indexed && !each) {
+    status = kBtrOk;
+  } else if (indexed) {
+    status = BtrvListMatching(position, spans, value, [&](const char* bytes, std::size_t size) {
+      BoutLogRecord record;
+      if (size != kBoutLogRecordLength) {
+        failure = Damaged(path, "a record of " + std::to_string(size) + " bytes");
+        return false;
+      }
+      std::copy_n(bytes, size, record.bytes.begin());
+      LoggedBout entry;
+      std::string why;
+      if (!ParseBoutLogRecord(record, entry, &why)) {
+        failure = Damaged(path, why);
+        return false;
+      }
+      return each(entry);
+    });
+  }
+  BtrvCallQuiet(kBtrClose, position, nullptr, length, path.data(), 0);
+  if (!indexed) return LogLookup::Missing;
+  if (!failure) return failure;
+  if (status != kBtrOk) return ReportDataFailure(path, kBtrGetNext, status);
+  return LogLookup::Found;
+}
+
 }  // namespace
 
 void FormatBoutLogRecord(const LoggedBout& entry, BoutLogRecord& record) {
@@ -272,6 +323,11 @@ Status UpgradeBoutLog(const League& league) {
   int status = BtrvCallQuiet(kBtrOpen, position, nullptr, length, path.data(), kOpenNormal);
   if (status == kBtrOk) {
     status = BtrvExtendRecords(position, kBoutLogVersion1Length, kVersion1Tail);
+    // The indexes that let one division's entries or one boxer's bouts be read alone. A crash
+    // before they are all made leaves a log that is read whole until its next write.
+    for (const Span& span : kIndexedSpans) {
+      if (status == kBtrOk) status = BtrvAddByteIndex(position, span.first, span.second);
+    }
     BtrvCallQuiet(kBtrClose, position, nullptr, length, path.data(), 0);
   }
   if (status == kBtrOk) return {};
@@ -342,6 +398,43 @@ Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKe
     }
   }
   return found ? LogLookup::Found : LogLookup::Missing;
+}
+
+}  // namespace ringwald::data
+
+namespace ringwald::data {
+
+Status ListDivisionEntries(const League& league, int division,
+                           const std::function<bool(const LoggedBout&)>& each) {
+  char value[3];
+  std::snprintf(value, sizeof value, "%2d", division);
+  const Result<LogLookup> indexed = ListIndexed(league, {kDivisionSpan}, {value, 2}, each);
+  if (!indexed) return indexed.status();
+  if (*indexed == LogLookup::Found) return {};
+  return ListLogEntries(league, [&](const LoggedBout& entry) {
+    return entry.bout.division != division || each(entry);
+  });
+}
+
+bool BoutLogIndexed(const League& league) {
+  const Result<LogLookup> indexed =
+      ListIndexed(league, {kIndexedSpans, kIndexedSpans + 3}, {}, nullptr);
+  return indexed && *indexed == LogLookup::Found;
+}
+
+Status ListBoxerBouts(const League& league, const records::BoxerKey& boxer,
+                      const std::function<bool(const LoggedBout&)>& each) {
+  auto names = [&](const LoggedBout& entry) {
+    return entry.kind == EntryKind::Bout && (records::KeyOf(entry.bout.first) == boxer ||
+                                             records::KeyOf(entry.bout.second) == boxer);
+  };
+  const Result<LogLookup> indexed =
+      ListIndexed(league, {kFirstKeySpan, kSecondKeySpan}, {boxer.data(), boxer.size()},
+                  [&](const LoggedBout& entry) { return !names(entry) || each(entry); });
+  if (!indexed) return indexed.status();
+  if (*indexed == LogLookup::Found) return {};
+  return ListLogEntries(league,
+                        [&](const LoggedBout& entry) { return !names(entry) || each(entry); });
 }
 
 }  // namespace ringwald::data

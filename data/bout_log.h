@@ -128,6 +128,19 @@ Status ListLogEntries(const League& league, const std::function<bool(const Logge
 // ListLogEntries for the bouts alone.
 Status ListBouts(const League& league, const std::function<bool(const LoggedBout&)>& each);
 
+// ListLogEntries for the entries of one division (bouts and vacatings), and ListBouts for the
+// bouts of one boxer (on either side): the same entries in the same order as the whole listing
+// filtered, read through the log's indexes where it has them.
+Status ListDivisionEntries(const League& league, int division,
+                           const std::function<bool(const LoggedBout&)>& each);
+Status ListBoxerBouts(const League& league, const records::BoxerKey& boxer,
+                      const std::function<bool(const LoggedBout&)>& each);
+
+// Whether the log has the indexes that ListDivisionEntries and ListBoxerBouts read through (a
+// log last written before they existed has not): a caller that would otherwise read the log once
+// for many boxers asks this first.
+bool BoutLogIndexed(const League& league);
+
 // What a lookup in the log found: the entry, or no such bout in the log (nothing reported; a
 // league without a log holds none). A lookup fails (reported) when the log could not be opened
 // or read, or the record is damaged.

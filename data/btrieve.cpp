@@ -316,6 +316,31 @@ int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_v
   return file.store->extendRecords(from, std::vector<std::uint8_t>(tail.begin(), tail.end()));
 }
 
+int BtrvAddByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length) {
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->addByteIndex(offset, length);
+}
+
+int BtrvHasByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length,
+                     bool& exists) {
+  exists = false;
+  if (!position.file) return kBtrFileNotOpen;
+  return position.file->store->hasByteIndex(offset, length, exists);
+}
+
+int BtrvListMatching(PositionBlock& position,
+                     const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                     std::string_view value,
+                     const std::function<bool(const char*, std::size_t)>& each) {
+  if (!position.file) return kBtrFileNotOpen;
+  OpenFile& file = *position.file;
+  file.hasCurrent = false;
+  return file.store->listMatching(spans, std::vector<std::uint8_t>(value.begin(), value.end()),
+                                  [&](const std::uint8_t* record, std::size_t length) {
+                                    return each(reinterpret_cast<const char*>(record), length);
+                                  });
+}
+
 int BtrvSetSyncedCommits(PositionBlock& position, bool synced) {
   if (!position.file) return kBtrFileNotOpen;
   return position.file->store->setSyncedCommits(synced);

@@ -16,9 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/file_definition.h"
 
@@ -130,6 +133,20 @@ int BtrvStampLabel(PositionBlock& position, std::string_view label);
 // or extended whole). Nothing changes when the records already have the longer length; 28 when
 // they have any other, 46 for a file opened read-only, 3 when not open.
 int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_view tail);
+
+// Indexes over a span of the records' bytes (a field that is no key), beside the call
+// interface. BtrvAddByteIndex: made unless it exists, in one transaction (37 inside one, 46 for
+// a file opened read-only). BtrvHasByteIndex: whether it exists. BtrvListMatching: every record
+// whose bytes at one of `spans` (offset from 0, length) equal `value`, in the order of key 0,
+// handed to `each` (the record length's bytes) until it returns false; 2 for a damaged record.
+// All 3 when the file is not open.
+int BtrvAddByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length);
+int BtrvHasByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length,
+                     bool& exists);
+int BtrvListMatching(PositionBlock& position,
+                     const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                     std::string_view value,
+                     const std::function<bool(const char*, std::size_t)>& each);
 
 // Durability beside the call interface. BtrvSetSyncedCommits: false leaves each commit of the
 // open file for the system to write when it likes (it survives a crash of the program, perhaps

@@ -99,15 +99,13 @@ data::Status ReadBoxerCareer(const data::League& league, int division,
   }
   // The log is read whole, so it is left alone when his own files say enough.
   if (scan == LogScan::UnlessFought && career.fought()) return data::Status::Ok();
-  if (const data::Status logged = data::ListBouts(
-          league,
-          [&](const data::LoggedBout& e) {
-            if (e.bout.division == division &&
-                (records::KeyOf(e.bout.first) == key || records::KeyOf(e.bout.second) == key)) {
-              ++career.loggedBouts;
-            }
-            return true;
-          });
+  if (const data::Status logged = data::ListBoxerBouts(league, key,
+                                                       [&](const data::LoggedBout& e) {
+                                                         if (e.bout.division == division) {
+                                                           ++career.loggedBouts;
+                                                         }
+                                                         return true;
+                                                       });
       !logged) {
     return Reported(league.boutLogPath() + ": cannot be read", logged);
   }

@@ -26,6 +26,7 @@
 #include "data/league.h"
 #include "data/league_check.h"
 #include "data/league_folder.h"
+#include "data/store/schema.h"
 #include "data/store/sqlite_handles.h"
 
 namespace ringwald::data {
@@ -339,8 +340,8 @@ std::string RefusedArchiveTarget(const std::string& folder, const std::string& a
 // view, another table or index), as "trigger 'name'"; empty when there is none.
 std::string ForeignObject(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &raw, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &raw,
+                         nullptr) != SQLITE_OK) {
     return "an unreadable schema";
   }
   Stmt s(raw);
@@ -350,11 +351,12 @@ std::string ForeignObject(sqlite3* db) {
       const unsigned char* value = sqlite3_column_text(s.get(), column);
       return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
     };
-    const std::string type = text(0), name = text(1), table = text(2);
+    const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
     const bool ours =
         (type == "table" && (name == "file_info" || name == "key_segment" || name == "record" ||
                              name == "file_label" || name == "file_note")) ||
         (type == "index" && table == "record" && name.rfind("record_k", 0) == 0) ||
+        (type == "index" && table == "record" && detail::IsByteIndex(name, sql)) ||
         (type == "index" && table == "key_segment" && name.rfind("sqlite_autoindex_", 0) == 0);
     if (!ours) return type + " '" + name.substr(0, 40) + "'";
   }

@@ -2,6 +2,8 @@
 #include "data/store/schema.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "data/btrieve.h"
@@ -208,6 +210,31 @@ int ReadLayout(sqlite3* db, FileLayout& layout) {
   if (column != expected.size()) return SQLITE_NOTADB;
   layout = std::move(read);
   return SQLITE_OK;
+}
+
+std::string ByteIndexName(std::uint16_t offset, std::uint16_t length) {
+  return "record_bytes_" + std::to_string(offset) + "_" + std::to_string(length);
+}
+
+std::string ByteSpan(std::uint16_t offset, std::uint16_t length) {
+  return "substr(data, " + std::to_string(offset + 1) + ", " + std::to_string(length) + ")";
+}
+
+std::string ByteIndexSql(std::uint16_t offset, std::uint16_t length) {
+  return "CREATE INDEX " + ByteIndexName(offset, length) + " ON record(" +
+         ByteSpan(offset, length) + ")";
+}
+
+bool IsByteIndex(const std::string& name, const std::string& sql) {
+  unsigned offset = 0, length = 0;
+  char rest = 0;
+  if (std::sscanf(name.c_str(), "record_bytes_%u_%u%c", &offset, &length, &rest) != 2 ||
+      offset >= kMaxRecordLength || length == 0 || length > kMaxRecordLength) {
+    return false;
+  }
+  const auto o = static_cast<std::uint16_t>(offset);
+  const auto l = static_cast<std::uint16_t>(length);
+  return name == ByteIndexName(o, l) && sql == ByteIndexSql(o, l);
 }
 
 }  // namespace ringwald::data::detail

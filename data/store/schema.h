@@ -12,14 +12,16 @@
 //                                                after a label was asked for (Store::label)
 //   file_note(name, value)                       named values beside the records (Store::note),
 //                                                made with the first one
-// with an index on each key column (unique unless the key allows duplicates). A key column holds
-// the bytes whose plain order is the key's order (IndexKey), or NULL for a null key; the row id,
-// growing with every insert, orders duplicates in insertion order. The database's application
-// id and user version mark it as ours.
+// with an index on each key column (unique unless the key allows duplicates), and the byte
+// indexes a file was given (Store::addByteIndex), each over one span of the record's bytes. A key
+// column holds the bytes whose plain order is the key's order (IndexKey), or NULL for a null key;
+// the row id, growing with every insert, orders duplicates in insertion order. The database's
+// application id and user version mark it as ours.
 
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "data/file_definition.h"
@@ -28,6 +30,14 @@ namespace ringwald::data::detail {
 
 // The name of the column of key `key` in the record table.
 std::string KeyColumn(std::size_t key);
+
+// A byte index's name and the statement that makes it, over `length` bytes from `offset`
+// (counted from 0); the indexed expression, which a query must spell the same way to use it.
+std::string ByteIndexName(std::uint16_t offset, std::uint16_t length);
+std::string ByteIndexSql(std::uint16_t offset, std::uint16_t length);
+std::string ByteSpan(std::uint16_t offset, std::uint16_t length);
+// Whether `name` and `sql` are those of a byte index of ours, as the schema table holds them.
+bool IsByteIndex(const std::string& name, const std::string& sql);
 
 // Makes the tables of `layout` in an empty database, inside the caller's transaction.
 int CreateSchema(sqlite3* db, const FileLayout& layout);

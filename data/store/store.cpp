@@ -793,6 +793,64 @@ int Store::extendRecords(std::uint16_t from, const std::vector<std::uint8_t>& ta
   return kBtrOk;
 }
 
+int Store::addByteIndex(std::uint16_t offset, std::uint16_t length) {
+  Impl& m = *m_impl;
+  if (m.readOnly) return kBtrAccessDenied;
+  if (m.inTransaction) return kBtrTransactionActive;
+  bool exists = false;
+  if (int status = hasByteIndex(offset, length, exists); status != kBtrOk || exists) return status;
+  int rc = m.run(m.beginImmediate, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    rc = Exec(m.db.get(), ByteIndexSql(offset, length));
+  }
+  if (rc == SQLITE_OK) rc = m.run(m.commit, "COMMIT");
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(m.db.get())) Exec(m.db.get(), "ROLLBACK");
+  m.syncTransactionState();
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Write);
+  m.noteWrite();
+  return kBtrOk;
+}
+
+int Store::hasByteIndex(std::uint16_t offset, std::uint16_t length, bool& exists) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  std::int64_t count = 0;
+  int rc = QueryInt(m.db.get(),
+                    "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = '" +
+                        ByteIndexName(offset, length) + "'",
+                    count);
+  exists = rc == SQLITE_OK && count > 0;
+  return rc == SQLITE_OK ? kBtrOk : StatusOf(m.db.get(), rc, Context::Read);
+}
+
+int Store::listMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                        const std::vector<std::uint8_t>& value,
+                        const std::function<bool(const std::uint8_t*, std::size_t)>& each) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  // Key 0's walk is ORDER BY k0, id over the rows whose k0 is not null: the same order here.
+  const std::string k0 = KeyColumn(0);
+  std::string sql = "SELECT data FROM record WHERE " + k0 + " IS NOT NULL AND (";
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    sql += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
+  }
+  sql += ") ORDER BY " + k0 + ", id";
+  StmtPtr s;
+  int rc = Prepare(m.db.get(), sql, s);
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
+  sqlite3_bind_blob(s.get(), 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  for (;;) {
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_DONE) return kBtrOk;
+    if (rc != SQLITE_ROW) return StatusOf(m.db.get(), rc, Context::Read);
+    const void* blob = sqlite3_column_blob(s.get(), 0);
+    if (!blob || sqlite3_column_bytes(s.get(), 0) != m.layout.recordLength) return kBtrIoError;
+    if (!each(static_cast<const std::uint8_t*>(blob), m.layout.recordLength)) return kBtrOk;
+  }
+}
+
 int Store::setSyncedCommits(bool synced) {
   Impl& m = *m_impl;
   if (m.inTransaction) return kBtrTransactionActive;

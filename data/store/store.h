@@ -5,9 +5,11 @@
 // folder and nowhere else. Internal to the data library; callers use BtrvCall.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/file_definition.h"
@@ -75,6 +77,19 @@ class Store {
   // one of its own.
   int note(const std::string& name, std::string& value);
   int putNote(const std::string& name, const std::string& value);
+
+  // Indexes over a span of the record's bytes, beside the key indexes, for readers that pick
+  // records by a field that is no key (`offset` counts from 0). addByteIndex makes it unless it
+  // exists, in a transaction of its own (37 inside the caller's); hasByteIndex says whether it
+  // exists. Every write keeps such an index up to date by itself.
+  int addByteIndex(std::uint16_t offset, std::uint16_t length);
+  int hasByteIndex(std::uint16_t offset, std::uint16_t length, bool& exists);
+  // Calls `each` with every record whose bytes at one of `spans` (offset, length) equal `value`,
+  // in the order of key 0, until it returns false; one read of the file as it stands. A record
+  // of the wrong length is status 2.
+  int listMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                   const std::vector<std::uint8_t>& value,
+                   const std::function<bool(const std::uint8_t*, std::size_t)>& each);
 
   // Makes every record longer by `tail`, appended to each, when the records are `from` bytes
   // long: the records and the layout change in one transaction. Nothing to do when they are
