@@ -216,8 +216,11 @@ std::string ByteIndexName(std::uint16_t offset, std::uint16_t length) {
   return "record_bytes_" + std::to_string(offset) + "_" + std::to_string(length);
 }
 
+// A record made longer by Store::extendRecords is held as text (what || gives), whose substr
+// would count characters and never equal a blob: the span is taken of the record as a blob.
 std::string ByteSpan(std::uint16_t offset, std::uint16_t length) {
-  return "substr(data, " + std::to_string(offset + 1) + ", " + std::to_string(length) + ")";
+  return "substr(CAST(data AS BLOB), " + std::to_string(offset + 1) + ", " +
+         std::to_string(length) + ")";
 }
 
 std::string ByteIndexSql(std::uint16_t offset, std::uint16_t length) {

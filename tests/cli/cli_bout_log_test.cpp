@@ -3,6 +3,7 @@
 // is fought again byte for byte, undone back to the very figures before it, and listed.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +30,23 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Runs `sql` on the log's database and returns the first column of its first row ("" if none).
+std::string OnLog(const std::string& log, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string first;
+  if (sqlite3_open(log.c_str(), &db) == SQLITE_OK) {
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+          if (values[0]) *static_cast<std::string*>(out) = values[0];
+          return 0;
+        },
+        &first, nullptr);
+  }
+  sqlite3_close(db);
+  return first;
+}
+
 class CliBoutLog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +69,19 @@ class CliBoutLog : public ::testing::Test {
     args.push_back("--data");
     args.push_back(m_league);
     return RunCli(args);
+  }
+
+  std::vector<std::string> NamesOf(const std::string& division) {
+    std::vector<std::string> found;
+    std::istringstream lines(Run({"boxers", division, "--csv"}).out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+      std::string name = line.substr(0, line.find(','));
+      if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() - 2);
+      found.push_back(name);
+    }
+    return found;
   }
 
   CliRun Fight(std::size_t a, std::size_t b, const char* rounds, const char* seed) {
@@ -189,6 +220,67 @@ TEST_F(CliBoutLog, BoutsFromBeforeTheLogAreListedAsNotReplayable) {
   // New bouts are logged from 1 on.
   CliRun fight = Fight(2, 3, "3", "12");
   EXPECT_EQ(fight.err, "BOUT number=1 seed=12\n");
+}
+
+TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
+  const std::vector<std::string> heavy = NamesOf("heavy");
+  ASSERT_GE(heavy.size(), 3u);
+  auto heavyFight = [&](std::size_t a, std::size_t b, const char* seed, bool title) {
+    std::vector<std::string> args{"fight",  "--division", "heavy",  "--rounds", "12",
+                                  "--seed", seed,         heavy[a], heavy[b]};
+    if (title) args.push_back("--title");
+    return Run(args).status;
+  };
+  // Two divisions' bouts interleaved, title bouts, a vacating and an undone bout.
+  ASSERT_EQ(Fight(0, 1, "12", "1").status, 0);
+  ASSERT_EQ(heavyFight(0, 1, "2", true), 0);
+  ASSERT_EQ(Fight(2, 3, "3", "3").status, 0);
+  ASSERT_EQ(heavyFight(1, 2, "4", false), 0);
+  ASSERT_EQ(Run({"fight", "--division", "middle", "--rounds", "12", "--seed", "5", "--title",
+                 names[0], names[2]})
+                .status,
+            0);
+  ASSERT_EQ(Run({"titles", "vacate", "heavy"}).status, 0);
+  ASSERT_EQ(heavyFight(0, 2, "6", false), 0);
+  ASSERT_EQ(Fight(1, 3, "6", "7").status, 0);
+  ASSERT_EQ(Run({"undo", "--yes"}).status, 0);
+  ASSERT_EQ(heavyFight(2, 1, "8", true), 0);
+
+  const std::string log = m_league + "/BOUTS.DAT";
+  const std::string countIndexes =
+      "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name LIKE 'record_bytes_%'";
+  ASSERT_EQ(OnLog(log, countIndexes), "3");
+  auto listings = [&] {
+    std::vector<std::string> out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"bouts", "--division", "middle"},
+          {"bouts", "--division", "heavy"},
+          {"bouts", "--division", "heavy", "--json"},
+          {"bouts", "--division", "heavy", "--boxer", heavy[1]},
+          {"bouts", "--division", "middle", "--boxer", names[0]},
+          {"record", "--division", "heavy", heavy[2]},
+          {"record", "--division", "middle", names[0]}}) {
+      CliRun run = Run(args);
+      EXPECT_EQ(run.status, 0) << args[1] << ": " << run.err;
+      out.push_back(run.out);
+    }
+    return out;
+  };
+  const std::vector<std::string> indexed = listings();
+  // Every bout of the division, once: four heavyweight bouts, one with the title.
+  EXPECT_EQ(std::count(indexed[1].begin(), indexed[1].end(), '\n'), 4) << indexed[1];
+  EXPECT_EQ(std::count(indexed[0].begin(), indexed[0].end(), '\n'), 4) << indexed[0];
+
+  // A log from before the indexes reads the same by reading it whole, and gains them with its
+  // next posting.
+  OnLog(log,
+        "DROP INDEX record_bytes_21_2; DROP INDEX record_bytes_34_43; DROP INDEX "
+        "record_bytes_87_43");
+  ASSERT_EQ(OnLog(log, countIndexes), "0");
+  const std::vector<std::string> whole = listings();
+  for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], indexed[i]) << i;
+  ASSERT_EQ(Fight(0, 3, "3", "9").status, 0);
+  EXPECT_EQ(OnLog(log, countIndexes), "3");
 }
 
 TEST_F(CliBoutLog, ADamagedLogIsNamedAndNothingChanges) {

@@ -186,6 +186,13 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
       {"a view in the bout log",
        [](Archive& a) { a.change("BOUTS.DAT", "CREATE VIEW seen AS SELECT * FROM record"); },
        "BOUTS.DAT holds view 'seen'"},
+      {"an index named like the log's own over another expression",
+       [](Archive& a) {
+         a.change("BOUTS.DAT",
+                  "DROP INDEX record_bytes_21_2;"
+                  "CREATE INDEX record_bytes_21_2 ON record(substr(CAST(data AS BLOB), 22, 3))");
+       },
+       "BOUTS.DAT holds index 'record_bytes_21_2'"},
       {"a division's files copied into another's",
        [](Archive& a) { a.replace("MIDDLE/MIDDLE.RAT", a.member("HEAVY/HEAVY.RAT")); },
        "MIDDLE/MIDDLE.RAT: this is the ratings file of HEAVY, not the ratings file of MIDDLE"},

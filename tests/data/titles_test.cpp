@@ -304,6 +304,20 @@ TEST_F(TitlesTest, ALogOfTheFirstLayoutIsReadAsItStandsWithVacantTitlesAndUpgrad
   BoxRecorder boxes;
   ASSERT_TRUE(RecoverPendingBouts(league()));
   EXPECT_EQ(Champion(), nullptr);
+  // Read whole, one division's or one boxer's entries are there all the same.
+  auto numbers = [&](bool division) {
+    std::vector<std::uint32_t> found;
+    auto take = [&](const LoggedBout& e) {
+      found.push_back(e.number);
+      return true;
+    };
+    EXPECT_TRUE(division ? ListDivisionEntries(league(), kHeavy, take)
+                         : ListBoxerBouts(league(), KeyOf(kFrazier), take));
+    return found;
+  };
+  EXPECT_FALSE(BoutLogIndexed(league()));
+  EXPECT_EQ(numbers(true), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(numbers(false), std::vector<std::uint32_t>{1});
   LoggedBout first;
   ASSERT_EQ(ReadBout(league(), 1, first), LogLookup::Found);
   EXPECT_EQ(first.bout.first.bytes, kAli.bytes);
@@ -315,6 +329,10 @@ TEST_F(TitlesTest, ALogOfTheFirstLayoutIsReadAsItStandsWithVacantTitlesAndUpgrad
   ASSERT_EQ(ReadBout(league(), 1, first), LogLookup::Found);
   EXPECT_EQ(first.bout.second.bytes, kFrazier.bytes);
   EXPECT_EQ(first.kind, EntryKind::Bout);
+  // The upgrade gave it the indexes, through which the old entry is found with the new.
+  EXPECT_TRUE(BoutLogIndexed(league()));
+  EXPECT_EQ(numbers(true), (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(numbers(false), (std::vector<std::uint32_t>{1, 2}));
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
 }
 
