@@ -298,7 +298,9 @@ void RegisterSeasonCommand(CLI::App& app, CommandResult& result) {
       ->add_option("--title-bout", options->titleBout,
                    "End with a title bout of 12 or 15 rounds between the two best of the season "
                    "(the champion against the best of the others when the title is held)")
-      ->type_name("ROUNDS");
+      ->type_name("NUMBER")
+      // Shown as the choices, like --rounds; the run refuses another length in its own words.
+      ->check(CLI::Validator([](std::string&) { return std::string(); }, "{12,15}"));
   season->add_flag("--yes", options->yes,
                    "Fight a season of more than 10,000 bouts (a division of more than 142 boxers)");
   AddDataOptions(season, options->data, false);

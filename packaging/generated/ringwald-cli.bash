@@ -70,7 +70,7 @@ _ringwald_cli() {
       --rounds) reply="3 6 10 12 15" ;;
       --seed) reply=NONE ;;
       --start) reply=NONE ;;
-      --title-bout) reply=NONE ;;
+      --title-bout) reply="12 15" ;;
       --data) reply=FILE ;;
       *) ;;
       esac ;;

@@ -134,6 +134,11 @@ TEST(CliUsage, EveryCommandsHelpEndsWithAnExampleOfItself) {
     }
   }
   EXPECT_GT(commands.size(), 10u);
+  // A bout length is a NUMBER with its choices, whichever option asks for it.
+  const std::string season = RunCli({"season", "--help"}).out;
+  for (const char* lengths : {"--rounds NUMBER:{3,6,10,12,15}", "--title-bout NUMBER:{12,15}"}) {
+    EXPECT_NE(season.find(lengths), std::string::npos) << lengths << " in\n" << season;
+  }
 }
 
 // A command line that a command cannot take is refused in that command's name, whichever
