@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The peak memory of the commands that read a whole league, at 100,000 posted bouts: `bouts`
-// (the whole log, and one boxer's bouts) and `backup`, each run as its own process and measured
-// by the system (the child's peak resident set). The league is generated once, by seasons of
-// every division posted in groups, and kept in the temporary folder for the next runs.
+// (the whole log, one division's and one boxer's bouts) and `backup`, each run as its own process
+// and measured by the system (the child's peak resident set). The league is generated once, by
+// seasons of every division posted in groups, and kept in the temporary folder for the next runs.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -110,6 +110,13 @@ void BoutsOfOneHeavyweight(benchmark::State& state) {
   Command(state, {"bouts", "--division", "heavy", "--boxer", last});
 }
 BENCHMARK(BoutsOfOneHeavyweight)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// One division's bouts: read through the log's indexes (the division's entries, and its boxers'
+// bouts for their histories) instead of the whole log.
+void BoutsOfOneDivision(benchmark::State& state) {
+  Command(state, {"bouts", "--division", "heavy"});
+}
+BENCHMARK(BoutsOfOneDivision)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void Backup(benchmark::State& state) {
   const std::string archive = (fs::temp_directory_path() / "ringwald-bench-100k.rwl").string();
