@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/app_strings.h"
+#include "app/desktop_settings.h"
 #include "app/frame.h"
 #include "app/league_start.h"
 #include "app/wait_cursor.h"
@@ -120,6 +121,9 @@ bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest req
   }
   frame.replaceLeague(std::move(*opening.league));
   frame.setChosenLeague(frame.league().folder());
+  // Kept at once, not only when the program ends: a run ended by a signal or a crash still
+  // comes back to this league with the list of recent ones.
+  (void)WriteDesktopSettings(SettingsOf(frame));
   if (opening.problem != data::LeagueProblem::None) {
     ReportLeagueProblem(frame, opening);
   } else {

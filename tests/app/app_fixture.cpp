@@ -116,7 +116,10 @@ void FlushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-DesktopTestSession::DesktopTestSession() { app::Hooks() = app::FrameHooks{}; }
+DesktopTestSession::DesktopTestSession() {
+  app::Hooks() = app::FrameHooks{};
+  ui::Session().settingsPath = m_config.filePath("ringwald.conf");
+}
 
 DesktopTestSession::~DesktopTestSession() {
   closeFrame();

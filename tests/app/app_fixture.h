@@ -125,6 +125,7 @@ class DesktopTestSession {
  private:
   SessionScope m_scope;
   AppProgramDirectory m_league;
+  QTemporaryDir m_config;  // the settings file the frame writes, never the user's own
   std::unique_ptr<app::Frame> m_frame;
 };
 

@@ -261,6 +261,8 @@ class LeagueChoiceTest : public QObject {
     QVERIFY(other.writeDivision(0, TwoHeavyweights()));
     m_answers.folder = other.path();
     frame.dispatchCommand(resources::kCmdOpenLeague);
+    // Kept as soon as it is chosen, so a run that is killed still comes back to it.
+    QCOMPARE(app::ReadDesktopSettings().league, std::optional<std::string>(other.path()));
     QVERIFY(app::WriteDesktopSettings(app::SettingsOf(frame)));
 
     const app::DesktopSettings read = app::ReadDesktopSettings();
