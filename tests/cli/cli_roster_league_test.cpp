@@ -392,6 +392,14 @@ TEST_F(RosterLeague, AStoppedPosterHoldsUpNoReaderAndWritersSayTheyWaitThenGiveU
   }
 #endif
 
+  // The season is still there, stopped with the turn: a season that has ended (ended by a signal
+  // from elsewhere, say) frees the turn, and the waiters below would not wait.
+  int seasonState = 0;
+  ASSERT_EQ(::waitpid(season, &seasonState, WNOHANG), 0)
+      << "the stopped season has ended, "
+      << (WIFSIGNALED(seasonState) ? "by signal " + std::to_string(WTERMSIG(seasonState))
+                                   : "with status " + std::to_string(WEXITSTATUS(seasonState)));
+
   // Ctrl+C ends a wait at once: a fight's, which the signal ends, and a season's, which stops
   // with its bout not posted.
   ::setenv("RINGWALD_LOCK_WAIT", "20", 1);
