@@ -104,6 +104,60 @@ void Choose(Ratings& r, int& value, int max, Measure distance) {
   value = chosen;
 }
 
+// Ratings that give `stored` exactly are seldom the only ones: a point of hand speed can trade for
+// a point of cut resistance, or a round's work rate, without changing a token or the rounded
+// overall figure. Of those, the ones nearest the usual ratings are the likeliest to be what was
+// entered, so every rating, pair of ratings, and hand speed with the work rates, goes back to its
+// usual value wherever the profile stays exactly as stored.
+Ratings TowardDefaults(Ratings at, const Ratings& defaults, const BoxerProfile& stored) {
+  if (Distance(ProfileFromRatings(at), stored) != 0) return at;
+  std::vector<std::vector<int Ratings::*>> groups;
+  for (const RatingField& field : RatingFields()) groups.push_back({field.member});
+  const std::size_t singles = groups.size();
+  for (std::size_t i = 0; i < singles; ++i) {
+    for (std::size_t j = i + 1; j < singles; ++j) groups.push_back({groups[i][0], groups[j][0]});
+  }
+  auto exactWith = [&](Ratings& candidate) {
+    return Distance(ProfileFromRatings(candidate), stored) == 0;
+  };
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& group : groups) {
+      Ratings candidate = at;
+      bool differs = false;
+      for (int Ratings::*member : group) {
+        differs = differs || candidate.*member != defaults.*member;
+        candidate.*member = defaults.*member;
+      }
+      if (differs && exactWith(candidate)) {
+        at = candidate;
+        moved = true;
+      }
+    }
+    for (std::size_t round = 0; round < at.workRate.size(); ++round) {
+      if (at.workRate[round] == defaults.workRate[round]) continue;
+      Ratings candidate = at;
+      candidate.workRate[round] = defaults.workRate[round];
+      if (exactWith(candidate)) {
+        at = candidate;
+        moved = true;
+      }
+    }
+    for (bool withHand : {false, true}) {
+      Ratings candidate = at;
+      candidate.workRate = defaults.workRate;
+      if (withHand) candidate.handSpeed = defaults.handSpeed;
+      if (candidate.workRate != at.workRate || candidate.handSpeed != at.handSpeed) {
+        if (exactWith(candidate)) {
+          at = candidate;
+          moved = true;
+        }
+      }
+    }
+  }
+  return at;
+}
+
 // The ratings whose tokens come nearest `stored`. Most tokens follow from one rating or a small
 // group of them, so each group is searched whole: the scoring class, generalship, the stoppage
 // ratings; power, hand speed and dirtiness together for the offense, then work rate round by
@@ -176,8 +230,12 @@ Ratings NearestRatings(const BoxerProfile& stored, const std::string& injuries) 
 
   // The overall rating is a blend of every rating, so it is approached through the blend itself:
   // a step of one round's work rate moves it too little to change the rounded figure.
+  // Once the blend rounds to the stored figure it is matched, as the builder stores it rounded:
+  // going on towards the whole number would only drift away from the ratings that were entered.
   auto distance = [&](const Ratings& at) {
-    const double off = std::abs(OverallBlend(at) - stored.spareNumber1);
+    const double off = OverallRating(at) == stored.spareNumber1
+                           ? 0.0
+                           : std::abs(OverallBlend(at) - stored.spareNumber1);
     return static_cast<long long>(Distance(ProfileFromRatings(at), stored) / 1000) * 1000000 +
            std::llround(off * 1000.0);
   };
@@ -233,6 +291,12 @@ Ratings NearestRatings(const BoxerProfile& stored, const std::string& injuries) 
     }
     return now;
   };
+  // The ratings a boxer is most often made with: when they give his tokens as they stand, they
+  // are the ones he was made with.
+  Ratings defaults;
+  defaults.injuries = r.injuries;
+  if (Distance(ProfileFromRatings(defaults), stored) == 0) return defaults;
+
   Ratings chosen = r;
   long long least = settle(chosen);
   for (int hand = 0; hand <= kRatingMax && least >= 500; ++hand) {
@@ -249,7 +313,7 @@ Ratings NearestRatings(const BoxerProfile& stored, const std::string& injuries) 
       chosen = at;
     }
   }
-  return chosen;
+  return TowardDefaults(chosen, defaults, stored);
 }
 
 // Reads whole numbers separated by blanks or commas, decimal or 0x hexadecimal.

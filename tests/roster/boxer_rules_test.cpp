@@ -156,6 +156,35 @@ TEST(BoxerRules, ARecordComesBackAsRatingsAndOverridesThatMakeItAgain) {
   EXPECT_EQ(again.bytes, record.bytes);
 }
 
+// A boxer made of ratings alone comes back with the very ratings he was entered with, not other
+// ratings that happen to give the same tokens and round to the same overall figure.
+TEST(BoxerRules, RatingsComeBackAsEntered) {
+  Ratings fewChanged;
+  fewChanged.power = 8;
+  fewChanged.chin = 3;
+  Ratings guarded;
+  guarded.defence = 7;
+  guarded.durability = 3;
+  guarded.ringGeneralship = 8;
+  const struct {
+    const char* name;
+    Ratings ratings;
+  } cases[] = {
+      {"defaults", Ratings{}}, {"power 8 chin 3", fewChanged}, {"defence 7 durability 3", guarded}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxerDraft draft{"TESTMAN", "AL", "OHIO", "HVTESTMA", c.ratings, {}};
+    records::BoxerRecord record;
+    ASSERT_TRUE(MakeDraftRecord(draft, record));
+    bool exact = false;
+    const BoxerDraft back = DraftFromRecord(record, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_TRUE(back.tokens.empty());
+    // The source names every rating, so it shows any that came back otherwise.
+    EXPECT_EQ(FormatBoxerSource(0, back), FormatBoxerSource(0, draft));
+  }
+}
+
 // Every shipped boxer is made of ratings alone, so his record gives back ratings without an
 // override, and his source alone builds the same record.
 TEST(BoxerRules, EveryShippedBoxerComesBackFromHisRecordWithoutOverrides) {
