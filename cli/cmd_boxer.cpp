@@ -412,13 +412,7 @@ int RunImport(const BoxerOptions& o) {
   DataSession session(o.data, !o.dryRun);
   if (!session.ok()) return session.exitStatus();
   const roster::SourceBoxer& boxer = source.boxers.front();
-  BoxerDraft draft;
-  draft.lastName = boxer.lastName;
-  draft.firstName = boxer.firstName;
-  draft.qualifier = boxer.qualifier;
-  draft.stem = std::string(boxer.profile.historyStem.view());
-  draft.ratings = boxer.ratings;
-  draft.tokens = boxer.tokens;
+  BoxerDraft draft = roster::DraftFromSource(boxer);
   const records::BoxerKey key =
       data::MakeBoxerKey(draft.lastName, draft.firstName, draft.qualifier);
   std::vector<records::BoxerKey> keys;

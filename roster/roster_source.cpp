@@ -461,4 +461,15 @@ DivisionBoxers BoxersOfSource(const DivisionSource& source) {
 
 std::string SourceFileName(int division) { return data::DivisionWord(division) + ".toml"; }
 
+BoxerDraft DraftFromSource(const SourceBoxer& boxer) {
+  BoxerDraft draft;
+  draft.lastName = boxer.lastName;
+  draft.firstName = boxer.firstName;
+  draft.qualifier = boxer.qualifier;
+  draft.stem = std::string(boxer.profile.historyStem.view());
+  draft.ratings = boxer.ratings;
+  draft.tokens = boxer.tokens;
+  return draft;
+}
+
 }  // namespace ringwald::roster

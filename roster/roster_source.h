@@ -50,6 +50,9 @@ data::Status ReadRosterSources(const std::string& directory, std::vector<Divisio
 // text does not fit its 579 bytes.
 bool MakeBoxerRecord(const SourceBoxer& boxer, records::BoxerRecord& record);
 
+// The editor's draft of a boxer read from a source: his names, stem, ratings and overrides.
+BoxerDraft DraftFromSource(const SourceBoxer& boxer);
+
 // The boxers of a source as the division file would list them (in key order).
 DivisionBoxers BoxersOfSource(const DivisionSource& source);
 

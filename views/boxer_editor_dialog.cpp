@@ -685,13 +685,7 @@ bool BoxerEditorDialog::importFile(const QString& path) {
     return false;
   }
   const roster::SourceBoxer& boxer = source.boxers.front();
-  roster::BoxerDraft draft;
-  draft.lastName = boxer.lastName;
-  draft.firstName = boxer.firstName;
-  draft.qualifier = boxer.qualifier;
-  draft.stem = std::string(boxer.profile.historyStem.view());
-  draft.ratings = boxer.ratings;
-  draft.tokens = boxer.tokens;
+  roster::BoxerDraft draft = roster::DraftFromSource(boxer);
   const records::BoxerKey key =
       data::MakeBoxerKey(draft.lastName, draft.firstName, draft.qualifier);
   const bool known =

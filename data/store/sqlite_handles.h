@@ -56,4 +56,7 @@ int Prepare(sqlite3* db, const std::string& sql, StmtPtr& out);
 // Runs a statement that returns one integer (SQLITE_NOTADB when it returns no row).
 int QueryInt(sqlite3* db, const std::string& sql, std::int64_t& value);
 
+// Whether the file holds a table of that name (one the layout added later may be missing).
+int HasTable(sqlite3* db, const char* name, bool& found);
+
 }  // namespace ringwald::data::detail

@@ -693,12 +693,10 @@ int Store::label(std::string& out) {
   m.endStream();
   m.refreshBusyTimeout();
   out.clear();
-  std::int64_t tables = 0;
-  int rc = QueryInt(
-      m.db.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'file_label'",
-      tables);
+  bool present = false;
+  int rc = HasTable(m.db.get(), "file_label", present);
   if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
-  if (tables == 0) return kBtrOk;  // a file made before labels, or never written since
+  if (!present) return kBtrOk;  // a file made before labels, or never written since
   StmtPtr s;
   rc = Prepare(m.db.get(), "SELECT label FROM file_label", s);
   if (rc == SQLITE_OK) {
@@ -879,12 +877,10 @@ int Store::note(const std::string& name, std::string& value) {
   m.endStream();
   m.refreshBusyTimeout();
   value.clear();
-  std::int64_t tables = 0;
-  int rc = QueryInt(
-      m.db.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'file_note'",
-      tables);
+  bool present = false;
+  int rc = HasTable(m.db.get(), "file_note", present);
   if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
-  if (tables == 0) return kBtrOk;
+  if (!present) return kBtrOk;
   StmtPtr s;
   rc = Prepare(m.db.get(), "SELECT value FROM file_note WHERE name = ?1", s);
   if (rc == SQLITE_OK) {
