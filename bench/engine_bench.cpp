@@ -6,6 +6,8 @@
 //   BM_BoutKeepingSink     narrated bouts, every line formatted and kept
 //   BM_SweepOneThread      all 65,536 seeds on one thread as a sweep fights them, one Bout fought
 //                          again for each seed: ms per sweep, bouts/s
+//   BM_PairsFightingOnce   every pair of the shipped heavyweights fights once, silent, each bout
+//                          built from its request, as a season fights them: bouts/s
 //   BM_TabledAgreesWithPlain  a long run of the agreement check: random records and seeds fought
 //                          tabled (narrated and silent) and plain; any difference stops the
 //                          bench with an error
@@ -28,6 +30,7 @@
 #endif
 
 #include "engine/bout.h"
+#include "roster/roster_source.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -161,6 +164,59 @@ void BM_SweepOneThread(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(stoppages) / static_cast<double>(bouts));
 }
 BENCHMARK(BM_SweepOneThread)->Unit(benchmark::kMillisecond);
+
+// The shipped heavyweights' records, in the roster's order (empty when the source cannot be read).
+const std::vector<BoxerRecord>& Heavyweights() {
+  static const std::vector<BoxerRecord> records = [] {
+    std::vector<BoxerRecord> read;
+    ringwald::roster::DivisionSource source;
+    if (!ringwald::roster::ReadDivisionSource(
+            std::string(RINGWALD_BUILT_FROM) + "/roster/heavy.toml", source)) {
+      return read;
+    }
+    for (const ringwald::roster::SourceBoxer& boxer : source.boxers) {
+      BoxerRecord record;
+      if (ringwald::roster::MakeBoxerRecord(boxer, record)) read.push_back(record);
+    }
+    return read;
+  }();
+  return records;
+}
+
+// A pair meets again only 861 bouts later, so no bout finds its pair's table from an earlier one.
+void BM_PairsFightingOnce(benchmark::State& state) {
+  const std::vector<BoxerRecord>& boxers = Heavyweights();
+  if (boxers.size() < 2) {
+    state.SkipWithError("the heavyweight source cannot be read");
+    return;
+  }
+  std::vector<BoutRequest> requests;
+  for (std::size_t i = 0; i < boxers.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxers.size(); ++j) {
+      BoutRequest& request = requests.emplace_back();
+      request.first = boxers[i];
+      request.second = boxers[j];
+      request.rounds = 12;
+      request.division = 1;
+    }
+  }
+  ringwald::engine::NullLineSink sink;
+  std::uint32_t seed = 0;
+  std::uint64_t stoppages = 0;
+  for (auto _ : state) {
+    for (const BoutRequest& request : requests) {
+      Bout bout(request, sink, nullptr, static_cast<std::uint16_t>(seed++));
+      benchmark::DoNotOptimize(bout.run());
+      if (bout.stoppageRound() != 0) ++stoppages;
+    }
+  }
+  const std::uint64_t bouts = state.iterations() * requests.size();
+  state.SetItemsProcessed(static_cast<std::int64_t>(bouts));
+  state.counters["pairs"] = static_cast<double>(requests.size());
+  state.counters["stopped"] =
+      benchmark::Counter(static_cast<double>(stoppages) / static_cast<double>(bouts));
+}
+BENCHMARK(BM_PairsFightingOnce)->Unit(benchmark::kMillisecond);
 
 void BM_TabledAgreesWithPlain(benchmark::State& state) {
   ringwald::engine::testing::OverflowFlagReset flag;

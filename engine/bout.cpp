@@ -50,8 +50,10 @@ bool Bout::fight(bool tabled) {
   // The table assumes the round markers nothing in a bout sets; staged ones go the plain way.
   const bool markers = (m_first.roundMarkOff | m_first.roundMarkDef | m_second.roundMarkOff |
                         m_second.roundMarkDef) != 0;
+  // A pair's first bout on this thread goes the plain way too: its table would cost more than
+  // the bout.
   const ExchangeTable* table =
-      tabled && !markers ? &ExchangeTableFor(m_first.profile, m_second.profile, m_tableHint)
+      tabled && !markers ? ExchangeTableIfRepeated(m_first.profile, m_second.profile, m_tableHint)
                          : nullptr;
   for (std::uint16_t r = 1; !m_finished && r <= m_scheduledRounds; ++r) {
     if (resources::IsPaneOverflow()) return false;

@@ -54,7 +54,8 @@ class Bout {
 
   // Fights round after round to the end: true when fought and narrated to its end, false when
   // the pane-overflow flag stopped it. The exchanges that cannot act are told apart through
-  // the pair's table (ExchangeTableFor) and only drawn for.
+  // the pair's table (ExchangeTableIfRepeated) and only drawn for, once the pair has fought
+  // lately on this thread; its first bout is fought as runPlain fights it.
   bool run();
   // The same bout with every exchange tested step by step as the rules read, without the
   // pair's table: the reference the tabled run must agree with, byte for byte.
@@ -125,7 +126,7 @@ class Bout {
   InjuryHandler m_injuryHandler;
   ExchangeReferee m_exchangeReferee;
   FoulHandler m_foulHandler;
-  // Set by the first run, kept by refight.
+  // Set by the first run that found the pair's table, kept by refight.
   ExchangeTableHint m_tableHint;
 };
 

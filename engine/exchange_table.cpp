@@ -57,12 +57,30 @@ struct TableCacheEntry {
 };
 
 // Odds and calibration fight one pair at a time per thread; a few entries let two bouts of
-// different pairs alternate without rebuilding.
+// different pairs alternate without rebuilding. The pairs met lately without a table are kept as
+// digests of their keys: two pairs that share one only build a table a bout early.
 struct TableCache {
   std::array<TableCacheEntry, 4> entries{};
   std::size_t next = 0;
   std::uint64_t builds = 0;
+  std::array<std::uint64_t, kRecentPairs> recent{};  // 0: no pair
+  std::size_t nextRecent = 0;
 };
+
+// A digest of what a pair's table is built from; never 0.
+std::uint64_t PairDigest(const BoxerProfile& first, const BoxerProfile& second) {
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  auto mix = [&h](std::uint64_t v) {
+    h = (h ^ v) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 29;
+  };
+  for (const BoxerProfile* p : {&first, &second}) {
+    for (std::size_t k = 0; k < kExchangeKinds; ++k)
+      mix(p->offenseFlags[k] | std::uint64_t{p->defenseFlags[k]} << 32);
+    mix(p->offInstructions | std::uint64_t{p->defInstructions} << 16);
+  }
+  return h | 1u;
+}
 
 thread_local TableCache t_tableCache;
 
@@ -147,13 +165,29 @@ const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProf
   return entry.table;
 }
 
-const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second,
-                                      ExchangeTableHint& hint) {
-  const TableCache* cache = &t_tableCache;
-  if (hint.cache == cache && hint.table->serial == hint.serial) return *hint.table;
+const ExchangeTable* ExchangeTableIfRepeated(const BoxerProfile& first, const BoxerProfile& second,
+                                             ExchangeTableHint& hint) {
+  TableCache& cache = t_tableCache;
+  if (hint.cache == &cache && hint.table->serial == hint.serial) return hint.table;
+  for (const TableCacheEntry& entry : cache.entries) {
+    if (entry.valid && entry.key.matches(first, second)) {
+      hint = {&cache, &entry.table, entry.table.serial};
+      return &entry.table;
+    }
+  }
+  const std::uint64_t digest = PairDigest(first, second);
+  bool met = false;
+  for (const std::uint64_t recent : cache.recent) met |= recent == digest;
+  if (!met) {
+    cache.recent[cache.nextRecent] = digest;
+    cache.nextRecent = (cache.nextRecent + 1) % cache.recent.size();
+    return nullptr;
+  }
   const ExchangeTable& table = ExchangeTableFor(first, second);
-  hint = {cache, &table, table.serial};
-  return table;
+  hint = {&cache, &table, table.serial};
+  return &table;
 }
+
+std::uint64_t ExchangeTableBuilds() { return t_tableCache.builds; }
 
 }  // namespace ringwald::engine

@@ -104,9 +104,8 @@ class ExchangeTable {
   std::uint64_t serial = 0;
 };
 
-// The table of a pair, from this thread's cache of the last few pairs: a pair fought over many
-// seeds (odds, calibration) builds it once. The reference stays valid until this thread's next
-// call.
+// The table of a pair, from this thread's cache of the last few pairs, built now when the pair
+// is not there. The reference stays valid until this thread's next call.
 const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second);
 
 // Where a bout found its table last time: a bout fought again over the same profiles (Bout::
@@ -117,7 +116,16 @@ struct ExchangeTableHint {
   const ExchangeTable* table = nullptr;
   std::uint64_t serial = 0;
 };
-const ExchangeTable& ExchangeTableFor(const BoxerProfile& first, const BoxerProfile& second,
-                                      ExchangeTableHint& hint);
+
+// The table of a pair when it pays for itself: the cached one, or one built now for a pair this
+// thread has met among the last kRecentPairs pairs it met without a table. nullptr the first
+// time: building the table costs about ten bouts, so a pair that fights once (a season) fights
+// plain, and a pair fought over many seeds (odds, calibration) builds it on its second bout.
+inline constexpr int kRecentPairs = 16;
+const ExchangeTable* ExchangeTableIfRepeated(const BoxerProfile& first, const BoxerProfile& second,
+                                             ExchangeTableHint& hint);
+
+// How many tables this thread has built.
+std::uint64_t ExchangeTableBuilds();
 
 }  // namespace ringwald::engine

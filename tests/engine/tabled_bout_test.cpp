@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/exchange_table.h"
 #include "engine_test_support.h"
 
@@ -66,6 +68,38 @@ TEST(TabledBout, RefightIsTheBoutANewOneWouldBe) {
       ASSERT_EQ(BoutFigures(reused), BoutFigures(fresh)) << "pair " << pair << " seed " << seed;
     }
   }
+}
+
+TEST(TabledBout, APairBuildsItsTableOnItsSecondBoutAndKeepsIt) {
+  OverflowFlagReset flag;
+  RandomBoxers boxers(4242);
+  NullLineSink sink;
+  std::vector<BoutRequest> pairs(3 * kRecentPairs);
+  for (BoutRequest& request : pairs) {
+    request.first = boxers.next("First").record();
+    request.second = boxers.next("Second").record();
+    request.rounds = 12;
+  }
+  const std::uint64_t before = ExchangeTableBuilds();
+  // Pairs that fight once, as a season's do, build nothing.
+  for (const BoutRequest& request : pairs) ASSERT_TRUE(Bout(request, sink, nullptr, 1).run());
+  EXPECT_EQ(ExchangeTableBuilds(), before);
+  // A pair that fights again builds its table, once: a sweep of it and another pair's bouts in
+  // between build no more.
+  const BoutRequest& swept = pairs.back();
+  const BoutRequest& other = pairs.front();
+  Bout bout(swept, sink, nullptr, 2);
+  ASSERT_TRUE(bout.run());
+  EXPECT_EQ(ExchangeTableBuilds(), before + 1);
+  ASSERT_TRUE(Bout(other, sink, nullptr, 1).run());
+  ASSERT_TRUE(Bout(other, sink, nullptr, 2).run());
+  EXPECT_EQ(ExchangeTableBuilds(), before + 2);
+  for (std::uint16_t seed = 3; seed < 40; ++seed) {
+    bout.refight(seed);
+    ASSERT_TRUE(bout.run());
+    ASSERT_TRUE(Bout(other, sink, nullptr, seed).run());
+  }
+  EXPECT_EQ(ExchangeTableBuilds(), before + 2);
 }
 
 TEST(TabledBout, StepsOfAnExchange) {
