@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -214,7 +215,49 @@ std::int64_t ClockAhead(std::int64_t seconds) {
   return ClockSeconds(LocalTimeOf(seconds)) - seconds;
 }
 
+// What the C library was last told to read its zone from. It is told to look again only when
+// that may have changed: a TZ that is set, at every call (the C library compares the value with
+// the one it read and reads nothing when they are equal), and whether it can be used only when
+// its value changes; the system's zone (no TZ), whose file the C library reads again or at
+// least stats at every look, when TZ was set at the last look and otherwise at most once a
+// second, so that a long-running program follows a change of the machine's zone within about
+// a second and a season does not stat the zone file for every bout.
+class ZoneWatch {
+ public:
+  // Whether the zone TZ names (nullptr: the system's) can be used; if so, the C library has
+  // been set to it. Called under g_tzMutex.
+  bool follow(const char* tz) {
+    if (tz) {
+      if (!m_tzSet || m_tz != tz) {
+        m_tzSet = true;
+        m_tz = tz;
+        m_usable = IsValidTimeZone(m_tz);
+      }
+      if (m_usable) ::tzset();
+      return m_usable;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_tzSet || !m_systemRead || now - m_systemReadAt >= kSystemZoneLook) {
+      ::tzset();
+      m_tzSet = false;
+      m_systemRead = true;
+      m_systemReadAt = now;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kSystemZoneLook{1};
+
+  bool m_tzSet = false;
+  std::string m_tz;       // TZ's value, while it is set
+  bool m_usable = false;  // whether m_tz names a zone the C library can use
+  bool m_systemRead = false;
+  std::chrono::steady_clock::time_point m_systemReadAt;
+};
+
 std::mutex g_tzMutex;
+ZoneWatch g_zoneWatch;
 
 }  // namespace
 
@@ -241,13 +284,13 @@ std::tm LocalTimeOf(std::int64_t seconds) {
   seconds = std::clamp(seconds, -kLimit, kLimit);
   // Without TZ the machine's own zone applies; a TZ that is set but cannot be used falls back to
   // the eastern zone, as the division files have always been dated.
-  const char* tz = std::getenv("TZ");
-  if (!tz || IsValidTimeZone(tz)) {
+  {
     std::lock_guard lock(g_tzMutex);
-    ::tzset();  // the C library reads TZ once unless told to look again
-    auto t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (::localtime_r(&t, &tm)) return tm;
+    if (g_zoneWatch.follow(std::getenv("TZ"))) {
+      auto t = static_cast<std::time_t>(seconds);
+      std::tm tm{};
+      if (::localtime_r(&t, &tm)) return tm;
+    }
   }
   return EasternTime(seconds);
 }

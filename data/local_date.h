@@ -19,6 +19,8 @@ namespace ringwald::data {
 bool IsValidTimeZone(std::string_view tz);
 
 // The broken-down local time of a moment (seconds since 1970), its offset from UTC in tm_gmtoff.
+// A change of TZ is followed from the next call; a change of the system's zone within about a
+// second.
 std::tm LocalTimeOf(std::int64_t seconds);
 
 // The local calendar date of a moment.

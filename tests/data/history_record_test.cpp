@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -179,6 +181,46 @@ TEST(LocalDate, WithoutTzIsTheSystemZone) {
   ::localtime_r(&t, &system);
   EXPECT_EQ(ours.tm_mday, system.tm_mday);
   EXPECT_EQ(ours.tm_hour, system.tm_hour);
+}
+
+TEST(LocalDate, FollowsEveryChangeOfTzAtOnce) {
+  const std::int64_t t = 700531200;  // 1992-03-14 00:00 UTC
+  // The system's zone as the C library reads it, looked up after ours.
+  auto systemMoment = [t] {
+    ::tzset();
+    auto time = static_cast<std::time_t>(t);
+    std::tm tm{};
+    ::localtime_r(&time, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return std::string(text);
+  };
+  // Each change comes well within a second of the one before, and values come back.
+  const std::optional<std::string> zones[] = {
+      "UTC0",       "America/Los_Angeles", "UTC0",       "garbage!",     "Europe/Berlin",
+      std::nullopt, "America/Los_Angeles", std::nullopt, "<+0330>-3:30", "America/Los_Angeles"};
+  const char* shown[] = {"1992-03-14 00:00:00", "1992-03-13 16:00:00",
+                         "1992-03-14 00:00:00", "1992-03-13 19:00:00",
+                         "1992-03-14 01:00:00", nullptr,
+                         "1992-03-13 16:00:00", nullptr,
+                         "1992-03-14 03:30:00", "1992-03-13 16:00:00"};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < std::size(zones); ++i) {
+      ScopedTz tz(zones[i]);
+      const std::string ours = ShownMoment(t);
+      EXPECT_EQ(ours, shown[i] ? std::string(shown[i]) : systemMoment())
+          << zones[i].value_or("(unset)");
+    }
+  }
+  // Another part of the program may have the C library read a zone in between: a TZ that is
+  // back to its value is still followed.
+  ScopedTz berlin(std::string("Europe/Berlin"));
+  EXPECT_EQ(ShownMoment(t), "1992-03-14 01:00:00");
+  {
+    ScopedTz other(std::string("America/Los_Angeles"));
+    ::tzset();
+  }
+  EXPECT_EQ(ShownMoment(t), "1992-03-14 01:00:00");
 }
 
 TEST(LocalDate, EveryTextOfAMomentFollowsTheSameZoneRule) {
