@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The peak memory of the commands that read a whole league, at 100,000 posted bouts: `bouts`
-// (the whole log, one division's and one boxer's bouts) and `backup`, each run as its own process
-// and measured by the system (the child's peak resident set). The league is generated once, by
-// seasons of every division posted in groups, and kept in the temporary folder for the next runs.
+// (the whole log, one division's and one boxer's bouts), `backup` and `restore`, each run as its
+// own process and measured by the system (the child's peak resident set). The league is generated
+// once, by seasons of every division posted in groups, and kept in the temporary folder for the
+// next runs.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -125,6 +126,28 @@ void Backup(benchmark::State& state) {
   fs::remove(archive);
 }
 BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The league restored from its archive into a folder of its own (the big league is left as it
+// is): the archive made once before the timings, the restored folder removed after each.
+void Restore(benchmark::State& state) {
+  const std::string tag = std::to_string(::getpid());
+  const fs::path temp = fs::temp_directory_path();
+  const std::string archive = (temp / ("ringwald-bench-100k-" + tag + ".rwl")).string();
+  const fs::path into = temp / ("ringwald-bench-restored-" + tag);
+  fs::remove(archive);
+  fs::remove_all(into);
+  if (PeakMiB({"backup", archive, "--data", BigLeague()}) <= 0) std::abort();
+  double peak = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, PeakMiB({"restore", archive, "--data", into.string()}));
+    state.PauseTiming();
+    fs::remove_all(into);
+    state.ResumeTiming();
+  }
+  state.counters["peak MiB"] = peak;
+  fs::remove(archive);
+}
+BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

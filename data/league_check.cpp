@@ -3,8 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "data/bout_log.h"
@@ -54,9 +57,25 @@ struct Boxer {
   std::string stem;
   bool rated = false;
   CareerLine career;
-  // The dates of his history records, with the opponent of each.
-  std::map<std::int64_t, records::BoxerKey> bouts;
+  // His place among the division's boxers, in the order of their keys.
+  std::uint32_t index = 0;
+  // The dates of his history records in order, each with the place of its opponent among the
+  // division's boxers (kNoBoxer for one who is no longer in it): eight bytes a bout, so that a
+  // league of many bouts is checked in little memory.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> bouts;
 };
+
+constexpr std::uint32_t kNoBoxer = UINT32_MAX;
+
+// True when the history of `boxer` holds a record at `date` against the boxer at `opponent`.
+bool HoldsBout(const Boxer& boxer, std::uint32_t date, std::uint32_t opponent) {
+  auto line = std::lower_bound(boxer.bouts.begin(), boxer.bouts.end(),
+                               std::pair<std::uint32_t, std::uint32_t>{date, 0});
+  for (; line != boxer.bouts.end() && line->first == date; ++line) {
+    if (line->second == opponent) return true;
+  }
+  return false;
+}
 
 // Reads one division: its boxers, their ratings lines and their histories.
 std::string ReadDivision(const League& league, int division,
@@ -91,6 +110,8 @@ std::string ReadDivision(const League& league, int division,
   });
   if (!wrong.empty()) return wrong;
   if (!listed) return listed.messageWithProblem();
+  std::uint32_t index = 0;
+  for (auto& entry : boxers) entry.second.index = index++;
   for (auto& entry : boxers) {
     // Named, not bound: the history's reader below captures them.
     const auto& key = entry.first;
@@ -109,12 +130,19 @@ std::string ReadDivision(const League& league, int division,
         return false;
       }
       last = ParseHistoryRecord(record);
-      boxer.bouts[last.date] = last.opponent;
+      // A date past the log's can be no logged bout's.
+      if (last.date >= 0 && last.date <= UINT32_MAX) {
+        const auto opponent = boxers.find(last.opponent);
+        boxer.bouts.emplace_back(static_cast<std::uint32_t>(last.date),
+                                 opponent == boxers.end() ? kNoBoxer : opponent->second.index);
+      }
       ++lines;
       return true;
     });
     if (!wrong.empty()) return wrong;
     if (!read) return read.messageWithProblem();
+    std::sort(boxer.bouts.begin(), boxer.bouts.end());
+    boxer.bouts.shrink_to_fit();
     const CareerLine& c = boxer.career;
     const std::uint64_t counted = std::uint64_t{c.wins} + c.losses + c.draws;
     if (counted != lines) {
@@ -176,6 +204,7 @@ std::string LeagueInconsistency(const std::string& folder) {
     }
     const records::BoxerRecord* corners[2] = {&e.bout.first, &e.bout.second};
     const std::uint32_t dates[2] = {e.sides[0].date, e.sides[1].date};
+    const Boxer* boxers[2] = {};
     for (int side = 0; side < 2; ++side) {
       const records::BoxerKey key = records::KeyOf(*corners[side]);
       auto boxer = division->second.find(key);
@@ -184,10 +213,13 @@ std::string LeagueInconsistency(const std::string& folder) {
                 ", who is no boxer of " + std::string(DivisionStem(e.bout.division));
         return false;
       }
-      auto line = boxer->second.bouts.find(dates[side]);
-      if (line == boxer->second.bouts.end() || line->second != records::KeyOf(*corners[1 - side])) {
-        wrong = league.historyFilePath(boxer->second.stem).value_or(boxer->second.stem) +
-                ": the history of " + NameOf(key) + " lacks " + number + " of " + kBoutLogName;
+      boxers[side] = &boxer->second;
+    }
+    for (int side = 0; side < 2; ++side) {
+      const Boxer& boxer = *boxers[side];
+      if (!HoldsBout(boxer, dates[side], boxers[1 - side]->index)) {
+        wrong = league.historyFilePath(boxer.stem).value_or(boxer.stem) + ": the history of " +
+                NameOf(records::KeyOf(*corners[side])) + " lacks " + number + " of " + kBoutLogName;
         return false;
       }
     }

@@ -255,23 +255,64 @@ bool StreamMember(sqlite3* out, const std::string& name, const std::string& copy
   return true;
 }
 
-bool WriteBytes(const std::string& path, const void* bytes, std::size_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return false;
-  const char* at = static_cast<const char*>(bytes);
-  std::size_t left = size;
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      at += n;
-      left -= static_cast<std::size_t>(n);
-    }
+// Writes member `row` of the archive `in` into the new file `path`, piece by piece through an
+// incremental blob, taking its checksum on the way: a member is never held whole in memory, and
+// the file is synced before it is used. A member whose content is empty, of another type or not
+// of its checksum is damaged; a file that cannot be written says why in `error` (an errno). The
+// file is left for the caller to remove with the folder it unpacks into.
+enum class Unpacked { Written, Damaged, NotWritten };
+
+Unpacked UnpackMember(sqlite3* in, sqlite3_int64 row, std::uint64_t checksum,
+                      const std::string& path, int& error) {
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(in, "main", "league_file", "content", row, 0, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return Unpacked::Damaged;
   }
-  ok = ok && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  const int size = sqlite3_blob_bytes(blob);
+  if (size <= 0) {
+    sqlite3_blob_close(blob);
+    return Unpacked::Damaged;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    error = errno;
+    sqlite3_blob_close(blob);
+    return Unpacked::NotWritten;
+  }
+  std::vector<unsigned char> piece(256 * 1024);
+  std::uint64_t hash = kChecksumStart;
+  Unpacked outcome = Unpacked::Written;
+  for (int at = 0; at < size && outcome == Unpacked::Written;) {
+    const int n = std::min(size - at, static_cast<int>(piece.size()));
+    if (sqlite3_blob_read(blob, piece.data(), n, at) != SQLITE_OK) {
+      outcome = Unpacked::Damaged;
+      break;
+    }
+    hash = Checksum(piece.data(), static_cast<std::size_t>(n), hash);
+    for (int written = 0; written < n;) {
+      const ssize_t w = ::write(fd, piece.data() + written, static_cast<std::size_t>(n - written));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        error = w < 0 ? errno : EIO;
+        outcome = Unpacked::NotWritten;
+        break;
+      }
+      written += static_cast<int>(w);
+    }
+    at += n;
+  }
+  sqlite3_blob_close(blob);
+  if (outcome == Unpacked::Written && hash != checksum) outcome = Unpacked::Damaged;
+  if (outcome == Unpacked::Written && ::fsync(fd) != 0) {
+    error = errno;
+    outcome = Unpacked::NotWritten;
+  }
+  if (::close(fd) != 0 && outcome == Unpacked::Written) {
+    error = errno;
+    outcome = Unpacked::NotWritten;
+  }
+  return outcome;
 }
 
 std::string WithRemedy(const std::string& text, int errorNumber) {
@@ -712,7 +753,9 @@ static bool RestoreLeagueInto(League& league, const std::string& archive, std::s
     return false;
   };
   raw = nullptr;
-  if (sqlite3_prepare_v2(in.get(), "SELECT name, content, checksum FROM league_file", -1, &raw,
+  // The members' names and checksums first; each member's content is then streamed from its row
+  // into its file.
+  if (sqlite3_prepare_v2(in.get(), "SELECT rowid, name, checksum FROM league_file", -1, &raw,
                          nullptr) != SQLITE_OK) {
     return fail(archive + ": the archive is damaged (" + Message(in.get()) +
                 "); nothing was restored");
@@ -722,23 +765,25 @@ static bool RestoreLeagueInto(League& league, const std::string& archive, std::s
   std::string held;  // the divisions unpacked, "," before and after each stem
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(rows.get(), 0);
+    const sqlite3_int64 row = sqlite3_column_int64(rows.get(), 0);
+    const unsigned char* text = sqlite3_column_text(rows.get(), 1);
     std::string name = text ? reinterpret_cast<const char*>(text) : "";
-    const void* content = sqlite3_column_blob(rows.get(), 1);
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 1));
     auto checksum = static_cast<std::uint64_t>(sqlite3_column_int64(rows.get(), 2));
     if (!IsLeagueFileName(name)) {
       return fail(archive + ": holds '" + name.substr(0, 60) +
                   "', which is no file of a league; nothing was restored");
     }
-    if (!content || Checksum(static_cast<const unsigned char*>(content), size) != checksum) {
-      return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
-    }
     fs::path target = fs::path(built) / name;
     fs::create_directories(target.parent_path(), ec);
-    if (!WriteBytes(target.string(), content, size)) {
-      return fail(
-          WithRemedy(target.string() + ": cannot be written: " + std::strerror(errno), errno));
+    int cause = 0;
+    switch (UnpackMember(in.get(), row, checksum, target.string(), cause)) {
+      case Unpacked::Written:
+        break;
+      case Unpacked::Damaged:
+        return fail(archive + ": " + name + " is damaged in the archive; nothing was restored");
+      case Unpacked::NotWritten:
+        return fail(
+            WithRemedy(target.string() + ": cannot be written: " + std::strerror(cause), cause));
     }
     // Whole as a database, and kept in the write-ahead mode the record manager uses.
     detail::DbPtr restored;

@@ -215,6 +215,32 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
       {"a history that lost its bout",
        [](Archive& a) { a.change("HECALDEL.REC", "DELETE FROM record"); },
        "CALDELL AMOS (CANADA) stands at 0-1-0, but his history HECALDEL.REC holds 0 bouts"},
+      {"a history whose bout was against somebody else",
+       [](Archive& a) {
+         a.change("HECALDEL.REC",
+                  "UPDATE record SET data = CAST(substr(data, 1, 11) || printf('%-43s', "
+                  "'SOMEBODY ELSE') || substr(data, 55) AS BLOB)");
+       },
+       "HECALDEL.REC: the history of CALDELL AMOS (CANADA) lacks bout 1 of BOUTS.DAT"},
+      // Each member is checked as it is streamed out of the archive.
+      {"a member that is not what its checksum says",
+       [](Archive& a) {
+         a.exec(
+             "UPDATE league_file SET checksum = checksum + 1 WHERE name = "
+             "'BOUTS.DAT'");
+       },
+       "BOUTS.DAT is damaged in the archive"},
+      {"a member with no content",
+       [](Archive& a) {
+         a.exec("UPDATE league_file SET content = x'', checksum = " + std::to_string(Checksum({})) +
+                " WHERE name = 'HECALDEL.REC'");
+       },
+       "HECALDEL.REC is damaged in the archive"},
+      {"a member whose content is a number",
+       [](Archive& a) {
+         a.exec("UPDATE league_file SET content = 42 WHERE name = 'HEBRACKE.REC'");
+       },
+       "HEBRACKE.REC is damaged in the archive"},
   };
   const auto untouched = Snapshot(league);
   for (const Case& c : cases) {
@@ -237,8 +263,15 @@ TEST_F(LeagueArchiveTest, AnArchiveOfNoWholeLeagueIsRefusedAndTheLeagueIsUntouch
       EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
   }
-  // The archives as written restore.
-  for (const std::string& sound : {before, whole}) {
+  // The archives as written restore, and one whose members' columns are in the order of the
+  // archives of older versions (the content before the checksum).
+  const std::string older = dir() + "/older.rwl";
+  fs::copy_file(whole, older);
+  Archive(older).exec(
+      "CREATE TABLE older (name TEXT PRIMARY KEY, content BLOB NOT NULL, checksum INTEGER NOT "
+      "NULL); INSERT INTO older SELECT name, content, checksum FROM league_file; DROP TABLE "
+      "league_file; ALTER TABLE older RENAME TO league_file");
+  for (const std::string& sound : {before, whole, older}) {
     League files(league);
     const Result<std::string> summary = RestoreLeague(files, sound);
     EXPECT_TRUE(summary.ok()) << sound << ": " << summary.status().message();
