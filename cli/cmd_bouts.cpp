@@ -300,11 +300,37 @@ int RunBouts(const BoutsOptions& options) {
     logged.emplace_back(KeyOf(e.bout.second), e.sides[1].date);
     return true;
   };
-  const bool indexed = division && data::BoutLogIndexed(session.league());
+  // For one boxer in every division, only the bouts of the boxers his name fits are read, and
+  // their numbers kept for the listing.
+  const bool indexed =
+      (division || !options.boxer.empty()) && data::BoutLogIndexed(session.league());
+  const bool byBoxer = indexed && !division;
+  std::vector<std::uint32_t> boxerBouts;
   std::vector<records::BoxerKey> divisionKeys;
-  if (indexed && data::ListBoxerKeys(session.league(), *division, divisionKeys)) {
+  auto readKeys = [&](int d) {
+    std::vector<records::BoxerKey> keys;
+    const data::Status listed = data::ListBoxerKeys(session.league(), d, keys);
+    for (const records::BoxerKey& key : keys) {
+      if (division || NamesBoxer(options.boxer, key)) divisionKeys.push_back(key);
+    }
+    if (listed) return true;
+    // A division without files has no boxers; one whose file cannot be read whole leaves the
+    // log to be read whole.
+    struct stat st {};
+    const std::string file = session.league().divisionFilePath(d, data::DataFileKind::BoxerFile);
+    return !division && ::lstat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  };
+  bool keysRead = indexed;
+  if (division && indexed) keysRead = readKeys(*division);
+  for (int d = 0; byBoxer && d < data::kDivisionCount; ++d) keysRead = readKeys(d) && keysRead;
+  if (keysRead) {
     for (const records::BoxerKey& key : divisionKeys) {
-      if (const data::Status listed = data::ListBoxerBouts(session.league(), key, takeLines);
+      if (const data::Status listed = data::ListBoxerBouts(session.league(), key,
+                                                           [&](const data::LoggedBout& e) {
+                                                             if (byBoxer)
+                                                               boxerBouts.push_back(e.number);
+                                                             return takeLines(e);
+                                                           });
           !listed) {
         return FailedOnData("bouts", listed);
       }
@@ -312,6 +338,8 @@ int RunBouts(const BoutsOptions& options) {
   } else if (const data::Status listed = data::ListBouts(session.league(), takeLines); !listed) {
     return FailedOnData("bouts", listed);
   }
+  std::sort(boxerBouts.begin(), boxerBouts.end());
+  boxerBouts.erase(std::unique(boxerBouts.begin(), boxerBouts.end()), boxerBouts.end());
   std::sort(logged.begin(), logged.end());
   std::vector<OlderBout> older;
   if (const data::Status read =
@@ -337,8 +365,18 @@ int RunBouts(const BoutsOptions& options) {
       each(e, titles.isTitleBout(e.number));
       return true;
     };
-    return division ? data::ListDivisionEntries(session.league(), *division, take)
-                    : data::ListLogEntries(session.league(), take);
+    if (division) return data::ListDivisionEntries(session.league(), *division, take);
+    if (!keysRead || !byBoxer) return data::ListLogEntries(session.league(), take);
+    // His bouts in log order, each marked by the titles as the entries before it left them:
+    // only title bouts and vacatings change a title, and those are read first.
+    if (data::Status read = data::ReadChampionships(session.league(), titles); !read) return read;
+    return data::ListNumberedEntries(session.league(), boxerBouts, [&](const data::LoggedBout& e) {
+      if (NamesBoxer(options.boxer, KeyOf(e.bout.first)) ||
+          NamesBoxer(options.boxer, KeyOf(e.bout.second))) {
+        each(e, titles.isTitleBout(e.number));
+      }
+      return true;
+    });
   };
 
   if (options.data.format() == OutputFormat::Json) {

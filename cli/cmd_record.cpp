@@ -77,16 +77,17 @@ int RunRecord(RecordOptions options) {
   // it): this boxer's side of his logged bouts, by the date of his history record.
   std::map<std::uint32_t, nlohmann::ordered_json> logged;
   if (options.data.format() != OutputFormat::Text) {
-    const data::Status listed = data::ListBouts(session.league(), [&](const data::LoggedBout& e) {
-      const data::FinishedBout& b = e.bout;
-      if (e.state == data::BoutState::Undone) return true;
-      for (int side = 0; side < 2; ++side) {
-        if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
-        logged[side == 0 ? e.sides[0].date : e.sides[1].date] =
-            ResultFields(b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
-      }
-      return true;
-    });
+    const data::Status listed =
+        data::ListBoxerBouts(session.league(), key, [&](const data::LoggedBout& e) {
+          const data::FinishedBout& b = e.bout;
+          if (e.state == data::BoutState::Undone) return true;
+          for (int side = 0; side < 2; ++side) {
+            if (KeyOf(side == 0 ? b.first : b.second) != key) continue;
+            logged[side == 0 ? e.sides[0].date : e.sides[1].date] = ResultFields(
+                b.result, data::StandingOf(b, side), b.stoppageRound, b.scheduledRounds);
+          }
+          return true;
+        });
     if (!listed) return FailedOnData("record", listed);
   }
   auto resultOf = [&](const data::HistoryEntry& entry) {

@@ -129,7 +129,9 @@ using Span = std::pair<std::uint16_t, std::uint16_t>;
 constexpr Span kDivisionSpan{kDivisionOffset, 2};
 constexpr Span kFirstKeySpan{kFirstKeyOffset, kBoxerKeyLength};
 constexpr Span kSecondKeySpan{kSecondKeyOffset, kBoxerKeyLength};
-constexpr Span kIndexedSpans[] = {kDivisionSpan, kFirstKeySpan, kSecondKeySpan};
+// The kind and the title mark together: "BT" a title bout, "V " a vacating.
+constexpr Span kTitleSpan{kKindOffset, 2};
+constexpr Span kIndexedSpans[] = {kDivisionSpan, kFirstKeySpan, kSecondKeySpan, kTitleSpan};
 
 // Calls `each` with every entry whose bytes at one of `spans` are `value`, in log order, when the
 // log has the indexes of those spans: Found. Missing when it lacks one of them (or the league has
@@ -323,8 +325,9 @@ Status UpgradeBoutLog(const League& league) {
   int status = BtrvCallQuiet(kBtrOpen, position, nullptr, length, path.data(), kOpenNormal);
   if (status == kBtrOk) {
     status = BtrvExtendRecords(position, kBoutLogVersion1Length, kVersion1Tail);
-    // The indexes that let one division's entries or one boxer's bouts be read alone. A crash
-    // before they are all made leaves a log that is read whole until its next write.
+    // The indexes that let one division's entries, one boxer's bouts or the entries that decide
+    // the titles be read alone. A crash before they are all made leaves a log that is read whole
+    // until its next write.
     for (const Span& span : kIndexedSpans) {
       if (status == kBtrOk) status = BtrvAddByteIndex(position, span.first, span.second);
     }
@@ -370,11 +373,11 @@ Result<LogLookup> ReadBout(const League& league, std::uint32_t number, LoggedBou
   return LogLookup::Found;
 }
 
-Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKey& boxer,
-                                    std::uint32_t date, LoggedBout& entry) {
-  LogReader log(league);
-  const Result<LogLookup> opened = OpenLog(log.file());
-  if (!opened || *opened != LogLookup::Found) return opened;
+namespace {
+
+// The bout whose history record of `boxer` is dated `date`, read from the open log.
+Result<LogLookup> FindInLog(LogReader& log, const records::BoxerKey& boxer, std::uint32_t date,
+                            LoggedBout& entry) {
   char value[kSideKeyLength + 1];
   std::copy(boxer.begin(), boxer.end(), value);
   std::snprintf(value + kBoxerKeyLength, sizeof value - kBoxerKeyLength, "%10u", date);
@@ -400,6 +403,32 @@ Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKe
   return found ? LogLookup::Found : LogLookup::Missing;
 }
 
+}  // namespace
+
+Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKey& boxer,
+                                    std::uint32_t date, LoggedBout& entry) {
+  LogReader log(league);
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened || *opened != LogLookup::Found) return opened;
+  return FindInLog(log, boxer, date, entry);
+}
+
+struct HistoryBoutFinder::Reader {
+  explicit Reader(const League& league) : log(league), opened(OpenLog(log.file())) {}
+  LogReader log;
+  Result<LogLookup> opened;
+};
+
+HistoryBoutFinder::HistoryBoutFinder(const League& league) : m_league(&league) {}
+HistoryBoutFinder::~HistoryBoutFinder() = default;
+
+Result<LogLookup> HistoryBoutFinder::find(const records::BoxerKey& key, std::uint32_t date,
+                                          LoggedBout& entry) {
+  if (!m_reader) m_reader = std::make_unique<Reader>(*m_league);
+  if (!m_reader->opened || *m_reader->opened != LogLookup::Found) return m_reader->opened;
+  return FindInLog(m_reader->log, key, date, entry);
+}
+
 }  // namespace ringwald::data
 
 namespace ringwald::data {
@@ -418,7 +447,7 @@ Status ListDivisionEntries(const League& league, int division,
 
 bool BoutLogIndexed(const League& league) {
   const Result<LogLookup> indexed =
-      ListIndexed(league, {kIndexedSpans, kIndexedSpans + 3}, {}, nullptr);
+      ListIndexed(league, {kDivisionSpan, kFirstKeySpan, kSecondKeySpan}, {}, nullptr);
   return indexed && *indexed == LogLookup::Found;
 }
 
@@ -435,6 +464,105 @@ Status ListBoxerBouts(const League& league, const records::BoxerKey& boxer,
   if (*indexed == LogLookup::Found) return {};
   return ListLogEntries(league,
                         [&](const LoggedBout& entry) { return !names(entry) || each(entry); });
+}
+
+Status ListTitleEntries(const League& league, const std::function<bool(const LoggedBout&)>& each) {
+  // The vacatings first, as there are no more of them than title bouts; then the title bouts,
+  // each after the vacatings before it.
+  std::vector<LoggedBout> vacatings;
+  const Result<LogLookup> vacated =
+      ListIndexed(league, {kTitleSpan}, "V ", [&](const LoggedBout& entry) {
+        vacatings.push_back(entry);
+        return true;
+      });
+  if (!vacated) return vacated.status();
+  if (*vacated == LogLookup::Missing) {
+    return ListLogEntries(league, [&](const LoggedBout& entry) {
+      return (entry.kind != EntryKind::Vacated && !entry.bout.title) || each(entry);
+    });
+  }
+  std::size_t next = 0;
+  bool going = true;
+  const Result<LogLookup> listed =
+      ListIndexed(league, {kTitleSpan}, "BT", [&](const LoggedBout& entry) {
+        for (; going && next < vacatings.size() && vacatings[next].number < entry.number; ++next) {
+          going = each(vacatings[next]);
+        }
+        going = going && each(entry);
+        return going;
+      });
+  if (!listed) return listed.status();
+  if (*listed == LogLookup::Missing) {
+    // The index went between the two readings: the log is read whole.
+    return ListTitleEntries(league, each);
+  }
+  for (; going && next < vacatings.size(); ++next) going = each(vacatings[next]);
+  return {};
+}
+
+Status ListNumberedEntries(const League& league, const std::vector<std::uint32_t>& numbers,
+                           const std::function<bool(const LoggedBout&)>& each) {
+  if (numbers.empty()) return {};
+  LogReader log(league);
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened) return opened.status();
+  if (*opened == LogLookup::Missing) return {};
+  for (std::uint32_t number : numbers) {
+    BoutLogRecord record;
+    RecordKey key = RecordKey::LogNumber(number);
+    const int status = log.get(kBtrGetEqual, record, key.data(), 0, true);
+    if (status == kBtrKeyNotFound) continue;
+    if (status != kBtrOk) return ReportDataFailure(log.file().path(), kBtrGetEqual, status);
+    LoggedBout entry;
+    if (Status taken = Take(log, record, entry); !taken) return taken;
+    if (!each(entry)) return {};
+  }
+  return {};
+}
+
+Result<std::uint32_t> LastLogNumber(const League& league) {
+  LogReader log(league);
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened) return opened.status();
+  if (*opened == LogLookup::Missing) return std::uint32_t{0};
+  BoutLogRecord record;
+  RecordKey key;
+  const int status = log.get(kBtrGetLast, record, key.data(), 0, true);
+  if (status == kBtrEndOfFile || status == kBtrKeyNotFound) return std::uint32_t{0};
+  if (status != kBtrOk) return ReportDataFailure(log.file().path(), kBtrGetLast, status);
+  LoggedBout entry;
+  if (Status taken = Take(log, record, entry); !taken) return taken;
+  return entry.number;
+}
+
+Status ListUnfinishedEntries(const League& league,
+                             const std::function<bool(const LoggedBout&)>& each) {
+  LogReader log(league);
+  const Result<LogLookup> opened = OpenLog(log.file());
+  if (!opened) return opened.status();
+  if (*opened == LogLookup::Missing) return {};
+  std::vector<LoggedBout> found;
+  for (const BoutState state : {BoutState::Posting, BoutState::Undoing}) {
+    const char value = static_cast<char>(state);
+    BoutLogRecord record;
+    RecordKey key = RecordKey::Bytes(&value, 1);
+    int status = log.get(kBtrGetEqual, record, key.data(), 3, true);
+    for (; status == kBtrOk && record.bytes[kStateOffset] == value;
+         status = log.get(kBtrGetNext, record, key.data(), 3, true)) {
+      LoggedBout entry;
+      if (Status taken = Take(log, record, entry); !taken) return taken;
+      found.push_back(entry);
+    }
+    if (status != kBtrOk && status != kBtrKeyNotFound && status != kBtrEndOfFile) {
+      return ReportDataFailure(log.file().path(), kBtrGetNext, status);
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const LoggedBout& a, const LoggedBout& b) { return a.number < b.number; });
+  for (const LoggedBout& entry : found) {
+    if (!each(entry)) return {};
+  }
+  return {};
 }
 
 }  // namespace ringwald::data

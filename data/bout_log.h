@@ -51,8 +51,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/posting.h"
 #include "records/boxer_record.h"
@@ -141,6 +143,25 @@ Status ListBoxerBouts(const League& league, const records::BoxerKey& boxer,
 // for many boxers asks this first.
 bool BoutLogIndexed(const League& league);
 
+// ListLogEntries for the entries that can change a title: the bouts marked as title bouts and the
+// vacatings (every other entry leaves the titles as they are), read through the log's index of
+// the kind and title mark where it has it.
+Status ListTitleEntries(const League& league, const std::function<bool(const LoggedBout&)>& each);
+
+// ListLogEntries for the entries of any of `numbers` (ascending), with the log opened once; a
+// number without an entry is passed over.
+Status ListNumberedEntries(const League& league, const std::vector<std::uint32_t>& numbers,
+                           const std::function<bool(const LoggedBout&)>& each);
+
+// The number of the log's last entry, read by its number key alone: 0 for an empty log or a league
+// without one. Fails as reported.
+Result<std::uint32_t> LastLogNumber(const League& league);
+
+// ListLogEntries for the entries still being posted or undone, found by the state key alone, in
+// number order.
+Status ListUnfinishedEntries(const League& league,
+                             const std::function<bool(const LoggedBout&)>& each);
+
 // What a lookup in the log found: the entry, or no such bout in the log (nothing reported; a
 // league without a log holds none). A lookup fails (reported) when the log could not be opened
 // or read, or the record is damaged.
@@ -153,5 +174,21 @@ Result<LogLookup> ReadBout(const League& league, std::uint32_t number, LoggedBou
 // one), into `entry` (Found).
 Result<LogLookup> FindBoutByHistory(const League& league, const records::BoxerKey& key,
                                     std::uint32_t date, LoggedBout& entry);
+
+// FindBoutByHistory for many records one after the other, with the log opened once (at the
+// first lookup) and kept open for the finder's life.
+class HistoryBoutFinder {
+ public:
+  explicit HistoryBoutFinder(const League& league);
+  ~HistoryBoutFinder();
+  HistoryBoutFinder(const HistoryBoutFinder&) = delete;
+  HistoryBoutFinder& operator=(const HistoryBoutFinder&) = delete;
+  Result<LogLookup> find(const records::BoxerKey& key, std::uint32_t date, LoggedBout& entry);
+
+ private:
+  struct Reader;
+  const League* m_league;
+  std::unique_ptr<Reader> m_reader;
+};
 
 }  // namespace ringwald::data

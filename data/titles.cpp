@@ -99,11 +99,11 @@ TitleEvent ApplyLogEntry(Championships& titles, const LoggedBout& e) {
 
 Status ReadChampionships(const League& league, Championships& titles) {
   Championships read;
-  if (Status listed = ListLogEntries(league,
-                                     [&](const LoggedBout& e) {
-                                       ApplyLogEntry(read, e);
-                                       return true;
-                                     });
+  if (Status listed = ListTitleEntries(league,
+                                       [&](const LoggedBout& e) {
+                                         ApplyLogEntry(read, e);
+                                         return true;
+                                       });
       !listed) {
     return listed;
   }
@@ -115,29 +115,20 @@ Status TitleBoutDates(const League& league, const records::BoxerKey& boxer,
                       std::vector<std::uint32_t>& dates) {
   Championships titles;
   std::vector<std::uint32_t> found;
-  auto take = [&](const LoggedBout& e) {
-    if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) return true;
-    if (records::KeyOf(e.bout.first) == boxer) found.push_back(e.sides[0].date);
-    if (records::KeyOf(e.bout.second) == boxer) found.push_back(e.sides[1].date);
-    return true;
-  };
-  if (BoutLogIndexed(league)) {
-    // A division's titles pass only through its own entries: the divisions he fought in are
-    // read alone.
-    std::vector<bool> fought(kDivisionCount, false);
-    if (Status listed = ListBoxerBouts(league, boxer,
+  if (Status listed = ListTitleEntries(league,
                                        [&](const LoggedBout& e) {
-                                         fought[static_cast<std::size_t>(e.bout.division)] = true;
+                                         if (!IsTitleBoutEvent(ApplyLogEntry(titles, e))) {
+                                           return true;
+                                         }
+                                         if (records::KeyOf(e.bout.first) == boxer) {
+                                           found.push_back(e.sides[0].date);
+                                         }
+                                         if (records::KeyOf(e.bout.second) == boxer) {
+                                           found.push_back(e.sides[1].date);
+                                         }
                                          return true;
                                        });
-        !listed) {
-      return listed;
-    }
-    for (int d = 0; d < kDivisionCount; ++d) {
-      if (!fought[static_cast<std::size_t>(d)]) continue;
-      if (Status listed = ListDivisionEntries(league, d, take); !listed) return listed;
-    }
-  } else if (Status listed = ListLogEntries(league, take); !listed) {
+      !listed) {
     return listed;
   }
   std::sort(found.begin(), found.end());

@@ -16,6 +16,33 @@ bool NoteEntry(LogPosition& position, const data::LoggedBout& entry) {
   return false;
 }
 
+data::Status BeginPartialReading(const data::League& league, LogPosition& position) {
+  position = {};
+  const data::Result<std::uint32_t> last = data::LastLogNumber(league);
+  if (!last) return last.status();
+  position.last = *last;
+  return {};
+}
+
+bool TakeReadEntry(LogPosition& position, const data::LoggedBout& entry) {
+  if (entry.number > position.last) return false;
+  if (IsFinished(entry)) return true;
+  position.unfinished.push_back(entry.number);
+  return false;
+}
+
+data::Status EndPartialReading(const data::League& league, LogPosition& position,
+                               const std::function<bool(const data::LoggedBout&)>& wasRead) {
+  const data::Status listed = data::ListUnfinishedEntries(league, [&](const data::LoggedBout& e) {
+    if (e.number <= position.last && !wasRead(e)) position.unfinished.push_back(e.number);
+    return true;
+  });
+  std::vector<std::uint32_t>& unfinished = position.unfinished;
+  std::sort(unfinished.begin(), unfinished.end());
+  unfinished.erase(std::unique(unfinished.begin(), unfinished.end()), unfinished.end());
+  return listed;
+}
+
 data::Status FollowLog(const data::League& league, LogPosition& position,
                        const std::function<void(const data::LoggedBout&)>& each) {
   data::LoggedBout entry;

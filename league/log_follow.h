@@ -28,6 +28,19 @@ bool IsFinished(const data::LoggedBout& entry);
 // take it now: false for an entry not finished yet, which FollowLog hands over once it is.
 bool NoteEntry(LogPosition& position, const data::LoggedBout& entry);
 
+// A first reading of part of the log (one division's entries, the title entries) through its
+// indexes, for a reader that then follows the whole log: BeginPartialReading marks the log's last
+// entry, the reading takes through TakeReadEntry each entry it meets, and EndPartialReading notes
+// the entries of the other parts still being posted or undone, so that FollowLog hands every
+// entry of the log once, whatever another program posts meanwhile. `wasRead` says whether an
+// entry is of the part read. Both fail when the log cannot be read (reported).
+data::Status BeginPartialReading(const data::League& league, LogPosition& position);
+// Whether the reader takes `entry` now: false for an entry after the mark, which FollowLog hands,
+// and for one not finished yet (noted, handed once it is).
+bool TakeReadEntry(LogPosition& position, const data::LoggedBout& entry);
+data::Status EndPartialReading(const data::League& league, LogPosition& position,
+                               const std::function<bool(const data::LoggedBout&)>& wasRead);
+
 // Hands `each` the entries that finished since the reader's position: first those met
 // unfinished before (in number order), then the entries after position.last, one at a time.
 // Fails when the log cannot be read (reported); the position keeps what was handed over.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
@@ -127,11 +128,14 @@ std::string StrangerInLog(std::uint32_t number) {
 // accounts for, sorted: those records are the log's bouts and are not read from the history.
 using LoggedDates = std::vector<std::vector<std::uint32_t>>;
 
-// The division's bouts from its boxers' histories, leaving out the records in `logged` (when
+// Whether the history record of boxer `i` (key order) dated `date` is a bout of the log.
+using IsLogged = std::function<bool(std::size_t i, std::uint32_t date)>;
+
+// The division's bouts from its boxers' histories, leaving out the records `logged` names (when
 // given); see BoutsFromHistories.
-void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
-                  const LoggedDates* logged, std::vector<RankedBout>& bouts,
-                  std::vector<std::string>& skipped, bool& damaged) {
+void HistoryBouts(const data::League& league, const DivisionBoxers& boxers, const IsLogged& logged,
+                  std::vector<RankedBout>& bouts, std::vector<std::string>& skipped,
+                  bool& damaged) {
   const std::vector<records::BoxerKey>& keys = boxers.keys;
   bouts.clear();
   std::map<records::BoxerKey, std::size_t> index;
@@ -146,10 +150,7 @@ void HistoryBouts(const data::League& league, const DivisionBoxers& boxers,
         data::ListHistory(league, stem, [&](const data::HistoryRecord& record) {
           ++number;
           const data::HistoryEntry entry = data::ParseHistoryRecord(record);
-          if (logged && std::binary_search((*logged)[i].begin(), (*logged)[i].end(),
-                                           static_cast<std::uint32_t>(entry.date))) {
-            return true;
-          }
+          if (logged && logged(i, static_cast<std::uint32_t>(entry.date))) return true;
           HistoryBout bout;
           bout.when = entry.date;
           auto opponent = index.find(entry.opponent);
@@ -264,7 +265,7 @@ data::Status BoutsFromHistories(const data::League& league, int division,
   if (data::Status loaded = LoadDivision(league, division, boxers); !loaded) return loaded;
   keys = boxers.keys;
   bool damaged = false;
-  HistoryBouts(league, boxers, nullptr, bouts, skipped, damaged);
+  HistoryBouts(league, boxers, {}, bouts, skipped, damaged);
   return {};
 }
 
@@ -277,16 +278,22 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
   for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
 
   // The log first: the posting order of its bouts, and the history records it accounts for
-  // (every bout it holds, undone ones too, whose dates a later bout may have taken again).
+  // (every bout it holds, undone ones too, whose dates a later bout may have taken again). With
+  // the log's indexes only the division's entries are read, and a history record that none of
+  // them accounts for (a bout fought in another division, or before the league kept a log) is
+  // looked up in the log by its boxer and date.
   LoggedDates logged(keys.size());
   std::vector<RankedBout> fromLog;
   std::vector<std::string> logSkipped;
-  std::vector<data::LoggedBout> seen;  // handed to eachEntry once the log is read whole
+  std::vector<data::LoggedBout> seen;  // handed to eachEntry once the log is read
   LogPosition position;
   bool damaged = false;
+  bool indexed = false;
   std::error_code ec;
   if (std::filesystem::exists(league.boutLogPath(), ec)) {
-    const data::Status listed = data::ListLogEntries(league, [&](const data::LoggedBout& entry) {
+    indexed = data::BoutLogIndexed(league);
+    auto take = [&](const data::LoggedBout& entry) {
+      if (indexed && entry.number > position.last) return false;  // for the follower
       if (entry.kind == data::EntryKind::Bout) {
         const auto first = index.find(records::KeyOf(entry.bout.first));
         const auto second = index.find(records::KeyOf(entry.bout.second));
@@ -294,13 +301,14 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
         if (second != index.end()) logged[second->second].push_back(entry.sides[1].date);
       }
       // An entry still being posted or undone is taken once it has finished.
-      if (!NoteEntry(position, entry)) return true;
+      if (!(indexed ? TakeReadEntry(position, entry) : NoteEntry(position, entry))) return true;
+      if (entry.bout.division != division) return true;
       if (eachEntry) seen.push_back(entry);
       if (entry.kind != data::EntryKind::Bout) return true;
       const auto first = index.find(records::KeyOf(entry.bout.first));
       const auto second = index.find(records::KeyOf(entry.bout.second));
       // Only bouts whose posting finished count; undone ones and one rolled back do not.
-      if (entry.state != data::BoutState::Posted || entry.bout.division != division) return true;
+      if (entry.state != data::BoutState::Posted) return true;
       if (first == index.end() || second == index.end() || first->second == second->second) {
         logSkipped.push_back(StrangerInLog(entry.number));
         return true;
@@ -308,7 +316,19 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
       fromLog.push_back({entry.posted, first->second, second->second, OutcomeOf(entry.bout),
                          InsideOf(entry.bout)});
       return true;
-    });
+    };
+    data::Status listed;
+    if (indexed) {
+      listed = BeginPartialReading(league, position);
+      if (listed) listed = data::ListDivisionEntries(league, division, take);
+      if (listed) {
+        listed = EndPartialReading(league, position, [division](const data::LoggedBout& e) {
+          return e.bout.division == division;
+        });
+      }
+    } else {
+      listed = data::ListLogEntries(league, take);
+    }
     if (!listed) {
       // A log that cannot be read ranks nothing; the histories rank the division whole.
       for (auto& dates : logged) dates.clear();
@@ -316,6 +336,7 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
       logSkipped.clear();
       seen.clear();
       position = {};
+      indexed = false;
       logSkipped.push_back(listed.isRecordManager()
                                ? listed.message()
                                : league.boutLogPath() + ": the log cannot be read to its end");
@@ -323,11 +344,21 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
     }
   }
   for (auto& dates : logged) std::sort(dates.begin(), dates.end());
+  std::optional<data::HistoryBoutFinder> finder;
+  if (indexed) finder.emplace(league);
+  auto isLogged = [&](std::size_t i, std::uint32_t date) {
+    if (std::binary_search(logged[i].begin(), logged[i].end(), date)) return true;
+    if (!finder) return false;
+    data::LoggedBout entry;
+    const data::Result<data::LogLookup> found = finder->find(keys[i], date, entry);
+    // A log that fails here was read a moment ago: the record is taken from the history.
+    return found && *found == data::LogLookup::Found;
+  };
 
   // Bouts from before the league kept a log are only in the histories; they came first.
   std::vector<RankedBout> bouts;
   std::vector<std::string> skipped;
-  HistoryBouts(league, boxers, &logged, bouts, skipped, damaged);
+  HistoryBouts(league, boxers, isLogged, bouts, skipped, damaged);
   const bool fromLogAlone = bouts.empty() && !fromLog.empty();
   bouts.insert(bouts.end(), fromLog.begin(), fromLog.end());
   skipped.insert(skipped.end(), logSkipped.begin(), logSkipped.end());

@@ -97,9 +97,11 @@ data::Status BoutsFromHistories(const data::League& league, int division,
 // log, in posting order (undone bouts and a posting cut short left out), and its two history
 // records are not read again; the history records the log does not account for, bouts fought
 // before the league kept a log, are paired as BoutsFromHistories does and come first. So every
-// bout counts once. `eachEntry`, when given, sees every entry of the log that is taken into
-// account, in log order (a reader keeping other running state beside the standings). Fails when
-// the boxer file cannot be read.
+// bout counts once. Where the log has its indexes, only the division's entries are read from it,
+// and the history records they do not account for are looked up in it one by one. `eachEntry`,
+// when given, sees every entry of the division that is taken into account, in log order (a reader
+// keeping other running state beside the standings, such as the division's title). Fails when the
+// boxer file cannot be read.
 data::Status LoadRankings(const data::League& league, int division, Rankings& rankings,
                           const std::function<void(const data::LoggedBout&)>& eachEntry = {});
 

@@ -148,11 +148,23 @@ void RecordWindow::startHistory(const records::BoxerRecord& record) {
   m_titles = data::Championships{};
   m_log = {};
   m_titleDates.clear();
-  // A log that cannot be read marks no title bouts.
-  if (!data::ListLogEntries(league(), [this](const data::LoggedBout& e) {
-        if (roster::NoteEntry(m_log, e)) takeTitleEntry(e);
-        return true;
-      })) {
+  // Only title bouts and vacatings change a title, so they are all that is read of the log (through
+  // its index of them where it has it); the follower's mark is the log's last entry. A log that
+  // cannot be read marks no title bouts.
+  data::Status read = roster::BeginPartialReading(league(), m_log);
+  if (read) {
+    read = data::ListTitleEntries(league(), [this](const data::LoggedBout& e) {
+      if (e.number > m_log.last) return false;
+      if (roster::TakeReadEntry(m_log, e)) takeTitleEntry(e);
+      return true;
+    });
+  }
+  if (read) {
+    read = roster::EndPartialReading(league(), m_log, [](const data::LoggedBout& e) {
+      return e.kind == data::EntryKind::Vacated || e.bout.title;
+    });
+  }
+  if (!read) {
     m_titles = data::Championships{};
     m_log = {};
     m_titleDates.clear();

@@ -249,7 +249,7 @@ TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
   const std::string log = m_league + "/BOUTS.DAT";
   const std::string countIndexes =
       "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name LIKE 'record_bytes_%'";
-  ASSERT_EQ(OnLog(log, countIndexes), "3");
+  ASSERT_EQ(OnLog(log, countIndexes), "4");
   auto listings = [&] {
     std::vector<std::string> out;
     for (const std::vector<std::string>& args :
@@ -259,10 +259,18 @@ TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
           {"bouts", "--division", "heavy", "--boxer", heavy[1]},
           {"bouts", "--division", "middle", "--boxer", names[0]},
           {"record", "--division", "heavy", heavy[2]},
-          {"record", "--division", "middle", names[0]}}) {
+          {"record", "--division", "middle", names[0]},
+          {"bouts", "--boxer", heavy[1]},
+          {"bouts", "--boxer", names[0], "--json"},
+          {"bouts", "--boxer", names[2], "--csv"},
+          {"record", "--division", "heavy", heavy[1], "--json"},
+          {"record", "--division", "middle", names[3], "--csv"},
+          {"rankings", "heavy"},
+          {"rankings", "middle", "--json"},
+          {"titles", "--division", "heavy", "--json"}}) {
       CliRun run = Run(args);
       EXPECT_EQ(run.status, 0) << args[1] << ": " << run.err;
-      out.push_back(run.out);
+      out.push_back(run.out + run.err);
     }
     return out;
   };
@@ -275,12 +283,12 @@ TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
   // next posting.
   OnLog(log,
         "DROP INDEX record_bytes_21_2; DROP INDEX record_bytes_34_43; DROP INDEX "
-        "record_bytes_87_43");
+        "record_bytes_87_43; DROP INDEX record_bytes_2138_2");
   ASSERT_EQ(OnLog(log, countIndexes), "0");
   const std::vector<std::string> whole = listings();
   for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], indexed[i]) << i;
   ASSERT_EQ(Fight(0, 3, "3", "9").status, 0);
-  EXPECT_EQ(OnLog(log, countIndexes), "3");
+  EXPECT_EQ(OnLog(log, countIndexes), "4");
 }
 
 TEST_F(CliBoutLog, ADamagedLogIsNamedAndNothingChanges) {

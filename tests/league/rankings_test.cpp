@@ -6,6 +6,7 @@
 #include "league/rankings.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <optional>
@@ -34,6 +35,30 @@ std::vector<records::BoxerKey> Keys(std::initializer_list<const char*> lastNames
   std::vector<records::BoxerKey> keys;
   for (const char* last : lastNames) keys.push_back(data::MakeBoxerKey(last, "X", ""));
   return keys;
+}
+
+// The standings as the Rankings window and the rankings command show them, with what was left out.
+std::string Shown(const Rankings& r) {
+  std::string text = std::to_string(r.bouts) + " bouts, source " +
+                     std::to_string(static_cast<int>(r.source)) + ", log at " +
+                     std::to_string(r.log.last) + "\n";
+  for (const Standing& s : r.standings) {
+    text += FormatRankingLine(s) + " " + std::to_string(s.rating) + "\n";
+  }
+  for (const std::string& note : r.skipped) text += note + "\n";
+  return text;
+}
+
+// A log as a league last written before its indexes left it.
+void DropLogIndexes(const std::string& log) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(log.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "DROP INDEX record_bytes_21_2; DROP INDEX record_bytes_34_43; "
+                         "DROP INDEX record_bytes_87_43; DROP INDEX record_bytes_2138_2",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
 }
 
 const Standing& Find(const Rankings& r, const std::string& last) {
@@ -378,6 +403,68 @@ TEST_F(RankingsFromHistories, NewBoutsTakenOneAtATimeMatchAWholeLoad) {
   EXPECT_EQ(past.bouts, 9u);
   EXPECT_EQ(TakeNewBouts(*built, past), TakeResult::Rebuild);
   EXPECT_EQ(past.bouts, 9u);
+}
+
+// Read through the log's indexes, the division's entries alone rank it as the whole log does:
+// bouts from before the log, a lone history record, a title bout, a vacating, an undone bout. The
+// follower goes on from the log's last entry, so a bout another program posts after the reading
+// is taken once.
+TEST_F(RankingsFromHistories, TheDivisionsEntriesRankAsTheWholeLogAndTheFollowerGoesOnFromItsEnd) {
+  WriteHistorySide(3, boxers.keys[4], records::Standing::Won, records::BoutResult::Decision,
+                   1'600'000'000);
+  WriteHistorySide(4, boxers.keys[3], records::Standing::Lost, records::BoutResult::Decision,
+                   1'600'000'000);
+  // A lone record that no other history matches counts once.
+  WriteHistorySide(1, boxers.keys[2], records::Standing::Won, records::BoutResult::Ko,
+                   1'600'100'000);
+  std::int64_t when = 1'700'000'000;
+  PostBout(0, 1, records::BoutResult::Ko, when += 86'400);
+  // A title bout and a vacating among the bouts.
+  data::FinishedBout title;
+  title.division = kMiddle;
+  title.scheduledRounds = 12;
+  title.title = true;
+  title.result = records::BoutResult::Decision;
+  title.winner = data::BoutWinner::First;
+  title.first = boxers.records[2];
+  title.second = boxers.records[3];
+  ASSERT_TRUE(data::PostBout(*built, title, when += 86'400));
+  const data::Result<data::VacateOutcome> vacated = data::VacateTitle(*built, kMiddle, when += 60);
+  ASSERT_TRUE(vacated.ok() && *vacated == data::VacateOutcome::Vacated);
+  PostBout(1, 4, records::BoutResult::Draw, when += 86'400);
+  data::LoggedBout undone;
+  ASSERT_EQ(data::UndoBout(*built, std::nullopt, &undone), data::UndoOutcome::Undone);
+  PostBout(4, 0, records::BoutResult::Tko, when += 86'400);
+
+  Rankings indexed;
+  ASSERT_TRUE(data::BoutLogIndexed(*built));
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, indexed)));
+  EXPECT_EQ(indexed.bouts, 5u);
+  // Another program posts once the reading is done.
+  data::League other(built->folder());
+  data::FinishedBout bout;
+  bout.division = kMiddle;
+  bout.scheduledRounds = 10;
+  bout.result = records::BoutResult::Decision;
+  bout.winner = data::BoutWinner::Second;
+  bout.first = boxers.records[3];
+  bout.second = boxers.records[1];
+  ASSERT_TRUE(data::PostBout(other, bout, when += 86'400));
+  ASSERT_EQ(TakeNewBouts(*built, indexed), TakeResult::Taken);
+  EXPECT_EQ(indexed.bouts, 6u);
+  EXPECT_EQ(TakeNewBouts(*built, indexed), TakeResult::Taken);
+  EXPECT_EQ(indexed.bouts, 6u);
+
+  Rankings read;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, read)));
+  DropLogIndexes(built->boutLogPath());
+  ASSERT_FALSE(data::BoutLogIndexed(*built));
+  Rankings whole;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, whole)));
+  EXPECT_EQ(Shown(read), Shown(whole));
+  EXPECT_EQ(read.log.unfinished, whole.log.unfinished);
+  RankStandings(indexed.standings);
+  EXPECT_EQ(Shown(indexed), Shown(whole));
 }
 
 }  // namespace
