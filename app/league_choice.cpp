@@ -2,6 +2,7 @@
 #include "app/league_choice.h"
 
 #include <QDir>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -113,6 +114,10 @@ bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest req
   {
     WaitCursor wait;
     opening = data::OpenLeague(target, true);
+  }
+  // Said as at the program's start: bouts the opening had to set aside.
+  for (const std::string& note : opening.setAside) {
+    std::fprintf(stderr, "ringwald: %s\n", note.c_str());
   }
   if (!opening.readable() || !opening.league) {
     // Nothing was replaced: the open league keeps its windows.

@@ -542,17 +542,22 @@ bool MayPass(int status) {
          status == kBtrFileLocked;
 }
 
+// What befell an entry that is set aside, as the note on it says.
+constexpr char kCutShort[] = "cut short by a crash, could be neither finished nor rolled back";
+constexpr char kNotWrittenAgain[] =
+    "posted before the machine stopped, could not be written again from the log after it";
+
 // Marks an entry that can be neither finished nor rolled back, as `unresolved` says, as set
-// aside, and notes it on the league with why. Fails when it could not be marked (reported).
-Status SetAside(League& league, DataFile& log, LoggedBout e, const Status& unresolved) {
+// aside, and notes it on the league with what befell it (`how`) and why. Fails when it could not
+// be marked (reported).
+Status SetAside(League& league, DataFile& log, LoggedBout e, const Status& unresolved,
+                const char* how = kCutShort) {
   const std::string why = unresolved.messageWithProblem();
   e.state = BoutState::SetAside;
   if (Status written = WriteEntry(log, e); !written) return written;
   league.noteSetAside(log.path() + ": " + (e.kind == EntryKind::Vacated ? "entry " : "bout ") +
-                      std::to_string(e.number) +
-                      ", cut short by a crash, could be neither finished nor rolled back and is "
-                      "set aside; the league is used without it: " +
-                      why);
+                      std::to_string(e.number) + ", " + how +
+                      " and is set aside; the league is used without it: " + why);
   return {};
 }
 
@@ -689,7 +694,14 @@ Status ForEachEntryAfter(DataFile& log, std::uint32_t after,
 // power loss took it: each bout brought to posted, in the order they were posted, over files
 // that hold a prefix of their writes (a later bout of a boxer kept means that all of his earlier
 // ones were). An entry being posted that cannot be finished is rolled back.
-Status RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
+//
+// A bout that can be neither written again nor rolled back (a file of it is damaged, a ratings
+// line says something else, a boxer's record is gone) is set aside and noted, as a bout cut short
+// by a crash is, and the others are written again without it: what could be written of it is
+// (once both ratings lines stand at it, each history that can take its line), and the entry
+// keeps the whole bout. A failure that may pass (a full disk, a file that cannot be written)
+// stops the re-drive with nothing set aside, to be tried again by the next opening.
+Status RedriveAfter(League& league, DataFile& log, std::uint32_t after) {
   std::vector<std::uint32_t> numbers;
   if (Status listed = ForEachEntryAfter(
           log, after,
@@ -713,10 +725,25 @@ Status RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
     const CareerText* target[2] = {&e.sides[0].after, &e.sides[1].after};
     const CareerText* source[2] = {&e.sides[0].before, &e.sides[1].before};
     Status driven = DriveRatings(league, e, target, source, true);
-    for (int side = 0; side < 2 && driven; ++side) driven = DriveHistory(league, e, side, true);
+    if (driven) {
+      // Both histories are tried, so that one damaged file leaves the other boxer whole.
+      for (int side = 0; side < 2; ++side) {
+        Status history = DriveHistory(league, e, side, true);
+        if (!history && driven) driven = history;
+      }
+    }
+    const char* how = kNotWrittenAgain;
+    if (!driven && e.state == BoutState::Posting) {
+      Status resolved = Resolve(league, log, e);
+      if (resolved) continue;
+      driven = resolved;
+      how = kCutShort;
+    }
     if (!driven) {
-      if (e.state != BoutState::Posting) return driven;
-      if (Status resolved = Resolve(league, log, e); !resolved) return resolved;
+      if (driven.problem().empty() && MayPass(driven.recordStatus())) {
+        return driven.withProblem("bout " + std::to_string(e.number) + ", " + how);
+      }
+      if (Status setAside = SetAside(league, log, e, driven, how); !setAside) return setAside;
       continue;
     }
     if (e.state == BoutState::Posting) {
@@ -729,8 +756,10 @@ Status RedriveAfter(const League& league, DataFile& log, std::uint32_t after) {
 
 // Brings the log's durability mark up to date before anything is written without waiting for
 // the disk: made when missing; when the machine stopped since the entries after it were
-// written, those entries are written again first.
-Status CheckDurableMark(const League& league, DataFile& log) {
+// written, those entries are written again first. The mark moves past them only once each is on
+// the disk again or set aside (each such write waits for the disk); when one could be neither,
+// the mark stays, and they are all tried again by the next opening.
+Status CheckDurableMark(League& league, DataFile& log) {
   std::optional<DurableMark> mark;
   if (Status read = ReadMark(log, mark); !read) return read;
   if (mark && mark->boot == BootIdentity()) return {};

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -18,9 +20,11 @@
 #include "data/bout_log.h"
 #include "data/boxer_file.h"
 #include "data/btrieve_testing.h"
+#include "data/data_file.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/league_archive.h"
+#include "data/league_folder.h"
 #include "data/posting.h"
 #include "data/ratings_file.h"
 #include "data_fixture.h"
@@ -158,6 +162,30 @@ class PowerLossTest : public testing::DataDirTest {
     return logged;
   }
 
+  // Forks a child that posts `bouts` (pairs of stable indexes) in one action of the league at
+  // `folder` and ends as a machine that stops would end it: before the action makes its files
+  // durable and moves the log's durability mark past them.
+  void PostAndStop(const std::string& folder,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& bouts) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      BoxRecorder quiet;
+      League own(folder);
+      PostingAction action(own);
+      for (unsigned k = 0; k < bouts.size(); ++k) {
+        if (!PostBout(own, Bout(bouts[k].first, bouts[k].second, k + 1), kFirstDate + k * 86400)) {
+          ::_exit(3);
+        }
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  const records::BoxerRecord& boxer(std::size_t index) const { return m_boxers[index]; }
+
  private:
   std::vector<records::BoxerRecord> m_boxers;
 };
@@ -176,6 +204,146 @@ TEST_F(PowerLossTest, NoBoutReportedPostedIsLostAndNoneIsHalfPosted) {
       EXPECT_TRUE(logged.count(number)) << trial << " (groups of " << group << "): " << number;
     }
     if (HasFailure()) return;
+  }
+}
+
+// The entries after the log's durability mark are written again after the machine stopped. One
+// that cannot be (a file of its bout damaged, a ratings line that says something else, a boxer's
+// record gone) is set aside, said once, and the others are written again: the league opens,
+// posts and backs up, and the log still holds the bout set aside. A full disk on the way only
+// leaves the entries for the next opening.
+TEST_F(PowerLossTest, AnEntryThatCannotBeWrittenAgainAfterARestartIsSetAsideAndTheRestAreWritten) {
+  // Bout 2 is DUNN's only bout; bout 3's line in ABLE's history is lost, as a power loss loses it.
+  struct Damage {
+    const char* kind;
+    std::function<void(const League&)> plant;
+    bool backsUp;  // the damaged file is still a record file, so the league can be backed up
+    const char* why;
+  };
+  // Changes DUNN's ratings record, read into `record` at `key`.
+  using RatingsChange = std::function<void(DataFile&, RatingsRecord&, RecordKey&)>;
+  auto ratingsOfDunn = [this](const League& at, const RatingsChange& change) {
+    DataFile ratings(at.divisionFilePath(kDivision, DataFileKind::RatingsFile),
+                     kRatingsRecordLength);
+    ASSERT_EQ(ratings.open(), kBtrOk);
+    RatingsRecord record;
+    RecordKey key = RecordKey::Of(records::KeyOf(boxer(3)));
+    ASSERT_EQ(ratings.get(kBtrGetEqual, record.bytes.data(), key.data(), 0), kBtrOk);
+    change(ratings, record, key);
+  };
+  const std::vector<Damage> damages = {
+      {"his ratings line garbled",
+       [&](const League& at) {
+         ratingsOfDunn(at, [](DataFile& ratings, RatingsRecord& record, RecordKey& key) {
+           std::fill_n(record.bytes.begin() + kCareerLineOffset, CareerText().size(), '#');
+           ASSERT_EQ(ratings.update(record.bytes.data(), key.data()), kBtrOk);
+         });
+       },
+       true, "are not those of bout 2"},
+      {"his ratings record gone",
+       [&](const League& at) {
+         ratingsOfDunn(at, [](DataFile& ratings, RatingsRecord&, RecordKey&) {
+           ASSERT_EQ(ratings.remove(), kBtrOk);
+         });
+       },
+       true, "WELTER.RAT: key value not found"},
+      {"his history scribbled over",
+       [](const League& at) {
+         const std::string history = *at.historyFilePath("DUNN");
+         for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(history + journal);
+         std::ofstream(history, std::ios::binary | std::ios::trunc) << "scribbled over";
+       },
+       false, "DUNN.REC"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.kind);
+    const std::string folder = dir() + "/" + std::to_string(&damage - damages.data());
+    std::filesystem::create_directory(folder);
+    League at(folder);
+    ASSERT_TRUE(WriteDivisionFiles(at, kDivision, {boxer(0), boxer(1), boxer(2), boxer(3)}, {}));
+    PostAndStop(folder, {{0, 1}, {2, 3}, {0, 2}});
+    std::vector<LoggedBout> posted;
+    ASSERT_TRUE(ListBouts(at, [&](const LoggedBout& e) {
+      posted.push_back(e);
+      return true;
+    }));
+    ASSERT_EQ(posted.size(), 3u);
+    {
+      DataFile able(*at.historyFilePath("ABLE"), kHistoryRecordLength);
+      ASSERT_EQ(able.open(), kBtrOk);
+      const auto date = HistoryDateKey(posted[2].sides[0].date);
+      RecordKey key = RecordKey::Bytes(date.data(), date.size());
+      HistoryRecord line;
+      ASSERT_EQ(able.get(kBtrGetEqual, line.bytes.data(), key.data(), 0), kBtrOk);
+      ASSERT_EQ(able.remove(), kBtrOk);
+    }
+    damage.plant(at);
+    SimulateMachineRestart();
+
+    BoxRecorder boxes;
+    auto states = [&] {
+      std::string text;
+      EXPECT_TRUE(ListBouts(at, [&](const LoggedBout& e) {
+        text += static_cast<char>(e.state);
+        return true;
+      }));
+      return text;
+    };
+    const std::string unchanged = states();
+    SimulateWriteFault(SimulatedFault::DiskFull, 0);
+    EXPECT_FALSE(RecoverPendingBouts(at));
+    SimulateWriteFault(SimulatedFault::None);
+    EXPECT_TRUE(at.takeSetAsideNotes().empty());
+    EXPECT_EQ(states(), unchanged);
+
+    // The programs open the league and say what was set aside.
+    LeagueOpening opening = OpenLeague(folder, true);
+    EXPECT_EQ(opening.problem, LeagueProblem::None) << opening.message;
+    ASSERT_EQ(opening.setAside.size(), 1u);
+    const std::string& note = opening.setAside[0];
+    EXPECT_EQ(note.rfind(at.boutLogPath() +
+                             ": bout 2, posted before the machine stopped, could not be written "
+                             "again from the log after it and is set aside; the league is used "
+                             "without it: ",
+                         0),
+              0u)
+        << note;
+    EXPECT_NE(note.find(damage.why), std::string::npos) << note;
+    const std::string settled = {static_cast<char>(BoutState::Posted),
+                                 static_cast<char>(BoutState::SetAside),
+                                 static_cast<char>(BoutState::Posted)};
+    EXPECT_EQ(states(), settled);
+    // Bout 3 was written again: ABLE's history holds both his bouts, counted as his ratings say.
+    std::vector<HistoryEntry> able;
+    EXPECT_TRUE(ListHistory(at, "ABLE", [&](const HistoryRecord& h) {
+      able.push_back(ParseHistoryRecord(h));
+      return true;
+    }));
+    ASSERT_EQ(able.size(), 2u);
+    EXPECT_EQ(able[1].wins + able[1].losses + able[1].draws, 2u);
+    EXPECT_EQ(able[1].date, posted[2].sides[0].date);
+    // Nothing lost: the log still holds bout 2 whole.
+    std::vector<LoggedBout> logged;
+    EXPECT_TRUE(ListBouts(at, [&](const LoggedBout& e) {
+      logged.push_back(e);
+      return true;
+    }));
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(records::KeyOf(logged[1].bout.second), records::KeyOf(boxer(3)));
+    EXPECT_EQ(logged[1].sides[1].after, posted[1].sides[1].after);
+
+    // Said once: the next restart finds nothing more to write again.
+    SimulateMachineRestart();
+    EXPECT_TRUE(RecoverPendingBouts(at));
+    EXPECT_TRUE(at.takeSetAsideNotes().empty());
+
+    // The league goes on.
+    const Result<std::uint32_t> next = PostBout(at, Bout(0, 1, 4), kFirstDate + 10 * 86400);
+    EXPECT_TRUE(next) << next.status().messageWithProblem();
+    EXPECT_EQ(next.ok() ? *next : 0u, 4u);
+    const std::string archive = folder + ".rwl";
+    EXPECT_EQ(BackupLeague(at, archive, false).ok(), damage.backsUp);
+    std::filesystem::remove(archive);
   }
 }
 
