@@ -300,8 +300,13 @@ class PostingTurn {
 // With `aheadIsDone`, a line that has counted more bouts than `target` stands for a later bout
 // of the boxer, which a power loss kept while it lost this one's other writes: it is left as
 // it is.
+//
+// `later`: entries of the same group still being posted after this one. A line that stands where
+// one of them leaves the boxer has counted this bout already, in the group's one transaction of
+// the ratings: it is left as it is.
 Status DriveRatings(const League& league, const LoggedBout& e, const CareerText* target[2],
-                    const CareerText* source[2], bool aheadIsDone = false) {
+                    const CareerText* source[2], bool aheadIsDone = false,
+                    const std::vector<LoggedBout>* later = nullptr) {
   DataFile file(league.divisionFilePath(e.bout.division, DataFileKind::RatingsFile),
                 kRatingsRecordLength, DivisionFileIdentity(FileKind::Ratings, e.bout.division));
   if (file.open() != kBtrOk) return file.failure();
@@ -320,6 +325,15 @@ Status DriveRatings(const League& league, const LoggedBout& e, const CareerText*
     if (current == *target[side]) continue;
     if (aheadIsDone && current != *source[side] &&
         BoutsCounted(ParseCareerText(current)) > BoutsCounted(ParseCareerText(*target[side]))) {
+      continue;
+    }
+    if (later && std::any_of(later->begin(), later->end(), [&](const LoggedBout& next) {
+          for (int other = 0; other < 2; ++other) {
+            const Corner c = CornerOf(next, other);
+            if (c.key() == boxer && *c.after == current) return true;
+          }
+          return false;
+        })) {
       continue;
     }
     if (current != *source[side]) {
@@ -508,11 +522,15 @@ End UndoEnd(const LoggedBout& e, bool done) {
   return {{&e.sides[0].undoFrom, &e.sides[1].undoFrom}, true, BoutState::Posted};
 }
 
-// Moves the entry's files from `from` to `to`, then writes the entry's new state.
-Status Drive(const League& league, DataFile& log, LoggedBout e, const End& to, const End& from) {
+// Moves the entry's files from `from` to `to`, then writes the entry's new state. `later` as
+// DriveRatings takes it.
+Status Drive(const League& league, DataFile& log, LoggedBout e, const End& to, const End& from,
+             const std::vector<LoggedBout>* later = nullptr) {
   const CareerText* target[2] = {to.lines[0], to.lines[1]};
   const CareerText* source[2] = {from.lines[0], from.lines[1]};
-  if (Status driven = DriveRatings(league, e, target, source); !driven) return driven;
+  if (Status driven = DriveRatings(league, e, target, source, false, later); !driven) {
+    return driven;
+  }
   for (int side = 0; side < 2; ++side) {
     if (Status driven = DriveHistory(league, e, side, to.histories); !driven) return driven;
   }
@@ -521,13 +539,32 @@ Status Drive(const League& league, DataFile& log, LoggedBout e, const End& to, c
   return WriteEntry(log, e);
 }
 
+Status ForEachEntryAfter(DataFile& log, std::uint32_t after,
+                         const std::function<bool(const LoggedBout&)>& each);
+
 // Finishes an entry that a crash left being posted or undone, or rolls it back when finishing
 // fails.
 Status Resolve(const League& league, DataFile& log, const LoggedBout& e) {
   const bool undo = e.state == BoutState::Undoing;
   End done = undo ? UndoEnd(e, true) : PostingEnd(e, true);
   End undone = undo ? UndoEnd(e, false) : PostingEnd(e, false);
-  const Status finished = Drive(league, log, e, done, undone);
+  // The bouts of a group are counted in one transaction of the ratings: a bout of the group
+  // left being posted may find a boxer's line counting his later bouts of the group as well.
+  std::vector<LoggedBout> later;
+  if (!undo) {
+    if (Status listed = ForEachEntryAfter(log, e.number,
+                                          [&](const LoggedBout& next) {
+                                            if (next.kind == EntryKind::Bout &&
+                                                next.state == BoutState::Posting) {
+                                              later.push_back(next);
+                                            }
+                                            return true;
+                                          });
+        !listed) {
+      return listed;
+    }
+  }
+  const Status finished = Drive(league, log, e, done, undone, &later);
   if (finished) return {};
   Status rolledBack = Drive(league, log, e, undone, done);
   if (rolledBack) return {};
@@ -791,6 +828,12 @@ std::string KeptKey(const std::string& path, const std::optional<FileIdentity>& 
   return path + '\n' + (identity ? LabelOf(*identity) : std::string());
 }
 
+// Whether the league's action keeps the file of `path` open.
+bool IsKept(League& league, const std::string& path, const std::optional<FileIdentity>& identity) {
+  const KeptFiles& kept = *league.keptFiles();
+  return kept.files.count(KeptKey(path, identity)) != 0;
+}
+
 // The file of `path` that the league's action keeps open, opened now when it is not yet; fails
 // (reported) when it cannot be opened. `synced`: whether its commits wait for the disk.
 Result<DataFile*> KeptFile(League& league, const std::string& path, std::uint16_t length,
@@ -946,21 +989,31 @@ Status PrepareHistory(League& league, const records::BoxerRecord& boxer, int div
                              kBtrInvalidFileName);
   }
   step.path = *path;
-  struct stat st {};
-  if (::stat(path->c_str(), &st) != 0) {
-    if (Status created = CreateHistoryFileIfMissing(*path); !created) return created;
+  FileIdentity identity = HistoryIdentityOf(boxer, division);
+  // A file kept open was there when it was opened; whether another is in its place now is
+  // checked once for the whole group (ForgetReplacedFiles).
+  if (!IsKept(league, *path, identity)) {
+    struct stat st {};
+    if (::stat(path->c_str(), &st) != 0) {
+      if (Status created = CreateHistoryFileIfMissing(*path); !created) return created;
+    }
   }
   const Result<DataFile*> kept =
-      KeptFile(league, *path, kHistoryRecordLength, HistoryIdentityOf(boxer, division), false);
+      KeptFile(league, *path, kHistoryRecordLength, std::move(identity), false);
   if (!kept) return kept.status();
   step.file = *kept;
+  date = when;
+  if (taken) {
+    // The group's earlier bout of the boxer took a date after every record of the file.
+    if (*taken >= UINT32_MAX) return ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
+    if (*taken >= when) date = *taken + 1;
+    return {};
+  }
   HistoryRecord last;
   RecordKey key;
   int status = step.file->getQuiet(kBtrGetLast, last.bytes.data(), key.data(), 0);
-  date = when;
-  if (status == kBtrOk || taken) {
-    std::int64_t latest = status == kBtrOk ? ParseHistoryRecord(last).date : 0;
-    if (taken) latest = std::max<std::int64_t>(latest, *taken);
+  if (status == kBtrOk) {
+    const std::int64_t latest = ParseHistoryRecord(last).date;
     if (latest >= UINT32_MAX) return ReportDataFailure(*path, kBtrInsert, kBtrDataBufferLength);
     if (latest >= static_cast<std::int64_t>(when)) date = static_cast<std::uint32_t>(latest + 1);
   }
@@ -1269,20 +1322,56 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     rollBack(0, done);
     return group.size();
   }
-  std::size_t posted = 0;
+  // The history records: one transaction in each history file for the whole group, committed in
+  // the order the files were first written to. A file holds all of the group's records for its
+  // boxer or none of them, so when a write fails the records of the bouts before the failing one
+  // are written again (from the entries) where their file lost them, and the bouts from it on are
+  // rolled back.
+  std::vector<DataFile*> begun;                // in the order of their first record
+  std::map<DataFile*, std::size_t> firstBout;  // the first bout of the group that writes there
+  std::size_t posted = accepted.size();
   Status inserted;
-  for (; posted < accepted.size(); ++posted) {
-    Accepted& a = accepted[posted];
+  for (std::size_t k = 0; k < accepted.size() && inserted; ++k) {
+    const Accepted& a = accepted[k];
     for (int side = 0; side < 2 && inserted; ++side) {
-      HistoryRecord history = ExpectedHistory(a.entry, CornerOf(a.entry, side));
-      RecordKey key;
-      if (a.histories[side].file->insert(history.bytes.data(), key.data()) != kBtrOk) {
-        inserted = a.histories[side].file->failure();
+      DataFile& history = *a.histories[side].file;
+      if (firstBout.emplace(&history, k).second) {
+        if (history.beginTransaction() != kBtrOk) {
+          inserted = history.failure();
+          break;
+        }
+        begun.push_back(&history);
       }
+      HistoryRecord record = ExpectedHistory(a.entry, CornerOf(a.entry, side));
+      RecordKey key;
+      if (history.insert(record.bytes.data(), key.data()) != kBtrOk) inserted = history.failure();
     }
+    if (!inserted) posted = k;
+  }
+  std::size_t committed = 0;
+  for (; inserted && committed < begun.size(); ++committed) {
+    if (begun[committed]->endTransaction() != kBtrOk) inserted = begun[committed]->failure();
     if (!inserted) break;
   }
-  if (posted < accepted.size()) rollBack(posted, inserted);
+  if (!inserted) {
+    // A file whose commit failed lost the group's records in it, from the first bout that wrote
+    // there on, and so did the files after it, which are not committed; the files before it were
+    // first written by earlier bouts only. A write that failed before any commit lost every
+    // file's records: those of the bouts before the failing one are written again.
+    const bool commitFailed = committed < begun.size() && posted == accepted.size();
+    for (std::size_t f = committed; f < begun.size(); ++f) begun[f]->abortQuietly();
+    if (commitFailed) posted = firstBout[begun[committed]];
+    for (std::size_t k = 0; !commitFailed && k < posted; ++k) {
+      for (int side = 0; side < 2; ++side) {
+        if (Status again = DriveHistory(league, accepted[k].entry, side, true); !again) {
+          inserted = again;
+          posted = k;
+          break;
+        }
+      }
+    }
+    rollBack(posted, inserted);
+  }
 
   // The marks that the bouts are done wait for nothing: one that a power loss takes leaves its
   // entry being posted, and the next program finishes it from the entry (there is nothing left

@@ -91,10 +91,11 @@ struct QueuedBout {
 // action of its own.
 //
 // With a `groupSize` above 1, the bouts handed to post() are posted that many at a time (and
-// whenever the division changes), their entries synced together: a season's 861 bouts take 27
-// syncs. A bout counts as posted only once its group is: post() and flush() say how many of the
-// group were not posted. A group is posted in order up to its first bout that fails (reported);
-// the bouts after that one are not posted.
+// whenever the division changes): their entries synced together in one transaction of the log,
+// the ratings of all of them in one transaction, and the history records in one transaction of
+// each boxer's history file. A bout counts as posted only once its group is: post() and flush()
+// say how many of the group were not posted. A group is posted in order up to its first bout that
+// fails (reported); the bouts after that one are not posted.
 class PostingAction {
  public:
   explicit PostingAction(League& league, std::size_t groupSize = 1);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -345,6 +346,50 @@ TEST_F(PowerLossTest, AnEntryThatCannotBeWrittenAgainAfterARestartIsSetAsideAndT
     EXPECT_EQ(BackupLeague(at, archive, false).ok(), damage.backsUp);
     std::filesystem::remove(archive);
   }
+}
+
+// A group writes each history file in one transaction. A disk that fails at any write of a
+// group leaves a prefix of its bouts posted, the rest not, and the league whole after the next
+// opening (a bout whose roll-back failed too is finished there instead).
+TEST_F(PowerLossTest, AGroupCutShortByAFailingDiskPostsAPrefixOfItsBouts) {
+  bool whole = false;
+  std::size_t logged = 0;
+  for (int writes = 0; !whole && writes < 400; ++writes) {
+    std::vector<std::uint32_t> numbers;
+    std::size_t failed = 0;
+    {
+      BoxRecorder boxes;
+      PostingAction action(league(), 6);
+      // Every boxer fights three times in the group: his history gets three records in it.
+      const std::size_t pairs[6][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {0, 3}, {1, 2}};
+      for (unsigned k = 0; k < 5; ++k) {
+        ASSERT_EQ(action.post(Bout(pairs[k][0], pairs[k][1], k), kFirstDate + writes * 100 + k),
+                  0u);
+      }
+      SimulateWriteFault(SimulatedFault::DiskFull, writes);
+      failed = action.post(Bout(pairs[5][0], pairs[5][1], 5), kFirstDate + writes * 100 + 5);
+      SimulateWriteFault(SimulatedFault::None);
+      numbers = action.lastGroup();
+      if (failed > 0) {
+        EXPECT_FALSE(action.lastFailure()) << writes;
+      }
+      static_cast<void>(action.finish());
+    }
+    ASSERT_EQ(numbers.size(), 6u);
+    const auto firstMissing = std::find(numbers.begin(), numbers.end(), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(numbers.end() - firstMissing), failed) << writes;
+    EXPECT_TRUE(std::all_of(firstMissing, numbers.end(), [](std::uint32_t n) { return n == 0; }))
+        << writes;
+    const std::set<std::uint32_t> now = CheckWhole();
+    for (const std::string& note : league().takeSetAsideNotes())
+      ADD_FAILURE() << writes << ": " << note;
+    for (auto n = numbers.begin(); n != firstMissing; ++n) EXPECT_TRUE(now.count(*n)) << writes;
+    EXPECT_GE(now.size(), logged + (6 - failed)) << writes;
+    logged = now.size();
+    whole = failed == 0;
+    if (HasFailure()) return;
+  }
+  EXPECT_TRUE(whole);
 }
 
 // A season keeps its files open between its bouts. A restore in between puts other files at
