@@ -90,7 +90,7 @@ BoutWindow* BoutWindow::Create(QMdiArea* area, const engine::BoutRequest& reques
   if (IsPaneOverflow()) return nullptr;
   FindRankingsChild(area, request.division, FindMode::TakeBout, found);
   if (IsPaneOverflow()) return nullptr;
-  FindChampionshipsChild(area, FindMode::Refresh, found);
+  FindChampionshipsChild(area, FindMode::TakeBout, found);
   if (IsPaneOverflow()) return nullptr;
   return window.release();
 }

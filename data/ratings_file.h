@@ -27,4 +27,16 @@ bool IsRatingsSortKey(int sortKey);
 Status ListRatings(const League& league, int division, int sortKey,
                    const std::function<bool(const RatingsRecord&)>& each, int* endStatus = nullptr);
 
+// How `a` and `b` stand along `sortKey` (one IsRatingsSortKey takes): negative when `a` is
+// listed first, positive when `b` is, 0 when the key's values are equal. Names list in byte
+// order, the figures from the largest down; records of equal figures list in the order they were
+// first written to the file, which only the file knows (ListRatingsEqual).
+int CompareAlongRatingsKey(int sortKey, const RatingsRecord& a, const RatingsRecord& b);
+
+// ListRatings for the records whose `sortKey` value is the one `like` has, in the listing's
+// order, until `each` returns false: a window that keeps a listing places a changed record among
+// its equals without reading the others. Fails as ListRatings.
+Status ListRatingsEqual(const League& league, int division, int sortKey, const RatingsRecord& like,
+                        const std::function<bool(const RatingsRecord&)>& each);
+
 }  // namespace ringwald::data

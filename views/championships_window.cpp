@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "data/division_name.h"
 #include "data/local_date.h"
@@ -41,6 +43,11 @@ std::string TitleLine(const data::DivisionTitle& title) {
          std::to_string(reign->defences) + "\r\n";
 }
 
+// The entries that can change a title: every other bout leaves them as they stand.
+bool IsTitleEntry(const data::LoggedBout& e) {
+  return e.kind == data::EntryKind::Vacated || e.bout.title;
+}
+
 }  // namespace
 
 ChampionshipsWindow::ChampionshipsWindow(const data::League& league, QWidget* parent)
@@ -67,9 +74,28 @@ std::unique_ptr<ChampionshipsWindow> ChampionshipsWindow::Create(const data::Lea
 }
 
 bool ChampionshipsWindow::fill() {
+  // The title entries up to the log's last one, through the log's index of them where it has
+  // it; the entries from there on are taken as they come (takeBout).
   data::Championships titles;
-  if (!data::ReadChampionships(*m_league, titles)) return false;
+  roster::LogPosition position;
+  std::uint32_t lastTitleEntry = 0;
+  data::Status read = roster::BeginPartialReading(*m_league, position);
+  if (read) {
+    read = data::ListTitleEntries(*m_league, [&](const data::LoggedBout& e) {
+      if (e.number > position.last) return false;
+      if (roster::TakeReadEntry(position, e)) {
+        data::ApplyLogEntry(titles, e);
+        lastTitleEntry = e.number;
+      }
+      return true;
+    });
+  }
+  if (read) read = roster::EndPartialReading(*m_league, position, IsTitleEntry);
+  if (!read) return false;
   m_titles = std::move(titles);
+  m_log = std::move(position);
+  m_lastTitleEntry = lastTitleEntry;
+  m_following = true;
   m_filling = true;
   pane()->setPaneText(QString());
   bool result = true;
@@ -85,6 +111,59 @@ bool ChampionshipsWindow::fill() {
 }
 
 bool ChampionshipsWindow::refresh() { return fill(); }
+
+bool ChampionshipsWindow::takeBout() {
+  if (!m_following) return fill();
+  std::vector<int> changed;
+  bool inOrder = true;
+  const data::Status followed = roster::FollowLog(*m_league, m_log, [&](const data::LoggedBout& e) {
+    if (!inOrder || !IsTitleEntry(e)) return;
+    // A title entry that finished after a later one was taken (another program's posting that
+    // was still going on) changes the lineage in the middle: the titles are read again.
+    if (e.number < m_lastTitleEntry) {
+      inOrder = false;
+      return;
+    }
+    m_lastTitleEntry = e.number;
+    const data::TitleEvent event = data::ApplyLogEntry(m_titles, e);
+    if (event != data::TitleEvent::None && event != data::TitleEvent::Void) {
+      changed.push_back(e.bout.division);
+    }
+  });
+  if (!inOrder) return fill();
+  if (!followed) m_following = false;  // reported; the whole log is read at the next bout
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  if (changed.empty()) return followed.ok();
+  QScrollBar* vertical = pane()->verticalScrollBar();
+  QScrollBar* horizontal = pane()->horizontalScrollBar();
+  const int top = vertical->value();
+  const int left = horizontal->value();
+  for (int division : changed) {
+    if (!showTitleLine(division)) return fill();
+  }
+  selectDivision(m_selected);
+  vertical->setValue(top);
+  horizontal->setValue(left);
+  return followed.ok();
+}
+
+bool ChampionshipsWindow::showTitleLine(int division) {
+  std::string line = TitleLine(m_titles.of(division));
+  line.resize(line.size() - 2);  // the block holds the line without its break
+  const QString text = ui::FromUtf8(line);
+  QTextBlock block = pane()->document()->findBlockByNumber(division);
+  if (!block.isValid() ||
+      pane()->length() - block.length() + 1 + text.size() > pane()->capacity()) {
+    return false;
+  }
+  m_filling = true;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(text);
+  m_filling = false;
+  return true;
+}
 
 void ChampionshipsWindow::selectDivision(int division) {
   if (!data::IsDivision(division)) return;

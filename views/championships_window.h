@@ -3,12 +3,15 @@
 // The Championships window: every weight class's title as the bout log decides it
 // (data/titles.h), one line a class under a header strip (class, champion or "vacant", since
 // when, defences), and below the table the lineage of the selected class, reign by reign: how
-// each was won, its defences and how it ended. One for the league; refilled after every bout.
+// each was won, its defences and how it ended. One for the league. After a bout it reads only the
+// log's new entries: a title bout or a vacating changes its class's line and lineage, any other
+// entry nothing.
 
 #include <memory>
 
 #include "data/league.h"
 #include "data/titles.h"
+#include "league/log_follow.h"
 #include "views/list_window.h"
 
 class QPlainTextEdit;
@@ -34,7 +37,10 @@ class ChampionshipsWindow : public ListWindow {
   QPlainTextEdit* lineagePane() const { return m_lineage; }
   QString lineageText() const;
 
+  // Reads the titles again from the whole log (after an undo or a restore).
   bool refresh() override;
+  // Takes the log's entries since the last look; the selected class and the scroll position stay.
+  bool takeBout() override;
   std::optional<ui::PrintContent> printContent() const override;
   void copyWindow() override;
 
@@ -46,9 +52,15 @@ class ChampionshipsWindow : public ListWindow {
   [[nodiscard]] bool fill();
   void showLineage();
   void onCaretMoved();
+  // Puts the class's line as its title stands now in place of the one shown.
+  [[nodiscard]] bool showTitleLine(int division);
 
   const data::League* m_league;
   data::Championships m_titles;
+  // The log read up to here (valid while m_following), and the last title entry taken from it.
+  roster::LogPosition m_log;
+  bool m_following = false;
+  std::uint32_t m_lastTitleEntry = 0;
   QPlainTextEdit* m_lineage = nullptr;
   int m_selected = 0;
   bool m_filling = false;

@@ -2,12 +2,17 @@
 #pragma once
 // The Statistics window: the career figures of every boxer of one division, one line per ratings
 // record, in the order of one of the ratings file's keys (name, wins, losses, knockouts, win-loss
-// or knockout percentage). At most one is open per division; after each bout of its division it
-// is refilled in its current order.
+// or knockout percentage). At most one is open per division. After each bout of its division it
+// takes the new bouts from the bout log: the two boxers' rows get their new figures and move to
+// their new places in the order, and nothing else is read or redrawn.
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "data/league.h"
+#include "data/ratings_record.h"
+#include "league/log_follow.h"
 #include "records/division.h"
 #include "resources/command_ids.h"
 #include "views/list_window.h"
@@ -44,9 +49,18 @@ class StatisticsWindow : public ListWindow {
   // frame in the MDI area. The frame opens wide enough for it where the screen allows.
   static int FullWidth();
 
-  // Refills the pane in the current order (SortStatistics with 140 + the sort index). The
-  // caller turns the pane's painting off around it.
+  // Refills the pane in the current order (SortStatistics with 140 + the sort index), keeping
+  // the selected boxer's row selected and the scroll position. The caller turns the pane's
+  // painting off around it.
   bool refresh() override;
+  // Takes the bouts of the division posted since the pane was filled, as the bout log has them
+  // (each entry's career lines before and after the bout): each boxer's row gets his new figures
+  // and, where the order follows a figure that changed, moves to where a new listing would put
+  // it; the selected row, the order and the scroll position stay. What the log does not explain
+  // (an undo, a restore, a boxer saved by the editor, a boxer the pane does not list, text taken
+  // out of the pane) refills the window as refresh does. The cost is that of the two boxers'
+  // rows, whatever the size of the log.
+  bool takeBout() override;
 
   // The header's columns and the orders they give: Name, Win, Loss, WL Pct., KO's and KO Pct. sort
   // as the Sort menu's six commands do; Draw has no order.
@@ -57,9 +71,43 @@ class StatisticsWindow : public ListWindow {
   void headerClicked(int column) override;
 
  private:
+  friend bool SortStatistics(StatisticsWindow& window, int command);
+
+  // Where the caret or the selection's anchor stands: a column of a boxer's row, or past the
+  // last row.
+  struct Spot {
+    std::optional<records::BoxerKey> boxer;
+    int column = 0;
+  };
+  struct View {
+    Spot anchor, caret;
+    int vertical = 0, horizontal = 0;
+  };
+
   StatisticsWindow(const data::League& league, records::Division division, QWidget* parent);
+  // Empties the pane and lists the division along `sortKey`; with `placeInLog`, the log's place
+  // is taken first, so that the bouts posted from then on are handed to takeBout.
+  [[nodiscard]] bool fillAlong(int sortKey, bool placeInLog = true);
+  // Moves the rows of `changed` (new records of boxers the pane lists) to their new figures and
+  // places; false when the file or the pane disagrees with the rows, and nothing is sure.
+  [[nodiscard]] bool placeRows(const std::vector<data::RatingsRecord>& changed);
+  int rowOf(const records::BoxerKey& boxer) const;
+  Spot spotOf(int position) const;
+  int positionOf(const Spot& spot) const;
+  View saveView() const;
+  void restoreView(const View& view);
+  void removeRow(int row);
+  void insertRow(int row, const data::RatingsRecord& record);
 
   const data::League* m_league;
+  // The records shown, one per pane line, in the listing's order.
+  std::vector<data::RatingsRecord> m_rows;
+  // The bout log read up to here; valid while m_following.
+  roster::LogPosition m_log;
+  bool m_following = false;
+  // The pane's text was changed by something else than the window (a key that deletes).
+  bool m_edited = false;
+  bool m_editing = false;
 };
 
 // Appends the division's ratings to `pane` along `sortKey` (0, 1, 2, 4, 5 or 6), first record to

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Statistics window: its title and line format, the order along each ratings key, the empty
 // and the missing ratings file, a sort key no command gives, the full-pane path at creation and
-// at refresh, and the refill in the current order after a bout.
+// at refresh, the refill in the current order after a bout, and a run of bouts taken row by row
+// to what a fresh window shows, with its selection and scroll position kept.
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 #include <optional>
 
 #include "data/boxer_name.h"
+#include "data/posting.h"
 #include "resources/error_report.h"
 #include "tests/support/session_scope.h"
 #include "tests/views/views_fixture.h"
@@ -50,6 +54,51 @@ QStringList PaneLines(const ui::TextPane& pane) {
   for (int i = 0; i < pane.lineCount(); ++i) lines << pane.line(i, 1024);
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+
+// Ties on every key, and a file order that is not the order of the names: where a boxer goes
+// among equal figures only the file can say.
+const std::vector<FixtureBoxer> kCrowd = {
+    {"GOMEZ", "GIL", "ESP", "GOMEZ", Career(3, 1, 0, 1)},
+    {"ADAMS", "AL", "USA", "ADAMS", Career(3, 1, 0, 1)},
+    {"FOX", "FRED", "USA", "FOX", Career(0, 0, 0, 0)},
+    {"BAKER", "BEN", "UK", "BAKER", Career(0, 0, 0, 0)},
+    {"EVANS", "ED", "USA", "EVANS", Career(2, 2, 1, 2)},
+    {"CRUZ", "CARLOS", "MEX", "CRUZ", Career(0, 0, 0, 0)},
+    {"HILL", "HAL", "CAN", "HILL", Career(3, 0, 0, 0)},
+    {"DIAZ", "DAVID", "PUR", "DIAZ", Career(1, 3, 0, 1)},
+};
+
+const FixtureBoxer& Crowd(const char* last) {
+  for (const FixtureBoxer& b : kCrowd) {
+    if (b.last == last) return b;
+  }
+  std::abort();
+}
+
+struct CrowdBout {
+  const char* winner;  // the first boxer: the winner, or one side of a draw
+  const char* loser;
+  records::BoutResult result;
+};
+
+// Into ties and out of them, draws, stoppages and decisions.
+const CrowdBout kRun[] = {
+    {"BAKER", "FOX", records::BoutResult::Ko},
+    {"CRUZ", "HILL", records::BoutResult::Draw},
+    {"DIAZ", "GOMEZ", records::BoutResult::Decision},
+    {"FOX", "CRUZ", records::BoutResult::Tko},
+    {"ADAMS", "EVANS", records::BoutResult::Ko},
+    {"GOMEZ", "HILL", records::BoutResult::Decision},
+    {"EVANS", "DIAZ", records::BoutResult::Draw},
+    {"BAKER", "ADAMS", records::BoutResult::Decision},
+};
+
+// The largest run of characters one change of the document took out: a refill takes all of them.
+int LargestRemoval(const QSignalSpy& spy) {
+  int largest = 0;
+  for (const QList<QVariant>& change : spy) largest = std::max(largest, change.at(1).toInt());
+  return largest;
 }
 
 QStringList LastNames(const ui::TextPane& pane) {
@@ -267,6 +316,106 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(lines, PaneLines(fresh));
     QVERIFY(lines.contains("DIAZ   DAVID     (PUR)\t2\t9\t2\t0.154\t1\t0.500"));
     QVERIFY(lines.contains("BAKER   BEN     (UK)\t4\t7\t0\t0.364\t4\t1.000"));
+  }
+
+  // Bout after bout, the window changes the two boxers' rows alone and shows what a window opened
+  // then shows, in each order; the selected boxer stays selected wherever his row goes, and the
+  // pane stays scrolled where it was.
+  void aRunOfBoutsShowsWhatAFreshWindowShows_data() { refreshAfterABoutKeepsTheOrder_data(); }
+  void aRunOfBoutsShowsWhatAFreshWindowShows() {
+    QFETCH(int, command);
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kCrowd);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
+    QVERIFY(window);
+    QCOMPARE(views::SortStatistics(*window, command), true);
+    window->resize(420, 120);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ui::TextPane* pane = window->pane();
+    QScrollBar* bar = pane->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() >= 2);
+    // HILL's row, two characters in.
+    const int hill = static_cast<int>(LastNames(*pane).indexOf("HILL"));
+    pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(hill)));
+    pane->moveCursor(QTextCursor::Right);
+    pane->moveCursor(QTextCursor::Right);
+    bar->setValue(2);
+
+    QSignalSpy changes(pane->document(), &QTextDocument::contentsChange);
+    std::time_t when = UtcTime(2021, 3, 1);
+    for (const CrowdBout& bout : kRun) {
+      dir.postBout(kDivision, Crowd(bout.winner), Crowd(bout.loser), bout.result, when += 86400);
+      QVERIFY(window->takeBout());
+      auto fresh = views::StatisticsWindow::Create(dir.league(), kDivision);
+      QVERIFY(fresh);
+      QCOMPARE(views::SortStatistics(*fresh, command), true);
+      QCOMPARE(pane->toPlainText(), fresh->pane()->toPlainText());
+      QVERIFY(pane->toPlainText().contains(
+          QString::fromStdString(data::FormatBoxerName(testing::KeyOf(Crowd(bout.loser))))));
+      QCOMPARE(pane->textCursor().block().text().section(' ', 0, 0), QStringLiteral("HILL"));
+      QCOMPARE(pane->textCursor().positionInBlock(), 2);
+      QCOMPARE(bar->value(), 2);
+      QCOMPARE(window->sortKey(), command - 140);
+    }
+    // Two rows changed a bout: each change took one line out at most.
+    QVERIFY(changes.size() >= 2 * static_cast<int>(std::size(kRun)));
+    QVERIFY(LargestRemoval(changes) < 60);
+  }
+
+  // What the log does not explain refills the window: an undo it was not told of (the next bout
+  // of one of the boxers starts from other figures than the row shows), text taken out of the
+  // pane, a boxer the pane does not list; an undo it is told of refills it too.
+  void whatTheLogDoesNotExplainRefills() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, kCrowd);
+    auto window = views::StatisticsWindow::Create(dir.league(), kDivision);
+    QVERIFY(window);
+    QCOMPARE(views::SortStatistics(*window, resources::kCmdSortByWins), true);
+    ui::TextPane* pane = window->pane();
+    const auto fresh = [&] {
+      auto opened = views::StatisticsWindow::Create(dir.league(), kDivision);
+      if (!opened || !views::SortStatistics(*opened, resources::kCmdSortByWins)) return QString();
+      return opened->pane()->toPlainText();
+    };
+    std::time_t when = UtcTime(2021, 3, 1);
+    dir.postBout(kDivision, Crowd("BAKER"), Crowd("FOX"), records::BoutResult::Ko, when += 86400);
+    QVERIFY(window->takeBout());
+
+    // Undone behind the window's back; BAKER fights again.
+    QCOMPARE(data::UndoBout(dir.league(), std::nullopt, nullptr).value(),
+             data::UndoOutcome::Undone);
+    dir.postBout(kDivision, Crowd("BAKER"), Crowd("CRUZ"), records::BoutResult::Decision,
+                 when += 86400);
+    QVERIFY(window->takeBout());
+    QCOMPARE(pane->toPlainText(), fresh());
+
+    // A character deleted from the pane.
+    QTextCursor cursor(pane->document());
+    cursor.deleteChar();
+    dir.postBout(kDivision, Crowd("DIAZ"), Crowd("HILL"), records::BoutResult::Tko, when += 86400);
+    QVERIFY(window->takeBout());
+    QCOMPARE(pane->toPlainText(), fresh());
+
+    // The desktop program's undo refreshes.
+    QCOMPARE(data::UndoBout(dir.league(), std::nullopt, nullptr).value(),
+             data::UndoOutcome::Undone);
+    QVERIFY(window->refresh());
+    QCOMPARE(pane->toPlainText(), fresh());
+    QVERIFY(pane->toPlainText().contains("HILL   HAL     (CAN)\t3\t0\t0\t1.000\t0\t0.000"));
+
+    // A boxer the pane does not list (written to the division after the window opened).
+    std::vector<FixtureBoxer> more = kCrowd;
+    more.push_back({"IBARRA", "IVAN", "MEX", "IBARRA", Career(0, 0, 0, 0)});
+    auto other = views::StatisticsWindow::Create(dir.league(), kDivision);
+    QVERIFY(other);
+    dir.writeDivision(kDivision, more);
+    dir.postBout(kDivision, more.back(), Crowd("FOX"), records::BoutResult::Ko, when += 86400);
+    QVERIFY(other->takeBout());
+    auto opened = views::StatisticsWindow::Create(dir.league(), kDivision);
+    QVERIFY(opened);
+    QCOMPARE(other->pane()->toPlainText(), opened->pane()->toPlainText());
+    QVERIFY(other->pane()->toPlainText().contains("IBARRA"));
   }
 
  private:
