@@ -19,6 +19,7 @@
 #include "app/help_viewer.h"
 #include "app/icons.h"
 #include "app/league_choice.h"
+#include "app/league_start.h"
 #include "app/mdi.h"
 #include "data/league_folder.h"
 #include "data/titles.h"
@@ -601,6 +602,13 @@ void Frame::printerSetup() {
 }
 
 void Frame::dispatchCommand(int command) {
+  runCommand(command);
+  saySetAsideBouts();
+}
+
+void Frame::saySetAsideBouts() { SaySetAsideBouts(m_league->takeSetAsideNotes()); }
+
+void Frame::runCommand(int command) {
   ui::MdiChild* active = ActiveChild(m_mdiArea);
   switch (command) {
     case kCmdHelpIndex:

@@ -145,8 +145,12 @@ class Frame : public QMainWindow {
   // The help document's index page: the shipped data folder, '/', the help document.
   const std::string& helpPath() const { return m_helpPath; }
 
-  // Runs command `command` as a menu item or accelerator would.
+  // Runs command `command` as a menu item or accelerator would; bouts that it set aside (a
+  // posting, an undo or a season that found another program's bout cut short) are said after it.
   void dispatchCommand(int command);
+  // Says once, in one box, the bouts that the league set aside since this was last called
+  // (data::League::takeSetAsideNotes); nothing when there are none.
+  void saySetAsideBouts();
 
   // The menu and accelerator table on the frame now (0 for no table).
   int currentMenuId() const { return m_menuId; }
@@ -183,6 +187,7 @@ class Frame : public QMainWindow {
   void fillRecentLeagues(QMenu* popup);
   void updateTitle();
   void onSubWindowActivated(QMdiSubWindow* window);
+  void runCommand(int command);
   void copyOrSelectAll(int command);
   void openStatistics(records::Division division);
   void openOdds();

@@ -2,7 +2,6 @@
 #include "app/league_choice.h"
 
 #include <QDir>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -115,13 +114,9 @@ bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest req
     WaitCursor wait;
     opening = data::OpenLeague(target, true);
   }
-  // Said as at the program's start: bouts the opening had to set aside.
-  for (const std::string& note : opening.setAside) {
-    std::fprintf(stderr, "ringwald: %s\n", note.c_str());
-  }
   if (!opening.readable() || !opening.league) {
     // Nothing was replaced: the open league keeps its windows.
-    ReportLeagueProblem(frame, opening);
+    ReportLeagueOpening(frame, opening);
     return false;
   }
   frame.replaceLeague(std::move(*opening.league));
@@ -129,6 +124,8 @@ bool OpenLeagueFolder(Frame& frame, const std::string& folder, LeagueRequest req
   // Kept at once, not only when the program ends: a run ended by a signal or a crash still
   // comes back to this league with the list of recent ones.
   (void)WriteDesktopSettings(SettingsOf(frame));
+  // Said as at the program's start, over the league's own windows: bouts it had to set aside.
+  SaySetAsideBouts(opening.setAside);
   if (opening.problem != data::LeagueProblem::None) {
     ReportLeagueProblem(frame, opening);
   } else {

@@ -157,9 +157,6 @@ int main(int argc, char** argv) {
     }
     std::fputc('\n', stderr);
   }
-  for (const std::string& note : league.setAside) {
-    std::fprintf(stderr, "ringwald: %s\n", note.c_str());
-  }
   int result = 0;
   {
     // The bar fills its lists while the frame is made: boxes from then on are the program's.
@@ -173,8 +170,9 @@ int main(int argc, char** argv) {
     boxes->setOwner(&frame);
     ringwald::app::ApplyDesktopSettings(frame, settings);
     frame.show();
+    // Once the frame is up: bouts the opening set aside, then what keeps the league from use.
     QTimer::singleShot(0, &frame,
-                       [&frame, &league] { ringwald::app::ReportLeagueProblem(frame, league); });
+                       [&frame, &league] { ringwald::app::ReportLeagueOpening(frame, league); });
     // RINGWALD_TIMING=1 reports how long the frame took to come up (see scripts/screenshot.sh).
     if (std::getenv("RINGWALD_TIMING")) {
       QTimer::singleShot(0, &frame, [&sinceStart] {

@@ -132,6 +132,7 @@ QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
   ui::MdiChild* child = MakeChild(stringId, param);
   if (!child) {
     ChildDestroyed(area, nullptr);
+    frame->saySetAsideBouts();
     return nullptr;
   }
   QMdiSubWindow* window = area->addSubWindow(child);
@@ -147,6 +148,9 @@ QMdiSubWindow* CreateChild(int stringId, const ChildParam& param) {
   });
   window->show();
   area->setActiveSubWindow(window);
+  // A bout's posting sets aside a bout that another program left cut short and that can be
+  // neither finished nor rolled back: said over the new window, once.
+  frame->saySetAsideBouts();
   return window;
 }
 

@@ -33,6 +33,8 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgNotReplayable, MessageIcon::Exclamation},
     {kMsgUndoneAlready, MessageIcon::Exclamation},
     {kMsgNothingToUndo, MessageIcon::Exclamation},
+    {kMsgBoutSetAside, MessageIcon::Exclamation},
+    {kMsgBoutsSetAside, MessageIcon::Exclamation},
 };
 
 constexpr std::size_t kMaxBoxText = 159;
@@ -45,6 +47,7 @@ class StderrPresenter final : public MessagePresenter {
   void present(const MessageBox& box) override {
     std::cerr << box.caption << ": " << box.text << '\n';
     if (!box.explanation.empty()) std::cerr << box.explanation << '\n';
+    if (!box.details.empty()) std::cerr << box.details << '\n';
   }
 };
 

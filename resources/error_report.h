@@ -36,10 +36,14 @@ inline constexpr int kMsgSeasonPastCalendar = 2236;
 inline constexpr int kMsgNotReplayable = 2273;
 inline constexpr int kMsgUndoneAlready = 2275;
 inline constexpr int kMsgNothingToUndo = 2276;
+// Bouts the league set aside (one, several): the list follows as the explanation.
+inline constexpr int kMsgBoutSetAside = 2320;
+inline constexpr int kMsgBoutsSetAside = 2321;
 
 // What one box shows; `text` is already cut to 159 characters. `explanation`, shown below it,
 // names the file and says in plain words what is wrong and what to do (empty when there is
-// nothing to add); it is cut at kMaxExplanation.
+// nothing to add); it is cut at kMaxExplanation. `details` holds a list too long for the
+// explanation, whole, for the user to open (empty when there is none).
 inline constexpr std::size_t kMaxExplanation = 600;
 struct MessageBox {
   int id = 0;
@@ -47,6 +51,7 @@ struct MessageBox {
   std::string explanation;
   std::string caption;
   MessageIcon icon = MessageIcon::Exclamation;
+  std::string details;
 };
 
 class MessagePresenter {

@@ -17,6 +17,8 @@ constexpr StringEntry kStrings[] = {
     {362, "Not enough disk space available for spooling"},
     {363, "Not enough memory available for spooling"},
     {434, "Too many Ringwald child windows are open."},
+    {2320, "A bout of the league is set aside: the league is used without it"},
+    {2321, "%u bouts of the league are set aside: the league is used without them"},
 };
 
 }  // namespace

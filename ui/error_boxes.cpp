@@ -49,6 +49,7 @@ void MessageBoxPresenter::present(const resources::MessageBox& box) {
   if (!box.explanation.empty()) {
     message.setInformativeText(FromUtf8(DesktopAdvice(box.explanation)));
   }
+  if (!box.details.empty()) message.setDetailedText(FromUtf8(DesktopAdvice(box.details)));
   message.setWindowModality(m_owner ? Qt::WindowModal : Qt::ApplicationModal);
   // The reporting operations may be called under the wait cursor of a long fill.
   const bool overridden = QApplication::overrideCursor() != nullptr;

@@ -5,11 +5,14 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
 
 #include "app/app_strings.h"
 #include "app/mdi.h"
+#include "data/bout_log.h"
 #include "data/boxer_name.h"
+#include "data/btrieve.h"
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/ratings_record.h"
@@ -68,6 +71,57 @@ std::vector<CardBoxer> Heavyweights() {
           {"ADAMS", "JOE", "UK", "HEADAMS"},
           {"MILLER", "MAX", "GERMANY", "HEMILLER"},
           {"BAKER", "BEN", "CANADA", "HEBAKER"}};
+}
+
+bool PlantBoutToSetAside(const data::League& league, std::uint32_t number) {
+  std::optional<data::LoggedBout> entry;
+  if (!data::ListBouts(league, [&](const data::LoggedBout& e) {
+        if (e.number == number) entry = e;
+        return !entry;
+      })) {
+    return false;
+  }
+  if (!entry) return false;
+  entry->state = data::BoutState::Posting;
+  data::BoutLogRecord logRecord;
+  data::FormatBoutLogRecord(*entry, logRecord);
+  data::CareerLine seven;
+  seven.wins = 7;
+  data::RatingsRecord line;
+  if (!data::MakeRatingsRecord(records::KeyOf(entry->bout.first), seven, line)) return false;
+  // Each file as the record manager finds it: the log by the bout's number, the ratings by the
+  // boxer's key; each record updated whole.
+  struct Change {
+    std::string path;
+    char* bytes;
+    std::uint16_t length;
+    std::string key;
+  };
+  char number10[11] = {};
+  std::snprintf(number10, sizeof number10, "%10u", number);
+  const Change changes[] = {
+      {league.boutLogPath(), logRecord.bytes.data(), data::kBoutLogRecordLength, number10},
+      {league.divisionFilePath(entry->bout.division, data::DataFileKind::RatingsFile),
+       line.bytes.data(), data::kRatingsRecordLength,
+       std::string(line.bytes.data(), records::kBoxerKeyLength)},
+  };
+  for (const Change& change : changes) {
+    data::PositionBlock block;
+    std::vector<char> read(change.length);
+    std::uint16_t length = change.length;
+    std::string path = change.path;
+    if (data::BtrvCall(data::kBtrOpen, block, read.data(), length, path.data(), 0) != 0) {
+      return false;
+    }
+    char key[255] = {};
+    std::copy(change.key.begin(), change.key.end(), key);
+    bool written = data::BtrvCall(data::kBtrGetEqual, block, read.data(), length, key, 0) == 0;
+    length = change.length;
+    written = written && data::BtrvCall(data::kBtrUpdate, block, change.bytes, length, key, 0) == 0;
+    data::BtrvCall(data::kBtrClose, block, read.data(), length, path.data(), 0);
+    if (!written) return false;
+  }
+  return true;
 }
 
 StandInChild::StandInChild(ui::ChildKind kind, int division, const records::BoxerKey& first,

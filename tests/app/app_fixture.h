@@ -58,6 +58,12 @@ class AppProgramDirectory {
 // Four heavyweights, in an order that is not alphabetical.
 std::vector<CardBoxer> Heavyweights();
 
+// Leaves bout `number` of the league's log as a crash would have cut it short, with his ratings
+// line of its first boxer a line that fits neither side of it (a 7-0-0 record): the next opening,
+// posting or undo of the league can neither finish nor roll it back, and sets it aside. False
+// when the bout is not in the log or a file could not be written.
+bool PlantBoutToSetAside(const data::League& league, std::uint32_t number);
+
 // A child of any kind with a pane, for the MDI bookkeeping: it counts its refreshes.
 class StandInChild : public ui::MdiChild {
   Q_OBJECT

@@ -25,6 +25,7 @@ struct Seen {
   QString caption;
   QString text;
   QString informative;
+  QString details;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QWidget* owner = nullptr;
@@ -32,10 +33,15 @@ struct Seen {
 };
 
 Seen Look(const QMessageBox& box) {
-  return {box.objectName(),   box.windowTitle(),
-          box.text(),         box.informativeText(),
-          box.icon(),         box.standardButtons(),
-          box.parentWidget(), box.isModal() || box.windowModality() != Qt::NonModal};
+  return {box.objectName(),
+          box.windowTitle(),
+          box.text(),
+          box.informativeText(),
+          box.detailedText(),
+          box.icon(),
+          box.standardButtons(),
+          box.parentWidget(),
+          box.isModal() || box.windowModality() != Qt::NonModal};
 }
 
 // Looks at the built box instead of waiting for the user.
@@ -144,6 +150,18 @@ void ErrorBoxesTest::theExplanationStandsBelowTheLine() {
                           "read-only: choose another league with League > Open League..."));
   res::ShowMessage(324, "Operation = 0 Status code = 12");
   QCOMPARE(presenter.seen->informative, QString());
+  QCOMPARE(presenter.seen->details, QString());
+
+  // A list too long for the line below goes whole under Show Details, in the program's terms.
+  res::MessageBox listed = *res::ComposeMessage(2321, std::nullopt);
+  listed.explanation = "the first ones";
+  listed.details =
+      std::string(1000, 'x') + ": choose another league folder with --data or " + "RINGWALD_DATA";
+  res::PresentMessage(listed);
+  QCOMPARE(presenter.seen->informative, QStringLiteral("the first ones"));
+  QCOMPARE(
+      presenter.seen->details,
+      QString(1000, u'x') + QStringLiteral(": choose another league with League > Open League..."));
 }
 
 void ErrorBoxesTest::idsOutsideTheTableShowNothing() {
