@@ -35,6 +35,7 @@
 #include "league/season.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/text_pane.h"
+#include "views/championships_window.h"
 #include "views/rankings_window.h"
 #include "views/record_window.h"
 #include "views/statistics_window.h"
@@ -193,6 +194,112 @@ BENCHMARK(BM_BoutWithWindowsOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_WindowsTakeABout)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The Statistics and Championships windows on their own, each taking a bout (the posting left
+// out of the timing) as the Bout window has it do, and refilled after it instead, as each did
+// before it followed the log:
+//  - BM_StatisticsTakeABout / BM_StatisticsRefill: the division's Statistics window in its order
+//    by wins, after a bout between boxers 0 and 1 (both rows move);
+//  - BM_ChampionshipsTakeABout / BM_ChampionshipsRefill: the Championships window after a title
+//    bout between boxers 0 and 1 (the heavyweights' line and lineage change);
+//  - BM_AllWindowsTakeABout: Rankings, Statistics, both Records and Championships after a title
+//    bout, the posting left out.
+void PostTitleBout(BenchLeague& league) {
+  static std::int64_t when = 2'000'000'000;
+  data::FinishedBout bout;
+  bout.division = kDivision;
+  bout.scheduledRounds = 12;
+  bout.seed = static_cast<std::uint16_t>(league.posted);
+  bout.result = records::BoutResult::Decision;
+  bout.winner = league.posted % 3 == 0 ? data::BoutWinner::Second : data::BoutWinner::First;
+  bout.first = league.boxers[0];
+  bout.second = league.boxers[1];
+  bout.title = true;
+  if (!data::PostBout(league.files, bout, when += 60)) std::abort();
+  ++league.posted;
+}
+
+template <typename Window>
+void TakeOrRefill(benchmark::State& state, Window& window, BenchLeague& league, bool take,
+                  void (*post)(BenchLeague&)) {
+  const std::uint64_t before = league.posted;
+  for (auto _ : state) {
+    state.PauseTiming();
+    post(league);
+    state.ResumeTiming();
+    if (!(take ? window.takeBout() : window.refresh())) std::abort();
+  }
+  state.counters["bouts"] = static_cast<double>(before);
+}
+
+void PostPlainBout(BenchLeague& league) { league.post(0, 1); }
+
+void StatisticsBout(benchmark::State& state, bool take) {
+  BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
+  auto window = views::StatisticsWindow::Create(league.files, kDivision);
+  if (!window || !views::SortStatistics(*window, views::kSortCommandBase + 1)) std::abort();
+  TakeOrRefill(state, *window, league, take, PostPlainBout);
+}
+
+void ChampionshipsBout(benchmark::State& state, bool take) {
+  BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
+  auto window = views::ChampionshipsWindow::Create(league.files);
+  if (!window) std::abort();
+  window->selectDivision(kDivision);
+  TakeOrRefill(state, *window, league, take, PostTitleBout);
+}
+
+void BM_StatisticsTakeABout(benchmark::State& state) { StatisticsBout(state, true); }
+void BM_StatisticsRefill(benchmark::State& state) { StatisticsBout(state, false); }
+void BM_ChampionshipsTakeABout(benchmark::State& state) { ChampionshipsBout(state, true); }
+void BM_ChampionshipsRefill(benchmark::State& state) { ChampionshipsBout(state, false); }
+
+void BM_AllWindowsTakeABout(benchmark::State& state) {
+  BenchLeague& league = LeagueOf(static_cast<std::uint64_t>(state.range(0)));
+  const std::uint64_t before = league.posted;
+  OpenWindows windows(league);
+  auto titles = views::ChampionshipsWindow::Create(league.files);
+  if (!titles) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PostTitleBout(league);
+    state.ResumeTiming();
+    windows.takeBout();
+    if (!titles->takeBout()) std::abort();
+  }
+  state.counters["bouts"] = static_cast<double>(before);
+}
+
+BENCHMARK(BM_StatisticsTakeABout)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StatisticsRefill)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ChampionshipsTakeABout)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ChampionshipsRefill)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AllWindowsTakeABout)
     ->Arg(0)
     ->Arg(10'000)
     ->Arg(100'000)

@@ -43,6 +43,13 @@ std::string TitleLine(const data::DivisionTitle& title) {
          std::to_string(reign->defences) + "\r\n";
 }
 
+// The lineage's line of the n-th reign (from 1).
+QString ReignLine(int n, const data::Reign& r) {
+  return QStringLiteral("%1. ").arg(n) +
+         ui::FromLatin1(data::ChampionName(r.champion) + ": " + data::HowWonWords(r) + "; " +
+                        data::DefencesWords(r.defences) + "; " + data::HowEndedWords(r));
+}
+
 // The entries that can change a title: every other bout leaves them as they stand.
 bool IsTitleEntry(const data::LoggedBout& e) {
   return e.kind == data::EntryKind::Vacated || e.bout.title;
@@ -142,7 +149,8 @@ bool ChampionshipsWindow::takeBout() {
   for (int division : changed) {
     if (!showTitleLine(division)) return fill();
   }
-  selectDivision(m_selected);
+  placeCaret();
+  if (std::binary_search(changed.begin(), changed.end(), m_selected)) updateLineage();
   vertical->setValue(top);
   horizontal->setValue(left);
   return followed.ok();
@@ -168,10 +176,14 @@ bool ChampionshipsWindow::showTitleLine(int division) {
 void ChampionshipsWindow::selectDivision(int division) {
   if (!data::IsDivision(division)) return;
   m_selected = division;
-  m_filling = true;
-  pane()->setTextCursor(QTextCursor(pane()->document()->findBlockByNumber(division)));
-  m_filling = false;
+  placeCaret();
   showLineage();
+}
+
+void ChampionshipsWindow::placeCaret() {
+  m_filling = true;
+  pane()->setTextCursor(QTextCursor(pane()->document()->findBlockByNumber(m_selected)));
+  m_filling = false;
 }
 
 void ChampionshipsWindow::onCaretMoved() {
@@ -190,16 +202,34 @@ QString ChampionshipsWindow::lineageText() const {
   }
   QString text = ui::LoadText(kStrLineage).replace(QStringLiteral("%s"), ui::FromLatin1(name));
   int n = 0;
-  for (const data::Reign& r : title.reigns) {
-    text += QStringLiteral("\n%1. ").arg(++n) +
-            ui::FromLatin1(data::ChampionName(r.champion) + ": " + data::HowWonWords(r) + "; " +
-                           data::DefencesWords(r.defences) + "; " + data::HowEndedWords(r));
-  }
+  for (const data::Reign& r : title.reigns) text += '\n' + ReignLine(++n, r);
   return text;
 }
 
 void ChampionshipsWindow::showLineage() {
-  if (m_lineage) m_lineage->setPlainText(lineageText());
+  if (!m_lineage) return;
+  m_lineage->setPlainText(lineageText());
+  m_lineageReigns = m_titles.of(m_selected).reigns.size();
+}
+
+void ChampionshipsWindow::updateLineage() {
+  if (!m_lineage) return;
+  const std::vector<data::Reign>& reigns = m_titles.of(m_selected).reigns;
+  QTextDocument* lineage = m_lineage->document();
+  // A bout changes the last reign shown (a defence, its end) and may add one after it; a class
+  // that had no champion shows a sentence in place of the lineage.
+  const int shown = static_cast<int>(m_lineageReigns);
+  if (shown == 0 || reigns.size() < m_lineageReigns || lineage->blockCount() != shown + 1) {
+    showLineage();
+    return;
+  }
+  QTextCursor cursor(lineage->findBlockByNumber(shown));
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(ReignLine(shown, reigns[m_lineageReigns - 1]));
+  for (std::size_t i = m_lineageReigns; i < reigns.size(); ++i) {
+    cursor.insertText('\n' + ReignLine(static_cast<int>(i) + 1, reigns[i]));
+  }
+  m_lineageReigns = reigns.size();
 }
 
 void ChampionshipsWindow::resizeEvent(QResizeEvent* event) {

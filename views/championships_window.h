@@ -51,6 +51,10 @@ class ChampionshipsWindow : public ListWindow {
   ChampionshipsWindow(const data::League& league, QWidget* parent);
   [[nodiscard]] bool fill();
   void showLineage();
+  // The lineage after a bout of the selected class: its last reign shown again, and the reigns
+  // after it added.
+  void updateLineage();
+  void placeCaret();
   void onCaretMoved();
   // Puts the class's line as its title stands now in place of the one shown.
   [[nodiscard]] bool showTitleLine(int division);
@@ -64,6 +68,8 @@ class ChampionshipsWindow : public ListWindow {
   QPlainTextEdit* m_lineage = nullptr;
   int m_selected = 0;
   bool m_filling = false;
+  // The reigns of the selected class that the lineage pane shows.
+  std::size_t m_lineageReigns = 0;
 };
 
 }  // namespace ringwald::views

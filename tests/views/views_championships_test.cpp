@@ -4,6 +4,7 @@
 // what a window opened then shows, table and lineage, having changed no more than the class's
 // line; an undo refreshes it to the titles as they stand again.
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -70,7 +71,9 @@ void Post(data::League& league, const Bout& b, std::time_t when) {
 
 // What a window shows and prints: its table and the selected class's lineage.
 QString Shown(const views::ChampionshipsWindow& window) {
-  return window.pane()->toPlainText() + "\n\n" + window.lineageText();
+  const QString lineage = window.lineagePane()->toPlainText();
+  if (lineage != window.lineageText()) return QStringLiteral("lineage pane: ") + lineage;
+  return window.pane()->toPlainText() + "\n\n" + lineage;
 }
 
 QString FreshlyShown(const data::League& league, int division) {
