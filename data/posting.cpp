@@ -29,6 +29,7 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/file_identity.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/kept_files.h"
 #include "data/league_archive.h"
@@ -1463,6 +1464,31 @@ Result<std::uint32_t> PostBout(League& league, const FinishedBout& bout, std::ti
   if (own) static_cast<void>(own->finish());
   if (!posted) return failure;
   return numbers.front();
+}
+
+Status LatestHistoryDateForPosting(League& league, const records::BoxerRecord& boxer, int division,
+                                   std::optional<std::uint32_t>& latest) {
+  const std::string stem = HistoryStemOf(boxer);
+  if (!league.keptFiles()) return LatestHistoryDate(league, stem, latest);
+  latest.reset();
+  const std::optional<std::string> path = league.historyFilePath(stem);
+  FileIdentity identity = HistoryIdentityOf(boxer, division);
+  struct stat st {};
+  if (!path || (!IsKept(league, *path, identity) && ::stat(path->c_str(), &st) != 0)) {
+    return LatestHistoryDate(league, stem, latest);  // says why there is none
+  }
+  const Result<DataFile*> kept =
+      KeptFile(league, *path, kHistoryRecordLength, std::move(identity), false);
+  if (!kept) return kept.status();
+  HistoryRecord record;
+  RecordKey key;
+  const int status = (*kept)->getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
+  (*kept)->endRead();
+  if (status == kBtrEndOfFile) return {};
+  if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetLast, status);
+  const std::int64_t date = ParseHistoryRecord(record).date;
+  latest = static_cast<std::uint32_t>(std::clamp<std::int64_t>(date, 0, UINT32_MAX));
+  return {};
 }
 
 Status RecoverPendingBouts(League& league) {

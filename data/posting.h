@@ -130,6 +130,13 @@ class PostingAction {
   bool m_open = true;
 };
 
+// The date of the boxer's latest history record into `latest`, as LatestHistoryDate reads it
+// (data/history_file.h). Within an action (PostingAction), it is read through the history file
+// that the action keeps open for the boxer's postings in `division`, which a season's check of
+// its dates then opens no second time.
+Status LatestHistoryDateForPosting(League& league, const records::BoxerRecord& boxer, int division,
+                                   std::optional<std::uint32_t>& latest);
+
 // Finishes (or, when that fails, rolls back) a posting or an undo that a crash cut short, and
 // gives a league without a bout log an empty one (where the folder can be written). Both
 // programs call it when they open a league. An entry that can be neither finished nor rolled

@@ -49,7 +49,7 @@ std::time_t SeasonLastDate(std::size_t boxers, const SeasonOptions& options) {
   return bouts == 0 ? options.start : SeasonDateOfBout(boxers, options, bouts - 1);
 }
 
-data::Status SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+data::Status SeasonCalendarRefusal(data::League& league, const DivisionBoxers& boxers,
                                    const SeasonOptions& options, std::string& refusal) {
   refusal.clear();
   const std::size_t n = boxers.keys.size();
@@ -75,7 +75,9 @@ data::Status SeasonCalendarRefusal(const data::League& league, const DivisionBox
     const std::optional<std::string> path = league.historyFilePath(stem);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) continue;
-    if (const data::Status read = data::LatestHistoryDate(league, stem, latest); !read) {
+    if (const data::Status read =
+            data::LatestHistoryDateForPosting(league, boxers.records[i], options.division, latest);
+        !read) {
       return read.isRecordManager()
                  ? read
                  : data::Status::Failed(stem +
@@ -336,12 +338,14 @@ data::Status RunSeason(data::League& league, const SeasonOptions& options, Seaso
   if (boxers.keys.size() < 2) {
     return data::Status::Failed("the division holds fewer than two boxers");
   }
+  // The season's action is open from its check of the dates on, so that the histories it reads
+  // there stay open for its postings.
+  SeasonPoster poster(league, report.postingFailures);
   std::string refusal;
   if (data::Status read = SeasonCalendarRefusal(league, boxers, options, refusal); !read) {
     return read;
   }
   if (!refusal.empty()) return data::Status::Failed(refusal);
-  SeasonPoster poster(league, report.postingFailures);
   FightSeason(boxers, options, &poster, report, observer);
   poster.flush();
   report.posted = poster.posted();

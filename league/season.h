@@ -77,7 +77,7 @@ inline constexpr std::int64_t kLastPostingTime = 4294967295;
 // end with one). A boxer whose history already runs past
 // the season's dates has his bouts dated a second after each other from his latest one, which
 // must fit as well. Fails when a history cannot be read (reported).
-data::Status SeasonCalendarRefusal(const data::League& league, const DivisionBoxers& boxers,
+data::Status SeasonCalendarRefusal(data::League& league, const DivisionBoxers& boxers,
                                    const SeasonOptions& options, std::string& refusal);
 
 // The seed of bout k, fought at `when`, as SeasonOptions::seed says.
