@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The peak memory of the commands that read a whole league, at 100,000 posted bouts: `bouts`
-// (the whole log, one division's and one boxer's bouts), `backup` and `restore`, each run as its
-// own process and measured by the system (the child's peak resident set). The league is generated
-// once, by seasons of every division posted in groups, and kept in the temporary folder for the
-// next runs.
+// The peak memory and time of the commands that read a league, at 100,000 posted bouts: `bouts`
+// (the whole log, one division's and one boxer's bouts), `rankings`, `record`, `backup` and
+// `restore`, each run as its own process and measured by the system (the child's peak resident
+// set). The league is generated once, by seasons of every division posted in groups, and kept in
+// the temporary folder for the next runs.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -103,12 +103,16 @@ BENCHMARK(BoutsAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()
 void BoutsJson(benchmark::State& state) { Command(state, {"bouts", "--json"}); }
 BENCHMARK(BoutsJson)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-void BoutsOfOneHeavyweight(benchmark::State& state) {
+// The first of the heavyweights, by his last name.
+std::string FirstHeavyweight() {
   roster::DivisionBoxers heavy;
   if (!roster::LoadDivision(data::League(BigLeague()), 0, heavy)) std::abort();
   const records::BoxerKey& key = heavy.keys.front();
-  const std::string last(key.begin(), std::find(key.begin(), key.begin() + 20, ' '));
-  Command(state, {"bouts", "--division", "heavy", "--boxer", last});
+  return {key.begin(), std::find(key.begin(), key.begin() + 20, ' ')};
+}
+
+void BoutsOfOneHeavyweight(benchmark::State& state) {
+  Command(state, {"bouts", "--division", "heavy", "--boxer", FirstHeavyweight()});
 }
 BENCHMARK(BoutsOfOneHeavyweight)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -118,6 +122,28 @@ void BoutsOfOneDivision(benchmark::State& state) {
   Command(state, {"bouts", "--division", "heavy"});
 }
 BENCHMARK(BoutsOfOneDivision)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// One boxer's bouts in every division: his bouts through the log's boxer indexes, merged in log
+// order, instead of the whole log.
+void BoutsOfOneBoxer(benchmark::State& state) {
+  Command(state, {"bouts", "--boxer", FirstHeavyweight()});
+}
+BENCHMARK(BoutsOfOneBoxer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// One division's rankings: its entries, and its boxers' histories.
+void RankingsOfOneDivision(benchmark::State& state) { Command(state, {"rankings", "heavy"}); }
+BENCHMARK(RankingsOfOneDivision)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// One boxer's record: his history, the log's title bouts and vacatings, and (in JSON) his bouts.
+void RecordOfOneBoxer(benchmark::State& state) {
+  Command(state, {"record", "--division", "heavy", FirstHeavyweight()});
+}
+BENCHMARK(RecordOfOneBoxer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void RecordOfOneBoxerJson(benchmark::State& state) {
+  Command(state, {"record", "--division", "heavy", FirstHeavyweight(), "--json"});
+}
+BENCHMARK(RecordOfOneBoxerJson)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void Backup(benchmark::State& state) {
   const std::string archive = (fs::temp_directory_path() / "ringwald-bench-100k.rwl").string();

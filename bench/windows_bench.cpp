@@ -8,7 +8,9 @@
 //    Statistics windows and both boxers' Record windows are open, and each window taking it, as
 //    the Bout window has them do; the figure to hold steady from 0 to 100,000 bouts;
 //  - BM_WindowsTakeABout: the same with the posting left out of the timing, the windows' part
-//    alone.
+//    alone;
+//  - BM_RankingsWindowOpen, BM_RecordWindowOpen: a window's first load at 100,000 bouts, all of
+//    them heavyweight or one in nine (the others of a second division).
 // The windows run on Qt's offscreen platform. The leagues are made under TMPDIR, which is
 // /dev/shm when the caller names none and the machine has it: building 110,000 bouts then takes
 // seconds rather than one disk sync each, and the posting timed is the program's own work (the
@@ -47,31 +49,42 @@ using namespace ringwald;
 constexpr int kDivision = 0;
 constexpr std::size_t kBoxers = 42;
 
-records::BoxerRecord Boxer(std::size_t i) {
+constexpr int kOtherDivision = 1;
+
+records::BoxerRecord Boxer(std::size_t i, const std::string& division = "HEAVY") {
   records::BoxerRecord record;
   std::string code(3, 'A');
   for (std::size_t v = i, c = 3; c-- > 0; v /= 26) code[c] = static_cast<char>('A' + v % 26);
-  const records::BoxerKey key = data::MakeBoxerKey("HEAVY" + code, "FIRST", "USA");
+  const records::BoxerKey key = data::MakeBoxerKey(division + code, "FIRST", "USA");
   std::copy(key.begin(), key.end(), record.bytes.begin());
-  const std::string profile = "HV" + code + " 79 A B C none 0 1 0 X 40 0";
+  const std::string profile = division.substr(0, 2) + code + " 79 A B C none 0 1 0 X 40 0";
   std::copy(profile.begin(), profile.end(), record.bytes.begin() + records::kProfileOffset);
   return record;
 }
 
 // A heavyweight league with `bouts` posted bouts: round robins of the division one after the
-// other, a minute apart, the results spread over wins of either corner, draws and stoppages.
+// other, a minute apart, the results spread over wins of either corner, draws and stoppages. With
+// `others` > 0, each heavyweight bout is followed by as many bouts of a second division (42
+// cruiserweights), as a league of many divisions holds them.
 class BenchLeague {
  public:
-  explicit BenchLeague(std::uint64_t bouts) {
+  explicit BenchLeague(std::uint64_t bouts, int others = 0) {
     for (std::size_t i = 0; i < kBoxers; ++i) boxers.push_back(Boxer(i));
     if (!data::WriteDivisionFiles(files, kDivision, boxers, {})) std::abort();
+    std::vector<records::BoxerRecord> cruisers;
+    for (std::size_t i = 0; others > 0 && i < kBoxers; ++i) cruisers.push_back(Boxer(i, "CRUIS"));
+    if (others > 0 && !data::WriteDivisionFiles(files, kOtherDivision, cruisers, {})) std::abort();
     const auto began = std::chrono::steady_clock::now();
     {
       data::PostingAction action(files);
       roster::SeasonOptions options;
+      std::size_t next = 0;
       while (posted < bouts) {
         roster::ForEachSeasonBout(kBoxers, options, [&](const roster::SeasonBout& b) {
           post(b.first, b.second);
+          for (int i = 0; i < others && posted < bouts; ++i, ++next) {
+            post(next % kBoxers, (next / kBoxers + next + 1) % kBoxers, &cruisers, kOtherDivision);
+          }
           return posted < bouts;
         });
       }
@@ -83,10 +96,13 @@ class BenchLeague {
                  static_cast<unsigned long long>(posted), seconds);
   }
 
-  // Posts one more bout between boxers `a` and `b`.
-  void post(std::size_t a, std::size_t b) {
+  // Posts one more bout between boxers `a` and `b` (of `of`, the heavyweights unless given).
+  void post(std::size_t a, std::size_t b, const std::vector<records::BoxerRecord>* of = nullptr,
+            int division = kDivision) {
+    if (of == nullptr) of = &boxers;
+    if (a == b) b = (b + 1) % of->size();
     data::FinishedBout bout;
-    bout.division = kDivision;
+    bout.division = division;
     bout.scheduledRounds = 10;
     bout.seed = static_cast<std::uint16_t>(posted);
     const std::uint64_t kind = (posted * 2654435761u) >> 7;
@@ -103,8 +119,8 @@ class BenchLeague {
         bout.result == records::BoutResult::Ko || bout.result == records::BoutResult::Tko
             ? 1 + static_cast<std::uint16_t>(kind % 10)
             : 0;
-    bout.first = boxers[a];
-    bout.second = boxers[b];
+    bout.first = (*of)[a];
+    bout.second = (*of)[b];
     if (!data::PostBout(files, bout, m_when)) std::abort();
     m_when += 60;
     ++posted;
@@ -119,12 +135,44 @@ class BenchLeague {
   std::int64_t m_when = 1'000'000'000;
 };
 
-// One league per size, built the first time a benchmark asks for it and shared by all of them.
-BenchLeague& LeagueOf(std::uint64_t bouts) {
-  static std::map<std::uint64_t, std::unique_ptr<BenchLeague>> leagues;
-  auto& league = leagues[bouts];
-  if (!league) league = std::make_unique<BenchLeague>(bouts);
+// One league per size (and share of other bouts), built the first time a benchmark asks for it
+// and shared by all of them.
+BenchLeague& LeagueOf(std::uint64_t bouts, int others = 0) {
+  static std::map<std::pair<std::uint64_t, int>, std::unique_ptr<BenchLeague>> leagues;
+  auto& league = leagues[{bouts, others}];
+  if (!league) league = std::make_unique<BenchLeague>(bouts, others);
   return *league;
+}
+
+// The heavyweights' share of the leagues of the first-load benchmarks: one bout in nine, as in a
+// league of every division (11,193 of 100,462 in ringwald_bench_reads' league).
+constexpr int kOthersPerHeavyweightBout = 8;
+
+// A window opening on a league of range(0) bouts, range(1) of other divisions for each
+// heavyweight bout: what it reads of the log before it shows.
+void BM_RankingsWindowOpen(benchmark::State& state) {
+  BenchLeague& league =
+      LeagueOf(static_cast<std::uint64_t>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    std::unique_ptr<views::RankingsWindow> window =
+        views::RankingsWindow::Create(league.files, kDivision);
+    if (!window) std::abort();
+  }
+  state.counters["bouts"] = static_cast<double>(league.posted);
+}
+
+void BM_RecordWindowOpen(benchmark::State& state) {
+  BenchLeague& league =
+      LeagueOf(static_cast<std::uint64_t>(state.range(0)), static_cast<int>(state.range(1)));
+  views::RecordRequest request;
+  request.division = kDivision;
+  request.record = league.boxers[0];
+  for (auto _ : state) {
+    std::unique_ptr<views::RecordWindow> window =
+        views::RecordWindow::Create(league.files, request);
+    if (!window) std::abort();
+  }
+  state.counters["bouts"] = static_cast<double>(league.posted);
 }
 
 void BM_RankingsLoad(benchmark::State& state) {
@@ -303,6 +351,16 @@ BENCHMARK(BM_AllWindowsTakeABout)
     ->Arg(0)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingsWindowOpen)
+    ->Args({100'000, 0})
+    ->Args({100'000, kOthersPerHeavyweightBout})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RecordWindowOpen)
+    ->Args({100'000, 0})
+    ->Args({100'000, kOthersPerHeavyweightBout})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -81,10 +81,11 @@ void ProgramDirectory::writeEmptyHistory(const std::string& historyStem) {
 }
 
 void ProgramDirectory::postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
-                                records::BoutResult result, std::time_t when, int round,
-                                int rounds) {
+                                records::BoutResult result, std::time_t when, int round, int rounds,
+                                bool title) {
   data::FinishedBout bout;
   bout.division = division;
+  bout.title = title;
   bout.scheduledRounds = static_cast<std::uint16_t>(rounds);
   bout.result = result;
   bout.winner =

@@ -57,9 +57,11 @@ class ProgramDirectory {
   void writeEmptyHistory(const std::string& historyStem);
 
   // Posts a bout between two boxers of the division at `when`: the first wins by `result`
-  // (a draw when result is Draw) in `round` of a bout of `rounds`.
+  // (a draw when result is Draw) in `round` of a bout of `rounds`, fought for the title when
+  // `title`.
   void postBout(int division, const FixtureBoxer& winner, const FixtureBoxer& loser,
-                records::BoutResult result, std::time_t when, int round = 3, int rounds = 10);
+                records::BoutResult result, std::time_t when, int round = 3, int rounds = 10,
+                bool title = false);
 
  private:
   QTemporaryDir m_dir;

@@ -3,6 +3,8 @@
 // missing file, an unreadable file), the full-pane path at creation and at refresh, the refresh
 // after a bout, and the shell it shares with the Statistics window (layout, columns, focus).
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -13,8 +15,12 @@
 #include <QtTest>
 #include <optional>
 
+#include "data/bout_log.h"
 #include "data/data_path.h"
+#include "data/posting.h"
 #include "resources/error_report.h"
+#include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "tests/support/print_fixture.h"
 #include "tests/support/session_scope.h"
 #include "tests/views/views_fixture.h"
@@ -35,6 +41,8 @@ constexpr int kDivision = 5;  // Welterweight
 const FixtureBoxer kSmith{"SMITH", "JOHN", "USA", "SMITH", {}};
 const FixtureBoxer kJones{"JONES", "BOB", "UK", "JONES", {}};
 const FixtureBoxer kNovak{"NOVAK", "PETR", "CZE", "NOVAK", {}};
+const FixtureBoxer kOrtiz{"ORTIZ", "LUIS", "MEX", "ORTIZ", {}};
+const FixtureBoxer kPrice{"PRICE", "OWEN", "UK", "PRICE", {}};
 
 views::RecordRequest RequestFor(const FixtureBoxer& boxer) {
   return {testing::MakeBoxerRecord(boxer), kDivision};
@@ -194,6 +202,75 @@ class RecordWindowTest : public QObject {
     QCOMPARE(PaneLines(*jones->pane()).last(),
              "7/4/2010\tSMITH   JOHN     (USA)\t" + Result(" <W> Tko -8") + "\t1-1-0, 1 Ko's");
     QCOMPARE(PaneLines(*smith->pane()).size(), 2);
+  }
+
+  // Only title bouts and vacatings change a title, so the window reads no more of the log than
+  // them (through the log's index of them, or the whole log without it, alike), and goes on from
+  // the log's last entry: a title bout another program posts after the window opened is taken
+  // once, with its mark.
+  void titleMarksReadAloneMatchTheWholeLogAndANewBoutComesOnce() {
+    ProgramDirectory dir;
+    dir.writeDivision(kDivision, {kSmith, kJones, kNovak});
+    dir.writeDivision(kDivision + 1, {kOrtiz, kPrice});
+    std::time_t when = UtcTime(2010, 6, 1);
+    auto post = [&](int division, const FixtureBoxer& a, const FixtureBoxer& b, bool title) {
+      dir.postBout(division, a, b, records::BoutResult::Ko, when += 86'400, 4, title ? 12 : 10,
+                   title);
+    };
+    post(kDivision, kSmith, kJones, true);  // Smith wins the vacant title
+    post(kDivision + 1, kOrtiz, kPrice, true);
+    post(kDivision, kJones, kNovak, false);
+    const data::Result<data::VacateOutcome> vacated =
+        data::VacateTitle(dir.league(), kDivision, when += 60);
+    QVERIFY(vacated.ok() && *vacated == data::VacateOutcome::Vacated);
+    post(kDivision + 1, kPrice, kOrtiz, true);
+    post(kDivision, kNovak, kSmith, true);  // for the vacant title again
+    post(kDivision, kSmith, kNovak, true);
+    data::LoggedBout undone;
+    QCOMPARE(data::UndoBout(dir.league(), std::nullopt, &undone), data::UndoOutcome::Undone);
+    post(kDivision, kSmith, kJones, false);
+
+    const QString mark = QString::fromLatin1(resources::LoadString(resources::kStrTitleBoutMark));
+    auto marks = [&](const QStringList& lines) {
+      QStringList marked;
+      for (const QString& line : lines) marked << (line.endsWith(mark) ? "T" : "-");
+      return marked.join("");
+    };
+    auto window = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
+    QVERIFY(window);
+    const QStringList indexed = PaneLines(*window->pane());
+    QCOMPARE(marks(indexed), QStringLiteral("TT-"));
+
+    // Another program's title bout (Smith takes the title from Novak), then a bout of the other
+    // division, after the window opened.
+    data::League other(dir.path());
+    data::FinishedBout bout;
+    bout.division = kDivision;
+    bout.scheduledRounds = 12;
+    bout.title = true;
+    bout.result = records::BoutResult::Decision;
+    bout.winner = data::BoutWinner::Second;
+    bout.first = testing::MakeBoxerRecord(kNovak);
+    bout.second = testing::MakeBoxerRecord(kSmith);
+    QVERIFY(data::PostBout(other, bout, when += 86'400));
+    post(kDivision + 1, kOrtiz, kPrice, false);
+    QCOMPARE(window->takeBout(), true);
+    QCOMPARE(window->takeBout(), true);
+    const QStringList followed = PaneLines(*window->pane());
+    QCOMPARE(marks(followed), QStringLiteral("TT-T"));
+
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(dir.league().boutLogPath().c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "DROP INDEX record_bytes_21_2; DROP INDEX record_bytes_34_43; "
+                          "DROP INDEX record_bytes_87_43; DROP INDEX record_bytes_2138_2",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QVERIFY(!data::BoutLogIndexed(dir.league()));
+    auto whole = views::RecordWindow::Create(dir.league(), RequestFor(kSmith));
+    QVERIFY(whole);
+    QCOMPARE(PaneLines(*whole->pane()), followed);
   }
 
   void refreshOfABoxerNoLongerInTheFileKeepsTheText() {
