@@ -135,10 +135,13 @@ constexpr Span kIndexedSpans[] = {kDivisionSpan, kFirstKeySpan, kSecondKeySpan, 
 
 // Calls `each` with every entry whose bytes at one of `spans` are `value`, in log order, when the
 // log has the indexes of those spans: Found. Missing when it lacks one of them (or the league has
-// no log), and nothing was read.
+// no log), and nothing was read; Missing too, when `unlessMost` and those entries are more than
+// half of the log, as one walk of the whole log then costs less than reaching them through the
+// index.
 Result<LogLookup> ListIndexed(const League& league, const std::vector<Span>& spans,
                               std::string_view value,
-                              const std::function<bool(const LoggedBout&)>& each) {
+                              const std::function<bool(const LoggedBout&)>& each,
+                              bool unlessMost = false) {
   std::string path = league.boutLogPath();
   if (::access(path.c_str(), F_OK) != 0) return LogLookup::Missing;
   PositionBlock position;
@@ -150,6 +153,17 @@ Result<LogLookup> ListIndexed(const League& league, const std::vector<Span>& spa
     bool exists = false;
     status = BtrvHasByteIndex(position, span.first, span.second, exists);
     indexed = indexed && status == kBtrOk && exists;
+  }
+  if (indexed && unlessMost) {
+    std::int64_t matching = 0;
+    char record[kBoutLogRecordLength];
+    RecordKey key;
+    std::uint16_t size = sizeof record;
+    indexed = BtrvCountMatching(position, spans, value, matching) == kBtrOk &&
+              BtrvCallQuiet(kBtrGetLast, position, record, size, key.data(), 0) == kBtrOk;
+    std::uint32_t last = 0;
+    const auto [end, ec] = std::from_chars(record + std::strspn(record, " "), record + 10, last);
+    indexed = indexed && ec == std::errc() && end == record + 10 && matching * 2 <= last;
   }
   Status failure;
   if (indexed && !each) {
@@ -437,7 +451,7 @@ Status ListDivisionEntries(const League& league, int division,
                            const std::function<bool(const LoggedBout&)>& each) {
   char value[3];
   std::snprintf(value, sizeof value, "%2d", division);
-  const Result<LogLookup> indexed = ListIndexed(league, {kDivisionSpan}, {value, 2}, each);
+  const Result<LogLookup> indexed = ListIndexed(league, {kDivisionSpan}, {value, 2}, each, true);
   if (!indexed) return indexed.status();
   if (*indexed == LogLookup::Found) return {};
   return ListLogEntries(league, [&](const LoggedBout& entry) {

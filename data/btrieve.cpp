@@ -341,6 +341,17 @@ int BtrvListMatching(PositionBlock& position,
                                   });
 }
 
+int BtrvCountMatching(PositionBlock& position,
+                      const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                      std::string_view value, std::int64_t& count) {
+  count = 0;
+  if (!position.file) return kBtrFileNotOpen;
+  OpenFile& file = *position.file;
+  file.hasCurrent = false;
+  return file.store->countMatching(spans, std::vector<std::uint8_t>(value.begin(), value.end()),
+                                   count);
+}
+
 int BtrvSetSyncedCommits(PositionBlock& position, bool synced) {
   if (!position.file) return kBtrFileNotOpen;
   return position.file->store->setSyncedCommits(synced);

@@ -139,6 +139,7 @@ int BtrvExtendRecords(PositionBlock& position, std::uint16_t from, std::string_v
 // a file opened read-only). BtrvHasByteIndex: whether it exists. BtrvListMatching: every record
 // whose bytes at one of `spans` (offset from 0, length) equal `value`, in the order of key 0,
 // handed to `each` (the record length's bytes) until it returns false; 2 for a damaged record.
+// BtrvCountMatching: how many records BtrvListMatching would hand, read from the indexes alone.
 // All 3 when the file is not open.
 int BtrvAddByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length);
 int BtrvHasByteIndex(PositionBlock& position, std::uint16_t offset, std::uint16_t length,
@@ -147,6 +148,9 @@ int BtrvListMatching(PositionBlock& position,
                      const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
                      std::string_view value,
                      const std::function<bool(const char*, std::size_t)>& each);
+int BtrvCountMatching(PositionBlock& position,
+                      const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                      std::string_view value, std::int64_t& count);
 
 // Durability beside the call interface. BtrvSetSyncedCommits: false leaves each commit of the
 // open file for the system to write when it likes (it survives a crash of the program, perhaps

@@ -108,11 +108,22 @@ std::optional<records::BoxerKey> RankingsWindow::selectedKey() const {
 
 bool RankingsWindow::fill() {
   roster::Rankings rankings;
+  if (!roster::LoadRankings(*m_league, division(), rankings)) return false;
+  // The division's title from the log's title bouts and vacatings, as far as the standings have
+  // read it: an entry after their place, or one they met unfinished, comes with the next bouts
+  // they take. A log that cannot be read shows no champion.
   data::Championships titles;
-  if (!roster::LoadRankings(*m_league, division(), rankings, [&titles](const data::LoggedBout& e) {
-        data::ApplyLogEntry(titles, e);
-      }))
-    return false;
+  const roster::LogPosition& read = rankings.log;
+  if (!data::ListTitleEntries(*m_league, [&](const data::LoggedBout& e) {
+        if (e.number > read.last) return false;
+        if (e.bout.division == division() &&
+            !std::binary_search(read.unfinished.begin(), read.unfinished.end(), e.number)) {
+          data::ApplyLogEntry(titles, e);
+        }
+        return true;
+      })) {
+    titles = data::Championships{};
+  }
   const std::optional<records::BoxerKey> keep = selectedKey();
   m_rankings = std::move(rankings);
   m_titles = std::move(titles);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -244,6 +245,11 @@ struct Store::Impl {
       busyTimeoutMs = wanted;
     }
   }
+
+  // Store::listMatching inside its read transaction.
+  int listMatchingRows(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                       const std::vector<std::uint8_t>& value,
+                       const std::function<bool(const std::uint8_t*, std::size_t)>& each);
 
   void syncTransactionState() {
     inTransaction = !sqlite3_get_autocommit(db.get());
@@ -828,25 +834,100 @@ int Store::listMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t
   Impl& m = *m_impl;
   m.endStream();
   m.refreshBusyTimeout();
-  // Key 0's walk is ORDER BY k0, id over the rows whose k0 is not null: the same order here.
-  const std::string k0 = KeyColumn(0);
-  std::string sql = "SELECT data FROM record WHERE " + k0 + " IS NOT NULL AND (";
+  // Both readings below see the file as it stands at the first: one read transaction, unless the
+  // caller's transaction is open.
+  const bool own = sqlite3_get_autocommit(m.db.get()) != 0;
+  if (own) {
+    if (int rc = Exec(m.db.get(), "BEGIN"); rc != SQLITE_OK) {
+      return StatusOf(m.db.get(), rc, Context::Read);
+    }
+  }
+  const int status = m.listMatchingRows(spans, value, each);
+  if (own) Exec(m.db.get(), "COMMIT");
+  return status;
+}
+
+int Store::countMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                         const std::vector<std::uint8_t>& value, std::int64_t& count) {
+  Impl& m = *m_impl;
+  m.endStream();
+  m.refreshBusyTimeout();
+  count = 0;
+  // The byte indexes alone answer it: no record is read.
+  std::string sql = "SELECT count(*) FROM record WHERE ";
   for (std::size_t i = 0; i < spans.size(); ++i) {
     sql += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
   }
-  sql += ") ORDER BY " + k0 + ", id";
   StmtPtr s;
   int rc = Prepare(m.db.get(), sql, s);
   if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
   sqlite3_bind_blob(s.get(), 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  for (;;) {
+  rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) return StatusOf(m.db.get(), rc, Context::Read);
+  count = sqlite3_column_int64(s.get(), 0);
+  return kBtrOk;
+}
+
+int Store::Impl::listMatchingRows(
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+    const std::vector<std::uint8_t>& value,
+    const std::function<bool(const std::uint8_t*, std::size_t)>& each) {
+  Impl& m = *this;
+  // Key 0's walk is ORDER BY k0, id over the rows whose k0 is not null: the same order here.
+  // Sorting the records themselves would copy every one into a scratch tree (three times the
+  // time when the span matches most of the file), so their ids are put in that order first. Where
+  // that is the order of the ids, as in a file whose key 0 grows with every insert, the records
+  // are then read in one walk of the rows; otherwise one by one.
+  const std::string k0 = KeyColumn(0);
+  std::string where = " FROM record WHERE " + k0 + " IS NOT NULL AND (";
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    where += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
+  }
+  where += ")";
+  auto bind = [&](sqlite3_stmt* s) {
+    sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  };
+  std::vector<sqlite3_int64> ids;
+  {
+    StmtPtr s;
+    int rc = Prepare(m.db.get(), "SELECT id" + where + " ORDER BY " + k0 + ", id", s);
+    if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
+    bind(s.get());
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      ids.push_back(sqlite3_column_int64(s.get(), 0));
+    }
+    if (rc != SQLITE_DONE) return StatusOf(m.db.get(), rc, Context::Read);
+  }
+  const bool walk = std::is_sorted(ids.begin(), ids.end());
+  StmtPtr s;
+  int rc = walk ? Prepare(m.db.get(), "SELECT id, data" + where + " ORDER BY id", s)
+                : Prepare(m.db.get(), "SELECT id, data FROM record WHERE id = ?2", s);
+  if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
+  bind(s.get());
+  std::size_t next = 0;
+  while (next < ids.size()) {
+    if (!walk) {
+      sqlite3_reset(s.get());
+      sqlite3_bind_int64(s.get(), 2, ids[next]);
+    }
     rc = sqlite3_step(s.get());
-    if (rc == SQLITE_DONE) return kBtrOk;
+    if (rc == SQLITE_DONE) {
+      if (walk) break;  // the rest were deleted since by another program
+      ++next;
+      continue;
+    }
     if (rc != SQLITE_ROW) return StatusOf(m.db.get(), rc, Context::Read);
-    const void* blob = sqlite3_column_blob(s.get(), 0);
-    if (!blob || sqlite3_column_bytes(s.get(), 0) != m.layout.recordLength) return kBtrIoError;
+    // A walk skips the rows that another program inserted since the ids were read, and the ids
+    // of rows it deleted.
+    const sqlite3_int64 id = sqlite3_column_int64(s.get(), 0);
+    while (next < ids.size() && ids[next] < id) ++next;
+    if (next == ids.size() || ids[next] != id) continue;
+    ++next;
+    const void* blob = sqlite3_column_blob(s.get(), 1);
+    if (!blob || sqlite3_column_bytes(s.get(), 1) != m.layout.recordLength) return kBtrIoError;
     if (!each(static_cast<const std::uint8_t*>(blob), m.layout.recordLength)) return kBtrOk;
   }
+  return kBtrOk;
 }
 
 int Store::setSyncedCommits(bool synced) {

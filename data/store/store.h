@@ -90,6 +90,9 @@ class Store {
   int listMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
                    const std::vector<std::uint8_t>& value,
                    const std::function<bool(const std::uint8_t*, std::size_t)>& each);
+  // How many records' bytes at one of `spans` equal `value`, from the indexes alone.
+  int countMatching(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans,
+                    const std::vector<std::uint8_t>& value, std::int64_t& count);
 
   // Makes every record longer by `tail`, appended to each, when the records are `from` bytes
   // long: the records and the layout change in one transaction. Nothing to do when they are

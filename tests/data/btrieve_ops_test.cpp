@@ -170,6 +170,39 @@ TEST_F(BtrieveOps, AListingSeesWhatAnotherBlockWroteAheadOfIt) {
   EXPECT_EQ(rm.list(0), (Names{"A", "B", "C", "E", "F"}));
 }
 
+// A byte index lists its matches in key 0's order whether the file's records came in that order
+// or not, and counts them; deleted and updated records are listed as they now stand.
+TEST_F(BtrieveOps, AByteIndexListsItsMatchesInKeyOrderAndCountsThem) {
+  ASSERT_EQ(BtrvAddByteIndex(rm.block, 9, 3), kBtrOk);  // the payload's first three bytes
+  auto listing = [&](std::string_view value) {
+    Names names;
+    EXPECT_EQ(BtrvListMatching(rm.block, {{9, 3}}, value,
+                               [&](const char* bytes, std::size_t size) {
+                                 EXPECT_EQ(size, kTestRecordLength);
+                                 std::string name(bytes, 6);
+                                 names.push_back(name.substr(0, name.find(' ')));
+                                 return true;
+                               }),
+              kBtrOk);
+    std::int64_t count = -1;
+    EXPECT_EQ(BtrvCountMatching(rm.block, {{9, 3}}, value, count), kBtrOk);
+    EXPECT_EQ(count, static_cast<std::int64_t>(names.size()));
+    return names;
+  };
+  for (const char* name : {"A", "C", "D", "F"})
+    ASSERT_EQ(rm.insert(TestRecord(name, 1, "red")), kBtrOk);
+  ASSERT_EQ(rm.insert(TestRecord("B", 1, "blue")), kBtrOk);
+  EXPECT_EQ(listing("red"), (Names{"A", "C", "D", "F"}));
+  ASSERT_EQ(rm.insert(TestRecord("AB", 1, "red")), kBtrOk);  // after A, inserted last
+  EXPECT_EQ(listing("red"), (Names{"A", "AB", "C", "D", "F"}));
+  ASSERT_EQ(rm.getEqual("C     "), kBtrOk);
+  ASSERT_EQ(rm.call(kBtrDelete), kBtrOk);
+  ASSERT_EQ(rm.getEqual("B     "), kBtrOk);
+  ASSERT_EQ(rm.update(TestRecord("B", 1, "red")), kBtrOk);
+  EXPECT_EQ(listing("red"), (Names{"A", "AB", "B", "D", "F"}));
+  EXPECT_EQ(listing("blue"), Names{});
+}
+
 TEST_F(BtrieveOps, AnEmptyFileEndsAtGetFirst) {
   EXPECT_EQ(rm.getFirst(0), kBtrEndOfFile);
   EXPECT_EQ(rm.getNext(0), kBtrEndOfFile);
