@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "app/app_strings.h"
@@ -278,12 +279,36 @@ void FightCard::divisionChanged(int index) {
 
 void FightCard::refill() { divisionChanged(m_weightClasses->currentIndex()); }
 
-void FightCard::boxerSelectionChanged() {
+void FightCard::boxerSaved(const views::BoxerSaved& change) {
+  const bool ofThisClass = change.division == m_weightClasses->currentIndex();
+  std::array<std::optional<records::BoxerKey>, 2> chosen;
+  std::array<QComboBox*, 2> lists = {m_firstBoxers, m_secondBoxers};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (lists[i]->currentIndex() < 0) continue;
+    chosen[i] = ChosenKey(*lists[i]);
+    // Keys name boxers within their class only.
+    if (ofThisClass && change.was && *chosen[i] == *change.was) chosen[i] = change.now;
+  }
+  refill();
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (!chosen[i]) continue;
+    const QSignalBlocker block(lists[i]);
+    lists[i]->setCurrentIndex(lists[i]->findData(
+        QByteArray(chosen[i]->data(), static_cast<qsizetype>(chosen[i]->size()))));
+  }
+  enableFight();
+}
+
+void FightCard::enableFight() {
   const int first = m_firstBoxers->currentIndex();
   const int second = m_secondBoxers->currentIndex();
   // Both lists hold the same sorted items: equal indexes are the same boxer on both sides. A
   // list without a selection names nobody, and no bout can start.
   m_fight->setEnabled(first >= 0 && second >= 0 && first != second);
+}
+
+void FightCard::boxerSelectionChanged() {
+  enableFight();
   m_record->setEnabled(true);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/bout.h"
 #include "records/division.h"
+#include "views/boxer_saved.h"
 #include "views/record_request.h"
 
 class QComboBox;
@@ -58,6 +59,10 @@ class FightCard : public QWidget {
   // Fills the boxer lists of the chosen weight class again from the frame's league (another
   // league was opened); neither list shows a boxer then.
   void refill();
+  // Fills the boxer lists again after `change` (League > Boxers...), keeping the weight class,
+  // the length and the boxer chosen in each list: the saved boxer under his new name, and no
+  // boxer where the one chosen was removed.
+  void boxerSaved(const views::BoxerSaved& change);
 
   const engine::BoutRequest& boutRequest() const { return m_boutRequest; }
   const views::RecordRequest& recordRequest() const { return m_recordRequest; }
@@ -80,6 +85,8 @@ class FightCard : public QWidget {
   void layOut();
   void divisionChanged(int index);
   void boxerSelectionChanged();
+  // "Fi&ght" is usable while the lists hold two different boxers.
+  void enableFight();
   bool handleKey(QObject* watched, QKeyEvent* key);
   bool overridesShortcut(const QKeyEvent* key) const;
   void focusChanged(QWidget* old, QWidget* now);

@@ -588,10 +588,11 @@ void Frame::fightTitleBout() {
 void Frame::editBoxers() {
   if (!Hooks().editBoxers || !m_fightCard) return;
   const int rounds = m_fightCard->rounds() ? m_fightCard->rounds() : 12;
-  // A saved boxer shows at once in every window of his class and on the fight card.
-  Hooks().editBoxers(this, leagueDivision(), rounds, [this](records::Division division) {
-    RefreshDivisionChildren(m_mdiArea, division);
-    m_fightCard->refill();
+  // A saved boxer shows at once in every window of his class and on the fight card, which keeps
+  // the boxers chosen on it.
+  Hooks().editBoxers(this, leagueDivision(), rounds, [this](const views::BoxerSaved& change) {
+    RefreshDivisionChildren(m_mdiArea, change.division);
+    m_fightCard->boxerSaved(change);
   });
 }
 

@@ -24,6 +24,7 @@
 #include "data/league.h"
 #include "data/posting.h"
 #include "records/division.h"
+#include "views/boxer_saved.h"
 #include "views/record_request.h"
 
 class QAction;
@@ -81,9 +82,9 @@ struct FrameHooks {
                      const ui::SetupBlock* setup)>
       printBoutPane;
   // The Boxers dialog over `frame`, opened on `division` with chances over bouts of `rounds`;
-  // `saved` is called with the division after each save, while the dialog is open.
+  // `saved` is called with what changed after each save, while the dialog is open.
   std::function<void(QWidget* frame, records::Division division, int rounds,
-                     const std::function<void(records::Division)>& saved)>
+                     const std::function<void(const views::BoxerSaved&)>& saved)>
       editBoxers;
   // Asks the user `question` (yes or no) over `frame`; true for yes.
   std::function<bool(QWidget* frame, const QString& question)> confirm;

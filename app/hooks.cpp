@@ -79,7 +79,7 @@ void InstallDefaultHooks() {
     return views::RunSeasonDialog(frame, TheFrame()->league(), division, rounds);
   };
   hooks.editBoxers = [](QWidget* frame, records::Division division, int rounds,
-                        const std::function<void(records::Division)>& saved) {
+                        const std::function<void(const views::BoxerSaved&)>& saved) {
     views::RunBoxerEditor(frame, TheFrame()->league(), division, rounds, saved);
   };
   hooks.chooseTitleBout = [](QWidget* frame,

@@ -667,7 +667,7 @@ bool BoxerEditorDialog::removeBoxer(const records::BoxerKey& key) {
   }
   loadDivision();
   newBoxer();
-  emit saved(m_division);
+  emit saved(BoxerSaved{m_division, key, std::nullopt});
   return true;
 }
 
@@ -742,21 +742,22 @@ bool BoxerEditorDialog::save() {
   }
   const records::BoxerKey key =
       data::MakeBoxerKey(m_draft.lastName, m_draft.firstName, m_draft.qualifier);
+  const BoxerSaved change{m_division, m_was, key};
   loadDivision();
   for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = m_list->topLevelItem(i);
     if (item->text(0) == Name(key)) m_list->setCurrentItem(item);
   }
   editBoxer(key);
-  emit saved(m_division);
+  emit saved(change);
   return true;
 }
 
 void RunBoxerEditor(QWidget* frame, data::League& league, records::Division division, int rounds,
-                    const std::function<void(records::Division)>& saved) {
+                    const std::function<void(const BoxerSaved&)>& saved) {
   BoxerEditorDialog dialog(frame, league, division, rounds);
-  QObject::connect(&dialog, &BoxerEditorDialog::saved, &dialog, [&saved](records::Division d) {
-    if (saved) saved(d);
+  QObject::connect(&dialog, &BoxerEditorDialog::saved, &dialog, [&saved](const BoxerSaved& change) {
+    if (saved) saved(change);
   });
   dialog.exec();
 }

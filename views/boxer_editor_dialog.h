@@ -8,7 +8,8 @@
 // words. Beside the form, his chances against every other man of the class, fought on worker
 // threads: a sample of kLiveSample seeds of each pair while the form changes, all 65,536 once
 // it has rested, next to his chances as he was before the change. A save is whole
-// (roster/boxer_editor.h); `saved` then tells the frame which class to show again.
+// (roster/boxer_editor.h); `saved` then tells the frame which class to show again, and which
+// boxer became whom.
 
 #include <QDialog>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "roster/boxer_editor.h"
 #include "roster/boxer_rules.h"
 #include "roster/division_roster.h"
+#include "views/boxer_saved.h"
 
 class QCheckBox;
 class QComboBox;
@@ -83,7 +85,7 @@ class BoxerEditorDialog : public QDialog {
 
  signals:
   // A boxer of the class was saved or removed: its windows should show the files again.
-  void saved(records::Division division);
+  void saved(const views::BoxerSaved& change);
   // New chances are in the table (complete: over every seed).
   void chancesShown(bool complete);
 
@@ -146,8 +148,8 @@ class BoxerEditorDialog : public QDialog {
   std::unique_ptr<roster::DivisionChancesRun> m_beforeRun;
 };
 
-// The Boxers dialog over `frame`, modal; `saved` is called with the class after each save.
+// The Boxers dialog over `frame`, modal; `saved` is called with what changed after each save.
 void RunBoxerEditor(QWidget* frame, data::League& league, records::Division division, int rounds,
-                    const std::function<void(records::Division)>& saved);
+                    const std::function<void(const BoxerSaved&)>& saved);
 
 }  // namespace ringwald::views
