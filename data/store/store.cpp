@@ -83,9 +83,10 @@ int CheckWholeAndSync(const std::string& path) {
 // Writes a complete new file at `path` (which must not exist). Returns a status.
 //
 // The tables go straight into the main file, with the rollback journal kept in memory, so that
-// every page is written and synced by the commit itself and a full disk fails the commit; the
-// file switches to WAL afterwards. (Built in WAL mode, the pages would reach the main file only
-// when the last connection closes, and a checkpoint that fails there is not reported.)
+// every page is written by the commit itself and a full disk fails the commit; the file switches
+// to WAL afterwards, and CheckWholeAndSync syncs it once, whole. (Built in WAL mode, the pages
+// would reach the main file only when the last connection closes, and a checkpoint that fails
+// there is not reported.)
 int WriteNewFile(const std::string& path, const FileLayout& layout) {
   DbPtr db;
   int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
@@ -104,6 +105,9 @@ int WriteNewFile(const std::string& path, const FileLayout& layout) {
     int last = sqlite3_extended_errcode(db.get());
     return last != SQLITE_OK && last != SQLITE_ROW && last != SQLITE_DONE ? last : SQLITE_IOERR;
   };
+  // Nobody sees the file before CheckWholeAndSync has synced it: the commit does not wait for
+  // the disk as well.
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA synchronous = OFF");
   if (rc == SQLITE_OK) rc = setJournalMode("memory");
   if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateSchema(db.get(), layout);
