@@ -907,7 +907,7 @@ int Store::Impl::listMatchingRows(
   int rc = walk ? Prepare(m.db.get(), "SELECT id, data" + where + " ORDER BY id", s)
                 : Prepare(m.db.get(), "SELECT id, data FROM record WHERE id = ?2", s);
   if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
-  bind(s.get());
+  if (walk) bind(s.get());
   std::size_t next = 0;
   while (next < ids.size()) {
     if (!walk) {
