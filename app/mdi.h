@@ -88,7 +88,8 @@ bool FindRecordChild(QMdiArea* area, const records::BoxerKey& key, records::Divi
 // The division's Rankings window, as FindStatisticsChild: activated, or refilled from the results.
 bool FindRankingsChild(QMdiArea* area, records::Division division, FindMode mode, bool& found);
 
-// The Championships window: activated, or refilled from the bout log; as FindStatisticsChild.
+// The Championships window: activated, refilled from the bout log, or given the log's new
+// entries (FindMode::TakeBout); as FindStatisticsChild.
 bool FindChampionshipsChild(QMdiArea* area, FindMode mode, bool& found);
 
 // After bouts of the division were posted: its Statistics and Rankings windows, every Record

@@ -302,6 +302,58 @@ void ChampionshipsBout(benchmark::State& state, bool take) {
   TakeOrRefill(state, *window, league, take, PostTitleBout);
 }
 
+// A division of range(0) boxers (heavyweights, alone in their league) that has fought two round
+// robins' worth of bouts spread over the boxers, for the Statistics window in a division far
+// bigger than a shipped one: its refill reads every boxer's ratings, its taking a bout two rows.
+struct BigDivision {
+  explicit BigDivision(std::size_t boxerCount) {
+    for (std::size_t i = 0; i < boxerCount; ++i) boxers.push_back(Boxer(i));
+    if (!data::WriteDivisionFiles(files, kDivision, boxers, {})) std::abort();
+    data::PostingAction action(files);
+    for (std::size_t i = 0; i < 2 * boxerCount; ++i) post(i % boxerCount, (i * 7 + 1) % boxerCount);
+    if (!action.finish()) std::abort();
+  }
+  void post(std::size_t a, std::size_t b) {
+    if (a == b) b = (b + 1) % boxers.size();
+    data::FinishedBout bout;
+    bout.division = kDivision;
+    bout.scheduledRounds = 10;
+    bout.result = posted % 4 == 0 ? records::BoutResult::Ko : records::BoutResult::Decision;
+    bout.stoppageRound = bout.result == records::BoutResult::Ko ? 3 : 0;
+    bout.winner = posted % 3 == 0 ? data::BoutWinner::Second : data::BoutWinner::First;
+    bout.first = boxers[a];
+    bout.second = boxers[b];
+    if (!data::PostBout(files, bout, when += 60)) std::abort();
+    ++posted;
+  }
+  ringwald::testing::ScratchDir dir{"ringwald-bench-big-division"};
+  data::League files{dir.path()};
+  std::vector<records::BoxerRecord> boxers;
+  std::uint64_t posted = 0;
+  std::int64_t when = 1'000'000'000;
+};
+
+void StatisticsBoutInABigDivision(benchmark::State& state, bool take) {
+  static std::unique_ptr<BigDivision> division;
+  if (!division) division = std::make_unique<BigDivision>(static_cast<std::size_t>(state.range(0)));
+  auto window = views::StatisticsWindow::Create(division->files, kDivision);
+  if (!window || !views::SortStatistics(*window, views::kSortCommandBase + 1)) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    division->post(0, 1);
+    state.ResumeTiming();
+    if (!(take ? window->takeBout() : window->refresh())) std::abort();
+  }
+  state.counters["boxers"] = static_cast<double>(division->boxers.size());
+}
+
+void BM_StatisticsTakeABoutInABigDivision(benchmark::State& state) {
+  StatisticsBoutInABigDivision(state, true);
+}
+void BM_StatisticsRefillInABigDivision(benchmark::State& state) {
+  StatisticsBoutInABigDivision(state, false);
+}
+
 void BM_StatisticsTakeABout(benchmark::State& state) { StatisticsBout(state, true); }
 void BM_StatisticsRefill(benchmark::State& state) { StatisticsBout(state, false); }
 void BM_ChampionshipsTakeABout(benchmark::State& state) { ChampionshipsBout(state, true); }
@@ -333,6 +385,14 @@ BENCHMARK(BM_StatisticsRefill)
     ->Arg(0)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StatisticsTakeABoutInABigDivision)
+    ->Arg(1'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StatisticsRefillInABigDivision)
+    ->Arg(1'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ChampionshipsTakeABout)
