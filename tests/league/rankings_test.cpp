@@ -467,5 +467,48 @@ TEST_F(RankingsFromHistories, TheDivisionsEntriesRankAsTheWholeLogAndTheFollower
   EXPECT_EQ(Shown(indexed), Shown(whole));
 }
 
+// A posting of another division still going on when the division's entries were read is noted
+// from the log's state key: when it is rolled back and a bout of the division then takes its
+// number, the follower reads that number again and takes the bout.
+TEST_F(RankingsFromHistories, AnotherDivisionsPostingCutShortLeavesItsNumberToBeReadAgain) {
+  PostBout(0, 1, records::BoutResult::Ko, 1'700'000'000);
+  PostBout(2, 3, records::BoutResult::Decision, 1'700'086'400);
+  data::LoggedBout cut;
+  cut.number = 3;
+  cut.state = data::BoutState::Posting;
+  cut.posted = 1'700'100'000;
+  cut.bout.division = kMiddle + 1;
+  cut.bout.scheduledRounds = 10;
+  cut.bout.result = records::BoutResult::Decision;
+  cut.bout.winner = data::BoutWinner::First;
+  cut.bout.first = boxers.records[0];
+  cut.bout.second = boxers.records[4];
+  data::BoutLogRecord record;
+  data::FormatBoutLogRecord(cut, record);
+  data::DataFile log(built->boutLogPath(), data::kBoutLogRecordLength);
+  ASSERT_EQ(log.open(), data::kBtrOk);
+  char key[255] = {};
+  ASSERT_EQ(log.insert(record.bytes.data(), key), data::kBtrOk);
+
+  Rankings running;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, running)));
+  EXPECT_EQ(running.bouts, 2u);
+  EXPECT_EQ(running.log.last, 3u);
+  EXPECT_EQ(running.log.unfinished, std::vector<std::uint32_t>{3});
+
+  ASSERT_EQ(log.remove(), data::kBtrOk);
+  log.close();
+  PostBout(4, 1, records::BoutResult::Tko, 1'700'172'800);
+  ASSERT_EQ(TakeNewBouts(*built, running), TakeResult::Taken);
+  EXPECT_EQ(running.bouts, 3u);
+  EXPECT_TRUE(running.log.unfinished.empty());
+
+  DropLogIndexes(built->boutLogPath());
+  Rankings whole;
+  ASSERT_TRUE(Succeeded(LoadRankings(*built, kMiddle, whole)));
+  RankStandings(running.standings);
+  EXPECT_EQ(Shown(running), Shown(whole));
+}
+
 }  // namespace
 }  // namespace ringwald::roster
