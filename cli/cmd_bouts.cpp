@@ -293,7 +293,10 @@ int RunBouts(const BoutsOptions& options) {
   // The log is read twice, one entry at a time: first for the history records it holds, then
   // for its bouts as they are written out, so that no listing holds the log in memory.
   // For one division, with the log's indexes, only the bouts of its boxers are read: no other
-  // history than theirs is read against the log.
+  // history than theirs is read against the log. For the boxers --boxer names, only theirs: their
+  // opponents' histories are read for their bouts with them alone, which the named boxers' bouts
+  // account for (an opponent's logged bout with a third boxer may then pass for an older one, but
+  // it is neither listed nor paired with any of theirs).
   LoggedLines logged;
   auto takeLines = [&](const data::LoggedBout& e) {
     logged.emplace_back(KeyOf(e.bout.first), e.sides[0].date);
@@ -311,7 +314,7 @@ int RunBouts(const BoutsOptions& options) {
     std::vector<records::BoxerKey> keys;
     const data::Status listed = data::ListBoxerKeys(session.league(), d, keys);
     for (const records::BoxerKey& key : keys) {
-      if (division || NamesBoxer(options.boxer, key)) divisionKeys.push_back(key);
+      if (NamesBoxer(options.boxer, key)) divisionKeys.push_back(key);
     }
     if (listed) return true;
     // A division without files has no boxers; one whose file cannot be read whole leaves the

@@ -231,6 +231,10 @@ TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
     if (title) args.push_back("--title");
     return Run(args).status;
   };
+  // Bouts from before the log, which only the histories hold.
+  ASSERT_EQ(Fight(0, 3, "6", "11").status, 0);
+  ASSERT_EQ(heavyFight(1, 0, "12", false), 0);
+  fs::remove(m_league + "/BOUTS.DAT");
   // Two divisions' bouts interleaved, title bouts, a vacating and an undone bout.
   ASSERT_EQ(Fight(0, 1, "12", "1").status, 0);
   ASSERT_EQ(heavyFight(0, 1, "2", true), 0);
@@ -275,9 +279,11 @@ TEST_F(CliBoutLog, OneDivisionOrBoxerReadsTheSameWithOrWithoutTheLogsIndexes) {
     return out;
   };
   const std::vector<std::string> indexed = listings();
-  // Every bout of the division, once: four heavyweight bouts, one with the title.
-  EXPECT_EQ(std::count(indexed[1].begin(), indexed[1].end(), '\n'), 4) << indexed[1];
-  EXPECT_EQ(std::count(indexed[0].begin(), indexed[0].end(), '\n'), 4) << indexed[0];
+  // Every bout of the division, once: one from before the log, then four heavyweight bouts, two
+  // with the title.
+  EXPECT_EQ(std::count(indexed[1].begin(), indexed[1].end(), '\n'), 5) << indexed[1];
+  EXPECT_EQ(std::count(indexed[0].begin(), indexed[0].end(), '\n'), 5) << indexed[0];
+  EXPECT_NE(indexed[12].find("Heavyweight: 5 bouts rated"), std::string::npos) << indexed[12];
 
   // A log from before the indexes reads the same by reading it whole, and gains them with its
   // next posting.
