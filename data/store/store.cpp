@@ -944,8 +944,20 @@ int Store::setSyncedCommits(bool synced) {
 
 int Store::syncToDisk() {
   Impl& m = *m_impl;
-  // The journal holds every commit that no checkpoint has copied yet; a checkpoint syncs the main
-  // file itself when it has copied them, so the journal is all that may still be unsynced.
+  m.endStream();
+  // A checkpoint that copies every commit of the journal into the main file syncs both (this
+  // connection's commits wait for the disk at least as far as the journal's end), and leaves
+  // nothing for the closing of the file to copy and sync again.
+  int logFrames = -1, copied = -1;
+  if (!m.readOnly && !m.inTransaction &&
+      sqlite3_wal_checkpoint_v2(m.db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                &copied) == SQLITE_OK &&
+      logFrames >= 0 && copied == logFrames) {
+    return kBtrOk;
+  }
+  // Otherwise (a reader elsewhere still reads frames of the journal) the journal holds every
+  // commit that no checkpoint has copied yet; a checkpoint syncs the main file itself when it
+  // has copied them, so the journal is all that may still be unsynced.
   sqlite3_file* wal = nullptr;
   if (sqlite3_file_control(m.db.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK ||
       !wal || !wal->pMethods) {
