@@ -46,6 +46,11 @@
 //
 // A history date may be reused by a later bout once an undo has freed it, hence the duplicates
 // of keys 1 and 2; key 3 finds an unfinished posting or undo at once.
+//
+// Beside its keys the log has indexes over the bytes of the division (21, 2), of both boxers'
+// keys (34, 43 and 87, 43) and of the kind with the title mark (2138, 2), which UpgradeBoutLog
+// makes: one division's entries, one boxer's bouts, and the title bouts and vacatings are read
+// through them alone. A log without them is read whole.
 
 #include <array>
 #include <cstddef>
@@ -132,7 +137,8 @@ Status ListBouts(const League& league, const std::function<bool(const LoggedBout
 
 // ListLogEntries for the entries of one division (bouts and vacatings), and ListBouts for the
 // bouts of one boxer (on either side): the same entries in the same order as the whole listing
-// filtered, read through the log's indexes where it has them.
+// filtered, read through the log's indexes where it has them (a division that holds more than
+// half of the log is read by one walk of it, which then costs less).
 Status ListDivisionEntries(const League& league, int division,
                            const std::function<bool(const LoggedBout&)>& each);
 Status ListBoxerBouts(const League& league, const records::BoxerKey& boxer,

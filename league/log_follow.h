@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The bout log read on from where a reader stopped. A window that has read the whole log once
-// (the standings of a division, a boxer's title bouts) keeps its place and afterwards reads only
+// The bout log read on from where a reader stopped. A window that has read the log once (the
+// whole of it, or through its indexes the part it needs: a division's entries for its standings,
+// the title entries for a boxer's title bouts) keeps its place and afterwards reads only
 // the entries that came since, each by its number, so that taking a new bout costs the same
 // however long the log is. Entries still being posted or undone when they are met are kept aside
 // and looked at again next time, so each entry reaches the reader once, when it has finished.
