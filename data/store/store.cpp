@@ -80,6 +80,15 @@ int CheckWholeAndSync(const std::string& path) {
   return status;
 }
 
+// The size of the pages of a new file: 4 KiB, or twice that or more for records so long that a
+// page of 4 KiB holds only one (the bout log's entries): at least three to a page, so that a
+// group of them writes a third of the pages. Files made before keep their pages.
+int PageSizeFor(const FileLayout& layout) {
+  int page = 4096;
+  while (page < 65536 && (page - 100) / (layout.recordLength + 16) < 3) page *= 2;
+  return page;
+}
+
 // Writes a complete new file at `path` (which must not exist). Returns a status.
 //
 // The tables go straight into the main file, with the rollback journal kept in memory, so that
@@ -108,6 +117,9 @@ int WriteNewFile(const std::string& path, const FileLayout& layout) {
   // Nobody sees the file before CheckWholeAndSync has synced it: the commit does not wait for
   // the disk as well.
   if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA synchronous = OFF");
+  if (rc == SQLITE_OK) {
+    rc = Exec(db.get(), "PRAGMA page_size = " + std::to_string(PageSizeFor(layout)));
+  }
   if (rc == SQLITE_OK) rc = setJournalMode("memory");
   if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) rc = CreateSchema(db.get(), layout);
