@@ -210,6 +210,10 @@ bool StatisticsWindow::takeBout() {
     return filled;
   }
   if (!explained) return refresh();
+  // A boxer whose figures the window had already read keeps his row as it is.
+  std::erase_if(changed, [this](const data::RatingsRecord& r) {
+    return m_rows[static_cast<std::size_t>(rowOf(data::RatingsKey(r)))].bytes == r.bytes;
+  });
   if (changed.empty()) return true;
   if (!placeRows(changed)) return refresh();
   return true;
