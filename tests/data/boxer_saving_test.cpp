@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -196,20 +198,35 @@ TEST_F(BoxerSaving, AFullDiskAtAnyWriteOfASaveLeavesTheLeagueAsBeforeOrAsAfter) 
 // A program killed while it adds a boxer, at random instants: opened again as the programs open
 // it, the league holds him with a 0-0-0 line or not at all, and is whole.
 TEST_F(BoxerSaving, ASaveKilledAtAnyInstantIsWholeAtTheNextOpen) {
+  auto save = [&] {
+    const bool ok = AddBoxer(League(dir()), kDivision, newman) &&
+                    RemoveBoxer(League(dir()), kDivision, KeyOf(jones));
+    ::_exit(ok ? 0 : 1);
+  };
+  // The instants span the save as long as it takes on this machine now: one save left to end
+  // first is timed, so that a busy machine, where the child starts late, still sees both sides.
+  MakeLeague();
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t timed = ::fork();
+  ASSERT_GE(timed, 0);
+  if (timed == 0) save();
+  int timedStatus = 0;
+  ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
+  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
   std::mt19937 random(20270104);
-  std::uniform_int_distribution<int> microseconds(0, 4000);
+  std::uniform_int_distribution<long> microseconds(0, std::max<long>(4000, 2 * took));
   int added = 0;
   int absent = 0;
-  for (int kill = 0; kill < 40; ++kill) {
+  // Forty kills, and more (up to 200) until both sides have been seen.
+  for (int kill = 0; kill < 200 && (kill < 40 || added == 0 || absent == 0); ++kill) {
     MakeLeague();
     const auto before = Division(league());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const bool ok = AddBoxer(League(dir()), kDivision, newman) &&
-                      RemoveBoxer(League(dir()), kDivision, KeyOf(jones));
-      ::_exit(ok ? 0 : 1);
-    }
+    if (child == 0) save();
     ::usleep(static_cast<useconds_t>(microseconds(random)));
     ::kill(child, SIGKILL);
     int status = 0;
