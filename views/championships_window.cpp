@@ -76,6 +76,11 @@ std::unique_ptr<ChampionshipsWindow> ChampionshipsWindow::Create(const data::Lea
   window->setWindowTitle(ui::LoadText(kStrChampionshipsTitle).trimmed());
   connect(window->pane(), &QPlainTextEdit::cursorPositionChanged, window.get(),
           &ChampionshipsWindow::onCaretMoved);
+  // Text deleted from the pane by a key leaves lines that the next bout cannot go on from.
+  ChampionshipsWindow* w = window.get();
+  connect(window->pane()->document(), &QTextDocument::contentsChanged, w, [w] {
+    if (!w->m_filling) w->m_edited = true;
+  });
   if (!window->fill()) return nullptr;
   return window;
 }
@@ -113,6 +118,7 @@ bool ChampionshipsWindow::fill() {
     }
   }
   m_filling = false;
+  m_edited = false;
   selectDivision(m_selected);
   return result;
 }
@@ -120,7 +126,7 @@ bool ChampionshipsWindow::fill() {
 bool ChampionshipsWindow::refresh() { return fill(); }
 
 bool ChampionshipsWindow::takeBout() {
-  if (!m_following) return fill();
+  if (!m_following || m_edited) return fill();
   std::vector<int> changed;
   bool inOrder = true;
   const data::Status followed =

@@ -69,6 +69,7 @@ class ChampionshipsWindow : public ListWindow {
   QPlainTextEdit* m_lineage = nullptr;
   int m_selected = 0;
   bool m_filling = false;
+  bool m_edited = false;  // the pane's text changed other than by the window
   // The reigns of the selected class that the lineage pane shows.
   std::size_t m_lineageReigns = 0;
 };

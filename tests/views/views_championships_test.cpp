@@ -2,7 +2,8 @@
 // The Championships window taking bouts one at a time: after each of a run of bouts (title bouts
 // won, drawn and lost, a vacating, bouts for no title, a class that had no champion) it shows
 // what a window opened then shows, table and lineage, having changed no more than the class's
-// line; an undo refreshes it to the titles as they stand again.
+// line; an undo refreshes it to the titles as they stand again, and so does text deleted from the
+// pane at the next bout.
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -129,6 +130,12 @@ class ChampionshipsWindowTest : public QObject {
     QVERIFY(window->pane()->toPlainText().contains("COLE CY (CAN)"));
     // And bouts are taken again from where the refresh left the log.
     Post(dir.league(), {kHeavy, &kBell, &kCole, data::BoutWinner::First, true}, when += 86400);
+    QVERIFY(window->takeBout());
+    QCOMPARE(Shown(*window), FreshlyShown(dir.league(), selected));
+
+    // Text deleted from the pane is written again with the next bout, of whatever class.
+    QTextCursor(window->pane()->document()->findBlockByNumber(kWelter)).deleteChar();
+    Post(dir.league(), {kHeavy, &kBell, &kCole, data::BoutWinner::First, false}, when += 86400);
     QVERIFY(window->takeBout());
     QCOMPARE(Shown(*window), FreshlyShown(dir.league(), selected));
   }
