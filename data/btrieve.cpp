@@ -152,13 +152,13 @@ int Update(OpenFile& file, const void* data, std::uint16_t dataLength, void* key
     return status;
   }
   std::vector<detail::IndexValue> values = IndexValues(layout, record);
+  std::vector<bool> changed(layout.keys.size());
   for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-    if (!layout.keys[k].modifiable && IndexKey(layout.keys[k], stored.data()) != values[k]) {
-      return kBtrKeyNotModifiable;
-    }
+    changed[k] = IndexKey(layout.keys[k], stored.data()) != values[k];
+    if (!layout.keys[k].modifiable && changed[k]) return kBtrKeyNotModifiable;
   }
   bool wasInTransaction = file.store->inTransaction();
-  int status = file.store->update(file.currentId, record, values);
+  int status = file.store->update(file.currentId, record, values, &changed);
   NoteTransactionEnd(file, wasInTransaction, status);
   if (status != kBtrOk) return status;
   if (file.cursorKey >= 0) {

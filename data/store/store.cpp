@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -223,6 +224,8 @@ struct Store::Impl {
   std::vector<KeyStatements> keyStatements;
   StmtPtr insert;
   StmtPtr update;
+  // Updates that write only some of the keys, by the keys they write (bit k: key k).
+  std::map<std::uint64_t, StmtPtr> partialUpdates;
   StmtPtr remove;
   StmtPtr fetch;
   StmtPtr beginImmediate;
@@ -675,25 +678,44 @@ int Store::insert(const std::uint8_t* record, const std::vector<IndexValue>& key
   return kBtrOk;
 }
 
-int Store::update(std::int64_t id, const std::uint8_t* record,
-                  const std::vector<IndexValue>& keys) {
+int Store::update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys,
+                  const std::vector<bool>* changed) {
   Impl& m = *m_impl;
   if (m.readOnly) return kBtrAccessDenied;
   m.endStream();
   m.refreshBusyTimeout();
+  // An index whose key keeps its value is not written: a ratings line that changes only its
+  // career figures rewrites none of the file's seven indexes.
+  std::uint64_t written = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k >= 64 || !changed || k >= changed->size() || (*changed)[k]) {
+      written |= k < 64 ? std::uint64_t{1} << k : 0;
+    }
+  }
+  const bool all = !changed || keys.size() > 64;
   sqlite3_stmt* s = nullptr;
   std::string sql = "UPDATE record SET data = ?1";
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    sql += ", " + KeyColumn(k) + " = ?" + std::to_string(k + 2);
+    if (all || (written >> k & 1)) sql += ", " + KeyColumn(k) + " = ?" + std::to_string(k + 2);
   }
   const int idParameter = static_cast<int>(keys.size()) + 2;
   sql += " WHERE id = ?" + std::to_string(idParameter);
-  if (int rc = m.statement(m.update, sql, s); rc != SQLITE_OK) {
+  StmtPtr& slot = all ? m.update : m.partialUpdates[written];
+  if (int rc = m.statement(slot, sql, s); rc != SQLITE_OK) {
     return StatusOf(m.db.get(), rc, Context::Write);
   }
   StatementUse use(s);
   sqlite3_bind_blob(s, 1, record, m.layout.recordLength, SQLITE_STATIC);
-  BindKeys(s, 2, keys);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (!all && !(written >> k & 1)) continue;
+    const int parameter = static_cast<int>(k) + 2;
+    if (keys[k]) {
+      sqlite3_bind_blob(s, parameter, keys[k]->data(), static_cast<int>(keys[k]->size()),
+                        SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(s, parameter);
+    }
+  }
   sqlite3_bind_int64(s, idParameter, id);
   int changes = 0;
   int rc = m.stamped([&] {

@@ -52,7 +52,10 @@ class Store {
 
   // `keys` holds one IndexValue per key of the layout.
   int insert(const std::uint8_t* record, const std::vector<IndexValue>& keys, std::int64_t& id);
-  int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys);
+  // `changed`, when given, says which of the keys have another value than the stored record's:
+  // the indexes of the others are left alone.
+  int update(std::int64_t id, const std::uint8_t* record, const std::vector<IndexValue>& keys,
+             const std::vector<bool>* changed = nullptr);
   // Removes record `id` (8 when there is none).
   int remove(std::int64_t id);
 
