@@ -57,10 +57,11 @@ class StatisticsWindow : public ListWindow {
   // Takes the bouts of the division posted since the pane was filled, as the bout log has them
   // (each entry's career lines before and after the bout): each boxer's row gets his new figures
   // and, where the order follows a figure that changed, moves to where a new listing would put
-  // it; the selected row, the order and the scroll position stay. What the log does not explain
-  // (an undo, a restore, a boxer saved by the editor, a boxer the pane does not list, text taken
-  // out of the pane) refills the window as refresh does. The cost is that of the two boxers'
-  // rows, whatever the size of the log.
+  // it; the selected row, the order and the scroll position stay. A bout whose boxer's row shows
+  // other figures than the bout started from (an undo, a restore or an editor's save that the
+  // window was not refreshed after), a bout undone or set aside before the window saw it, a boxer
+  // the pane does not list and text taken out of the pane refill the window as refresh does. The
+  // cost is that of the two boxers' rows, whatever the size of the log or the division.
   bool takeBout() override;
 
   // The header's columns and the orders they give: Name, Win, Loss, WL Pct., KO's and KO Pct. sort
