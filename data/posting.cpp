@@ -1299,22 +1299,31 @@ std::size_t PostGroup(League& league, const std::vector<QueuedBout>& group,
     }
     failure.withProblem(why.problem());
   };
-  Status done;
+  // Each boxer's line is written once, as his last bout of the group leaves it: the transaction
+  // commits them all or none.
+  std::vector<std::pair<records::BoxerKey, const CareerText*>> finalLines;
+  std::map<records::BoxerKey, std::size_t> lineOf;
   for (const Accepted& a : accepted) {
-    const records::BoxerKey keys[2] = {records::KeyOf(a.entry.bout.first),
-                                       records::KeyOf(a.entry.bout.second)};
-    const CareerText* after[2] = {&a.entry.sides[0].after, &a.entry.sides[1].after};
-    for (int side = 0; side < 2 && done; ++side) {
-      const std::optional<RatingsRecord> current = FindRatings(ratings, keys[side]);
-      if (!current) {
-        done = ratings.failure();
-        break;
-      }
-      RatingsRecord changed = WithCareer(*current, *after[side]);
-      RecordKey key = RecordKey::Of(keys[side]);
-      if (ratings.update(changed.bytes.data(), key.data()) != kBtrOk) done = ratings.failure();
+    for (int side = 0; side < 2; ++side) {
+      const Corner corner = CornerOf(a.entry, side);
+      const auto [at, first] = lineOf.emplace(corner.key(), finalLines.size());
+      if (first) finalLines.emplace_back(corner.key(), corner.after);
+      finalLines[at->second].second = corner.after;
     }
-    if (!done) break;
+  }
+  Status done;
+  for (const auto& [boxer, after] : finalLines) {
+    const std::optional<RatingsRecord> current = FindRatings(ratings, boxer);
+    if (!current) {
+      done = ratings.failure();
+      break;
+    }
+    RatingsRecord changed = WithCareer(*current, *after);
+    RecordKey key = RecordKey::Of(boxer);
+    if (ratings.update(changed.bytes.data(), key.data()) != kBtrOk) {
+      done = ratings.failure();
+      break;
+    }
   }
   if (done && ratings.endTransaction() != kBtrOk) done = ratings.failure();
   if (done) ratingsGuard.release();
