@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -90,6 +92,55 @@ int PageSizeFor(const FileLayout& layout) {
   return page;
 }
 
+// The bytes of an empty file of each layout (by its definition), as SQLite made the first one
+// in this process: every further file of that layout is written from them as they are (a
+// season's first bouts make a fight history for each boxer), without building its tables anew.
+std::mutex g_emptyFilesMutex;
+std::map<std::vector<std::uint8_t>, std::vector<char>> g_emptyFiles;
+
+std::vector<std::uint8_t> DefinitionOf(const FileLayout& layout) {
+  return MakeFileDefinition(layout.recordLength, layout.pageSize, layout.segments);
+}
+
+// Writes `bytes` as the new file at `path` (which must not exist) through SQLite's file layer
+// and syncs it. Returns a status.
+int WriteBytesAsNewFile(const std::string& path, const std::vector<char>& bytes) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (!vfs) return kBtrCreateError;
+  const std::size_t cells =
+      (static_cast<std::size_t>(vfs->szOsFile) + sizeof(std::max_align_t) - 1) /
+      sizeof(std::max_align_t);
+  std::vector<std::max_align_t> storage(cells + 1);
+  auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+  int opened = 0;
+  int rc = vfs->xOpen(
+      vfs, path.c_str(), file,
+      SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+      &opened);
+  if (rc != SQLITE_OK) return StatusOf(nullptr, rc, Context::Create);
+  rc = file->pMethods->xWrite(file, bytes.data(), static_cast<int>(bytes.size()), 0);
+  if (rc == SQLITE_OK) rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+  const int closed = file->pMethods->xClose(file);
+  if (rc == SQLITE_OK) rc = closed;
+  return StatusOf(nullptr, rc, Context::Create);
+}
+
+// Keeps the bytes of the new, empty file at `path` for the next file of its layout.
+void KeepAsEmptyFile(const std::string& path, const FileLayout& layout) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  std::vector<char> bytes;
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= 256 * 1024) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    if (pread(fd, bytes.data(), bytes.size(), 0) != st.st_size) bytes.clear();
+  }
+  close(fd);
+  if (bytes.empty()) return;
+  std::lock_guard<std::mutex> hold(g_emptyFilesMutex);
+  g_emptyFiles.emplace(DefinitionOf(layout), std::move(bytes));
+}
+
 // Writes a complete new file at `path` (which must not exist). Returns a status.
 //
 // The tables go straight into the main file, with the rollback journal kept in memory, so that
@@ -98,6 +149,14 @@ int PageSizeFor(const FileLayout& layout) {
 // would reach the main file only when the last connection closes, and a checkpoint that fails
 // there is not reported.)
 int WriteNewFile(const std::string& path, const FileLayout& layout) {
+  {
+    std::unique_lock<std::mutex> hold(g_emptyFilesMutex);
+    if (auto known = g_emptyFiles.find(DefinitionOf(layout)); known != g_emptyFiles.end()) {
+      const std::vector<char> bytes = known->second;
+      hold.unlock();
+      return WriteBytesAsNewFile(path, bytes);
+    }
+  }
   DbPtr db;
   int rc = OpenConnection(FileUri(path, ""), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
   auto setJournalMode = [&](std::string_view wanted) {
@@ -129,6 +188,7 @@ int WriteNewFile(const std::string& path, const FileLayout& layout) {
   int status = StatusOf(db.get(), rc, Context::Create);
   if (rc == SQLITE_OK && sqlite3_close(db.release()) != SQLITE_OK) status = kBtrCreateError;
   if (status == kBtrOk) status = CheckWholeAndSync(path);
+  if (status == kBtrOk) KeepAsEmptyFile(path, layout);
   return status;
 }
 
