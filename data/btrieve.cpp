@@ -114,12 +114,16 @@ int Open(PositionBlock& position, void* key, int mode) {
 }
 
 int Create(const void* data, std::uint16_t dataLength, void* key, int keyNumber) {
-  if (keyNumber != 0 && keyNumber != kCreateNoReplace) return kBtrInvalidKeyNumber;
+  if (keyNumber != 0 && keyNumber != kCreateNoReplace &&
+      keyNumber != kCreateNoReplaceFolderUnsynced) {
+    return kBtrInvalidKeyNumber;
+  }
   std::string path = PathOf(key);
   if (path.empty()) return kBtrInvalidFileName;
   FileLayout layout;
   if (int status = ParseFileDefinition(data, dataLength, layout); status != kBtrOk) return status;
-  return detail::Store::Create(path, layout, keyNumber == kCreateNoReplace);
+  return detail::Store::Create(path, layout, keyNumber != 0,
+                               keyNumber != kCreateNoReplaceFolderUnsynced);
 }
 
 int Insert(OpenFile& file, const void* data, std::uint16_t dataLength, void* key, int keyNumber) {
@@ -361,6 +365,8 @@ int BtrvSyncToDisk(PositionBlock& position) {
   if (!position.file) return kBtrFileNotOpen;
   return position.file->store->syncToDisk();
 }
+
+int BtrvSyncFolder(const std::string& folder) { return detail::SyncFolder(folder); }
 
 int BtrvEndRead(PositionBlock& position) {
   if (!position.file) return kBtrFileNotOpen;

@@ -82,6 +82,10 @@ inline constexpr int kOpenExclusive = -4;  // no other position block or program
 
 // Key number of Create that keeps an existing file (status 59) instead of replacing it.
 inline constexpr int kCreateNoReplace = -1;
+// The same, leaving the new file's entry in its folder for the caller to make durable (the file
+// itself is synced before it is put in place): a caller that makes many files there syncs the
+// folder once, before it relies on them after a power loss.
+inline constexpr int kCreateNoReplaceFolderUnsynced = -2;
 
 // Key flags of a segment in the file definition that Create takes.
 inline constexpr std::uint16_t kKeyDuplicates = 0x0001;
@@ -160,6 +164,9 @@ int BtrvCountMatching(PositionBlock& position,
 // All return 3 when the file is not open.
 int BtrvSetSyncedCommits(PositionBlock& position, bool synced);
 int BtrvSyncToDisk(PositionBlock& position);
+// BtrvSyncFolder: the entries of `folder` made durable, such as those of the files that Create
+// made there with kCreateNoReplaceFolderUnsynced.
+int BtrvSyncFolder(const std::string& folder);
 int BtrvEndRead(PositionBlock& position);
 
 // Named notes beside the records: short values kept with a file that are not records of it

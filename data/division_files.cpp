@@ -97,8 +97,9 @@ Status CreateRatingsFile(const std::string& path) {
 
 Status CreateHistoryFile(const std::string& path) { return Create(path, HistoryDefinition(), 0); }
 
-Status CreateHistoryFileIfMissing(const std::string& path) {
-  int status = CreateQuiet(path, HistoryDefinition(), -1);
+Status CreateHistoryFileIfMissing(const std::string& path, bool syncFolder) {
+  int status = CreateQuiet(path, HistoryDefinition(),
+                           syncFolder ? kCreateNoReplace : kCreateNoReplaceFolderUnsynced);
   if (status == kBtrOk || status == kBtrFileExists) return {};
   return ReportDataFailure(path, kBtrCreate, status);
 }

@@ -34,8 +34,9 @@ Status CreateRatingsFile(const std::string& path);
 Status CreateHistoryFile(const std::string& path);
 
 // Creates a history file unless one exists at `path` (another program may be creating it at the
-// same moment); succeeds when the file exists afterwards, fails as reported.
-Status CreateHistoryFileIfMissing(const std::string& path);
+// same moment); succeeds when the file exists afterwards, fails as reported. Without
+// `syncFolder`, the caller syncs the folder before it relies on the file after a power loss.
+Status CreateHistoryFileIfMissing(const std::string& path, bool syncFolder = true);
 
 // Writes a division's two files from scratch: the boxer file with `boxers`, and the ratings file
 // with one record per boxer, career figures from `careers` (same order; missing ones are zero).

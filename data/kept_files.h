@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "data/data_file.h"
@@ -33,6 +34,9 @@ struct KeptFiles {
   int depth = 0;             // actions open on the league (the outermost counts)
   bool logReady = false;     // the log made and in the current layout
   bool markChecked = false;  // the log's durability mark read and brought up to date
+  // Folders in which the action's postings made history files whose entries are not yet synced:
+  // synced before the log's durability mark moves past the bouts that made them.
+  std::set<std::string> unsyncedFolders;
 };
 
 }  // namespace ringwald::data

@@ -829,6 +829,20 @@ std::string KeptKey(const std::string& path, const std::optional<FileIdentity>& 
   return path + '\n' + (identity ? LabelOf(*identity) : std::string());
 }
 
+// The folder that holds the file at `path`.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Makes the entries of `folder` durable; fails (reported) when the folder cannot be synced.
+Status SyncFolder(const std::string& folder) {
+  if (const int status = BtrvSyncFolder(folder); status != kBtrOk) {
+    return ReportDataFailure(folder, kBtrUpdate, status);
+  }
+  return {};
+}
+
 // Whether the league's action keeps the file of `path` open.
 bool IsKept(League& league, const std::string& path, const std::optional<FileIdentity>& identity) {
   const KeptFiles& kept = *league.keptFiles();
@@ -962,6 +976,12 @@ Status AdvanceDurableMark(const League& league, DataFile& log) {
     DataFile file(path, length);
     if (file.open() != kBtrOk || file.syncToDisk() != kBtrOk) return file.failure();
   }
+  if (KeptFiles* open = league.keptFiles()) {
+    for (auto folder = open->unsyncedFolders.begin(); folder != open->unsyncedFolders.end();) {
+      if (Status synced = SyncFolder(*folder); !synced) return synced;
+      folder = open->unsyncedFolders.erase(folder);
+    }
+  }
   // The mark itself need not wait for the disk: one that a power loss takes only means that
   // these bouts are written again, which changes nothing.
   if (log.setSyncedCommits(false) != kBtrOk) return log.failure();
@@ -996,7 +1016,11 @@ Status PrepareHistory(League& league, const records::BoxerRecord& boxer, int div
   if (!IsKept(league, *path, identity)) {
     struct stat st {};
     if (::stat(path->c_str(), &st) != 0) {
-      if (Status created = CreateHistoryFileIfMissing(*path); !created) return created;
+      // The folder is synced once for all the histories the action makes there, before the log's
+      // durability mark passes their bouts: until then a power loss that takes a new history
+      // only means that it is made again from the log.
+      if (Status created = CreateHistoryFileIfMissing(*path, false); !created) return created;
+      league.keptFiles()->unsyncedFolders.insert(FolderOf(*path));
     }
   }
   const Result<DataFile*> kept =

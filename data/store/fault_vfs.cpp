@@ -5,8 +5,9 @@
 // through it. It can also stand for a power loss: from the moment it is armed it keeps, for each
 // write that no sync of its file has covered yet, the bytes the write replaced; at the chosen
 // instant it puts them all back, newest first, and ends the process at once, so that the files
-// hold exactly what a disk that lost every unsynced write would hold. (Directory entries are
-// taken as durable: only the contents of files are lost.)
+// hold exactly what a disk that lost every unsynced write would hold. A file made since then
+// whose folder no sync has covered (data::kCreateNoReplaceFolderUnsynced) is lost whole, with its
+// journals; every other entry of a folder is taken as durable.
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "data/btrieve_testing.h"
+#include "data/store/store.h"
 
 namespace ringwald::data {
 namespace {
@@ -52,6 +54,22 @@ std::atomic<bool> g_lossArmed{false};
 std::atomic<long> g_instantsBeforeLoss{0};
 std::mutex g_unsyncedMutex;
 std::vector<Unsynced> g_unsynced;
+std::vector<std::string> g_unsyncedEntries;  // files made whose folder is not synced since
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+void OnFolderEntry(bool synced, const std::string& path) {
+  if (!g_lossArmed.load()) return;
+  std::lock_guard<std::mutex> hold(g_unsyncedMutex);
+  if (!synced) {
+    g_unsyncedEntries.push_back(path);
+  } else {
+    std::erase_if(g_unsyncedEntries, [&](const std::string& p) { return FolderOf(p) == path; });
+  }
+}
 
 void Forget(const char* path) {
   std::lock_guard<std::mutex> hold(g_unsyncedMutex);
@@ -68,6 +86,9 @@ void Forget(const char* path) {
     }
     (void)!::ftruncate(fd, u->lengthBefore);
     ::close(fd);
+  }
+  for (const std::string& path : g_unsyncedEntries) {
+    for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
   }
   ::_exit(0);
 }
@@ -275,6 +296,7 @@ bool RegisterFaultVfs() {
   vfs.xCurrentTime = FaultCurrentTime;
   vfs.xGetLastError = FaultGetLastError;
   vfs.xCurrentTimeInt64 = FaultCurrentTimeInt64;
+  detail::ObserveFolderEntries(OnFolderEntry);
   return sqlite3_vfs_register(&vfs, 1) == SQLITE_OK;
 }
 
@@ -297,6 +319,7 @@ void SimulatePowerLoss(long instantsBefore) {
   {
     std::lock_guard<std::mutex> hold(g_unsyncedMutex);
     g_unsynced.clear();
+    g_unsyncedEntries.clear();
   }
   g_instantsBeforeLoss = instantsBefore;
   g_lossArmed = true;

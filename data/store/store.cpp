@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -478,7 +479,27 @@ const FileLayout& Store::layout() const { return m_impl->layout; }
 bool Store::readOnly() const { return m_impl->readOnly; }
 bool Store::inTransaction() const { return m_impl->inTransaction; }
 
-int Store::Create(const std::string& path, const FileLayout& layout, bool failIfExists) {
+namespace {
+
+std::atomic<FolderEntryObserver> g_folderEntryObserver{nullptr};
+
+}  // namespace
+
+void ObserveFolderEntries(FolderEntryObserver observer) { g_folderEntryObserver = observer; }
+
+int SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return StatusOfErrno(errno, Context::Write);
+  const int status = fsync(fd) == 0 ? kBtrOk : StatusOfErrno(errno, Context::Write);
+  close(fd);
+  if (FolderEntryObserver observer = g_folderEntryObserver.load(); observer && status == kBtrOk) {
+    observer(true, folder);
+  }
+  return status;
+}
+
+int Store::Create(const std::string& path, const FileLayout& layout, bool failIfExists,
+                  bool syncFolder) {
   DirectoryLock directoryLock(DirectoryOf(path));
   struct stat st {};
   bool exists = lstat(path.c_str(), &st) == 0;
@@ -531,7 +552,12 @@ int Store::Create(const std::string& path, const FileLayout& layout, bool failIf
     }
   }
   RemoveFileAndCompanions(temporary);
-  directoryLock.sync();
+  if (syncFolder) {
+    directoryLock.sync();
+  } else if (FolderEntryObserver observer = g_folderEntryObserver.load();
+             observer && status == kBtrOk) {
+    observer(false, path);
+  }
   return status;
 }
 

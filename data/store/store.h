@@ -20,6 +20,15 @@ using IndexValue = std::optional<std::vector<std::uint8_t>>;
 
 enum class OpenMode { Normal, ReadOnly, Exclusive };
 
+// Told of every file that Create made without syncing its folder (`synced` false, with the file's
+// path) and of every folder that SyncFolder synced (true, with the folder), for the tests'
+// simulation of a power loss, which loses the entries that no sync of their folder covered.
+using FolderEntryObserver = void (*)(bool synced, const std::string& path);
+void ObserveFolderEntries(FolderEntryObserver observer);
+
+// Makes the entries of `folder` durable. Returns a status.
+int SyncFolder(const std::string& folder);
+
 class Store {
  public:
   ~Store();
@@ -27,8 +36,10 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // Writes a new, empty file at `path`. An existing file is replaced unless `failIfExists`
-  // (status 59); one that is open elsewhere is not (status 25).
-  static int Create(const std::string& path, const FileLayout& layout, bool failIfExists);
+  // (status 59); one that is open elsewhere is not (status 25). Without `syncFolder` the new
+  // entry of the folder is left for the caller to sync.
+  static int Create(const std::string& path, const FileLayout& layout, bool failIfExists,
+                    bool syncFolder = true);
 
   // Opens the file at `path` and reads its layout. 12 when it does not exist, 30 when it is not
   // one of ours.

@@ -72,9 +72,10 @@ class PowerLossTest : public testing::DataDirTest {
   // Forks a child that posts `bouts` bouts in one action and loses power at instant `instant`;
   // returns the numbers of the bouts it was told were posted.
   // With `group` above 1 the bouts go through the action's groups and are told posted when
-  // their group is.
+  // their group is. From bout `finishAfter` on (when it is given) the action is finished and
+  // each bout is posted on its own.
   std::vector<std::uint32_t> PostUntilPowerLoss(unsigned trial, int bouts, long instant,
-                                                std::size_t group) {
+                                                std::size_t group, int finishAfter = -1) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
@@ -102,6 +103,12 @@ class PowerLossTest : public testing::DataDirTest {
         if (first == second) continue;
         const FinishedBout bout = Bout(first, second, n);
         const std::time_t when = kFirstDate + trial * 86400 + k;
+        if (k == finishAfter) {
+          if (action.flush() != 0) ::_exit(3);
+          tellGroup();
+          if (!action.finish()) ::_exit(5);
+          group = 1;
+        }
         if (group > 1) {
           if (action.post(bout, when) != 0) ::_exit(3);
           tellGroup();
@@ -186,6 +193,15 @@ class PowerLossTest : public testing::DataDirTest {
   }
 
   const records::BoxerRecord& boxer(std::size_t index) const { return m_boxers[index]; }
+
+  // The league as SetUp made it: the division's two files, no log and no history.
+  void Reset() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir(), ignored)) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+    ASSERT_TRUE(WriteDivisionFiles(league(), kDivision, m_boxers, {}));
+  }
 
  private:
   std::vector<records::BoxerRecord> m_boxers;
@@ -390,6 +406,28 @@ TEST_F(PowerLossTest, AGroupCutShortByAFailingDiskPostsAPrefixOfItsBouts) {
     if (HasFailure()) return;
   }
   EXPECT_TRUE(whole);
+}
+
+// An action makes each boxer's history with his first bout and syncs their folder only when it
+// ends: a power loss before that loses the new histories whole, and the next opening makes them
+// again from the log.
+TEST_F(PowerLossTest, HistoriesThatAPowerLossTookAreMadeAgainFromTheLog) {
+  std::mt19937 random(20270105);
+  std::uniform_int_distribution<long> instant(0, 250);
+  int lost = 0;
+  for (unsigned trial = 0; trial < 16; ++trial) {
+    Reset();
+    // Every other child ends its first action after four bouts and posts the rest one by one:
+    // the histories its groups made must be on the disk before the log's mark passes them.
+    const std::vector<std::uint32_t> told =
+        PostUntilPowerLoss(trial, 8, instant(random), 4, trial % 2 == 0 ? -1 : 4);
+    SimulateMachineRestart();
+    if (!told.empty() && !std::filesystem::exists(dir() + "/ABLE.REC")) ++lost;
+    const std::set<std::uint32_t> logged = CheckWhole();
+    for (std::uint32_t number : told) EXPECT_TRUE(logged.count(number)) << trial << ": " << number;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(lost, 0);  // the instants reach bouts told posted whose histories were lost
 }
 
 // A season keeps its files open between its bouts. A restore in between puts other files at
