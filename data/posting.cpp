@@ -1439,6 +1439,17 @@ PostingAction::PostingAction(League& league, std::size_t groupSize)
 std::size_t PostingAction::post(const FinishedBout& bout, std::time_t when) {
   std::size_t failed = 0;
   if (!m_queue.empty() && m_queue.front().bout.division != bout.division) failed = flush();
+  // A group keeps every history it writes open until it is posted: one of a big division's
+  // season is posted before its boxers outnumber the files an action keeps open.
+  const std::string stems[2] = {HistoryStemOf(bout.first), HistoryStemOf(bout.second)};
+  const std::size_t newcomers =
+      (m_queuedBoxers.count(stems[0]) == 0 ? 1 : 0) +
+      (stems[1] != stems[0] && m_queuedBoxers.count(stems[1]) == 0 ? 1 : 0);
+  if (!m_queue.empty() && m_queuedBoxers.size() + newcomers > KeptFiles::kMostKept) {
+    failed += flush();
+  }
+  m_queuedBoxers.insert(stems[0]);
+  m_queuedBoxers.insert(stems[1]);
   m_queue.push_back({bout, when});
   if (m_queue.size() >= m_groupSize) failed += flush();
   return failed;
@@ -1454,6 +1465,7 @@ std::size_t PostingAction::flush() {
   }
   ++m_groups;
   m_queue.clear();
+  m_queuedBoxers.clear();
   return failed;
 }
 

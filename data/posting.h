@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +92,8 @@ struct QueuedBout {
 // action of its own.
 //
 // With a `groupSize` above 1, the bouts handed to post() are posted that many at a time (and
-// whenever the division changes): their entries synced together in one transaction of the log,
+// whenever the division changes, or the next bout would bring the group's boxers past the
+// histories an action keeps open, 64): their entries synced together in one transaction of the log,
 // the ratings of all of them in one transaction, and the history records in one transaction of
 // each boxer's history file. A bout counts as posted only once its group is: post() and flush()
 // say how many of the group were not posted. A group is posted in order up to its first bout that
@@ -123,6 +125,7 @@ class PostingAction {
   League* m_league;
   std::size_t m_groupSize;
   std::vector<QueuedBout> m_queue;
+  std::set<std::string> m_queuedBoxers;  // the history stems of the queued bouts' boxers
   std::uint32_t m_lastNumber = 0;
   std::size_t m_groups = 0;
   std::vector<std::uint32_t> m_lastGroup;

@@ -430,6 +430,40 @@ TEST_F(PowerLossTest, HistoriesThatAPowerLossTookAreMadeAgainFromTheLog) {
   EXPECT_GT(lost, 0);  // the instants reach bouts told posted whose histories were lost
 }
 
+// A group keeps open every history it writes until it is posted: in a division of many boxers,
+// a group is posted before its boxers outnumber the files an action keeps open.
+TEST_F(PowerLossTest, AGroupOfManyBoxersIsPostedBeforeTheyOutnumberTheKeptFiles) {
+  constexpr int kCrowd = 6;
+  std::vector<records::BoxerRecord> crowd;
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = "BOXER" + std::string(1, static_cast<char>('A' + i / 26)) +
+                             std::string(1, static_cast<char>('A' + i % 26));
+    crowd.push_back(MakeBoxer(name, "JOE", "USA", name.substr(3)));
+  }
+  ASSERT_TRUE(WriteDivisionFiles(league(), kCrowd, crowd, {}));
+  PostingAction action(league(), 128);
+  std::size_t failed = 0;
+  for (std::size_t k = 0; k < 40; ++k) {
+    FinishedBout bout = Bout(0, 1, static_cast<unsigned>(k));
+    bout.division = kCrowd;
+    bout.first = crowd[2 * k];
+    bout.second = crowd[2 * k + 1];
+    failed += action.post(bout, kFirstDate + static_cast<std::time_t>(k));
+  }
+  // The first 32 bouts bring 64 boxers: the 33rd starts the next group.
+  EXPECT_EQ(action.groupsPosted(), 1u);
+  EXPECT_EQ(action.lastGroup().size(), 32u);
+  failed += action.flush();
+  EXPECT_EQ(failed, 0u);
+  EXPECT_TRUE(action.finish());
+  std::size_t posted = 0;
+  EXPECT_TRUE(ListBouts(league(), [&](const LoggedBout& e) {
+    posted += e.state == BoutState::Posted ? 1 : 0;
+    return true;
+  }));
+  EXPECT_EQ(posted, 40u);
+}
+
 // A season keeps its files open between its bouts. A restore in between puts other files at
 // their paths: the next bout goes into those, not into the files the restore put aside.
 TEST_F(PowerLossTest, AnActionPostsIntoTheFilesARestorePutInPlace) {
