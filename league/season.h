@@ -177,11 +177,12 @@ void FightSeasonBout(const DivisionBoxers& boxers, const SeasonOptions& options,
 // Posts as the desktop program does, at the date it is told, and counts the postings that fail
 // (each failure has been reported already). The season is one action on the league
 // (data::PostingAction): its files stay open from the first bout to the poster's end, and its
-// bouts are posted kSeasonGroupBouts at a time, each group's log entries synced together and
-// each boxer's history records of the group written in one transaction (a boxer of a 42-boxer
-// division fights about six times in a group); the last group is posted when the poster ends.
-// A bout counts as posted when its group is.
-inline constexpr std::size_t kSeasonGroupBouts = 128;
+// bouts are posted kSeasonGroupBouts at a time (fewer when their boxers would outnumber the 64
+// histories an action keeps open), each group's log entries synced together and each boxer's
+// history records of the group written in one transaction (a boxer of a 42-boxer division
+// fights about twelve times in a group); the last group is posted when the poster ends. A bout
+// counts as posted when its group is.
+inline constexpr std::size_t kSeasonGroupBouts = 256;
 class SeasonPoster final : public DatedPoster {
  public:
   SeasonPoster(data::League& league, std::size_t& failures);
