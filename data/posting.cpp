@@ -35,6 +35,7 @@
 #include "data/league_archive.h"
 #include "data/ratings_record.h"
 #include "data/titles.h"
+#include "resources/error_report.h"
 
 namespace ringwald::data {
 namespace {
@@ -613,6 +614,8 @@ Status ResolvePending(League& league, DataFile& log) {
       if (!ParseBoutLogRecord(record, entry, &why)) {
         return Problem(log.path(), kBtrGetEqual, why);
       }
+      // The failures on the way are said once, by the note, when the entry is set aside.
+      resources::HeldMessages held;
       Status resolved = Resolve(league, log, entry);
       if (resolved) continue;
       if (resolved.problem().empty() && MayPass(resolved.recordStatus())) {
@@ -621,6 +624,7 @@ Status ResolvePending(League& league, DataFile& log) {
             ", cut short by a crash, could be neither finished nor rolled back");
       }
       if (Status setAside = SetAside(league, log, entry, resolved); !setAside) return setAside;
+      held.drop();
     }
   }
   return {};
@@ -762,6 +766,8 @@ Status RedriveAfter(League& league, DataFile& log, std::uint32_t after) {
     if (!ParseBoutLogRecord(record, e, &why)) return Problem(log.path(), kBtrGetEqual, why);
     const CareerText* target[2] = {&e.sides[0].after, &e.sides[1].after};
     const CareerText* source[2] = {&e.sides[0].before, &e.sides[1].before};
+    // The failures on the way are said once, by the note, when the bout is set aside.
+    resources::HeldMessages held;
     Status driven = DriveRatings(league, e, target, source, true);
     if (driven) {
       // Both histories are tried, so that one damaged file leaves the other boxer whole.
@@ -782,6 +788,7 @@ Status RedriveAfter(League& league, DataFile& log, std::uint32_t after) {
         return driven.withProblem("bout " + std::to_string(e.number) + ", " + how);
       }
       if (Status setAside = SetAside(league, log, e, driven, how); !setAside) return setAside;
+      held.drop();
       continue;
     }
     if (e.state == BoutState::Posting) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "resources/string_table.h"
 
@@ -87,10 +88,40 @@ std::optional<MessageBox> ComposeMessage(int id, std::optional<std::string_view>
   return box;
 }
 
+namespace {
+
+// The innermost holder of this thread's boxes, when one lives.
+thread_local HeldMessages* t_holder = nullptr;
+
+void Present(MessageBox box) {
+  if (t_holder) {
+    t_holder->hold(std::move(box));
+  } else {
+    g_presenter.load()->present(box);
+  }
+}
+
+}  // namespace
+
+HeldMessages::HeldMessages() : m_outer(t_holder) { t_holder = this; }
+
+HeldMessages::~HeldMessages() {
+  t_holder = m_outer;
+  if (m_dropped) return;
+  for (MessageBox& box : m_held) Present(std::move(box));
+}
+
+void HeldMessages::hold(MessageBox box) { m_held.push_back(std::move(box)); }
+
+void HeldMessages::drop() {
+  m_dropped = true;
+  m_held.clear();
+}
+
 void ShowMessage(int id, std::optional<std::string_view> detail, std::string_view explanation) {
   if (auto box = ComposeMessage(id, detail)) {
     box->explanation = Cut(explanation, kMaxExplanation);
-    g_presenter.load()->present(*box);
+    Present(std::move(*box));
   }
 }
 
@@ -98,7 +129,7 @@ void PresentMessage(const MessageBox& box) {
   MessageBox cut = box;
   cut.text = Cut(box.text, kMaxBoxText);
   cut.explanation = Cut(box.explanation, kMaxExplanation);
-  g_presenter.load()->present(cut);
+  Present(std::move(cut));
 }
 
 void ReportInternalError(std::string_view module, int line) {

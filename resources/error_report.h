@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ringwald::resources {
 
@@ -76,6 +77,28 @@ void ShowMessage(int id, std::optional<std::string_view> detail = std::nullopt,
 // Shows a box outside the message table (printing's and printer setup's own boxes, with their
 // own caption) through the current presenter; the text is cut to 159 characters.
 void PresentMessage(const MessageBox& box);
+
+// Holds back every box shown on this thread while it lives (ShowMessage, PresentMessage and the
+// reports built on them), and shows them, in their order, when it ends, unless they were dropped:
+// for failures on the way to an outcome that the caller then says in words of its own, such as
+// a bout set aside, whose note names why. Holders nest; an inner one hands its boxes to the
+// outer one.
+class HeldMessages {
+ public:
+  HeldMessages();
+  ~HeldMessages();
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  // The boxes held so far are never shown, nor any held from now on.
+  void drop();
+  void hold(MessageBox box);
+
+ private:
+  HeldMessages* m_outer;
+  std::vector<MessageBox> m_held;
+  bool m_dropped = false;
+};
 
 // Shows message 266 with " File: %s  Line: %d" as detail.
 void ReportInternalError(std::string_view module, int line);

@@ -652,8 +652,14 @@ TEST_F(PostingTest, ABoutCutShortThatFitsNoSideIsSetAsideAndTheLeagueGoesOn) {
   SimulateWriteFault(SimulatedFault::None);
   EXPECT_TRUE(league().takeSetAsideNotes().empty());
   EXPECT_EQ(Log().at(0).state, BoutState::Posting);
+  // The failure that leaves it for later is said as it happens.
+  EXPECT_FALSE(boxes.boxes.empty());
 
+  // The failed attempts to finish it and to roll it back are said by the note alone, not each
+  // in a box of its own before it.
+  boxes.boxes.clear();
   ASSERT_TRUE(RecoverPendingBouts(league()));
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
   const std::vector<std::string> notes = league().takeSetAsideNotes();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(

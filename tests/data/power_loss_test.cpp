@@ -313,9 +313,11 @@ TEST_F(PowerLossTest, AnEntryThatCannotBeWrittenAgainAfterARestartIsSetAsideAndT
     EXPECT_TRUE(at.takeSetAsideNotes().empty());
     EXPECT_EQ(states(), unchanged);
 
-    // The programs open the league and say what was set aside.
+    // The programs open the league and say what was set aside, in the note alone.
+    boxes.boxes.clear();
     LeagueOpening opening = OpenLeague(folder, true);
     EXPECT_EQ(opening.problem, LeagueProblem::None) << opening.message;
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
     ASSERT_EQ(opening.setAside.size(), 1u);
     const std::string& note = opening.setAside[0];
     EXPECT_EQ(note.rfind(at.boutLogPath() +

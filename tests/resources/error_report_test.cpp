@@ -73,6 +73,33 @@ TEST_F(ErrorReportTest, SpoolCodesMapToTheirMessages) {
   EXPECT_TRUE(recorder_.boxes.empty());
 }
 
+// Boxes held back are shown in their order when the holder ends, through the holder around it
+// when there is one, and never once dropped.
+TEST_F(ErrorReportTest, HeldBoxesAreShownInOrderWhenTheHolderEndsUnlessDropped) {
+  {
+    HeldMessages outer;
+    ShowMessage(kMsgTooManyChildren);
+    {
+      HeldMessages inner;
+      ShowMessage(kMsgPaneFull);
+      ReportSpoolError(-1);
+    }
+    {
+      HeldMessages dropped;
+      ShowMessage(kMsgBtrieveError, "Operation = 5 Status code = 4");
+      dropped.drop();
+      ShowMessage(kMsgBtrieveError, "Operation = 2 Status code = 9");
+    }
+    EXPECT_TRUE(recorder_.boxes.empty());
+  }
+  std::vector<int> ids;
+  for (const MessageBox& box : recorder_.boxes) ids.push_back(box.id);
+  EXPECT_EQ(ids, (std::vector<int>{kMsgTooManyChildren, kMsgPaneFull, kMsgSpoolGeneral}));
+  recorder_.boxes.clear();
+  ShowMessage(kMsgPaneFull);
+  EXPECT_EQ(recorder_.boxes.size(), 1u);  // nothing holds them any more
+}
+
 TEST_F(ErrorReportTest, PaneOverflowFlagIsSetAndCleared) {
   EXPECT_FALSE(IsPaneOverflow());
   SetPaneOverflow(true);
