@@ -11,36 +11,14 @@
 #include <string>
 
 #include "data/local_date.h"
+#include "tests/support/scoped_tz.h"
 
 namespace {
 
-// Sets TZ (or unsets it for nullopt) while a benchmark runs.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* value) {
-    if (const char* old = std::getenv("TZ")) m_old = old;
-    if (value) {
-      ::setenv("TZ", value, 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-  }
-  ~ScopedTz() {
-    if (m_old) {
-      ::setenv("TZ", m_old->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-  }
-  ScopedTz(const ScopedTz&) = delete;
-  ScopedTz& operator=(const ScopedTz&) = delete;
-
- private:
-  std::optional<std::string> m_old;
-};
+using ringwald::testing::ScopedTz;
 
 void LocalDatesOfABout(benchmark::State& state, const char* tz) {
-  ScopedTz zone(tz);
+  ScopedTz zone(tz ? std::optional<std::string>(tz) : std::nullopt);
   std::int64_t moment = 1767225600;  // 2026-01-01 00:00 UTC
   for (auto _ : state) {
     moment = ringwald::data::CalendarDaysLater(moment, 1);

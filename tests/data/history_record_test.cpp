@@ -13,32 +13,12 @@
 
 #include "data/boxer_name.h"
 #include "data/local_date.h"
+#include "tests/support/scoped_tz.h"
 
 namespace ringwald::data {
 namespace {
 
-// Sets TZ (or unsets it for nullopt) for one scope.
-class ScopedTz {
- public:
-  explicit ScopedTz(std::optional<std::string> value) {
-    if (const char* old = std::getenv("TZ")) m_old = old;
-    if (value) {
-      ::setenv("TZ", value->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-  }
-  ~ScopedTz() {
-    if (m_old) {
-      ::setenv("TZ", m_old->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-  }
-
- private:
-  std::optional<std::string> m_old;
-};
+using ringwald::testing::ScopedTz;
 
 HistoryFacts SampleFacts() {
   HistoryFacts facts;
