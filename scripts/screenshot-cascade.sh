@@ -14,17 +14,11 @@ build=${1:-${RINGWALD_BUILD_DIR:-$here/build}}
 out=$here/docs/screenshots
 bin=$build/bin
 
-for tool in Xvfb xdotool import pdftoppm; do
-  command -v "$tool" >/dev/null || { echo "screenshot-cascade: $tool is missing" >&2; exit 1; }
-done
-for file in bin/ringwald bin/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT; do
-  [ -e "$build/$file" ] || { echo "screenshot-cascade: $build/$file is missing; build first" >&2; exit 1; }
-done
-
 source "$here/scripts/xvfb-session.sh"
+require_tools Xvfb xdotool import pdftoppm
+require_built bin/ringwald bin/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT
 
-export RINGWALD_DATA=$work/league
-TZ=UTC "$bin/ringwald-cli" season --division 0 --rounds 10 --seed 1 --start 1991-01-05 >/dev/null
+seed_season_league
 
 start_xvfb 1024x720
 
@@ -35,10 +29,6 @@ frame=$(xdotool search --sync --limit 1 --name '^ Ringwald - ')
 xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"
 sleep 1
 
-press() {
-  xdotool key --clearmodifiers "$@"
-  sleep 0.5
-}
 mkdir -p "$out"
 
 # The Heavyweight and Cruiserweight statistics from the File menu; F6 back to the fight card's

@@ -14,17 +14,11 @@ build=${1:-${RINGWALD_BUILD_DIR:-$here/build}}
 out=$here/docs/screenshots
 bin=$build/bin
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "screenshot-small-screen: $tool is missing" >&2; exit 1; }
-done
-for file in bin/ringwald bin/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT; do
-  [ -e "$build/$file" ] || { echo "screenshot-small-screen: $build/$file is missing; build first" >&2; exit 1; }
-done
-
 source "$here/scripts/xvfb-session.sh"
+require_tools Xvfb xdotool import
+require_built bin/ringwald bin/ringwald-cli share/ringwald/roster/HEAVY/HEAVY.DAT
 
-export RINGWALD_DATA=$work/league
-TZ=UTC "$bin/ringwald-cli" season --division 0 --rounds 10 --seed 1 --start 1991-01-05 >/dev/null
+seed_season_league
 
 start_xvfb 1024x768
 
@@ -35,15 +29,6 @@ frame=$(xdotool search --sync --limit 1 --name '^ Ringwald - ')
 xdotool windowfocus --sync "$frame"
 sleep 1
 
-press() {
-  xdotool key --clearmodifiers "$@"
-  sleep 0.5
-}
-shot() {
-  sleep 0.6
-  import -window root "$out/$1"
-  echo "wrote docs/screenshots/$1"
-}
 mkdir -p "$out"
 
 # File > Statistics > Heavyweight: the window fills the MDI area, every column in view.

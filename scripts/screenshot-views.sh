@@ -14,19 +14,12 @@ build=${1:-${RINGWALD_BUILD_DIR:-$here/build}}
 out=$here/docs/screenshots
 bin=$build/bin
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "screenshot-views: $tool is missing" >&2; exit 1; }
-done
-for file in bin/ringwald bin/ringwald-cli share/ringwald/help/index.html \
-            share/ringwald/roster/HEAVY/HEAVY.DAT; do
-  [ -e "$build/$file" ] || { echo "screenshot-views: $build/$file is missing; build first" >&2; exit 1; }
-done
-
 source "$here/scripts/xvfb-session.sh"
+require_tools Xvfb xdotool import
+require_built bin/ringwald bin/ringwald-cli share/ringwald/help/index.html \
+  share/ringwald/roster/HEAVY/HEAVY.DAT
 
-# A league of its own, so that the bouts fought here touch no one's data.
-export RINGWALD_DATA=$work/league
-TZ=UTC "$bin/ringwald-cli" season --division 0 --rounds 10 --seed 1 --start 1991-01-05 >/dev/null
+seed_season_league
 
 start_xvfb 1024x720
 
@@ -36,35 +29,27 @@ frame=$(xdotool search --sync --limit 1 --name '^ Ringwald - ')
 xdotool windowsize "$frame" 1000 700 windowmove "$frame" 0 0 windowfocus --sync "$frame"
 sleep 1
 
-press() {
-  xdotool key --clearmodifiers "$@"
-  sleep 0.4
-}
-shot() {
-  sleep 0.6
-  import -window "$frame" "$out/$1"
-  echo "wrote docs/screenshots/$1"
-}
+press_pause=0.4
 mkdir -p "$out"
 
 # The fight card has the focus at start, in the first boxer list, with no boxer chosen yet. Move
 # to its third boxer (alphabetically) and press Alt+R for his Record window.
 press Down Down Down
 press alt+r
-shot record-window.png
+shot record-window.png "$frame"
 
 # Escape closes the Record window (the frame's own menu comes back); then File > Statistics >
 # Heavyweight, and Statistics > Sort > By Wins.
 press Escape
 press alt+f s h
 press alt+s s w
-shot statistics-window.png
+shot statistics-window.png "$frame"
 
 # League > Rankings of the heavyweights, opened on the leader; two lines down charts the third
 # boxer's rating after each bout.
 press alt+l r
 press Down Down
-shot rankings-window.png
+shot rankings-window.png "$frame"
 
 # Both list windows closed, the focus is back in the fight card's first list (the third boxer);
 # Tab to the second list, choose its first boxer, then League > Odds... for the pair.
@@ -74,4 +59,4 @@ press Tab
 press Down
 press alt+l o
 sleep 1
-shot odds-window.png
+shot odds-window.png "$frame"
