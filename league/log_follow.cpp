@@ -2,6 +2,7 @@
 #include "league/log_follow.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ringwald::roster {
 
@@ -45,31 +46,56 @@ data::Status EndPartialReading(const data::League& league, LogPosition& position
 
 data::Status FollowLog(const data::League& league, LogPosition& position,
                        const std::function<void(const data::LoggedBout&)>& each) {
-  data::LoggedBout entry;
-  std::vector<std::uint32_t> still;
-  for (std::size_t i = 0; i < position.unfinished.size(); ++i) {
-    const std::uint32_t number = position.unfinished[i];
-    const data::Result<data::LogLookup> found = data::ReadBout(league, number, entry);
-    if (!found) {
-      still.insert(still.end(), position.unfinished.begin() + static_cast<std::ptrdiff_t>(i),
-                   position.unfinished.end());
-      position.unfinished = std::move(still);
-      return found.status();
+  // Opening the log costs more than reading the one or two entries a bout adds: one opening looks
+  // for the waiting entries and the next few numbers, and the log is opened again only when all
+  // of those were there.
+  std::vector<std::uint32_t> waiting = std::move(position.unfinished);
+  position.unfinished.clear();
+  const std::uint32_t lastMet = position.last;
+  // The waiting entries not reached yet when a reading fails stay noted.
+  std::size_t reached = 0;
+  bool more = true;
+  while (more) {
+    std::vector<std::uint32_t> numbers(waiting.begin() + static_cast<std::ptrdiff_t>(reached),
+                                       waiting.end());
+    const std::uint32_t from = position.last + 1;
+    std::uint32_t asked = 0;
+    for (; asked < kFollowAhead && from > position.last &&
+           from + asked <= std::numeric_limits<std::uint32_t>::max() - 1;
+         ++asked) {
+      numbers.push_back(from + asked);
     }
-    if (*found == data::LogLookup::Missing) continue;  // rolled back and gone
-    if (!IsFinished(entry)) {
-      still.push_back(number);
-      continue;
+    bool gap = false;
+    const data::Status listed =
+        data::ListNumberedEntries(league, numbers, [&](const data::LoggedBout& e) {
+          if (e.number <= lastMet) {
+            // A waiting entry: the ones before it that the listing passed over are gone.
+            while (reached < waiting.size() && waiting[reached] < e.number) ++reached;
+            ++reached;
+            if (IsFinished(e)) {
+              each(e);
+            } else {
+              position.unfinished.push_back(e.number);
+            }
+            return true;
+          }
+          if (e.number != position.last + 1) {
+            gap = true;
+            return false;
+          }
+          if (NoteEntry(position, e)) each(e);
+          return true;
+        });
+    if (!listed) {
+      position.unfinished.insert(position.unfinished.end(),
+                                 waiting.begin() + static_cast<std::ptrdiff_t>(reached),
+                                 waiting.end());
+      return listed;
     }
-    each(entry);
+    reached = waiting.size();  // every waiting entry was looked for
+    more = !gap && asked > 0 && position.last == from + asked - 1;
   }
-  position.unfinished = std::move(still);
-  for (;;) {
-    const data::Result<data::LogLookup> found = data::ReadBout(league, position.last + 1, entry);
-    if (!found) return found.status();
-    if (*found == data::LogLookup::Missing) return {};
-    if (NoteEntry(position, entry)) each(entry);
-  }
+  return {};
 }
 
 }  // namespace ringwald::roster

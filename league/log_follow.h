@@ -42,9 +42,15 @@ bool TakeReadEntry(LogPosition& position, const data::LoggedBout& entry);
 data::Status EndPartialReading(const data::League& league, LogPosition& position,
                                const std::function<bool(const data::LoggedBout&)>& wasRead);
 
+// The numbers after position.last that one opening of the log asks for.
+inline constexpr std::uint32_t kFollowAhead = 8;
+
 // Hands `each` the entries that finished since the reader's position: first those met
-// unfinished before (in number order), then the entries after position.last, one at a time.
-// Fails when the log cannot be read (reported); the position keeps what was handed over.
+// unfinished before (in number order; those still unfinished stay noted, those rolled back and
+// gone are dropped), then the entries after position.last up to the first number the log does
+// not hold. The log is opened once for the waiting entries and the next kFollowAhead numbers,
+// and again only when all of those were there. Fails when the log cannot be read (reported);
+// the position keeps what was handed over.
 data::Status FollowLog(const data::League& league, LogPosition& position,
                        const std::function<void(const data::LoggedBout&)>& each);
 

@@ -129,21 +129,20 @@ bool ChampionshipsWindow::takeBout() {
   if (!m_following || m_edited) return fill();
   std::vector<int> changed;
   bool inOrder = true;
-  const data::Status followed =
-      roster::ReadLogTail(*m_league, m_log, [&](const data::LoggedBout& e) {
-        if (!inOrder || !IsTitleEntry(e)) return;
-        // A title entry that finished after a later one was taken (another program's posting that
-        // was still going on) changes the lineage in the middle: the titles are read again.
-        if (e.number < m_lastTitleEntry) {
-          inOrder = false;
-          return;
-        }
-        m_lastTitleEntry = e.number;
-        const data::TitleEvent event = data::ApplyLogEntry(m_titles, e);
-        if (event != data::TitleEvent::None && event != data::TitleEvent::Void) {
-          changed.push_back(e.bout.division);
-        }
-      });
+  const data::Status followed = roster::FollowLog(*m_league, m_log, [&](const data::LoggedBout& e) {
+    if (!inOrder || !IsTitleEntry(e)) return;
+    // A title entry that finished after a later one was taken (another program's posting that
+    // was still going on) changes the lineage in the middle: the titles are read again.
+    if (e.number < m_lastTitleEntry) {
+      inOrder = false;
+      return;
+    }
+    m_lastTitleEntry = e.number;
+    const data::TitleEvent event = data::ApplyLogEntry(m_titles, e);
+    if (event != data::TitleEvent::None && event != data::TitleEvent::Void) {
+      changed.push_back(e.bout.division);
+    }
+  });
   if (!inOrder) return fill();
   if (!followed) m_following = false;  // reported; the whole log is read at the next bout
   std::sort(changed.begin(), changed.end());

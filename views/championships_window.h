@@ -12,7 +12,6 @@
 #include "data/league.h"
 #include "data/titles.h"
 #include "league/log_follow.h"
-#include "league/log_tail.h"
 #include "views/list_window.h"
 
 class QPlainTextEdit;

@@ -168,40 +168,39 @@ bool StatisticsWindow::takeBout() {
   // The new records of the boxers the new bouts changed, in the order they were first changed.
   std::vector<data::RatingsRecord> changed;
   bool explained = true;
-  const data::Status followed =
-      roster::ReadLogTail(league(), m_log, [&](const data::LoggedBout& e) {
-        if (!explained || e.kind != data::EntryKind::Bout || e.bout.division != division()) return;
-        // A bout posted and undone since the last look, or set aside, leaves figures that only the
-        // ratings file can tell.
-        if (e.state != data::BoutState::Posted) {
+  const data::Status followed = roster::FollowLog(league(), m_log, [&](const data::LoggedBout& e) {
+    if (!explained || e.kind != data::EntryKind::Bout || e.bout.division != division()) return;
+    // A bout posted and undone since the last look, or set aside, leaves figures that only the
+    // ratings file can tell.
+    if (e.state != data::BoutState::Posted) {
+      explained = false;
+      return;
+    }
+    for (std::size_t side = 0; side < 2 && explained; ++side) {
+      const records::BoxerKey boxer = records::KeyOf(side == 0 ? e.bout.first : e.bout.second);
+      auto found = std::find_if(changed.begin(), changed.end(), [&](const data::RatingsRecord& r) {
+        return data::RatingsKey(r) == boxer;
+      });
+      if (found == changed.end()) {
+        const int row = rowOf(boxer);
+        if (row < 0) {
           explained = false;
           return;
         }
-        for (std::size_t side = 0; side < 2 && explained; ++side) {
-          const records::BoxerKey boxer = records::KeyOf(side == 0 ? e.bout.first : e.bout.second);
-          auto found = std::find_if(
-              changed.begin(), changed.end(),
-              [&](const data::RatingsRecord& r) { return data::RatingsKey(r) == boxer; });
-          if (found == changed.end()) {
-            const int row = rowOf(boxer);
-            if (row < 0) {
-              explained = false;
-              return;
-            }
-            changed.push_back(m_rows[static_cast<std::size_t>(row)]);
-            found = changed.end() - 1;
-          }
-          const data::LoggedSide& logged = e.sides[side];
-          // Figures that already include the bout were read after it was posted.
-          if (SameCareer(*found, logged.after)) continue;
-          if (!SameCareer(*found, logged.before)) {
-            explained = false;
-            return;
-          }
-          std::copy(logged.after.begin(), logged.after.end(),
-                    found->bytes.begin() + data::kCareerLineOffset);
-        }
-      });
+        changed.push_back(m_rows[static_cast<std::size_t>(row)]);
+        found = changed.end() - 1;
+      }
+      const data::LoggedSide& logged = e.sides[side];
+      // Figures that already include the bout were read after it was posted.
+      if (SameCareer(*found, logged.after)) continue;
+      if (!SameCareer(*found, logged.before)) {
+        explained = false;
+        return;
+      }
+      std::copy(logged.after.begin(), logged.after.end(),
+                found->bytes.begin() + data::kCareerLineOffset);
+    }
+  });
   if (!followed) {
     // The log cannot be read (reported): the ratings alone, and the log again at the next bout.
     const View view = saveView();

@@ -13,7 +13,6 @@
 #include "data/league.h"
 #include "data/ratings_record.h"
 #include "league/log_follow.h"
-#include "league/log_tail.h"
 #include "records/division.h"
 #include "resources/command_ids.h"
 #include "views/list_window.h"

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading the log's tail in one opening hands what following it entry by entry hands, in the same
-// order and to the same place: no new entry, one, and more than one opening asks for, with
-// entries waiting from before.
+// Following the log hands each finished entry once, in order, whatever number of openings it
+// takes: no new entry, one, and more than one opening asks for, with entries waiting from before.
 
-#include "league/log_tail.h"
+#include "league/log_follow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ records::BoxerRecord Boxer(char letter) {
   return record;
 }
 
-class LogTail : public ::testing::Test {
+class LogFollow : public ::testing::Test {
  protected:
   void SetUp() override {
     boxers = {Boxer('A'), Boxer('B'), Boxer('C')};
@@ -50,41 +49,40 @@ class LogTail : public ::testing::Test {
     ASSERT_TRUE(Succeeded(action.finish()));
   }
 
-  testing::ScratchDir dir{"ringwald-log-tail"};
+  testing::ScratchDir dir{"ringwald-log-follow"};
   data::League league{dir.path()};
   std::vector<records::BoxerRecord> boxers;
   std::int64_t when = 1'700'000'000;
 };
 
-std::vector<std::uint32_t> Handed(
-    data::Status (*follow)(const data::League&, LogPosition&,
-                           const std::function<void(const data::LoggedBout&)>&),
-    const data::League& league, LogPosition& position) {
+std::vector<std::uint32_t> Handed(const data::League& league, LogPosition& position) {
   std::vector<std::uint32_t> numbers;
-  EXPECT_TRUE(Succeeded(
-      follow(league, position, [&](const data::LoggedBout& e) { numbers.push_back(e.number); })));
+  EXPECT_TRUE(Succeeded(FollowLog(
+      league, position, [&](const data::LoggedBout& e) { numbers.push_back(e.number); })));
   return numbers;
 }
 
-TEST_F(LogTail, HandsWhatFollowingTheLogHands) {
-  LogPosition tail, follow;
-  EXPECT_TRUE(Handed(ReadLogTail, league, tail).empty());  // no log yet
+TEST_F(LogFollow, HandsEachFinishedEntryOnceInOrder) {
+  LogPosition position;
+  EXPECT_TRUE(Handed(league, position).empty());  // no log yet
   struct Step {
     std::size_t posted;
     std::vector<std::uint32_t> waiting;  // numbers noted as unfinished before the look
   };
   // One bout, exactly as many as one opening asks for, more than two openings ask for, none.
-  const Step steps[] = {{1, {}}, {kLogTailAhead, {1}}, {2 * kLogTailAhead + 3, {2, 5}}, {0, {3}}};
+  const Step steps[] = {{1, {}}, {kFollowAhead, {1}}, {2 * kFollowAhead + 3, {2, 5}}, {0, {3}}};
   for (const Step& step : steps) {
+    const std::uint32_t before = position.last;
     post(step.posted);
-    tail.unfinished = follow.unfinished = step.waiting;
-    const std::vector<std::uint32_t> handed = Handed(ReadLogTail, league, tail);
-    EXPECT_EQ(handed, Handed(FollowLog, league, follow));
-    EXPECT_EQ(handed.size(), step.posted + step.waiting.size());
-    EXPECT_EQ(tail.last, follow.last);
-    EXPECT_TRUE(tail.unfinished.empty());
+    position.unfinished = step.waiting;
+    // The waiting entries (finished since), then the new ones in number order.
+    std::vector<std::uint32_t> expected = step.waiting;
+    for (std::uint32_t n = before + 1; n <= before + step.posted; ++n) expected.push_back(n);
+    EXPECT_EQ(Handed(league, position), expected);
+    EXPECT_EQ(position.last, before + step.posted);
+    EXPECT_TRUE(position.unfinished.empty());
   }
-  EXPECT_EQ(tail.last, 1 + 3 * kLogTailAhead + 3);
+  EXPECT_EQ(position.last, 1 + 3 * kFollowAhead + 3);
 }
 
 }  // namespace
