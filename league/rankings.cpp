@@ -294,19 +294,16 @@ data::Status LoadRankings(const data::League& league, int division, Rankings& ra
     indexed = data::BoutLogIndexed(league);
     auto take = [&](const data::LoggedBout& entry) {
       if (indexed && entry.number > position.last) return false;  // for the follower
-      if (entry.kind == data::EntryKind::Bout) {
-        const auto first = index.find(records::KeyOf(entry.bout.first));
-        const auto second = index.find(records::KeyOf(entry.bout.second));
-        if (first != index.end()) logged[first->second].push_back(entry.sides[0].date);
-        if (second != index.end()) logged[second->second].push_back(entry.sides[1].date);
-      }
+      const bool bout = entry.kind == data::EntryKind::Bout;
+      const auto first = bout ? index.find(records::KeyOf(entry.bout.first)) : index.end();
+      const auto second = bout ? index.find(records::KeyOf(entry.bout.second)) : index.end();
+      if (first != index.end()) logged[first->second].push_back(entry.sides[0].date);
+      if (second != index.end()) logged[second->second].push_back(entry.sides[1].date);
       // An entry still being posted or undone is taken once it has finished.
       if (!(indexed ? TakeReadEntry(position, entry) : NoteEntry(position, entry))) return true;
       if (entry.bout.division != division) return true;
       if (eachEntry) seen.push_back(entry);
-      if (entry.kind != data::EntryKind::Bout) return true;
-      const auto first = index.find(records::KeyOf(entry.bout.first));
-      const auto second = index.find(records::KeyOf(entry.bout.second));
+      if (!bout) return true;
       // Only bouts whose posting finished count; undone ones and one rolled back do not.
       if (entry.state != data::BoutState::Posted) return true;
       if (first == index.end() || second == index.end() || first->second == second->second) {
