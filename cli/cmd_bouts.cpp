@@ -136,6 +136,13 @@ struct OlderBout {
 // per logged bout rather than the bouts themselves.
 using LoggedLines = std::vector<std::pair<records::BoxerKey, std::uint32_t>>;
 
+// Whether the division has no boxer file at all (as against one that is there but cannot be read).
+bool HasNoBoxerFile(const data::League& league, int division) {
+  const std::string file = league.divisionFilePath(division, data::DataFileKind::BoxerFile);
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // The bouts of the histories that the log does not hold, one per bout: the two boxers' records
 // of a bout are paired when each names the other within a minute. With --boxer, only the
 // histories of the boxers it names and of their opponents are read: no other history holds a
@@ -152,9 +159,7 @@ data::Status OlderBouts(const data::League& league, const std::optional<int>& di
     if (division && *division != d) continue;
     // A division without files has no bouts; one whose boxer file is there but cannot be read
     // is named, and the listing fails.
-    const std::string boxerFile = league.divisionFilePath(d, data::DataFileKind::BoxerFile);
-    struct stat st {};
-    if (::lstat(boxerFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
+    if (HasNoBoxerFile(league, d)) continue;
     // The division's boxers in key order, read with one opening of their file.
     std::vector<records::BoxerRecord> boxers;
     if (const data::Status listed = data::ListBoxers(league, d, boxers);
@@ -319,9 +324,7 @@ int RunBouts(const BoutsOptions& options) {
     if (listed) return true;
     // A division without files has no boxers; one whose file cannot be read whole leaves the
     // log to be read whole.
-    struct stat st {};
-    const std::string file = session.league().divisionFilePath(d, data::DataFileKind::BoxerFile);
-    return !division && ::lstat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return !division && HasNoBoxerFile(session.league(), d);
   };
   bool keysRead = indexed;
   if (division && indexed) keysRead = readKeys(*division);
