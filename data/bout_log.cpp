@@ -156,16 +156,14 @@ Result<LogLookup> ListIndexed(const League& league, const std::vector<Span>& spa
   }
   if (indexed && unlessMost) {
     std::int64_t matching = 0;
-    char record[kBoutLogRecordLength] = {};
+    BoutLogRecord record;
     RecordKey key;
-    std::uint16_t size = sizeof record;
-    indexed = BtrvCountMatching(position, spans, value, matching) == kBtrOk &&
-              BtrvCallQuiet(kBtrGetLast, position, record, size, key.data(), 0) == kBtrOk;
-    const std::string_view number(record, 10);
-    const std::size_t digits = std::min(number.find_first_not_of(' '), number.size());
+    std::uint16_t size = kBoutLogRecordLength;
     std::uint32_t last = 0;
-    const auto [end, ec] = std::from_chars(number.data() + digits, number.data() + 10, last);
-    indexed = indexed && ec == std::errc() && end == number.data() + 10 && matching * 2 <= last;
+    indexed =
+        BtrvCountMatching(position, spans, value, matching) == kBtrOk &&
+        BtrvCallQuiet(kBtrGetLast, position, record.bytes.data(), size, key.data(), 0) == kBtrOk &&
+        GetNumber(record, kNumberOffset, 10, last) && matching * 2 <= last;
   }
   Status failure;
   if (indexed && !each) {
