@@ -29,6 +29,7 @@
 #include "data/data_path.h"
 #include "data/division_files.h"
 #include "data/file_identity.h"
+#include "data/file_system.h"
 #include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/kept_files.h"
@@ -836,12 +837,6 @@ std::string KeptKey(const std::string& path, const std::optional<FileIdentity>& 
   return path + '\n' + (identity ? LabelOf(*identity) : std::string());
 }
 
-// The folder that holds the file at `path`.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // Makes the entries of `folder` durable; fails (reported) when the folder cannot be synced.
 Status SyncFolder(const std::string& folder) {
   if (const int status = BtrvSyncFolder(folder); status != kBtrOk) {
@@ -1027,7 +1022,7 @@ Status PrepareHistory(League& league, const records::BoxerRecord& boxer, int div
       // durability mark passes their bouts: until then a power loss that takes a new history
       // only means that it is made again from the log.
       if (Status created = CreateHistoryFileIfMissing(*path, false); !created) return created;
-      league.keptFiles()->unsyncedFolders.insert(FolderOf(*path));
+      league.keptFiles()->unsyncedFolders.insert(detail::DirectoryOf(*path));
     }
   }
   const Result<DataFile*> kept =

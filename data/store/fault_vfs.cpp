@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/btrieve_testing.h"
+#include "data/file_system.h"
 #include "data/store/store.h"
 
 namespace ringwald::data {
@@ -56,18 +57,14 @@ std::mutex g_unsyncedMutex;
 std::vector<Unsynced> g_unsynced;
 std::vector<std::string> g_unsyncedEntries;  // files made whose folder is not synced since
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 void OnFolderEntry(bool synced, const std::string& path) {
   if (!g_lossArmed.load()) return;
   std::lock_guard<std::mutex> hold(g_unsyncedMutex);
   if (!synced) {
     g_unsyncedEntries.push_back(path);
   } else {
-    std::erase_if(g_unsyncedEntries, [&](const std::string& p) { return FolderOf(p) == path; });
+    std::erase_if(g_unsyncedEntries,
+                  [&](const std::string& p) { return detail::DirectoryOf(p) == path; });
   }
 }
 
