@@ -921,6 +921,20 @@ int Store::extendRecords(std::uint16_t from, const std::vector<std::uint8_t>& ta
   return kBtrOk;
 }
 
+namespace {
+
+// The condition that the record's bytes at one of `spans` equal the value bound as ?1, spelt as
+// the byte indexes are so that they answer it.
+std::string AnySpanEquals(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& spans) {
+  std::string condition = "(";
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    condition += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
+  }
+  return condition + ")";
+}
+
+}  // namespace
+
 int Store::addByteIndex(std::uint16_t offset, std::uint16_t length) {
   Impl& m = *m_impl;
   if (m.readOnly) return kBtrAccessDenied;
@@ -978,10 +992,7 @@ int Store::countMatching(const std::vector<std::pair<std::uint16_t, std::uint16_
   m.refreshBusyTimeout();
   count = 0;
   // The byte indexes alone answer it: no record is read.
-  std::string sql = "SELECT count(*) FROM record WHERE ";
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    sql += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
-  }
+  const std::string sql = "SELECT count(*) FROM record WHERE " + AnySpanEquals(spans);
   StmtPtr s;
   int rc = Prepare(m.db.get(), sql, s);
   if (rc != SQLITE_OK) return StatusOf(m.db.get(), rc, Context::Read);
@@ -1003,11 +1014,7 @@ int Store::Impl::listMatchingRows(
   // that is the order of the ids, as in a file whose key 0 grows with every insert, the records
   // are then read in one walk of the rows; otherwise one by one.
   const std::string k0 = KeyColumn(0);
-  std::string where = " FROM record WHERE " + k0 + " IS NOT NULL AND (";
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    where += (i ? " OR " : "") + ByteSpan(spans[i].first, spans[i].second) + " = ?1";
-  }
-  where += ")";
+  const std::string where = " FROM record WHERE " + k0 + " IS NOT NULL AND " + AnySpanEquals(spans);
   auto bind = [&](sqlite3_stmt* s) {
     sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   };
