@@ -84,9 +84,7 @@ void Forget(const char* path) {
     (void)!::ftruncate(fd, u->lengthBefore);
     ::close(fd);
   }
-  for (const std::string& path : g_unsyncedEntries) {
-    for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
-  }
+  for (const std::string& path : g_unsyncedEntries) detail::RemoveFileAndCompanions(path);
   ::_exit(0);
 }
 
