@@ -71,11 +71,16 @@ Status LatestHistoryDate(const League& league, std::string_view historyStem,
   if (!FileExists(*path)) return {};
   DataFile file(*path, kHistoryRecordLength, HistoryIdentity(historyStem), kOpenReadOnly);
   if (file.open() != kBtrOk) return file.failure();
+  return LatestHistoryDateIn(file, latest);
+}
+
+Status LatestHistoryDateIn(DataFile& history, std::optional<std::uint32_t>& latest) {
+  latest.reset();
   HistoryRecord record;
   RecordKey key;
-  const int status = file.getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
+  const int status = history.getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
   if (status == kBtrEndOfFile) return {};
-  if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetLast, status);
+  if (status != kBtrOk) return ReportDataFailure(history.path(), kBtrGetLast, status);
   const std::int64_t date = ParseHistoryRecord(record).date;
   latest = static_cast<std::uint32_t>(std::clamp<std::int64_t>(date, 0, UINT32_MAX));
   return {};

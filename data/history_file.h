@@ -29,6 +29,11 @@ Status ListHistory(const League& league, std::string_view historyStem,
 Status LatestHistoryDate(const League& league, std::string_view historyStem,
                          std::optional<std::uint32_t>& latest);
 
+class DataFile;
+
+// LatestHistoryDate over a history file that is open already.
+Status LatestHistoryDateIn(DataFile& history, std::optional<std::uint32_t>& latest);
+
 // How ListHistoryAfter ended. It fails when the file could not be read (reported), and is
 // Stopped when `each` stopped it.
 enum class HistoryTail {

@@ -1527,15 +1527,9 @@ Status LatestHistoryDateForPosting(League& league, const records::BoxerRecord& b
   const Result<DataFile*> kept =
       KeptFile(league, *path, kHistoryRecordLength, std::move(identity), false);
   if (!kept) return kept.status();
-  HistoryRecord record;
-  RecordKey key;
-  const int status = (*kept)->getQuiet(kBtrGetLast, record.bytes.data(), key.data(), 0);
+  const Status read = LatestHistoryDateIn(**kept, latest);
   (*kept)->endRead();
-  if (status == kBtrEndOfFile) return {};
-  if (status != kBtrOk) return ReportDataFailure(*path, kBtrGetLast, status);
-  const std::int64_t date = ParseHistoryRecord(record).date;
-  latest = static_cast<std::uint32_t>(std::clamp<std::int64_t>(date, 0, UINT32_MAX));
-  return {};
+  return read;
 }
 
 Status RecoverPendingBouts(League& league) {
