@@ -91,17 +91,26 @@ int QueryInt(sqlite3* db, const std::string& sql, std::int64_t& value) {
   return SQLITE_OK;
 }
 
-int HasTable(sqlite3* db, const char* name, bool& found) {
+static int HasSchemaEntry(sqlite3* db, const char* type, const char* name, bool& found) {
   found = false;
   StmtPtr s;
-  if (int rc = Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", s);
+  if (int rc = Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = ?1 AND name = ?2", s);
       rc != SQLITE_OK) {
     return rc;
   }
-  sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+  sqlite3_bind_text(s.get(), 1, type, -1, SQLITE_STATIC);
+  sqlite3_bind_text(s.get(), 2, name, -1, SQLITE_STATIC);
   const int rc = sqlite3_step(s.get());
   if (rc == SQLITE_ROW) found = true;
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int HasTable(sqlite3* db, const char* name, bool& found) {
+  return HasSchemaEntry(db, "table", name, found);
+}
+
+int HasIndex(sqlite3* db, const char* name, bool& found) {
+  return HasSchemaEntry(db, "index", name, found);
 }
 
 }  // namespace detail

@@ -58,5 +58,7 @@ int QueryInt(sqlite3* db, const std::string& sql, std::int64_t& value);
 
 // Whether the file holds a table of that name (one the layout added later may be missing).
 int HasTable(sqlite3* db, const char* name, bool& found);
+// Whether the file holds an index of that name.
+int HasIndex(sqlite3* db, const char* name, bool& found);
 
 }  // namespace ringwald::data::detail

@@ -957,12 +957,7 @@ int Store::hasByteIndex(std::uint16_t offset, std::uint16_t length, bool& exists
   Impl& m = *m_impl;
   m.endStream();
   m.refreshBusyTimeout();
-  std::int64_t count = 0;
-  int rc = QueryInt(m.db.get(),
-                    "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = '" +
-                        ByteIndexName(offset, length) + "'",
-                    count);
-  exists = rc == SQLITE_OK && count > 0;
+  const int rc = HasIndex(m.db.get(), ByteIndexName(offset, length).c_str(), exists);
   return rc == SQLITE_OK ? kBtrOk : StatusOf(m.db.get(), rc, Context::Read);
 }
 
