@@ -15,6 +15,7 @@
 #include "ui/qt_text.h"
 #include "ui/text_pane.h"
 #include "views/charts.h"
+#include "views/title_entries.h"
 
 namespace ringwald::views {
 namespace {
@@ -48,11 +49,6 @@ QString ReignLine(int n, const data::Reign& r) {
   return QStringLiteral("%1. ").arg(n) +
          ui::FromLatin1(data::ChampionName(r.champion) + ": " + data::HowWonWords(r) + "; " +
                         data::DefencesWords(r.defences) + "; " + data::HowEndedWords(r));
-}
-
-// The entries that can change a title: every other bout leaves them as they stand.
-bool IsTitleEntry(const data::LoggedBout& e) {
-  return e.kind == data::EntryKind::Vacated || e.bout.title;
 }
 
 }  // namespace
@@ -91,19 +87,12 @@ bool ChampionshipsWindow::fill() {
   data::Championships titles;
   roster::LogPosition position;
   std::uint32_t lastTitleEntry = 0;
-  data::Status read = roster::BeginPartialReading(*m_league, position);
-  if (read) {
-    read = data::ListTitleEntries(*m_league, [&](const data::LoggedBout& e) {
-      if (e.number > position.last) return false;
-      if (roster::TakeReadEntry(position, e)) {
+  if (!ReadTitleEntries(*m_league, position, [&](const data::LoggedBout& e) {
         data::ApplyLogEntry(titles, e);
         lastTitleEntry = e.number;
-      }
-      return true;
-    });
+      })) {
+    return false;
   }
-  if (read) read = roster::EndPartialReading(*m_league, position, IsTitleEntry);
-  if (!read) return false;
   m_titles = std::move(titles);
   m_log = std::move(position);
   m_lastTitleEntry = lastTitleEntry;

@@ -15,6 +15,7 @@
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "ui/text_pane.h"
+#include "views/title_entries.h"
 
 namespace ringwald::views {
 
@@ -151,20 +152,8 @@ void RecordWindow::startHistory(const records::BoxerRecord& record) {
   // Only title bouts and vacatings change a title, so they are all that is read of the log (through
   // its index of them where it has it); the follower's mark is the log's last entry. A log that
   // cannot be read marks no title bouts.
-  data::Status read = roster::BeginPartialReading(league(), m_log);
-  if (read) {
-    read = data::ListTitleEntries(league(), [this](const data::LoggedBout& e) {
-      if (e.number > m_log.last) return false;
-      if (roster::TakeReadEntry(m_log, e)) takeTitleEntry(e);
-      return true;
-    });
-  }
-  if (read) {
-    read = roster::EndPartialReading(league(), m_log, [](const data::LoggedBout& e) {
-      return e.kind == data::EntryKind::Vacated || e.bout.title;
-    });
-  }
-  if (!read) {
+  if (!ReadTitleEntries(league(), m_log,
+                        [this](const data::LoggedBout& e) { takeTitleEntry(e); })) {
     m_titles = data::Championships{};
     m_log = {};
     m_titleDates.clear();
