@@ -622,7 +622,6 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
     RemovePartial(partial);
     return false;
   }
-  sqlite3_stmt* raw = nullptr;
   std::size_t files = 0, bytes = 0;
   std::vector<std::string> names;
   // The copies taken under the lock, beside the archive: "ARCHIVE.partial-PID-fileN".
@@ -676,7 +675,7 @@ static bool BackupLeagueInto(const League& league, const std::string& archive, b
   const bool manifest = Exec(out.get(),
                              "CREATE TABLE archive_info (members INTEGER NOT NULL, "
                              "divisions TEXT NOT NULL)");
-  raw = nullptr;
+  sqlite3_stmt* raw = nullptr;
   if (manifest) {
     sqlite3_prepare_v2(out.get(), "INSERT INTO archive_info VALUES (?, ?)", -1, &raw, nullptr);
   }
