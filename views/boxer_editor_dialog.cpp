@@ -538,20 +538,9 @@ void BoxerEditorDialog::startChances(bool complete) {
     m_rest.stop();
     return;
   }
-  const unsigned generation = m_generation;
-  QPointer<BoxerEditorDialog> self(this);
-  m_run = std::make_unique<roster::DivisionChancesRun>();
-  m_run->start(record, m_opponents, m_rounds, m_division,
-               complete ? roster::SeedSample{} : roster::EvenSample(roster::kLiveSample), m_threads,
-               [self, generation, complete](const roster::DivisionChances& chances, bool whole) {
-                 if (!whole) return;
-                 QMetaObject::invokeMethod(
-                     self.data(),
-                     [self, generation, chances, complete] {
-                       if (self) self->takeChances(generation, chances, complete, false);
-                     },
-                     Qt::QueuedConnection);
-               });
+  m_run =
+      runChances(record, complete ? roster::SeedSample{} : roster::EvenSample(roster::kLiveSample),
+                 m_generation, complete, false);
   if (!m_shown) m_summary->setText(QString::fromUtf8(kFighting));
 }
 
@@ -562,19 +551,27 @@ void BoxerEditorDialog::startBefore() {
   if (at == m_boxers.keys.end()) return;
   const records::BoxerRecord record =
       m_boxers.records[static_cast<std::size_t>(at - m_boxers.keys.begin())];
-  const unsigned generation = m_generation + 1;  // the one showDraft's first run gets
+  // The generation that showDraft's first run gets.
+  m_beforeRun = runChances(record, roster::SeedSample{}, m_generation + 1, true, true);
+}
+
+std::unique_ptr<roster::DivisionChancesRun> BoxerEditorDialog::runChances(
+    const records::BoxerRecord& record, const roster::SeedSample& seeds, unsigned generation,
+    bool complete, bool before) {
   QPointer<BoxerEditorDialog> self(this);
-  m_beforeRun = std::make_unique<roster::DivisionChancesRun>();
-  m_beforeRun->start(record, m_opponents, m_rounds, m_division, roster::SeedSample{}, m_threads,
-                     [self, generation](const roster::DivisionChances& chances, bool whole) {
-                       if (!whole) return;
-                       QMetaObject::invokeMethod(
-                           self.data(),
-                           [self, generation, chances] {
-                             if (self) self->takeChances(generation, chances, true, true);
-                           },
-                           Qt::QueuedConnection);
-                     });
+  auto run = std::make_unique<roster::DivisionChancesRun>();
+  run->start(
+      record, m_opponents, m_rounds, m_division, seeds, m_threads,
+      [self, generation, complete, before](const roster::DivisionChances& chances, bool whole) {
+        if (!whole) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, chances, complete, before] {
+              if (self) self->takeChances(generation, chances, complete, before);
+            },
+            Qt::QueuedConnection);
+      });
+  return run;
 }
 
 void BoxerEditorDialog::takeChances(unsigned generation, const roster::DivisionChances& chances,

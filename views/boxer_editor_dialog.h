@@ -101,6 +101,11 @@ class BoxerEditorDialog : public QDialog {
   void showTokens(bool overrides);
   void startChances(bool complete);
   void startBefore();
+  // A run of the record against the division whose chances come back to takeChances.
+  std::unique_ptr<roster::DivisionChancesRun> runChances(const records::BoxerRecord& record,
+                                                         const roster::SeedSample& seeds,
+                                                         unsigned generation, bool complete,
+                                                         bool before);
   void takeChances(unsigned generation, const roster::DivisionChances& chances, bool complete,
                    bool before);
   void showChances();
