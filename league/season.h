@@ -69,8 +69,8 @@ std::time_t SeasonLastDate(std::size_t boxers, const SeasonOptions& options);
 std::time_t SeasonTitleBoutDate(std::size_t boxers, const SeasonOptions& options);
 
 // The last moment a bout can be posted at: history and log dates are seconds since 1970 in 32
-// bits, which end on 2106-02-07 (06:28:15 UTC).
-inline constexpr std::int64_t kLastPostingTime = 4294967295;
+// bits, which end on 2106-02-07; the posting takes dates below the largest, so 06:28:14 UTC.
+inline constexpr std::int64_t kLastPostingTime = 4294967294;
 
 // Why the season of `boxers` cannot be fought in `league` from options.start, as a sentence;
 // empty when every bout's history dates fit the calendar (its title bout's too, when it is to

@@ -397,6 +397,12 @@ TEST(Season, AThousandBoxersFitTheCalendarOrAreRefusedBeforeTheFirstBout) {
   SeasonOptions late = options;
   late.start = 4'230'000'000;  // 2104: the 999th day is in 2106, past the calendar
   refused(late, "999 days");
+  // A season whose last bout would fall on the very last second of the 32 bits is refused too:
+  // a posting takes only dates below it.
+  SeasonOptions edge = options;
+  edge.start = 4'294'967'295 - (SeasonLastDate(kBoxers, options) - options.start);
+  ASSERT_EQ(SeasonLastDate(kBoxers, edge), 4'294'967'295);
+  refused(edge, "999 days");
 
   // BOXAAAA's history ends a minute before the calendar does: his 999 bouts cannot follow it.
   const std::string history = *league.historyFilePath("QSAAAAZZ");
